@@ -1,0 +1,121 @@
+#pragma once
+
+#include <string>
+
+// Every user setting with its default. Choices offered as enumerations by the
+// settings object are kept here by name, never by index, so the file stays
+// readable and stable when the lists change.
+struct AppSettings
+{
+    // General
+    std::string language = "ru";
+    std::string languageTitle = "Русский";
+    double tonalErrorPower = 3.0;
+    std::string theme = "system";
+    double fontSizeMultiplier = 1.0;
+    std::string primaryColor = "blue";
+    bool showNavigationMenu = false;
+    bool autoStopRecording = true;
+    bool autoCalibrate = true;
+    int vadCalibrationDurationMs = 2000;
+    int autoStopSilenceDuration = 2000;
+    int vadMethod = 0;
+    double vadThreshold = 10000.0;
+    double autoCorrThreshold = 0.3;
+    double autoCorrThresholdK = 1.0;
+    double autoCorrMinF0 = 80.0;
+    double autoCorrMaxF0 = 300.0;
+    double autoCorrEnergyThreshold = 0.02;
+    double minimumRecordLengthPercent = 1.0;
+    bool showVadA = false;
+    bool showVadU = false;
+    bool showVadV = false;
+    bool showVadCorr = false;
+    bool showF0 = true;
+    bool showLogPitch = true;
+    bool showProcessedPitch = true;
+    bool useOnlyN = true;
+
+    // Pitch
+    std::string algorithm = "RAPT";
+    double frameShift = 32.0; // [samples]
+    double sampleRate = 8000.0; // [Hz]
+    double minF0 = 80.0; // [Hz]
+    double maxF0 = 500.0; // [Hz]
+    double voicingThreshold = 0.0;
+    std::string pitchNormalization = "max";
+    std::string pitchInterpolationType = "Linear";
+    std::string pitchSmoothing = "Median";
+    int pitchSmoothingWindowSize = 16; // [frames]
+    double pitchGaussianSmoothingSigma = 1.0;
+    double pitchSplineSmoothingPenalty = 1.0;
+
+    // Spectrum
+    bool showSpectrum = false;
+    bool showCepstrum = false;
+    int specFftLength = 1024; // [samples]
+    bool specF0Refinement = true;
+    bool specUseLogScale = true;
+    std::string specColorScheme = "Viridis";
+    int cepstrNumOrder = 25;
+
+    // Amplitude
+    bool showAmplitude = true;
+    bool showAmplitudeDerivative = true;
+    int amplitudeWindow = 1024; // [samples]
+    int amplitudeShift = 512; // [samples]
+    std::string amplitudeSmoothing = "Median";
+    int amplitudeSmoothingWindowSize = 16; // [frames]
+    double amplitudeGaussianSmoothingSigma = 1.0;
+
+    // UMP
+    bool showUMP = true;
+    std::string umpSmoothing = "None";
+    int umpSmoothingWindowSize = 5;
+    double umpGaussianSmoothingSigma = 1.0;
+    double umpSplineSmoothingPenalty = 1.0;
+
+    // DP
+    bool showDtwAlignment = true;
+    bool dpUsePitch = true;
+    double dpPitchCoef = 1.0;
+    bool dpUsePitchDerivative = true;
+    double dpPitchDerivativeCoef = 1.0;
+    bool dpUsePitchLog = true;
+    double dpPitchLogCoef = 1.0;
+    bool dpUsePitchLogAsMask = true;
+    int pitchLogSmoothingWindowSize = 32;
+    int pitchLogSmoothingMovingAverageSize = 64;
+    bool transformPitchLogToBinary = false;
+    double transformPitchLogThreshold = 0.1;
+    bool dpUseAmplitude = true;
+    double dpAmplitudeCoef = 1.0;
+    bool dpUseAmplitudeDerivative = true;
+    double dpAmplitudeDerivativeCoef = 1.0;
+    bool dpUseSpectrum = true;
+    double dpSpectrumCoef = 1.0;
+    bool dpUseCepstrum = true;
+    double dpCepstrumCoef = 1.0;
+    double dpMatchCoef = 1.0;
+    double dpInsertionCoef = 1.0;
+    double dpDeletionCoef = 1.0;
+    bool dpUseFixedStartEndDP = false;
+    double dtwDistanceLimit = 100.0;
+
+    // Beeps and guided mode (General)
+    bool playSignalBeforeRecording = true;
+    bool playSignalAfterRecording = true;
+    double beepBeforeFreq = 660.0; // [Hz]
+    int beepBeforeDuration = 80; // [ms]
+    double beepBeforeAmplitude = 0.4;
+    double beepAfterDoubleFreq1 = 880.0; // [Hz]
+    int beepAfterDoubleDur1 = 60; // [ms]
+    double beepAfterDoubleFreq2 = 660.0; // [Hz]
+    int beepAfterDoubleDur2 = 120; // [ms]
+    double beepAfterDoubleAmplitude = 0.5;
+    bool guidedModeEnabled = true;
+    int guidedListenTimeoutMs = 4000;
+    int guidedPrePlayListenDelayMs = 150;
+
+    bool operator==(const AppSettings &) const = default;
+};

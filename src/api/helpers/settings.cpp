@@ -1,0 +1,309 @@
+#include "settings.h"
+
+#include "log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <variant>
+#include <vector>
+
+namespace {
+
+QString namespacedDataDir(const QString &base)
+{
+    QString path = base;
+    const QString organization = QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName();
+    if (!organization.isEmpty())
+        path += QLatin1Char('/') + organization;
+    if (!application.isEmpty())
+        path += QLatin1Char('/') + application;
+    QDir().mkpath(path);
+    return path;
+}
+
+QString appImagePath()
+{
+    return QString::fromLocal8Bit(qgetenv("APPIMAGE"));
+}
+
+void copyMissingFile(const QString &source, const QString &destination)
+{
+    if (!QFileInfo::exists(source) || QFileInfo::exists(destination))
+        return;
+    QDir().mkpath(QFileInfo(destination).absolutePath());
+    if (QFile::copy(source, destination)) {
+        QFile copy(destination);
+        copy.setPermissions(copy.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } else {
+        QLOG_WARNING << "Failed to copy" << source << "to" << destination;
+    }
+}
+
+void copyMissingTree(const QString &source, const QString &destination)
+{
+    const QFileInfo info(source);
+    if (!info.exists())
+        return;
+    if (!info.isDir()) {
+        copyMissingFile(source, destination);
+        return;
+    }
+    // QDir leaves out dot-names unless asked for hidden entries.
+    const QStringList entries = QDir(source).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                                                       QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : entries) {
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        copyMissingTree(source + QLatin1Char('/') + name, destination + QLatin1Char('/') + name);
+    }
+}
+
+using FieldPointer = std::variant<std::string AppSettings::*, double AppSettings::*, int AppSettings::*,
+                                  bool AppSettings::*>;
+
+struct Field
+{
+    const char *key;
+    FieldPointer member;
+};
+
+struct Group
+{
+    const char *name;
+    std::vector<Field> fields;
+};
+
+// Groups and keys in the order the file has always been read and written.
+const std::vector<Group> &settingsLayout()
+{
+    static const std::vector<Group> layout = {
+        {"General",
+         {{"language", &AppSettings::language},
+          {"languageTitle", &AppSettings::languageTitle},
+          {"tonalErrorPower", &AppSettings::tonalErrorPower},
+          {"theme", &AppSettings::theme},
+          {"fontSizeMultiplier", &AppSettings::fontSizeMultiplier},
+          {"primaryColor", &AppSettings::primaryColor},
+          {"showNavigationMenu", &AppSettings::showNavigationMenu},
+          {"autoStopRecording", &AppSettings::autoStopRecording},
+          {"autoCalibrate", &AppSettings::autoCalibrate},
+          {"vadCalibrationDurationMs", &AppSettings::vadCalibrationDurationMs},
+          {"autoStopSilenceDuration", &AppSettings::autoStopSilenceDuration},
+          {"vadMethod", &AppSettings::vadMethod},
+          {"vadThreshold", &AppSettings::vadThreshold},
+          {"autoCorrThreshold", &AppSettings::autoCorrThreshold},
+          {"autoCorrEnergyThreshold", &AppSettings::autoCorrEnergyThreshold},
+          {"autoCorrThresholdK", &AppSettings::autoCorrThresholdK},
+          {"autoCorrMinF0", &AppSettings::autoCorrMinF0},
+          {"autoCorrMaxF0", &AppSettings::autoCorrMaxF0},
+          {"minimumRecordLengthPercent", &AppSettings::minimumRecordLengthPercent},
+          {"showVadA", &AppSettings::showVadA},
+          {"showVadU", &AppSettings::showVadU},
+          {"showVadV", &AppSettings::showVadV},
+          {"showVadCorr", &AppSettings::showVadCorr},
+          {"playSignalBeforeRecording", &AppSettings::playSignalBeforeRecording},
+          {"playSignalAfterRecording", &AppSettings::playSignalAfterRecording},
+          {"beepBeforeFreq", &AppSettings::beepBeforeFreq},
+          {"beepBeforeDuration", &AppSettings::beepBeforeDuration},
+          {"beepBeforeAmplitude", &AppSettings::beepBeforeAmplitude},
+          {"beepAfterDoubleFreq1", &AppSettings::beepAfterDoubleFreq1},
+          {"beepAfterDoubleDur1", &AppSettings::beepAfterDoubleDur1},
+          {"beepAfterDoubleFreq2", &AppSettings::beepAfterDoubleFreq2},
+          {"beepAfterDoubleDur2", &AppSettings::beepAfterDoubleDur2},
+          {"beepAfterDoubleAmplitude", &AppSettings::beepAfterDoubleAmplitude},
+          {"guidedModeEnabled", &AppSettings::guidedModeEnabled},
+          {"guidedListenTimeoutMs", &AppSettings::guidedListenTimeoutMs},
+          {"guidedPrePlayListenDelayMs", &AppSettings::guidedPrePlayListenDelayMs}}},
+        {"Pitch",
+         {{"algorithm", &AppSettings::algorithm},
+          {"frameShift", &AppSettings::frameShift},
+          {"sampleRate", &AppSettings::sampleRate},
+          {"minF0", &AppSettings::minF0},
+          {"maxF0", &AppSettings::maxF0},
+          {"voicingThreshold", &AppSettings::voicingThreshold},
+          {"pitchNormalization", &AppSettings::pitchNormalization},
+          {"pitchInterpolationType", &AppSettings::pitchInterpolationType},
+          {"pitchSmoothing", &AppSettings::pitchSmoothing},
+          {"pitchSmoothingWindowSize", &AppSettings::pitchSmoothingWindowSize},
+          {"pitchGaussianSmoothingSigma", &AppSettings::pitchGaussianSmoothingSigma},
+          {"pitchSplineSmoothingPenalty", &AppSettings::pitchSplineSmoothingPenalty}}},
+        {"UMP",
+         {{"showUMP", &AppSettings::showUMP},
+          {"umpSmoothing", &AppSettings::umpSmoothing},
+          {"umpSmoothingWindowSize", &AppSettings::umpSmoothingWindowSize},
+          {"umpGaussianSmoothingSigma", &AppSettings::umpGaussianSmoothingSigma},
+          {"umpSplineSmoothingPenalty", &AppSettings::umpSplineSmoothingPenalty}}},
+        {"Amplitude",
+         {{"window", &AppSettings::amplitudeWindow},
+          {"shift", &AppSettings::amplitudeShift},
+          {"amplitudeSmoothing", &AppSettings::amplitudeSmoothing},
+          {"amplitudeSmoothingWindowSize", &AppSettings::amplitudeSmoothingWindowSize},
+          {"amplitudeGaussianSmoothingSigma", &AppSettings::amplitudeGaussianSmoothingSigma},
+          {"showAmplitude", &AppSettings::showAmplitude},
+          {"showAmplitudeDerivative", &AppSettings::showAmplitudeDerivative},
+          {"showF0", &AppSettings::showF0},
+          {"showLogPitch", &AppSettings::showLogPitch},
+          {"showProcessedPitch", &AppSettings::showProcessedPitch},
+          {"useOnlyN", &AppSettings::useOnlyN}}},
+        {"Spectrum",
+         {{"specFftLength", &AppSettings::specFftLength},
+          {"specF0Refinement", &AppSettings::specF0Refinement},
+          {"specUseLogScale", &AppSettings::specUseLogScale},
+          {"specColorScheme", &AppSettings::specColorScheme},
+          {"showSpectrum", &AppSettings::showSpectrum},
+          {"showCepstrum", &AppSettings::showCepstrum},
+          {"cepstrNumOrder", &AppSettings::cepstrNumOrder}}},
+        {"DP",
+         {{"showDtwAlignment", &AppSettings::showDtwAlignment},
+          {"dpUsePitch", &AppSettings::dpUsePitch},
+          {"dpPitchCoef", &AppSettings::dpPitchCoef},
+          {"dpUsePitchDerivative", &AppSettings::dpUsePitchDerivative},
+          {"dpPitchDerivativeCoef", &AppSettings::dpPitchDerivativeCoef},
+          {"dpUsePitchLog", &AppSettings::dpUsePitchLog},
+          {"dpPitchLogCoef", &AppSettings::dpPitchLogCoef},
+          {"dpUsePitchLogAsMask", &AppSettings::dpUsePitchLogAsMask},
+          {"pitchLogSmoothingWindowSize", &AppSettings::pitchLogSmoothingWindowSize},
+          {"pitchLogSmoothingMovingAverageSize", &AppSettings::pitchLogSmoothingMovingAverageSize},
+          {"transformPitchLogToBinary", &AppSettings::transformPitchLogToBinary},
+          {"transformPitchLogThreshold", &AppSettings::transformPitchLogThreshold},
+          {"dpUseAmplitude", &AppSettings::dpUseAmplitude},
+          {"dpAmplitudeCoef", &AppSettings::dpAmplitudeCoef},
+          {"dpUseAmplitudeDerivative", &AppSettings::dpUseAmplitudeDerivative},
+          {"dpAmplitudeDerivativeCoef", &AppSettings::dpAmplitudeDerivativeCoef},
+          {"dpUseSpectrum", &AppSettings::dpUseSpectrum},
+          {"dpSpectrumCoef", &AppSettings::dpSpectrumCoef},
+          {"dpUseCepstrum", &AppSettings::dpUseCepstrum},
+          {"dpCepstrumCoef", &AppSettings::dpCepstrumCoef},
+          {"dpMatchCoef", &AppSettings::dpMatchCoef},
+          {"dpInsertionCoef", &AppSettings::dpInsertionCoef},
+          {"dpDeletionCoef", &AppSettings::dpDeletionCoef},
+          {"dpUseFixedStartEndDP", &AppSettings::dpUseFixedStartEndDP},
+          {"dtwDistanceLimit", &AppSettings::dtwDistanceLimit}}},
+    };
+    return layout;
+}
+
+// QVariant::toBool accepts only a few spellings; the file format treats any
+// text but "", "0" and "false" as true.
+bool parseBool(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString();
+    return !(text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
+}
+
+void readField(const QSettings &file, const Field &field, AppSettings &settings)
+{
+    const QString key = QString::fromLatin1(field.key);
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_reference_t<decltype(settings.*member)>;
+            auto &target = settings.*member;
+            if constexpr (std::is_same_v<T, std::string>)
+                target = file.value(key, QString::fromStdString(target)).toString().toStdString();
+            else if constexpr (std::is_same_v<T, double>)
+                target = file.value(key, target).toDouble();
+            else if constexpr (std::is_same_v<T, int>)
+                target = file.value(key, target).toInt();
+            else
+                target = file.contains(key) ? parseBool(file.value(key)) : target;
+        },
+        field.member);
+}
+
+void writeField(QSettings &file, const Field &field, const AppSettings &settings)
+{
+    const QString key = QString::fromLatin1(field.key);
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_cvref_t<decltype(settings.*member)>;
+            const auto &source = settings.*member;
+            if constexpr (std::is_same_v<T, std::string>)
+                file.setValue(key, QString::fromStdString(source));
+            else
+                file.setValue(key, source);
+        },
+        field.member);
+}
+
+} // namespace
+
+QString Settings::getAppDataDir()
+{
+    const QString appImage = appImagePath();
+    if (appImage.isEmpty())
+        return namespacedDataDir(QCoreApplication::applicationDirPath());
+
+    const QString appImageDir = QFileInfo(appImage).absolutePath();
+    if (QFileInfo(appImageDir).isWritable())
+        return namespacedDataDir(appImageDir);
+
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(location);
+    return location;
+}
+
+QString Settings::getSettingsFilePath()
+{
+    return getAppDataDir() + QStringLiteral("/settings.ini");
+}
+
+void Settings::seedBundledAppImageFiles()
+{
+    if (appImagePath().isEmpty())
+        return;
+    const QString executableDir = QDir(QCoreApplication::applicationDirPath()).absolutePath();
+    const QString dataDir = QDir(getAppDataDir()).absolutePath();
+    if (executableDir == dataDir)
+        return;
+
+    copyMissingFile(executableDir + QStringLiteral("/settings.ini"), dataDir + QStringLiteral("/settings.ini"));
+    copyMissingTree(executableDir + QStringLiteral("/data/patterns"), dataDir + QStringLiteral("/data/patterns"));
+    copyMissingTree(executableDir + QStringLiteral("/data/test"), dataDir + QStringLiteral("/data/test"));
+    QDir().mkpath(dataDir + QStringLiteral("/data/records"));
+}
+
+AppSettings Settings::getDefaultSettings()
+{
+    return AppSettings{};
+}
+
+AppSettings Settings::loadSettings()
+{
+    seedBundledAppImageFiles();
+    AppSettings settings;
+    const QString path = QFileInfo(getSettingsFilePath()).absoluteFilePath();
+    QSettings file(path, QSettings::IniFormat);
+    QLOG_INFO << "Loading settings from:" << path;
+    for (const Group &group : settingsLayout()) {
+        file.beginGroup(QString::fromLatin1(group.name));
+        for (const Field &field : group.fields)
+            readField(file, field, settings);
+        file.endGroup();
+    }
+    return settings;
+}
+
+void Settings::saveSettings(const AppSettings &settings)
+{
+    const QString path = QFileInfo(getSettingsFilePath()).absoluteFilePath();
+    QSettings file(path, QSettings::IniFormat);
+    QLOG_INFO << "Saving settings to:" << path;
+    for (const Group &group : settingsLayout()) {
+        file.beginGroup(QString::fromLatin1(group.name));
+        for (const Field &field : group.fields)
+            writeField(file, field, settings);
+        file.endGroup();
+    }
+    file.sync();
+    QLOG_DEBUG << "QSettings status:" << file.status();
+    if (file.status() != QSettings::NoError)
+        QLOG_WARNING << "Failed to save settings. Status:" << file.status();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Call-site macros of the log. Each expands to a temporary entry that carries
+// the caller's source file, line and bare function name; the line is written
+// when the statement ends:
+//     LOG_DEBUG << "Start: getPitch - inputWaveData.size=" << x.size();
+//     QLOG_WARNING << "Failed to copy" << source << "to" << destination;
+// LOG_* is the standard-string side (items follow each other directly),
+// QLOG_* the Qt-string side (items separated by a blank, strings quoted).
+
+#include "logstream.h"
+#include "qtlogstream.h"
+
+#define LOG_DEBUG LogStream(Logger::Debug, __FILE__, __LINE__, __func__)
+#define LOG_INFO LogStream(Logger::Info, __FILE__, __LINE__, __func__)
+#define LOG_WARNING LogStream(Logger::Warning, __FILE__, __LINE__, __func__)
+#define LOG_CRITICAL LogStream(Logger::Critical, __FILE__, __LINE__, __func__)
+
+#define QLOG_DEBUG QtLogStream(QtLogger::Debug, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(__func__))
+#define QLOG_INFO QtLogStream(QtLogger::Info, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(__func__))
+#define QLOG_WARNING QtLogStream(QtLogger::Warning, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(__func__))
+#define QLOG_CRITICAL QtLogStream(QtLogger::Critical, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(__func__))

@@ -1,0 +1,35 @@
+#include "logger.h"
+
+#include "filelogger.h"
+
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+std::string Logger::baseName(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void Logger::log(Level, const std::string &file, int line, const std::string &function,
+                 const std::string &message)
+{
+    // One clock reading gives both the seconds and the milliseconds, so the
+    // stamp can never show a millisecond value from the next second.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+
+    std::ostringstream out;
+    out << std::put_time(&local, "%Y-%m-%d %H:%M:%S") << '.' << std::setw(3) << std::setfill('0') << millis
+        << ' ' << baseName(file) << ':' << line << " [" << function << "] " << message;
+    const std::string text = out.str();
+
+    std::cout << text << '\n' << std::flush;
+    FileLogger::getInstance().writeLine(text);
+}
