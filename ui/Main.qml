@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import by.tarvik.logger
 
 ApplicationWindow {
     id: root
@@ -8,4 +9,7 @@ ApplicationWindow {
     height: 720
     visible: true
     title: "Solvane"
+
+    Component.onCompleted: QmlLogger.info("Main window created, version " + Qt.application.version,
+                                          "Main.qml", 13, "onCompleted")
 }

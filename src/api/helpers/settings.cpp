@@ -242,7 +242,8 @@ QString Settings::getAppDataDir()
         return namespacedDataDir(QCoreApplication::applicationDirPath());
 
     const QString appImageDir = QFileInfo(appImage).absolutePath();
-    if (QFileInfo(appImageDir).isWritable())
+    const QFileInfo folder(appImageDir);
+    if (folder.isDir() && folder.isWritable())
         return namespacedDataDir(appImageDir);
 
     const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

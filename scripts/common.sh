@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Shared set-up for run.sh and test.sh: Debian packages, npm packages, build.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+
+# Everything the build, the application and the tests use.
+DEBIAN_PACKAGES=(
+    cmake ninja-build g++ pkg-config git
+    qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools
+    qt6-declarative-dev-tools qt6-5compat-dev
+    qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+    qml6-module-qtquick-dialogs qml6-module-qtquick-templates qml6-module-qtquick-window
+    qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-models
+    qml6-module-qtqml-workerscript qml6-module-qtmultimedia qml6-module-qttest
+    qml6-module-qt5compat-graphicaleffects
+    libgl-dev libalglib-dev libfftw3-dev libbenchmark-dev
+    woff2 pulseaudio pulseaudio-utils xvfb xauth
+    clang libclang-rt-14-dev sptk
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_debian_packages() {
+    local missing=()
+    for pkg in "${DEBIAN_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    # Debian's npm conflicts with NodeSource's nodejs, which bundles npm.
+    command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "Installing Debian packages: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+ensure_npm_packages() {
+    local stamp="$ROOT/node_modules/.package-lock.json"
+    if [ ! -f "$stamp" ] || [ "$ROOT/package-lock.json" -nt "$stamp" ]; then
+        (cd "$ROOT" && npm ci --no-audit --no-fund)
+    fi
+}
+
+# configure_and_build [targets...]: configures once and builds the given
+# targets (everything when none is given).
+configure_and_build() {
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja
+    if [ "$#" -gt 0 ]; then
+        cmake --build "$BUILD_DIR" --target "$@"
+    else
+        cmake --build "$BUILD_DIR"
+    fi
+}
+
+setup_all() {
+    ensure_debian_packages
+    ensure_npm_packages
+}

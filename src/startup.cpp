@@ -1,0 +1,69 @@
+#include "startup.h"
+
+#include "filelogger.h"
+#include "qmllogger.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QtQml/qqml.h>
+
+void StartUp::openLog()
+{
+    FileLogger::getInstance().reopen();
+}
+
+void StartUp::configureApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("by.morvath"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("morvath.by"));
+    QCoreApplication::setApplicationName(QStringLiteral("Solvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/tarvik/res/icons/tarvik.png")));
+    registerIconFonts();
+}
+
+void StartUp::registerIconFonts()
+{
+    // Brands, regular, solid: the solid face is registered last so it wins
+    // where the faces share a family name.
+    const QStringList fonts = {
+        QStringLiteral(":/qt/qml/tarvik/res/fonts/fa-brands-400.ttf"),
+        QStringLiteral(":/qt/qml/tarvik/res/fonts/fa-regular-400.ttf"),
+        QStringLiteral(":/qt/qml/tarvik/res/fonts/fa-solid-900.ttf"),
+    };
+    for (const QString &path : fonts) {
+        if (QFontDatabase::addApplicationFont(path) != -1)
+            continue;
+        QString legacy = path;
+        legacy.replace(QStringLiteral(":/qt/qml/"), QStringLiteral(":/"));
+        if (QFontDatabase::addApplicationFont(legacy) != -1)
+            continue;
+        QFontDatabase::addApplicationFont(QStringLiteral(":/res/fonts/") + path.section(QLatin1Char('/'), -1));
+    }
+}
+
+void StartUp::registerNativeTypes()
+{
+    qmlRegisterSingletonType<QmlLogger>("by.tarvik.logger", 1, 0, "QmlLogger", QmlLogger::create);
+}
+
+int StartUp::runEngine(const QUrl &mainWindow)
+{
+    QQmlApplicationEngine engine;
+    // Queued: the exit request must reach a running event loop, or it is lost
+    // and the process would sit without a window.
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, QCoreApplication::instance(),
+        [] { QCoreApplication::exit(-1); }, Qt::QueuedConnection);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(mainWindow);
+    return QCoreApplication::exec();
+}
+
+QUrl StartUp::mainWindowUrl()
+{
+    // Qt 6.4 has no loadFromModule(): the module's Main is loaded by its URL.
+    return QUrl(QStringLiteral("qrc:/qt/qml/tarvik/ui/Main.qml"));
+}

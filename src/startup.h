@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QUrl>
+
+// The steps of bringing the process up, kept out of main() so that tests can
+// run them (a broken main window must end the event loop with -1).
+class StartUp
+{
+public:
+    StartUp() = delete;
+
+    // Truncates "application.log" in the working directory; the very first
+    // step, before the application object exists.
+    static void openLog();
+    // Identity, window icon and the three icon fonts. Needs the application object.
+    static void configureApplication();
+    // Makes the native objects known to the interface under their URIs.
+    static void registerNativeTypes();
+    // Builds the engine, loads the window and runs the event loop. Returns the
+    // loop's result: -1 when the root object cannot be created.
+    static int runEngine(const QUrl &mainWindow);
+
+    static QUrl mainWindowUrl();
+
+private:
+    static void registerIconFonts();
+};

@@ -1,0 +1,98 @@
+#include "logcapture.h"
+#include "startup.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void identityAndFonts();
+    void mainWindowOpens();
+    void brokenMainExitsWithMinusOne_data();
+    void brokenMainExitsWithMinusOne();
+    void workingWindowQuitsWithZero();
+
+private:
+    QUrl writeQml(const QByteArray &content);
+
+    QTemporaryDir m_dir;
+};
+
+void TestStartUp::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    StartUp::configureApplication();
+    StartUp::registerNativeTypes();
+}
+
+QUrl TestStartUp::writeQml(const QByteArray &content)
+{
+    static int counter = 0;
+    const QString path = m_dir.filePath(QStringLiteral("Main%1.qml").arg(++counter));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(content);
+    return QUrl::fromLocalFile(path);
+}
+
+void TestStartUp::identityAndFonts()
+{
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("by.morvath"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Solvane"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("0.1.0"));
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    const QStringList families = QFontDatabase::families();
+    QVERIFY2(families.contains(QStringLiteral("Font Awesome 7 Free")), qPrintable(families.join(QLatin1Char(','))));
+    QVERIFY(families.contains(QStringLiteral("Font Awesome 7 Brands")));
+}
+
+// The module's own window comes up, titled, and its log line reaches the file.
+void TestStartUp::mainWindowOpens()
+{
+    const LogCapture capture;
+    QString title;
+    QTimer::singleShot(300, [&title] {
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (window->isVisible())
+                title = window->title();
+        QCoreApplication::quit();
+    });
+    QCOMPARE(StartUp::runEngine(StartUp::mainWindowUrl()), 0);
+    QCOMPARE(title, QStringLiteral("Solvane"));
+    QVERIFY(capture.contains(QStringLiteral("\"Main window created, version 0.1.0\"")));
+}
+
+void TestStartUp::brokenMainExitsWithMinusOne_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::addRow("syntax error") << QByteArray("import QtQuick\nWindow { visible: true\n");
+    QTest::addRow("unknown type") << QByteArray("import QtQuick\nNoSuchWindow { }\n");
+    QTest::addRow("missing module") << QByteArray("import no.such.module\nItem { }\n");
+}
+
+void TestStartUp::brokenMainExitsWithMinusOne()
+{
+    QFETCH(QByteArray, qml);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+    // A stray quit would make a hang look like success: fail loudly instead.
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(42); });
+    QCOMPARE(StartUp::runEngine(writeQml(qml)), -1);
+}
+
+void TestStartUp::workingWindowQuitsWithZero()
+{
+    const QUrl url = writeQml("import QtQuick\nWindow { Component.onCompleted: Qt.callLater(Qt.quit) }\n");
+    QCOMPARE(StartUp::runEngine(url), 0);
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
