@@ -1,13 +1,12 @@
 #include "api/helpers/settings.h"
 #include "filelogger.h"
-#include "qmllogger.h"
+#include "registertypes.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QUrl>
-#include <QtQml/qqml.h>
 
 namespace {
 
@@ -27,11 +26,6 @@ void registerIconFonts()
             continue;
         QFontDatabase::addApplicationFont(QStringLiteral(":/res/fonts/") + path.section(QLatin1Char('/'), -1));
     }
-}
-
-void registerNativeTypes()
-{
-    qmlRegisterSingletonType<QmlLogger>("by.tarvik.logger", 1, 0, "QmlLogger", QmlLogger::create);
 }
 
 } // namespace
