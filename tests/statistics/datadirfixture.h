@@ -3,6 +3,8 @@
 // A throw-away data directory: APPIMAGE points into a temporary folder, so the
 // data directory becomes <tmp>/by.morvath/Solvane and no user data is touched.
 
+#include "filelogger.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +22,9 @@ public:
     // Once per test program, before the first fixture.
     static void setUpApplication()
     {
+        // As at start-up: the log is truncated now, not at the first line
+        // some test captures.
+        FileLogger::getInstance().reopen();
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("by.morvath"));
         QCoreApplication::setApplicationName(QStringLiteral("Solvane"));
