@@ -18,6 +18,12 @@ class StatisticsApi : public QObject
 public:
     explicit StatisticsApi(QObject *parent = nullptr);
 
+signals:
+    void resultRegistered(const QString &filePath, double result);
+    // Emitted by every operation that changes the store or its cache.
+    void statisticsUpdated();
+
+public:
     // A missing error (NaN) stands for a take without a tonal error.
     Q_INVOKABLE void registerResult(const QString &filePath, double result,
                                     double error = std::numeric_limits<double>::quiet_NaN());
@@ -33,8 +39,4 @@ public:
     Q_INVOKABLE QVariantList getAllHistory() const;
     Q_INVOKABLE void clearAllStatistics();
     Q_INVOKABLE void removeHistoryEntry(const QString &userRecordPath);
-
-signals:
-    void resultRegistered(const QString &filePath, double result);
-    void statisticsUpdated();
 };

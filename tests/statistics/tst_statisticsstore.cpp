@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -77,6 +78,7 @@ private slots:
 
     void registrationsKeepFiveAndBestOfAll();
     void registrationRepairsErrors();
+    void nonFiniteNumbersKeepFileValid();
     void registrationWithoutComponentsWritesNothing_data();
     void registrationWithoutComponentsWritesNothing();
     void bestResultFixUp_data();
@@ -337,6 +339,24 @@ void TestStatisticsStore::registrationRepairsErrors()
     const QJsonArray errors =
         nodeAt(m_dir->readStatisticsJson(), {QStringLiteral("x.wav")}).value(QStringLiteral("errors")).toArray();
     QCOMPARE(errors, QJsonArray({QJsonValue(), QJsonValue(), 3, QJsonValue()}));
+}
+
+// A NaN written as a bare token would make the next start throw the whole
+// history away as malformed.
+void TestStatisticsStore::nonFiniteNumbersKeepFileValid()
+{
+    Statistics::registerResult("x.wav", kNaN, std::numeric_limits<double>::infinity());
+    Statistics::registerHistoryEntry("data/records/a.wav", "x.wav", -std::numeric_limits<double>::infinity());
+    QJsonParseError error;
+    QJsonDocument::fromJson(m_dir->readFile(QStringLiteral("statistics.json")), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+
+    Statistics::reloadStatistics();
+    LogCapture log;
+    QCOMPARE(toList(Statistics::getResultsForFile("x.wav")), QList<double>({0}));
+    QCOMPARE(comparableErrors(Statistics::getErrorsForFile("x.wav")), QList<double>({-1}));
+    QCOMPARE(Statistics::getAllHistory().at(0).result, 0.0);
+    QVERIFY(!log.containsPart(QStringLiteral("Invalid statistics JSON format")));
 }
 
 void TestStatisticsStore::registrationWithoutComponentsWritesNothing_data()
