@@ -1,5 +1,7 @@
 #include "startup.h"
 
+#include "api/fileapi.h"
+#include "api/statisticsapi.h"
 #include "filelogger.h"
 #include "qmllogger.h"
 
@@ -46,6 +48,10 @@ void StartUp::registerIconFonts()
 
 void StartUp::registerNativeTypes()
 {
+    // Start-up order: AudioApi, FileApi, WavFileApi, AnalysisApi, SettingsApi,
+    // StatisticsApi, then the QmlLogger singleton.
+    qmlRegisterType<FileApi>("by.tarvik.file", 1, 0, "FileApi");
+    qmlRegisterType<StatisticsApi>("by.tarvik.statistics", 1, 0, "StatisticsApi");
     qmlRegisterSingletonType<QmlLogger>("by.tarvik.logger", 1, 0, "QmlLogger", QmlLogger::create);
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "historyentry.h"
+#include "statisticsitem.h"
+#include "userstatistics.h"
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The progress store: every practised lesson's results in a tree of folder
+// and file nodes mirroring the lesson's path relative to the data directory,
+// and the history of takes. One process-wide cache, read from
+// "statistics.json" on first use and written back whole after each change.
+//
+// Paths are relative to the data directory (an absolute path inside it is
+// accepted too); a path that leads outside it is refused. The GUI thread is
+// the only caller, so the cache has no lock.
+class Statistics
+{
+public:
+    using StatisticsMap = std::map<std::string, double>;
+
+    Statistics() = delete;
+
+    // Store and file
+    static QString getStatisticsFilePath();
+    static UserStatistics loadStatistics();
+    static void saveStatistics(const UserStatistics &statistics);
+    static void reloadStatistics();
+    static StatisticsItemPtr findOrCreateItem(const std::string &path, bool create);
+    static double calculateAverage(const StatisticsItemPtr &item);
+    // [%]; also refreshes the node's total_files and processed_files.
+    static double calculateCompleteness(const StatisticsItemPtr &item, const std::string &directory);
+
+    // Results, averages, completeness and history
+    static void registerResult(const std::string &path, double result, double error);
+    static double calculateAverageBest(const StatisticsItemPtr &item);
+    static double getAvgResultForFile(const std::string &path);
+    static double getBestResultForFile(const std::string &path);
+    static std::vector<double> getResultsForFile(const std::string &path);
+    static std::vector<double> getErrorsForFile(const std::string &path);
+    static StatisticsMap getAvgResultForFolder(const std::string &path);
+    static StatisticsMap getOverallStatistics();
+    static std::vector<HistoryEntry> getAllHistory();
+    static void registerHistoryEntry(const std::string &userRecordPath, const std::string &patternPath, double result);
+    static void removeHistoryEntry(const std::string &userRecordPath);
+    static void clearAllStatistics();
+
+    // The cleaned path of an absolute path relative to the data directory
+    // ("" for the directory itself), or nothing when it lies outside. The
+    // test is by path components: "D/X/y.wav" is not inside "D/X2".
+    static std::optional<QString> relativeToDataDir(const QString &absolutePath);
+
+    static constexpr int kKeptResults = 5;
+    static constexpr double kMasteryThreshold = 90.0; // [%]
+    static constexpr double kPercentFactor = 100.0;
+
+private:
+    static void ensureLoaded();
+    static UserStatistics initializeFromPatterns();
+    static void rebuildFromPatterns(const QString &patternsDir);
+    static void refreshFolders();
+    static void refreshAncestors(const std::string &path);
+    static std::optional<std::string> toStorePath(const std::string &path);
+
+    static UserStatistics cachedStatistics;
+    static bool statisticsLoaded;
+    // Set while "statistics.json" exists but could not be read or moved
+    // aside: writing would destroy the user's history, so saves are refused.
+    static bool saveRefused;
+};

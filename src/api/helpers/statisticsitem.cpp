@@ -1,0 +1,11 @@
+#include "statisticsitem.h"
+
+bool StatisticsItem::isFile() const
+{
+    return type == File;
+}
+
+bool StatisticsItem::isFolder() const
+{
+    return type == Folder;
+}

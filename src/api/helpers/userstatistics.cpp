@@ -1,0 +1,7 @@
+#include "userstatistics.h"
+
+void UserStatistics::clear()
+{
+    items.clear();
+    history.clear();
+}

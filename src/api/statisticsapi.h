@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <limits>
+
+// The interface's face of the progress store: reduces paths to paths
+// relative to the data directory, converts the store's records into variants
+// and tells its own listeners when the store changed. Every instance works on
+// the same process-wide cache.
+class StatisticsApi : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StatisticsApi(QObject *parent = nullptr);
+
+signals:
+    void resultRegistered(const QString &filePath, double result);
+    // Emitted by every operation that changes the store or its cache.
+    void statisticsUpdated();
+
+public:
+    // A missing error (NaN) stands for a take without a tonal error.
+    Q_INVOKABLE void registerResult(const QString &filePath, double result,
+                                    double error = std::numeric_limits<double>::quiet_NaN());
+    Q_INVOKABLE double getAvgResultForFile(const QString &filePath) const;
+    Q_INVOKABLE double getBestResultForFile(const QString &filePath) const;
+    Q_INVOKABLE QVariantList getResultsForFile(const QString &filePath) const;
+    // A NaN or infinite error arrives as an empty variant, never as a number.
+    Q_INVOKABLE QVariantList getErrorsForFile(const QString &filePath) const;
+    Q_INVOKABLE QVariantMap getAvgResultForFolder(const QString &folderPath) const;
+    Q_INVOKABLE QVariantMap getOverallStatistics() const;
+    Q_INVOKABLE void reloadStatistics();
+    Q_INVOKABLE void registerHistoryEntry(const QString &userRecordPath, const QString &patternPath, double result);
+    Q_INVOKABLE QVariantList getAllHistory() const;
+    Q_INVOKABLE void clearAllStatistics();
+    Q_INVOKABLE void removeHistoryEntry(const QString &userRecordPath);
+};

@@ -1,0 +1,49 @@
+#include "testdatadir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+TestDataDir::TestDataDir(QObject *parent)
+    : QObject(parent)
+{
+    qputenv("APPIMAGE", QFile::encodeName(m_root.path() + QStringLiteral("/Solvane.AppImage")));
+    QDir().mkpath(dataDir());
+}
+
+TestDataDir::~TestDataDir()
+{
+    qunsetenv("APPIMAGE");
+}
+
+QString TestDataDir::dataDir() const
+{
+    return m_root.path() + QStringLiteral("/by.morvath/Solvane");
+}
+
+QString TestDataDir::path(const QString &relative) const
+{
+    return dataDir() + QLatin1Char('/') + relative;
+}
+
+bool TestDataDir::writeFile(const QString &relative, const QString &content) const
+{
+    const QString target = path(relative);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = content.toUtf8();
+    return file.write(bytes) == bytes.size();
+}
+
+bool TestDataDir::exists(const QString &relative) const
+{
+    return QFileInfo::exists(path(relative));
+}
+
+bool TestDataDir::removeAll(const QString &relative) const
+{
+    const QFileInfo info(path(relative));
+    return info.isDir() ? QDir(info.filePath()).removeRecursively() : QFile::remove(info.filePath());
+}

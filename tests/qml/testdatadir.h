@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+
+// The QML tests' data directory: a temporary tree that APPIMAGE points into
+// (<tmp>/by.morvath/Solvane), with helpers to lay out fixture files from QML
+// as "testData". Shared by every tst_*.qml file of one run.
+class TestDataDir : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestDataDir(QObject *parent = nullptr);
+    ~TestDataDir() override;
+
+    QString dataDir() const;
+
+    // Paths are relative to the data directory.
+    Q_INVOKABLE QString path(const QString &relative) const;
+    Q_INVOKABLE bool writeFile(const QString &relative, const QString &content = QString()) const;
+    Q_INVOKABLE bool exists(const QString &relative) const;
+    Q_INVOKABLE bool removeAll(const QString &relative) const;
+
+private:
+    QTemporaryDir m_root;
+};
