@@ -37,7 +37,12 @@ inline bool contoursMatch(const std::vector<double> &actual, const std::vector<d
     return true;
 }
 
+// Evaluates each argument once: the message must not run the code under test again.
 #define COMPARE_CONTOUR(actual, expected, tolerance)                                                         \
-    QVERIFY2(contoursMatch((actual), (expected), (tolerance)),                                               \
-             qPrintable(QStringLiteral("actual ") + formatContour(actual) + QStringLiteral(", expected ")   \
-                        + formatContour(expected)))
+    do {                                                                                                     \
+        const std::vector<double> actualValues_ = (actual);                                                  \
+        const std::vector<double> expectedValues_ = (expected);                                              \
+        QVERIFY2(contoursMatch(actualValues_, expectedValues_, (tolerance)),                                 \
+                 qPrintable(QStringLiteral("actual ") + formatContour(actualValues_)                        \
+                            + QStringLiteral(", expected ") + formatContour(expectedValues_)));             \
+    } while (false)

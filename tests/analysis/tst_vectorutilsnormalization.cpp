@@ -1,6 +1,7 @@
 // Normalisation and correlation of contours.
 
 #include "contourcompare.h"
+#include "filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/vectorutils.h"
 
@@ -22,6 +23,8 @@ class TestVectorUtilsNormalization : public QObject
     Q_OBJECT
 
 private slots:
+    // The log file is truncated when first opened; open it before any capture.
+    void initTestCase() { FileLogger::getInstance(); }
     void normalizeFromTo_data();
     void normalizeFromTo();
     void normalizeFromTo2D_data();
