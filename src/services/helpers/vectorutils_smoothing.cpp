@@ -1,0 +1,271 @@
+#include "vectorutils.h"
+
+#include "log.h"
+
+#include <libalglib/interpolation.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <exception>
+#include <limits>
+
+namespace {
+
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+// More basis functions than this add cost without visible detail on a contour.
+constexpr std::size_t kMaxSplineBasisFunctions = 50;
+
+// At most epsilon: a frame without pitch. NaN is neither zero nor known.
+bool isZeroFrame(double x)
+{
+    return std::fabs(x) <= kEpsilon;
+}
+
+bool isKnownFrame(double x)
+{
+    return std::fabs(x) > kEpsilon;
+}
+
+// Frames [first, last] of the window around frame k, cut off at the edges.
+struct Window
+{
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+Window windowAround(std::size_t k, std::size_t n, std::size_t half)
+{
+    return {k > half ? k - half : 0, std::min(n - 1, k + std::min(half, n))};
+}
+
+// Ascending order with NaN after every number, so that the selection always
+// sees a valid ordering.
+bool lessWithNanLast(double a, double b)
+{
+    if (std::isnan(b))
+        return !std::isnan(a);
+    return a < b;
+}
+
+// Normalised Gaussian weights for offsets -half..half [frames].
+std::vector<double> gaussianKernel(std::size_t half, double sigma)
+{
+    std::vector<double> kernel;
+    kernel.reserve(2 * half + 1);
+    double sum = 0.0;
+    const auto signedHalf = static_cast<long long>(half);
+    for (long long j = -signedHalf; j <= signedHalf; ++j) {
+        const double offset = static_cast<double>(j);
+        const double weight = std::exp(-(offset * offset) / ((sigma + sigma) * sigma));
+        kernel.push_back(weight);
+        sum += weight;
+    }
+    for (double &weight : kernel)
+        weight /= sum;
+    return kernel;
+}
+
+// Fits a penalised regression spline with m basis functions through (x, y).
+// ALGLIB refuses unusable input (fewer than four basis functions, values or
+// a penalty that are not finite) by throwing or by a completion code <= 0;
+// both count as failure, so an unbuilt spline is never evaluated.
+bool fitPenalizedSpline(const std::vector<double> &x, const std::vector<double> &y, double penalty,
+                        alglib::spline1dinterpolant &spline)
+{
+    try {
+        alglib::real_1d_array ax;
+        alglib::real_1d_array ay;
+        ax.setcontent(static_cast<alglib::ae_int_t>(x.size()), x.data());
+        ay.setcontent(static_cast<alglib::ae_int_t>(y.size()), y.data());
+        const auto basisFunctions = static_cast<alglib::ae_int_t>(std::min(x.size(), kMaxSplineBasisFunctions));
+        alglib::ae_int_t info = 0;
+        alglib::spline1dfitreport report;
+        alglib::spline1dfitpenalized(ax, ay, basisFunctions, penalty, info, spline, report);
+        return info > 0;
+    } catch (const alglib::ap_error &) {
+        return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// Window size from the settings value: truncated toward zero, NaN as 0 and
+// out-of-range values pinned to the int range.
+int windowSizeFrom(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double truncated = std::trunc(value);
+    if (truncated >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (truncated <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(truncated);
+}
+
+} // namespace
+
+std::vector<double> VectorUtils::smoothMovingAverage(const std::vector<double> &data, int windowSize,
+                                                     bool skipZeros)
+{
+    LOG_DEBUG << "Start: smoothMovingAverage - data.size=" << data.size() << ", windowSize=" << windowSize;
+    if (data.empty())
+        return {};
+    if (windowSize < 2)
+        return data;
+
+    const std::size_t n = data.size();
+    const auto half = static_cast<std::size_t>(windowSize / 2);
+    std::vector<double> result;
+    result.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (skipZeros && isZeroFrame(data[k])) {
+            result.push_back(0.0);
+            continue;
+        }
+        const Window window = windowAround(k, n, half);
+        double sum = 0.0;
+        int count = 0;
+        for (std::size_t i = window.first; i <= window.last; ++i) {
+            if (!skipZeros || isKnownFrame(data[i])) {
+                sum += data[i];
+                ++count;
+            }
+        }
+        result.push_back(count > 0 ? sum / count : data[k]);
+    }
+    LOG_DEBUG << "Finish: smoothMovingAverage - result.size=" << result.size();
+    return result;
+}
+
+std::vector<double> VectorUtils::smoothMedian(const std::vector<double> &data, int windowSize, bool skipZeros)
+{
+    LOG_DEBUG << "Start: smoothMedian - data.size=" << data.size() << ", windowSize=" << windowSize;
+    if (data.empty())
+        return {};
+    if (windowSize < 2)
+        return data;
+
+    const std::size_t n = data.size();
+    const auto half = static_cast<std::size_t>(windowSize / 2);
+    std::vector<double> result;
+    result.reserve(n);
+    std::vector<double> buffer;
+    buffer.reserve(std::min(n, 2 * half + 1));
+    for (std::size_t k = 0; k < n; ++k) {
+        if (skipZeros && isZeroFrame(data[k])) {
+            result.push_back(0.0);
+            continue;
+        }
+        buffer.clear();
+        const Window window = windowAround(k, n, half);
+        for (std::size_t i = window.first; i <= window.last; ++i)
+            if (!skipZeros || isKnownFrame(data[i]))
+                buffer.push_back(data[i]);
+        if (buffer.empty()) {
+            result.push_back(data[k]);
+            continue;
+        }
+        // Rank c / 2: the upper middle value for an even count, no averaging.
+        const auto middle = buffer.begin() + static_cast<std::ptrdiff_t>(buffer.size() / 2);
+        std::nth_element(buffer.begin(), middle, buffer.end(), lessWithNanLast);
+        result.push_back(*middle);
+    }
+    LOG_DEBUG << "Finish: smoothMedian - result.size=" << result.size();
+    return result;
+}
+
+std::vector<double> VectorUtils::smoothGaussian(const std::vector<double> &data, int windowSize, double sigma,
+                                                bool skipZeros)
+{
+    LOG_DEBUG << "Start: smoothGaussian - data.size=" << data.size() << ", windowSize=" << windowSize
+              << ", sigma=" << sigma << ", skipZeros=" << skipZeros;
+    if (data.empty())
+        return {};
+    if (windowSize < 2 || sigma <= 0.0)
+        return data;
+
+    const std::size_t n = data.size();
+    // An even window grows by one frame so that the kernel has a centre.
+    std::size_t half = static_cast<std::size_t>(windowSize) / 2;
+    // Offsets beyond the contour never meet a frame; leaving them out keeps a
+    // huge window size from allocating a huge kernel.
+    half = std::min(half, n - 1);
+    const std::vector<double> kernel = gaussianKernel(half, sigma);
+
+    std::vector<double> result;
+    result.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (skipZeros && isZeroFrame(data[k])) {
+            result.push_back(0.0);
+            continue;
+        }
+        double weightedSum = 0.0;
+        double weightSum = 0.0;
+        for (std::size_t j = 0; j < kernel.size(); ++j) {
+            if (k + j < half || k + j - half >= n)
+                continue;
+            const double x = data[k + j - half];
+            if (skipZeros && !isKnownFrame(x))
+                continue;
+            weightedSum += x * kernel[j];
+            weightSum += kernel[j];
+        }
+        // Dividing by the weights present renormalises at the edges and
+        // around skipped frames.
+        result.push_back(weightSum > kEpsilon ? weightedSum / weightSum : data[k]);
+    }
+    LOG_DEBUG << "Finish: smoothGaussian - result.size=" << result.size();
+    return result;
+}
+
+std::vector<double> VectorUtils::smoothSpline(const std::vector<double> &data, double penalty)
+{
+    LOG_DEBUG << "Start: smoothSpline - data.size=" << data.size() << ", penalty=" << penalty;
+    if (data.empty())
+        return {};
+
+    std::vector<double> x;
+    std::vector<double> y;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (isKnownFrame(data[i])) {
+            x.push_back(static_cast<double>(i));
+            y.push_back(data[i]);
+        }
+    }
+    if (x.size() < 2)
+        return data;
+
+    alglib::spline1dinterpolant spline;
+    if (!fitPenalizedSpline(x, y, penalty, spline)) {
+        LOG_CRITICAL << "Alglib error in smoothSpline";
+        return data;
+    }
+
+    const double firstIndex = x.front();
+    const double lastIndex = x.back();
+    std::vector<double> result;
+    result.reserve(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const auto position = static_cast<double>(i);
+        const bool outside = position < firstIndex || position > lastIndex;
+        result.push_back(outside ? 0.0 : alglib::spline1dcalc(spline, position));
+    }
+    LOG_DEBUG << "Finish: smoothSpline - result.size=" << result.size();
+    return result;
+}
+
+std::vector<double> VectorUtils::smooth(const std::string &type, const std::vector<double> &data,
+                                        double windowSizeOrPenalty, double sigma, bool skipZeros)
+{
+    if (type == "Spline")
+        return smoothSpline(data, windowSizeOrPenalty);
+    const int windowSize = windowSizeFrom(windowSizeOrPenalty);
+    if (type == "Median")
+        return smoothMedian(data, windowSize, skipZeros);
+    if (type == "Gaussian")
+        // Unvoiced frames are always kept out of the Gaussian average.
+        return smoothGaussian(data, windowSize, sigma > 0.0 ? sigma : 1.0, true);
+    return smoothMovingAverage(data, windowSize, skipZeros);
+}

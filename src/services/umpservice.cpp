@@ -1,0 +1,273 @@
+#include "umpservice.h"
+
+#include "log.h"
+#include "services/helpers/vectorutils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// Every line of the contour builder names getUMP as its function, also when
+// written from one of the steps below.
+#define UMP_LOG_DEBUG LogStream(Logger::Debug, __FILE__, __LINE__, "getUMP")
+#define UMP_LOG_WARNING LogStream(Logger::Warning, __FILE__, __LINE__, "getUMP")
+
+namespace {
+
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+
+// A frame without pitch: magnitude at most epsilon. NaN is not.
+bool isZero(double x)
+{
+    return std::fabs(x) <= kEpsilon;
+}
+
+struct TargetLengths
+{
+    int pre = 0;     // [points] per pre-nucleus
+    int nucleus = 0; // [points] per nucleus and any other type
+    int post = 0;    // [points] per post-nucleus
+};
+
+int targetLengthOf(const CuePointData &cue, const TargetLengths &lengths)
+{
+    if (cue.type == PRE_NUCLEUS)
+        return lengths.pre;
+    if (cue.type == POST_NUCLEUS)
+        return lengths.post;
+    return lengths.nucleus;
+}
+
+bool isStretch(CuePointType type)
+{
+    return type == PRE_NUCLEUS || type == POST_NUCLEUS;
+}
+
+// A stretch between two nuclei is shared out between them: its first half
+// closes the previous nucleus, its second half opens the next one. The
+// halves are marked "_t" and "_p" until their segments are built.
+void appendSplitStretch(const CuePointData &stretch, std::vector<CuePointData> &rebuilt)
+{
+    const uint32_t half = stretch.length / 2;
+    CuePointData first{stretch.id, stretch.position, half, "_t", POST_NUCLEUS};
+    CuePointData second{stretch.id, stretch.position + half, half, "_p", PRE_NUCLEUS};
+    UMP_LOG_DEBUG << "  Splitting cue point ID " << stretch.id << " into POST_NUCLEUS and PRE_NUCLEUS";
+    UMP_LOG_DEBUG << "    Original: position=" << stretch.position << ", length=" << stretch.length;
+    UMP_LOG_DEBUG << "    POST_NUCLEUS: position=" << first.position << ", length=" << first.length;
+    UMP_LOG_DEBUG << "    PRE_NUCLEUS: position=" << second.position << ", length=" << second.length;
+    rebuilt.push_back(std::move(first));
+    rebuilt.push_back(std::move(second));
+}
+
+std::vector<CuePointData> rebuildCuePoints(const std::vector<CuePointData> &cuePoints)
+{
+    std::vector<CuePointData> rebuilt;
+    rebuilt.reserve(cuePoints.size() * 2);
+    rebuilt.push_back(cuePoints.front());
+    for (std::size_t k = 1; k + 1 < cuePoints.size(); ++k) {
+        const CuePointData &cue = cuePoints[k];
+        if (cue.type == NUCLEUS) {
+            rebuilt.push_back(cue);
+        } else if (isStretch(cue.type)) {
+            if (cuePoints[k - 1].type == NUCLEUS && cuePoints[k + 1].type == NUCLEUS)
+                appendSplitStretch(cue, rebuilt);
+            else
+                rebuilt.push_back(cue);
+        } else {
+            UMP_LOG_WARNING << "  Unknown cue point type for ID " << cue.id << ", label: " << cue.label;
+        }
+    }
+    if (cuePoints.size() >= 2)
+        rebuilt.push_back(cuePoints.back());
+    return rebuilt;
+}
+
+struct FrameSpan
+{
+    std::size_t start = 0; // first frame
+    std::size_t end = 0;   // one past the last frame
+};
+
+// Frames of the pitch contour that a cue stretch covers, clamped to the
+// contour. 128-bit products: position * frameCount cannot overflow.
+FrameSpan framesOf(const CuePointData &cue, std::size_t frameCount, int waveDataSize)
+{
+    using Wide = unsigned __int128;
+    const Wide frames = frameCount;
+    const Wide samples = static_cast<Wide>(waveDataSize);
+    const Wide startPosition = cue.position;
+    const Wide endPosition = startPosition + cue.length;
+    const auto start = static_cast<unsigned long long>(startPosition * frames / samples);
+    const auto end = static_cast<unsigned long long>(endPosition * frames / samples);
+    UMP_LOG_DEBUG << "    Calculated startFrame: " << start << ", endFrame: " << end;
+
+    FrameSpan span{static_cast<std::size_t>(std::min<unsigned long long>(start, frameCount)),
+                   static_cast<std::size_t>(std::min<unsigned long long>(end, frameCount))};
+    UMP_LOG_DEBUG << "    Clamped startFrame: " << span.start << ", endFrame: " << span.end;
+    return span;
+}
+
+// The cue's segment resampled to targetLength points. A generated half is
+// zero-filled (and loses its underscore) so that the bridging step draws a
+// straight line across it.
+std::vector<double> buildSegment(CuePointData &cue, const std::vector<double> &pitch, int waveDataSize,
+                                 int targetLength, const std::string &interpolationType)
+{
+    const FrameSpan span = framesOf(cue, pitch.size(), waveDataSize);
+    const auto zeros = std::vector<double>(static_cast<std::size_t>(targetLength), 0.0);
+    if (span.start >= span.end) {
+        UMP_LOG_DEBUG << "    No data for this segment, filling with zeros";
+        return zeros;
+    }
+
+    std::vector<double> segment;
+    if (cue.label == "_p" || cue.label == "_t") {
+        UMP_LOG_DEBUG << "    Autogenerated cue point, filling segment with zeros";
+        segment.assign(span.end - span.start, 0.0);
+        cue.label = cue.label.substr(1);
+    } else {
+        segment.assign(pitch.begin() + static_cast<std::ptrdiff_t>(span.start),
+                       pitch.begin() + static_cast<std::ptrdiff_t>(span.end));
+    }
+    UMP_LOG_DEBUG << "    Segment size: " << segment.size() << " frames";
+
+    std::vector<double> points = VectorUtils::interpolate(interpolationType, segment, targetLength);
+    UMP_LOG_DEBUG << "    Interpolated segment size: " << points.size() << " samples";
+    // Later code indexes the contour by the target lengths, so a failed
+    // resampling must still take its place.
+    if (points.size() != zeros.size()) {
+        UMP_LOG_WARNING << "    Interpolation failed, filling segment with zeros";
+        return zeros;
+    }
+    return points;
+}
+
+// Each run of zeros becomes a straight line between its neighbours; a run at
+// either end takes the value of its one neighbour.
+void bridgeZeroRuns(std::vector<double> &contour)
+{
+    const std::size_t length = contour.size();
+    std::size_t i = 0;
+    while (i < length) {
+        if (!isZero(contour[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t g = i;
+        while (g < length && isZero(contour[g]))
+            ++g;
+        if (i == 0 && g == length)
+            return;
+        const double left = i > 0 ? contour[i - 1] : contour[g];
+        const double right = g < length ? contour[g] : contour[i - 1];
+        const auto runLength = static_cast<double>(g - i);
+        for (std::size_t j = 0; j < g - i; ++j)
+            contour[i + j] = left + static_cast<double>(j + 1) / (runLength + 1.0) * (right - left);
+        i = g;
+    }
+}
+
+std::vector<double> smoothContour(const std::vector<double> &contour, const std::string &smoothingType,
+                                  int smoothingWindowSize, double sigma, double penalty)
+{
+    double windowSizeOrPenalty = smoothingWindowSize;
+    double secondParameter = 0.0;
+    if (smoothingType == "Gaussian")
+        secondParameter = sigma;
+    else if (smoothingType == "Spline")
+        windowSizeOrPenalty = penalty;
+    return VectorUtils::smooth(smoothingType, contour, windowSizeOrPenalty, secondParameter, true);
+}
+
+bool allFinite(const std::vector<double> &values)
+{
+    return std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); });
+}
+
+// Spread of the values as a percentage of fullRange, at most 100.
+double rangePercent(const std::vector<double> &values, double fullRange)
+{
+    const auto [minimum, maximum] = std::minmax_element(values.begin(), values.end());
+    return std::min((*maximum - *minimum) / fullRange * 100.0, 100.0);
+}
+
+double powerMeanOfDifferences(const std::vector<double> &reference, const std::vector<double> &user,
+                              double exponent)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        sum += std::pow(std::fabs(reference[i] - user[i]), exponent);
+    return std::pow(sum / static_cast<double>(reference.size()), 1.0 / exponent);
+}
+
+} // namespace
+
+UMPResult UMPService::getUMP(const std::string &interpolationType, const std::vector<double> &pitch,
+                             const std::vector<CuePointData> &cuePoints, int pLength, int nLength, int tLength,
+                             int waveDataSize, const std::string &smoothingType, int smoothingWindowSize,
+                             double sigma, double penalty)
+{
+    LOG_DEBUG << "Start: getUMP - pitch.size=" << pitch.size() << ", cuePoints.size=" << cuePoints.size()
+              << ", pLength=" << pLength << ", nLength=" << nLength << ", tLength=" << tLength
+              << ", waveDataSize=" << waveDataSize << ", smoothingType=" << smoothingType
+              << ", smoothingWindowSize=" << smoothingWindowSize;
+    if (pitch.empty() || cuePoints.empty() || pLength < 1 || nLength < 1 || tLength < 1 || waveDataSize < 1) {
+        LOG_WARNING << "  Early return due to invalid input";
+        return {};
+    }
+
+    const TargetLengths lengths{pLength, nLength, tLength};
+    UMPResult result;
+    result.cuePoints = rebuildCuePoints(cuePoints);
+    for (std::size_t i = 0; i < result.cuePoints.size(); ++i) {
+        CuePointData &cue = result.cuePoints[i];
+        LOG_DEBUG << "  Processing cue point " << i << " (ID " << cue.id << ", label: " << cue.label << ")";
+        LOG_DEBUG << "    Position: " << cue.position << ", Length: " << cue.length;
+        const std::vector<double> segment =
+            buildSegment(cue, pitch, waveDataSize, targetLengthOf(cue, lengths), interpolationType);
+        result.ump.insert(result.ump.end(), segment.begin(), segment.end());
+    }
+
+    bridgeZeroRuns(result.ump);
+
+    if (smoothingType != "None" && !result.ump.empty()) {
+        result.ump = smoothContour(result.ump, smoothingType, smoothingWindowSize, sigma, penalty);
+        LOG_DEBUG << "Applied UMP smoothing: type=" << smoothingType << ", result.size=" << result.ump.size();
+    }
+
+    LOG_DEBUG << "Finish: getUMP - result.size=" << result.ump.size();
+    return result;
+}
+
+UMPComparison UMPService::compareUMP(const std::vector<double> &reference, const std::vector<double> &user,
+                                     double fullMin, double fullMax, double p)
+{
+    UMPComparison result;
+    const bool accepted = !reference.empty() && !user.empty() && reference.size() == user.size()
+        && std::isfinite(fullMin) && std::isfinite(fullMax) && fullMin < fullMax && allFinite(reference)
+        && allFinite(user);
+    if (!accepted) {
+        LOG_WARNING << "compareUMP: Invalid input - reference size=" << reference.size()
+                    << ", user size=" << user.size() << ", fullMin=" << fullMin << ", fullMax=" << fullMax;
+        return result;
+    }
+
+    const double fullRange = fullMax - fullMin;
+    result.referenceRange = rangePercent(reference, fullRange);
+    result.userRange = rangePercent(user, fullRange);
+    const double rangeSimilarity = 100.0 - std::fabs(result.referenceRange - result.userRange);
+    result.rangeSimilarity = rangeSimilarity > 0.0 ? rangeSimilarity : 0.0;
+
+    const double r = VectorUtils::pearsonCorrelation(reference, user);
+    result.shapeSimilarity = r > 0.0 ? 100.0 * r : 0.0;
+
+    // A hand-edited settings file may hold 0, a negative value or text.
+    const double exponent = (p > 0.0 && std::isfinite(p)) ? p : 3.0;
+    result.meanTonalError = powerMeanOfDifferences(reference, user, exponent);
+    result.valid = std::isfinite(result.meanTonalError) && std::isfinite(result.shapeSimilarity);
+
+    LOG_DEBUG << "compareUMP completed: refRange=" << result.referenceRange << "%, userRange=" << result.userRange
+              << "%, rangeSim=" << result.rangeSimilarity << "%, shapeSim=" << result.shapeSimilarity
+              << "%, meanTonalError=" << result.meanTonalError << " (p=" << p << ")";
+    return result;
+}
