@@ -47,6 +47,8 @@ public:
     // Copies count bytes and advances; the caller has checked has(count).
     void read(char *out, size_t count)
     {
+        if (count == 0) // an empty file has no buffer to copy from
+            return;
         std::memcpy(out, here(), count);
         m_position += count;
     }

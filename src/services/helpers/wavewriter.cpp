@@ -5,6 +5,7 @@
 #include "wavechunkbuilders.h"
 #include "wavereader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -217,7 +218,10 @@ bool writeRecords(std::FILE *file, const WaveFile &waveFile)
 // Buffered bytes reach the disk only here, so a full disk may show up now.
 bool finishStream(std::FILE *file, const std::string &filePath)
 {
-    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    // A stream without a descriptor (in memory) or one that cannot be synced
+    // (a pipe) has nothing further to make durable.
+    const int fd = fileno(file);
+    const bool flushed = std::fflush(file) == 0 && (fd < 0 || fsync(fd) == 0 || errno == EINVAL);
     const bool closed = std::fclose(file) == 0;
     if (flushed && closed)
         return true;
