@@ -1,3 +1,4 @@
+#include "filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/wavebyteorder.h"
 #include "services/helpers/wavereader.h"
@@ -53,6 +54,7 @@ class WaveReaderTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void openFile_data();
     void openFile();
     void subChunkText_data();
@@ -400,6 +402,13 @@ void WaveReaderTest::cloneIncompleteSource()
     QCOMPARE(copy->listChunks[0].lablChunks.size(), size_t(1));
     QVERIFY(copy->listChunks[0].ltxtChunks.empty());
     QVERIFY(!waveCloneFile(nullptr));
+}
+
+// The log is opened lazily and truncated then; opening it now keeps a stale
+// application.log from an earlier run from shifting the first capture.
+void WaveReaderTest::initTestCase()
+{
+    FileLogger::getInstance().reopen();
 }
 
 QTEST_GUILESS_MAIN(WaveReaderTest)
