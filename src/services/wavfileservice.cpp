@@ -9,6 +9,8 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -24,31 +26,35 @@ CuePointType cuePointTypeOf(const std::string &label)
     return NUCLEUS;
 }
 
-// Looks up the label and region length of one cue point: the first matching
-// labl and ltxt of each list count, and the search stops once both are found.
-void findLabelAndLength(const WaveFile &waveFile, CuePointData &entry)
+// Labels and region lengths by cue point identifier, gathered in one pass so
+// that a file with many cue points and sub-chunks costs linear time. Per
+// LIST only the first labl of an identifier counts, even with an empty text;
+// the first non-empty one over the lists in order gives the label. The first
+// ltxt of an identifier in list order gives the length, also when it is 0.
+struct CueAnnotations
 {
-    bool lengthFound = false;
+    std::unordered_map<uint32_t, std::string> labels;
+    std::unordered_map<uint32_t, uint32_t> lengths;
+};
+
+CueAnnotations collectAnnotations(const WaveFile &waveFile)
+{
+    CueAnnotations annotations;
     for (const ListChunk &list : waveFile.listChunks) {
-        if (entry.label.empty()) {
-            const auto labl = std::find_if(list.lablChunks.begin(), list.lablChunks.end(), [&](const LablChunk &l) {
-                return littleEndianBytesToUInt32(l.cuePointID) == entry.id;
-            });
-            if (labl != list.lablChunks.end() && !labl->text.empty())
-                entry.label = waveText(labl->text);
+        std::unordered_set<uint32_t> seenInList;
+        for (const LablChunk &labl : list.lablChunks) {
+            const uint32_t id = littleEndianBytesToUInt32(labl.cuePointID);
+            if (!seenInList.insert(id).second || annotations.labels.contains(id))
+                continue;
+            std::string text = waveText(labl.text);
+            if (!text.empty())
+                annotations.labels.emplace(id, std::move(text));
         }
-        if (!lengthFound) {
-            const auto ltxt = std::find_if(list.ltxtChunks.begin(), list.ltxtChunks.end(), [&](const LtxtChunk &l) {
-                return littleEndianBytesToUInt32(l.cuePointID) == entry.id;
-            });
-            if (ltxt != list.ltxtChunks.end()) {
-                entry.length = littleEndianBytesToUInt32(ltxt->sampleLength);
-                lengthFound = true;
-            }
-        }
-        if (!entry.label.empty() && lengthFound)
-            break;
+        for (const LtxtChunk &ltxt : list.ltxtChunks)
+            annotations.lengths.try_emplace(littleEndianBytesToUInt32(ltxt.cuePointID),
+                                            littleEndianBytesToUInt32(ltxt.sampleLength));
     }
+    return annotations;
 }
 
 // Only a bare name: a separator or ".." could put the take outside the
@@ -106,13 +112,17 @@ std::vector<CuePointData> WavFileService::readCuePoints(const WaveFile *waveFile
     const CueChunk &cue = *waveFile->cueChunk;
     const size_t count = std::min<size_t>(littleEndianBytesToUInt32(cue.cuePointsCount), cue.cuePoints.size());
     LOG_DEBUG << "Found " << count << " cue points";
+    const CueAnnotations annotations = collectAnnotations(*waveFile);
     std::vector<CuePointData> cuePoints;
     cuePoints.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         CuePointData entry;
         entry.id = littleEndianBytesToUInt32(cue.cuePoints[i].cuePointID);
         entry.position = littleEndianBytesToUInt32(cue.cuePoints[i].playOrderPosition);
-        findLabelAndLength(*waveFile, entry);
+        if (const auto label = annotations.labels.find(entry.id); label != annotations.labels.end())
+            entry.label = label->second;
+        if (const auto length = annotations.lengths.find(entry.id); length != annotations.lengths.end())
+            entry.length = length->second;
         entry.type = cuePointTypeOf(entry.label);
         LOG_DEBUG << "Cue Point " << i << ": ID=" << entry.id << " Label=" << entry.label
                   << " Position=" << entry.position << " Length=" << entry.length
