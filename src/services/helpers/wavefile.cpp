@@ -1,0 +1,16 @@
+#include "wavefile.h"
+
+#include "wavereader.h"
+
+#include <algorithm>
+
+void WaveFileCloser::operator()(WaveFile *waveFile) const
+{
+    waveCloseFile(waveFile);
+}
+
+std::string waveText(const std::vector<char> &text)
+{
+    const auto end = std::find(text.begin(), text.end(), '\0');
+    return std::string(text.begin(), end);
+}

@@ -1,0 +1,262 @@
+#include "filelogger.h"
+#include "logcapture.h"
+#include "services/helpers/wavebyteorder.h"
+#include "services/helpers/wavechunkbuilders.h"
+#include "services/helpers/wavereader.h"
+#include "services/helpers/wavewriter.h"
+#include "services/wavfileservice.h"
+#include "wavfixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+using namespace wavfixture;
+
+namespace {
+
+QByteArray toQByteArray(const Bytes &bytes)
+{
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+WaveFilePtr makeTake(const Bytes &samples, uint16_t bits = 16)
+{
+    return makeWaveFile(makeWaveHeader(uint32_t(samples.size())), makeFormatChunk(1, 8000, bits),
+                        makeDataChunk(samples), nullptr, {}, {});
+}
+
+// 1000 sample bytes with two regions at 100 and 500 [samples], 50 and 80 long.
+WaveFilePtr makeLesson(const Bytes &samples)
+{
+    const uint32_t positions[] = {100, 500};
+    const uint32_t lengths[] = {50, 80};
+    const std::string labels[] = {"n", "n"};
+    return makeWaveFileFromRawData(samples, 1, 8000, 16, positions, lengths, labels);
+}
+
+} // namespace
+
+class WaveWriterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void take_data();
+    void take();
+    void lessonFromRawData();
+    void listWithoutSubChunksIsNotWritten();
+    void saveFailures_data();
+    void saveFailures();
+    void inconsistentDataChunkIsNotOverRead();
+    void makeWaveFileRefusals();
+    void sampleConversion_data();
+    void sampleConversion();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void WaveWriterTest::take_data()
+{
+    QTest::addColumn<int>("byteCount");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("fileSize");
+    QTest::addRow("one second of 16-bit mono") << 16000 << 16 << 16044;
+    QTest::addRow("no samples") << 0 << 16 << 44;
+    QTest::addRow("3 bytes of 8-bit get a pad byte") << 3 << 8 << 48;
+}
+
+void WaveWriterTest::take()
+{
+    QFETCH(int, byteCount);
+    QFETCH(int, bits);
+    QFETCH(int, fileSize);
+    const Bytes samples = wavfixture::samples(size_t(byteCount));
+    const QString path = m_dir.filePath(QStringLiteral("take-%1.wav").arg(byteCount));
+
+    LogCapture cap;
+    WaveFilePtr waveFile = makeTake(samples, uint16_t(bits));
+    QVERIFY(waveFile);
+    QCOMPARE(littleEndianBytesToUInt32(waveFile->header->chunkDataSize), uint32_t(fileSize - 8));
+    QVERIFY(saveWaveFile(waveFile.get(), path.toStdString()));
+
+    // Byte for byte: header, "fmt " 16, "data" and the samples; no cue, no LIST.
+    const QByteArray expected = toQByteArray(riff({chunk("fmt ", fmtBody(1, 1, 8000, uint16_t(bits))),
+                                                   chunk("data", samples)}));
+    QCOMPARE(readAll(path).size(), fileSize);
+    QCOMPARE(readAll(path), expected);
+    QVERIFY(!QFile::exists(path + ".part"));
+    QVERIFY(cap.contains("Start: saveWaveFile - filePath=" + path));
+    QVERIFY(cap.contains("[saveWaveFile] Write HEADER chunk"));
+    QVERIFY(cap.contains("[saveWaveFile] Write FMT chunk"));
+    QVERIFY(cap.contains("[saveWaveFile] Write DATA chunk"));
+    QVERIFY(cap.contains("Finish: saveWaveFile"));
+    QVERIFY(!cap.containsPart("Error"));
+    QVERIFY(!cap.containsPart("CUE"));
+    QVERIFY(!cap.containsPart("Write LIST chunkID")); // the list holds no sub-chunk
+}
+
+void WaveWriterTest::lessonFromRawData()
+{
+    const Bytes samples = wavfixture::samples(1000);
+    WaveFilePtr lesson = makeLesson(samples);
+    QVERIFY(lesson);
+    QCOMPARE(littleEndianBytesToUInt32(lesson->header->chunkDataSize), 1192u);
+    QCOMPARE(littleEndianBytesToUInt32(lesson->cueChunk->chunkDataSize), 52u);
+    QCOMPARE(littleEndianBytesToUInt32(lesson->listChunks.front().chunkDataSize), 88u);
+
+    const QString path = m_dir.filePath("lesson.wav");
+    LogCapture cap;
+    QVERIFY(saveWaveFile(lesson.get(), path.toStdString()));
+    const QByteArray expected = toQByteArray(riff(
+        {fmtChunk(), chunk("data", samples), cueChunk({{1, 100, 100}, {2, 500, 500}}),
+         listChunk("adtl", {ltxtChunk(1, 50), ltxtChunk(2, 80), lablChunk(1, "n"), lablChunk(2, "n")})}));
+    QCOMPARE(readAll(path), expected);
+    for (const char *line : {"[saveWaveFile] Write CUE chunk", "[saveWaveFile] Write CUE chunkDataSize 52",
+                             "[saveWaveFile] Write CUE POINT 1", "[saveWaveFile] Write CUE POINT playOrderPosition 500",
+                             "[saveWaveFile] Write CUE POINT dataChunkID data", "[saveWaveFile] Write LIST chunk",
+                             "[saveWaveFile] Write LIST typeID adtl", "[saveWaveFile] Write LTXT chunk 1",
+                             "[saveWaveFile] Write LTXT purposeID rgn ", "[saveWaveFile] LTXT text <skip>",
+                             "[saveWaveFile] Write LABL chunk 0", "[saveWaveFile] Write LABL chunkDataSize 6",
+                             "[saveWaveFile] Write LABL text n"})
+        QVERIFY2(cap.contains(QString::fromLatin1(line)), line);
+
+    // Round trip through the reader and the service.
+    WaveFilePtr reread = waveOpenFile(path.toStdString());
+    QVERIFY(reread);
+    const std::vector<CuePointData> cues = WavFileService::readCuePoints(reread.get());
+    QCOMPARE(cues.size(), size_t(2));
+    QCOMPARE(cues[1].id, 2u);
+    QCOMPARE(cues[1].position, 500u);
+    QCOMPARE(cues[1].length, 80u);
+    QCOMPARE(cues[1].label, std::string("n"));
+    QCOMPARE(cues[1].type, NUCLEUS);
+    QCOMPARE(reread->dataChunk->waveformData, samples);
+}
+
+void WaveWriterTest::listWithoutSubChunksIsNotWritten()
+{
+    WaveFilePtr waveFile = makeWaveFile(makeWaveHeader(0), makeFormatChunk(1, 8000, 16), makeDataChunk(Bytes(4)),
+                                        makeCueChunk({makeCuePoint(1, 2, 0, 0, 2)}), {}, {});
+    QCOMPARE(littleEndianBytesToUInt32(waveFile->header->chunkDataSize), 4u + 24 + 12 + 36);
+    QCOMPARE(waveFile->listChunks.size(), size_t(1));
+    const QString path = m_dir.filePath("nolist.wav");
+    QVERIFY(saveWaveFile(waveFile.get(), path.toStdString()));
+    QCOMPARE(readAll(path).size(), 84);
+    QVERIFY(!readAll(path).contains("LIST"));
+}
+
+void WaveWriterTest::saveFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addRow("folder missing") << m_dir.filePath("missing/take.wav");
+    QFile plain(m_dir.filePath("plain"));
+    if (!plain.open(QIODevice::WriteOnly))
+        qFatal("cannot make plain file");
+    QTest::addRow("below a regular file") << m_dir.filePath("plain/take.wav");
+    QTest::addRow("empty path") << QString();
+}
+
+void WaveWriterTest::saveFailures()
+{
+    QFETCH(QString, path);
+    WaveFilePtr waveFile = makeTake(samples(8));
+    LogCapture cap;
+    QVERIFY(!saveWaveFile(waveFile.get(), path.toStdString()));
+    QVERIFY(cap.contains("[saveWaveFile] Could not open output file " + path));
+    QVERIFY(!cap.contains("Finish: saveWaveFile"));
+    if (!path.isEmpty())
+        QVERIFY(!QFile::exists(path) && !QFile::exists(path + ".part"));
+}
+
+void WaveWriterTest::inconsistentDataChunkIsNotOverRead()
+{
+    // A size that claims more than the record holds must not be written
+    // from beyond its bytes; the earlier file of that name survives.
+    const QString path = m_dir.filePath("inconsistent.wav");
+    QVERIFY(saveWaveFile(makeTake(samples(8)).get(), path.toStdString()));
+    const QByteArray before = readAll(path);
+
+    WaveFilePtr waveFile = makeTake(samples(8));
+    uint32ToLittleEndianBytes(4096, waveFile->dataChunk->chunkDataSize);
+    LogCapture cap;
+    QVERIFY(!saveWaveFile(waveFile.get(), path.toStdString()));
+    QVERIFY(cap.contains("[saveWaveFile] Size data chunk (waveformData) 4096"));
+    QVERIFY(cap.contains("[saveWaveFile] Error writing data chunk (waveformData) to output file"));
+    QCOMPARE(readAll(path), before);
+    QVERIFY(!QFile::exists(path + ".part"));
+}
+
+void WaveWriterTest::makeWaveFileRefusals()
+{
+    QVERIFY(!makeWaveFile(nullptr, makeFormatChunk(1, 8000, 16), nullptr, nullptr, {}, {}));
+
+    // A data size near 4 GiB would wrap the 32-bit RIFF size.
+    auto data = makeDataChunk(Bytes(2));
+    uint32ToLittleEndianBytes(std::numeric_limits<uint32_t>::max() - 10, data->chunkDataSize);
+    QVERIFY(!makeWaveFile(makeWaveHeader(0), makeFormatChunk(1, 8000, 16), std::move(data), nullptr, {}, {}));
+
+    const uint32_t positions[] = {1, 2};
+    const uint32_t lengths[] = {1};
+    const std::string labels[] = {"n", "n"};
+    LogCapture cap;
+    QVERIFY(!makeWaveFileFromRawData(samples(4), 1, 8000, 16, positions, lengths, labels));
+    QVERIFY(cap.contains("makeWaveFileFromRawData: positions, lengths and labels differ in count"));
+}
+
+void WaveWriterTest::sampleConversion_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("bitDepth");
+    QTest::addColumn<QList<double>>("samples");
+    QTest::addRow("16-bit most negative") << QByteArray("\x00\x80", 2) << 16 << QList<double>{-32768};
+    QTest::addRow("16-bit incomplete last sample ignored")
+        << QByteArray("\x01\x00\xFF\x7F\x05", 5) << 16 << QList<double>{1, 32767};
+    QTest::addRow("8-bit unsigned around 128") << QByteArray("\x00\xFF\x80", 3) << 8 << QList<double>{-128, 127, 0};
+    QTest::addRow("24-bit") << QByteArray("\x80\x00\x00\x00\x80\x00\xFF\xFF\xFF\x00\x00\x80", 12) << 24
+                            << QList<double>{128, 32768, -1, -8388608};
+    QTest::addRow("32-bit") << QByteArray("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8) << 32
+                            << QList<double>{-1, -2147483648.0};
+    QTest::addRow("no bytes") << QByteArray() << 16 << QList<double>{};
+    QTest::addRow("12 bits unsupported") << QByteArray("\x01\x02", 2) << 12 << QList<double>{};
+    QTest::addRow("0 bits unsupported") << QByteArray("\x01\x02", 2) << 0 << QList<double>{};
+}
+
+void WaveWriterTest::sampleConversion()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, bitDepth);
+    QFETCH(QList<double>, samples);
+    LogCapture cap;
+    const std::vector<double> values = waveformDataToVector({bytes.constData(), size_t(bytes.size())},
+                                                            uint16_t(bitDepth));
+    QCOMPARE(QList<double>(values.begin(), values.end()), samples);
+    QVERIFY(cap.contains(QStringLiteral("Start: waveformDataToVector - byteSize=%1, bitDepth=%2")
+                             .arg(bytes.size())
+                             .arg(bitDepth)));
+    QVERIFY(cap.contains(QStringLiteral("Finish: waveformDataToVector - samples.size=%1").arg(samples.size())));
+    const bool supported = bitDepth == 8 || bitDepth == 16 || bitDepth == 24 || bitDepth == 32;
+    QCOMPARE(cap.contains(QStringLiteral("bit depth%1").arg(bitDepth)), supported);
+    QCOMPARE(cap.contains(QStringLiteral("Unsupported bit depth:%1").arg(bitDepth)), !supported);
+}
+
+// The log is opened lazily and truncated then; opening it now keeps a stale
+// application.log from an earlier run from shifting the first capture.
+void WaveWriterTest::initTestCase()
+{
+    FileLogger::getInstance().reopen();
+}
+
+QTEST_GUILESS_MAIN(WaveWriterTest)
+#include "tst_wavewriter.moc"

@@ -1,0 +1,338 @@
+#include "filelogger.h"
+#include "logcapture.h"
+#include "services/helpers/wavereader.h"
+#include "services/wavfileservice.h"
+#include "wavfixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+using namespace wavfixture;
+
+namespace {
+
+QByteArray toQByteArray(const Bytes &bytes)
+{
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// "id:position:length:label:type" per entry, in list order.
+QStringList describe(const std::vector<CuePointData> &cues)
+{
+    QStringList out;
+    for (const CuePointData &cue : cues)
+        out << QStringLiteral("%1:%2:%3:%4:%5")
+                   .arg(cue.id)
+                   .arg(cue.position)
+                   .arg(cue.length)
+                   .arg(QString::fromStdString(cue.label))
+                   .arg(int(cue.type));
+    return out;
+}
+
+// Makes the process unable to write regular files past limitBytes while it
+// lives; the log file stays well below the limit.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limitBytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = limitBytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class WavFileServiceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void constructorLogs();
+    void readWaveData_data();
+    void readWaveData();
+    void readWaveDataWithoutRecords();
+    void readCuePoints_data();
+    void readCuePoints();
+    void readCuePointsLogs();
+    void readCuePointsWithoutCueChunk();
+    void writeTake();
+    void refusedNames_data();
+    void refusedNames();
+    void recordsFolderCannotBeMade();
+    void outputCannotBeOpened();
+    void failedWriteLeavesNoFile();
+
+private:
+    WaveFilePtr open(const Bytes &bytes);
+    QString freshRoot();
+    QTemporaryDir m_dir;
+    int m_count = 0;
+};
+
+WaveFilePtr WavFileServiceTest::open(const Bytes &bytes)
+{
+    const QString path = m_dir.filePath(QStringLiteral("in%1.wav").arg(++m_count));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(toQByteArray(bytes)) != qint64(bytes.size()))
+        qFatal("cannot write fixture");
+    file.close();
+    return waveOpenFile(path.toStdString());
+}
+
+QString WavFileServiceTest::freshRoot()
+{
+    return m_dir.filePath(QStringLiteral("root%1").arg(++m_count));
+}
+
+void WavFileServiceTest::constructorLogs()
+{
+    LogCapture cap;
+    WavFileService service("/d");
+    QCOMPARE(cap.messages(),
+             (QStringList{"Start: WavFileService constructor - rootPath=/d", "Finish: WavFileService constructor"}));
+}
+
+void WavFileServiceTest::readWaveData_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<double>>("samples");
+    QTest::addRow("16-bit values unscaled")
+        << toQByteArray(riff({fmtChunk(), chunk("data", Bytes{0x00, char(0x80), char(0xFF), 0x7F})}))
+        << QList<double>{-32768, 32767};
+    QTest::addRow("8-bit values as converted")
+        << toQByteArray(riff({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", Bytes{0, char(0xFF), char(0x80)})}))
+        << QList<double>{-128, 127, 0};
+    QTest::addRow("stereo stays interleaved")
+        << toQByteArray(riff({chunk("fmt ", fmtBody(1, 2, 8000, 16)), chunk("data", Bytes{1, 0, 2, 0, 3, 0, 4, 0})}))
+        << QList<double>{1, 2, 3, 4};
+}
+
+void WavFileServiceTest::readWaveData()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<double>, samples);
+    WaveFilePtr waveFile = open(Bytes(file.begin(), file.end()));
+    QVERIFY(waveFile);
+    LogCapture cap;
+    const std::vector<double> values = WavFileService::readWaveData(waveFile.get());
+    QCOMPARE(QList<double>(values.begin(), values.end()), samples);
+    QVERIFY(cap.contains("Start: readWaveData"));
+    QVERIFY(cap.contains(QStringLiteral("Finish: readWaveData - samples.size=%1").arg(samples.size())));
+    QVERIFY(waveFile->dataChunk); // the file is only read
+}
+
+void WavFileServiceTest::readWaveDataWithoutRecords()
+{
+    LogCapture cap;
+    QVERIFY(WavFileService::readWaveData(nullptr).empty());
+    QVERIFY(cap.contains("WaveFile or DataChunk is null"));
+
+    WaveFilePtr noData = open(riff({fmtChunk()}));
+    LogCapture noDataCap;
+    QVERIFY(WavFileService::readWaveData(noData.get()).empty());
+    QVERIFY(noDataCap.contains("WaveFile or DataChunk is null"));
+
+    // Without a format chunk the bit depth is unknown and nothing is guessed.
+    WaveFilePtr noFormat = open(riff({dataChunk(4)}));
+    LogCapture noFormatCap;
+    QVERIFY(WavFileService::readWaveData(noFormat.get()).empty());
+    QVERIFY(noFormatCap.contains("Unsupported bit depth:0"));
+}
+
+void WavFileServiceTest::readCuePoints_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("cues");
+
+    QTest::addRow("stored out of order, returned by position")
+        << toQByteArray(lessonFile()) << QStringList{"1:4:16:p:0", "2:20:20:n:1", "3:40:8:t:2"};
+    QTest::addRow("type from the first letter, label case kept")
+        << toQByteArray(riff({cueChunk({{1, 0, 0}, {2, 1, 1}, {3, 2, 2}, {4, 3, 3}, {5, 4, 4}, {6, 5, 5}}),
+                              listChunk("adtl", {lablChunk(1, "P"), lablChunk(2, "t2"), lablChunk(3, "n"),
+                                                 lablChunk(4, "N"), lablChunk(5, "x")})}))
+        << QStringList{"1:0:0:P:0", "2:1:0:t2:2", "3:2:0:n:1", "4:3:0:N:1", "5:4:0:x:1", "6:5:0::1"};
+    QTest::addRow("length found in the second LIST")
+        << toQByteArray(riff({cueChunk({{1, 3, 3}}), listChunk("adtl", {lablChunk(1, "n")}),
+                              listChunk("adtl", {ltxtChunk(1, 77)})}))
+        << QStringList{"1:3:77:n:1"};
+    QTest::addRow("empty label in the first LIST, p in the second")
+        << toQByteArray(riff({cueChunk({{1, 3, 3}}), listChunk("adtl", {lablChunk(1, "")}),
+                              listChunk("adtl", {lablChunk(1, "p")})}))
+        << QStringList{"1:3:0:p:0"};
+    QTest::addRow("only the first match of a LIST counts")
+        << toQByteArray(riff({cueChunk({{1, 3, 3}}), listChunk("adtl", {lablChunk(1, ""), lablChunk(1, "t")})}))
+        << QStringList{"1:3:0::1"};
+    QTest::addRow("position from playOrderPosition, not frameOffset")
+        << toQByteArray(riff({cueChunk({{1, 10, 99}})})) << QStringList{"1:10:0::1"};
+    QTest::addRow("same identifier twice")
+        << toQByteArray(riff({cueChunk({{1, 10, 10}, {1, 5, 5}}),
+                              listChunk("adtl", {ltxtChunk(1, 4), lablChunk(1, "t")})}))
+        << QStringList{"1:5:4:t:2", "1:10:4:t:2"};
+    QTest::addRow("empty cue record") << toQByteArray(riff({cueChunk({})})) << QStringList{};
+}
+
+void WavFileServiceTest::readCuePoints()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, cues);
+    WaveFilePtr waveFile = open(Bytes(file.begin(), file.end()));
+    QVERIFY(waveFile);
+    LogCapture cap;
+    QCOMPARE(describe(WavFileService::readCuePoints(waveFile.get())), cues);
+    QVERIFY(cap.contains("Start: readCuePoints"));
+    QVERIFY(cap.contains(QStringLiteral("Found %1 cue points").arg(cues.size())));
+    QVERIFY(cap.contains(QStringLiteral("Finish: readCuePoints - cuePoints.size=%1").arg(cues.size())));
+}
+
+void WavFileServiceTest::readCuePointsLogs()
+{
+    WaveFilePtr waveFile = open(lessonFile());
+    LogCapture cap;
+    WavFileService::readCuePoints(waveFile.get());
+    // Numbered in stored order, before sorting.
+    QVERIFY(cap.contains("Cue Point 0: ID=2 Label=n Position=20 Length=20 Type=1"));
+    QVERIFY(cap.contains("Cue Point 1: ID=1 Label=p Position=4 Length=16 Type=0"));
+}
+
+void WavFileServiceTest::readCuePointsWithoutCueChunk()
+{
+    LogCapture cap;
+    QVERIFY(WavFileService::readCuePoints(nullptr).empty());
+    QVERIFY(cap.contains("WaveFile or CueChunk is null"));
+    WaveFilePtr waveFile = open(minimalFile());
+    LogCapture fileCap;
+    QVERIFY(WavFileService::readCuePoints(waveFile.get()).empty());
+    QVERIFY(fileCap.contains("WaveFile or CueChunk is null"));
+}
+
+void WavFileServiceTest::writeTake()
+{
+    const QString root = freshRoot();
+    const WavFileService service(root.toStdString());
+    const Bytes samples = wavfixture::samples(16000);
+    const QString expectedPath = root + "/data/records/2024-01-02_03-04-05.wav";
+
+    LogCapture cap;
+    const std::string path = service.writeWaveFile("2024-01-02_03-04-05", samples, AudioFormat{8000, 1, 16});
+    QCOMPARE(QString::fromStdString(path), expectedPath);
+    QVERIFY(cap.contains("Start: writeWaveFile - fileName=2024-01-02_03-04-05, buffer.size=16000, channels=1, "
+                         "sampleRate=8000, bitsPerSample=16"));
+    QVERIFY(cap.contains("Finish: writeWaveFile - filePath=" + expectedPath));
+    QVERIFY(cap.contains("Finish: waveCloseFile"));
+    QCOMPARE(readAll(expectedPath), toQByteArray(riff({fmtChunk(), chunk("data", samples)})));
+
+    // An existing take of the same name is replaced.
+    const Bytes other = wavfixture::samples(10, 50);
+    QCOMPARE(service.writeWaveFile("2024-01-02_03-04-05", other, AudioFormat{8000, 1, 16}), path);
+    WaveFilePtr reread = waveOpenFile(path);
+    QVERIFY(reread);
+    QCOMPARE(reread->dataChunk->waveformData, other);
+    QCOMPARE(QDir(root + "/data/records").entryList(QDir::Files), QStringList{"2024-01-02_03-04-05.wav"});
+}
+
+void WavFileServiceTest::refusedNames_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addRow("folder part") << "a/b";
+    QTest::addRow("parent folder") << "../escape";
+    QTest::addRow("dot dot alone") << "..";
+    QTest::addRow("backslash") << "a\\b";
+}
+
+void WavFileServiceTest::refusedNames()
+{
+    QFETCH(QString, fileName);
+    const QString root = freshRoot();
+    const WavFileService service(root.toStdString());
+    LogCapture cap;
+    QCOMPARE(service.writeWaveFile(fileName.toStdString(), samples(4), AudioFormat{}), std::string());
+    QVERIFY(cap.contains("Refused file name outside the records folder: " + fileName));
+    QVERIFY(!QFileInfo::exists(root)); // nothing was written, not even the folders
+}
+
+void WavFileServiceTest::recordsFolderCannotBeMade()
+{
+    const QString blocker = m_dir.filePath("blocker");
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const WavFileService service((blocker + "/root").toStdString());
+    LogCapture cap;
+    QCOMPARE(service.writeWaveFile("take", samples(4), AudioFormat{}), std::string());
+    QVERIFY(cap.contains("Failed to create records folder " + blocker + "/root/data/records"));
+}
+
+void WavFileServiceTest::outputCannotBeOpened()
+{
+    const QString root = freshRoot();
+    const QString path = root + "/data/records/take.wav";
+    QVERIFY(QDir().mkpath(path + ".part")); // a folder where the temporary file would go
+    const WavFileService service(root.toStdString());
+    LogCapture cap;
+    QCOMPARE(service.writeWaveFile("take", samples(4), AudioFormat{}), std::string());
+    QVERIFY(cap.contains("[saveWaveFile] Could not open output file " + path));
+    QVERIFY(!cap.containsPart("Finish: writeWaveFile"));
+    QVERIFY(!QFile::exists(path));
+}
+
+void WavFileServiceTest::failedWriteLeavesNoFile()
+{
+    // The disk "fills up" in the middle of the samples: the save must report
+    // failure, leave no partial file and keep the earlier take of that name.
+    const QString root = freshRoot();
+    const WavFileService service(root.toStdString());
+    const std::string path = service.writeWaveFile("take", samples(100), AudioFormat{});
+    QVERIFY(!path.empty());
+    const QByteArray before = readAll(QString::fromStdString(path));
+
+    const rlim_t limit = rlim_t(QFileInfo("application.log").size()) + 512 * 1024;
+    const Bytes big(limit + 64 * 1024, 'x');
+    LogCapture cap;
+    std::string result;
+    {
+        const FileSizeLimit guard(limit);
+        result = service.writeWaveFile("take", big, AudioFormat{});
+    }
+    QCOMPARE(result, std::string());
+    QVERIFY2(cap.contains("[saveWaveFile] Error writing data chunk (waveformData) to output file"),
+             qPrintable(cap.messages().join('\n')));
+    QCOMPARE(readAll(QString::fromStdString(path)), before);
+    QVERIFY(!QFile::exists(QString::fromStdString(path) + ".part"));
+}
+
+// The log is opened lazily and truncated then; opening it now keeps a stale
+// application.log from an earlier run from shifting the first capture.
+void WavFileServiceTest::initTestCase()
+{
+    FileLogger::getInstance().reopen();
+}
+
+QTEST_GUILESS_MAIN(WavFileServiceTest)
+#include "tst_wavfileservice.moc"
