@@ -1,7 +1,10 @@
 #include "dsp/rapt.h"
 
+#include "dsp/dot.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <utility>
@@ -16,16 +19,68 @@ namespace {
 // weight per second of frame step: divided by the step it costs a glide the
 // same per second of audio whatever the step.
 constexpr double kTunedFrameStep = 0.01; // [s]
-// Windows of the voicing-transition measures: a 30 ms Hann window 20 ms
-// before and after the frame, with an LPC order of 2 + fs / 1000.
+// Windows of the voicing-transition measures: a 30 ms Hann window about
+// 20 ms before and after the frame, with an LPC order of 2 + fs / 1000.
 constexpr double kTransitionWindow = 0.03; // [s]
 constexpr double kTransitionOffset = 0.02; // [s]
 // Rate the full-rate refinement runs at, at least (see rapt.h).
-constexpr double kRefinementRate = 32000.0; // [Hz]
+constexpr double kRefinementRate = 16000.0; // [Hz]
 // Half-length of the interpolation filters [input samples].
 constexpr int kInterpolationHalfLength = 8;
+// Back pointers of the dynamic programming are stored in 16 bits.
+constexpr int kMaxCandidates = 1000;
 // Below -80 dB of the signal's mean power a window counts as silent.
 constexpr double kSilenceFloor = 1e-8;
+
+double sampleAt(std::span<const double> x, long s)
+{
+    return (s >= 0 && s < static_cast<long>(x.size())) ? x[s] : 0.0;
+}
+
+// Band-limited interpolation of x by an integer factor (Hann-windowed sinc):
+// fine sample f lies at x position f / factor.
+class Interpolator
+{
+public:
+    explicit Interpolator(int factor)
+        : m_factor(factor)
+        , m_taps(static_cast<size_t>(factor) * 2 * kInterpolationHalfLength)
+    {
+        const int half = kInterpolationHalfLength;
+        for (int r = 0; r < factor; ++r) {
+            for (int t = 0; t < 2 * half; ++t) {
+                const double d = static_cast<double>(r) / factor - (t - half + 1); // [input samples]
+                const double sinc = d == 0.0 ? 1.0 : std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
+                m_taps[static_cast<size_t>(r * 2 * half + t)] = sinc * (0.5 + 0.5 * std::cos(std::numbers::pi * d / half));
+            }
+        }
+    }
+
+    double at(std::span<const double> x, long fine) const
+    {
+        const long q = fine >= 0 ? fine / m_factor : -((-fine + m_factor - 1) / m_factor);
+        const long r = fine - q * m_factor;
+        if (r == 0)
+            return sampleAt(x, q);
+        const int half = kInterpolationHalfLength;
+        const double *h = m_taps.data() + r * 2 * half;
+        const long from = q - half + 1;
+        double acc = 0.0;
+        if (from >= 0 && from + 2 * half <= static_cast<long>(x.size())) {
+            const double *s = x.data() + from;
+            for (int t = 0; t < 2 * half; ++t)
+                acc += h[t] * s[t];
+            return acc;
+        }
+        for (int t = 0; t < 2 * half; ++t)
+            acc += h[t] * sampleAt(x, from + t);
+        return acc;
+    }
+
+private:
+    int m_factor;
+    std::vector<double> m_taps;
+};
 
 // A stretch of x copied from `start` (zeros outside x), less the mean of its
 // first `window` samples (the reference window: a mean taken over the lagged
@@ -34,14 +89,14 @@ constexpr double kSilenceFloor = 1e-8;
 class Region
 {
 public:
-    void load(std::span<const double> x, long start, int length, int window)
+    // With an interpolator, start and length count samples at its fine rate.
+    void load(std::span<const double> x, long start, int length, int window, const Interpolator *fine = nullptr)
     {
         m_w.resize(static_cast<size_t>(length));
         m_energy.resize(static_cast<size_t>(length) + 1);
         double sum = 0.0;
         for (int j = 0; j < length; ++j) {
-            const long s = start + j;
-            m_w[j] = (s >= 0 && s < static_cast<long>(x.size())) ? x[s] : 0.0;
+            m_w[j] = fine != nullptr ? fine->at(x, start + j) : sampleAt(x, start + j);
             if (j < window)
                 sum += m_w[j];
         }
@@ -62,12 +117,7 @@ public:
         const double ek = m_energy[lag + n] - m_energy[lag];
         if (e0 <= energyFloor || ek <= energyFloor)
             return 0.0;
-        const double *a = m_w.data();
-        const double *b = m_w.data() + lag;
-        double c = 0.0;
-        for (int j = 0; j < n; ++j)
-            c += a[j] * b[j];
-        return c / std::sqrt(e0 * ek);
+        return dot(m_w.data(), m_w.data() + lag, static_cast<std::size_t>(n)) / std::sqrt(e0 * ek);
     }
 
 private:
@@ -103,23 +153,24 @@ void keepStrongest(std::vector<std::pair<double, double>> &lagPeak, int limit)
     lagPeak.resize(static_cast<size_t>(limit));
 }
 
-void store(raptstage::Candidates &candidates, size_t frame, const std::vector<std::pair<double, double>> &lagPeak)
+// Appends the next frame's candidates.
+void store(raptstage::Candidates &candidates, const std::vector<std::pair<double, double>> &lagPeak)
 {
-    const size_t base = frame * static_cast<size_t>(candidates.perFrame);
-    candidates.count[frame] = static_cast<int>(lagPeak.size());
-    for (size_t k = 0; k < lagPeak.size(); ++k) {
-        candidates.lag[base + k] = lagPeak[k].first;
-        candidates.peak[base + k] = lagPeak[k].second;
+    for (const auto &[lag, peak] : lagPeak) {
+        candidates.lag.push_back(lag);
+        candidates.peak.push_back(peak);
     }
+    candidates.first.push_back(candidates.lag.size());
 }
 
-raptstage::Candidates emptyCandidates(size_t frames, int perFrame)
+raptstage::Candidates emptyCandidates(size_t frames)
 {
+    // Voiced frames have a handful of peaks; the reserve covers most takes at once.
+    constexpr size_t kTypicalPerFrame = 6;
     raptstage::Candidates candidates;
-    candidates.perFrame = perFrame;
-    candidates.count.assign(frames, 0);
-    candidates.lag.assign(frames * static_cast<size_t>(perFrame), 0.0);
-    candidates.peak.assign(frames * static_cast<size_t>(perFrame), 0.0);
+    candidates.first.reserve(frames + 1);
+    candidates.lag.reserve(frames * kTypicalPerFrame);
+    candidates.peak.reserve(frames * kTypicalPerFrame);
     return candidates;
 }
 
@@ -159,7 +210,7 @@ double quadraticForm(const std::vector<double> &a, const std::vector<double> &r)
 bool raptOptionsValid(const RaptOptions &o)
 {
     return o.shift > 0 && o.fs > 0.0 && o.f0Min > 0.0 && o.f0Max > o.f0Min && o.f0Max < o.fs / 2.0
-        && o.candidates >= 2 && o.windowLength > 0.0;
+        && o.candidates >= 2 && o.candidates <= kMaxCandidates && o.windowLength > 0.0;
 }
 
 std::size_t raptFrameCount(std::size_t samples, const RaptOptions &options)
@@ -184,8 +235,7 @@ std::vector<double> rapt(std::span<const double> x, const RaptOptions &options)
     const std::size_t frames = raptFrameCount(x.size(), options);
     const std::vector<double> xLow = raptstage::decimate(x, g.decimation);
     const raptstage::Candidates coarse = raptstage::lowRateCandidates(xLow, frames, options, g);
-    const std::vector<double> xFine = raptstage::upsample(x, g.upsampling);
-    const raptstage::Candidates fine = raptstage::refineCandidates(xFine, coarse, options, g);
+    const raptstage::Candidates fine = raptstage::refineCandidates(x, coarse, options, g);
     const raptstage::TransitionMeasures measures = raptstage::transitionMeasures(x, frames, options);
     return raptstage::dynamicProgramming(fine, measures, options);
 }
@@ -244,7 +294,7 @@ std::vector<double> decimate(std::span<const double> x, int factor)
 
 Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, const RaptOptions &o, const Geometry &g)
 {
-    Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
+    Candidates result = emptyCandidates(frames);
     const int n = g.lowWindow;
     const int firstLag = std::max(1, g.lowLagMin - 1);
     const int lastLag = g.lowLagMax + 1;
@@ -270,48 +320,18 @@ Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, c
                 peaks.emplace_back(k + offset, std::min(value, 1.0));
             }
         }
-        keepStrongest(peaks, result.perFrame);
-        store(result, i, peaks);
+        keepStrongest(peaks, g.maxVoicedCandidates);
+        store(result, peaks);
     }
     return result;
-}
-
-std::vector<double> upsample(std::span<const double> x, int factor)
-{
-    if (factor <= 1)
-        return {x.begin(), x.end()};
-    const int half = kInterpolationHalfLength;
-    // taps[r][t]: weight of x[j + t - half + 1] for output j * factor + r.
-    std::vector<std::vector<double>> taps(static_cast<size_t>(factor), std::vector<double>(2 * half));
-    for (int r = 0; r < factor; ++r) {
-        for (int t = 0; t < 2 * half; ++t) {
-            const double d = static_cast<double>(r) / factor - (t - half + 1); // [input samples]
-            const double sinc = d == 0.0 ? 1.0 : std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
-            const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * d / half);
-            taps[r][t] = sinc * window;
-        }
-    }
-    const long n = static_cast<long>(x.size());
-    std::vector<double> y(x.size() * static_cast<size_t>(factor));
-    for (long j = 0; j < n; ++j) {
-        for (int r = 0; r < factor; ++r) {
-            double acc = 0.0;
-            for (int t = 0; t < 2 * half; ++t) {
-                const long s = j + t - half + 1;
-                if (s >= 0 && s < n)
-                    acc += taps[r][t] * x[s];
-            }
-            y[static_cast<size_t>(j * factor + r)] = acc;
-        }
-    }
-    return y;
 }
 
 Candidates refineCandidates(std::span<const double> x, const Candidates &coarse, const RaptOptions &o,
                             const Geometry &g)
 {
-    const size_t frames = coarse.count.size();
-    Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
+    const size_t frames = coarse.frames();
+    Candidates result = emptyCandidates(frames);
+    const Interpolator interpolator(g.upsampling);
     const int n = g.window;
     const int lowestLag = std::max(1, g.lagMin - 1);
     const int highestLag = g.lagMax + 1;
@@ -324,12 +344,11 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
     std::vector<double> phi(static_cast<size_t>(highestLag + 1), 0.0);
     std::vector<size_t> stamp(static_cast<size_t>(highestLag + 1), 0);
     std::vector<std::pair<double, double>> peaks;
-    peaks.reserve(static_cast<size_t>(coarse.perFrame));
+    peaks.reserve(static_cast<size_t>(g.maxVoicedCandidates));
     for (size_t i = 0; i < frames; ++i) {
         peaks.clear();
-        const int count = coarse.count[i];
-        if (count > 0)
-            region.load(x, static_cast<long>(i) * o.shift * up - n / 2, n + highestLag + 1, n);
+        if (coarse.count(i) > 0)
+            region.load(x, static_cast<long>(i) * o.shift * up - n / 2, n + highestLag + 1, n, &interpolator);
         auto value = [&](int k) {
             if (stamp[k] != i + 1) {
                 phi[k] = region.nccf(k, n, g.energyFloor);
@@ -337,12 +356,12 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
             }
             return phi[k];
         };
-        for (int c = 0; c < count; ++c) {
+        for (size_t c = coarse.first[i]; c < coarse.first[i + 1]; ++c) {
             // The full-rate NCCF ripples with the period of the highest
             // strong harmonic, so the search stays next to the coarse lag and
             // climbs to the nearest peak rather than taking the largest value
             // of a wide neighbourhood.
-            const double lag = coarse.lag[i * coarse.perFrame + c] * g.decimation * up;
+            const double lag = coarse.lag[c] * g.decimation * up;
             const int nearest = static_cast<int>(std::lround(lag));
             if (nearest - 1 < lowestLag || nearest + 1 > highestLag)
                 continue;
@@ -378,8 +397,8 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
         for (const auto &p : peaks)
             best = std::max(best, p.second);
         std::erase_if(peaks, [&](const auto &p) { return p.second < o.candidateThreshold * best; });
-        keepStrongest(peaks, result.perFrame);
-        store(result, i, peaks);
+        keepStrongest(peaks, g.maxVoicedCandidates);
+        store(result, peaks);
     }
     return result;
 }
@@ -387,7 +406,9 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
 TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t frames, const RaptOptions &o)
 {
     const int length = std::max(4, static_cast<int>(std::lround(kTransitionWindow * o.fs)));
-    const long offset = std::lround(kTransitionOffset * o.fs);
+    // The offset is rounded to whole frames, so that the window after frame i
+    // is the window before frame i + 2 * offset and each is analysed once.
+    const long offset = std::max(1L, std::lround(kTransitionOffset * o.fs / o.shift)); // [frames]
     const int order = 2 + static_cast<int>(std::lround(o.fs / 1000.0));
     std::vector<double> window(static_cast<size_t>(length));
     double windowPower = 0.0;
@@ -398,35 +419,38 @@ TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t fra
     // White floor, so that silence has a flat spectrum and a finite RMS.
     const double floor = kSilenceFloor * meanSquare(x) * windowPower + std::numeric_limits<double>::min();
 
+    // Autocorrelation r[0..order] of the window centred on frame k - offset,
+    // for k = 0 .. frames + 2 * offset - 1.
+    const size_t centres = frames + 2 * static_cast<size_t>(offset);
+    const size_t stride = static_cast<size_t>(order) + 1;
+    std::vector<double> r(centres * stride);
     std::vector<double> segment(static_cast<size_t>(length));
-    std::vector<double> before(static_cast<size_t>(order + 1));
-    std::vector<double> after(static_cast<size_t>(order + 1));
-    std::vector<double> aBefore(before.size());
-    std::vector<double> aAfter(before.size());
-    std::vector<double> work;
-    work.reserve(before.size());
-    auto autocorrelation = [&](long centre, std::vector<double> &r) {
-        const long start = centre - length / 2;
+    for (size_t k = 0; k < centres; ++k) {
+        const long start = (static_cast<long>(k) - offset) * o.shift - length / 2;
         for (int j = 0; j < length; ++j) {
             const long s = start + j;
             segment[j] = (s >= 0 && s < static_cast<long>(x.size())) ? x[s] * window[j] : 0.0;
         }
-        for (int k = 0; k <= order; ++k) {
-            double acc = 0.0;
-            for (int j = k; j < length; ++j)
-                acc += segment[j] * segment[j - k];
-            r[k] = acc;
-        }
-        r[0] += floor;
-    };
+        double *rk = r.data() + k * stride;
+        for (int lag = 0; lag <= order; ++lag)
+            rk[lag] = dot(segment.data() + lag, segment.data(), static_cast<std::size_t>(length - lag));
+        rk[0] += floor;
+    }
 
+    std::vector<double> before(stride);
+    std::vector<double> after(stride);
+    std::vector<double> aBefore(stride);
+    std::vector<double> aAfter(stride);
+    std::vector<double> work;
+    work.reserve(stride);
     TransitionMeasures m;
     m.rmsRatio.resize(frames);
     m.stationarity.resize(frames);
     for (size_t i = 0; i < frames; ++i) {
-        const long centre = static_cast<long>(i) * o.shift;
-        autocorrelation(centre - offset, before);
-        autocorrelation(centre + offset, after);
+        const double *rb = r.data() + i * stride;
+        const double *ra = r.data() + (i + 2 * static_cast<size_t>(offset)) * stride;
+        before.assign(rb, rb + stride);
+        after.assign(ra, ra + stride);
         m.rmsRatio[i] = std::sqrt(after[0] / before[0]);
         levinson(before, aBefore, work);
         levinson(after, aAfter, work);
@@ -440,26 +464,30 @@ TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t fra
 std::vector<double> dynamicProgramming(const Candidates &candidates, const TransitionMeasures &measures,
                                        const RaptOptions &o)
 {
-    const size_t frames = candidates.count.size();
+    const size_t frames = candidates.frames();
     std::vector<double> f0(frames, 0.0);
     if (frames == 0)
         return f0;
-    const int states = candidates.perFrame + 1; // state 0 is unvoiced
     const double scale = kTunedFrameStep * o.fs / o.shift;
     const double frequencyWeight = o.frequencyWeight * o.fs / o.shift;
     const double lagScale = o.lagWeight * o.f0Min / o.fs; // lag weight per sample of lag at fs
-    std::vector<double> previous(static_cast<size_t>(states), 0.0);
-    std::vector<double> current(static_cast<size_t>(states), 0.0);
-    std::vector<double> previousLogF0(static_cast<size_t>(states), 0.0);
-    std::vector<double> currentLogF0(static_cast<size_t>(states), 0.0);
-    std::vector<int> back(frames * static_cast<size_t>(states), 0);
-    int previousStates = 0;
+    size_t widest = 0;
+    for (size_t i = 0; i < frames; ++i)
+        widest = std::max(widest, candidates.count(i));
+    // State 0 of a frame is unvoiced, state s > 0 its candidate s - 1.
+    std::vector<double> previous(widest + 1, 0.0);
+    std::vector<double> current(widest + 1, 0.0);
+    std::vector<double> previousLogF0(widest + 1, 0.0);
+    std::vector<double> currentLogF0(widest + 1, 0.0);
+    // Best predecessor of every state, frame i's states from index first[i] + i.
+    std::vector<std::uint16_t> back(candidates.lag.size() + frames, 0);
+    size_t previousStates = 0;
 
     for (size_t i = 0; i < frames; ++i) {
-        const int count = candidates.count[i];
-        const size_t base = i * static_cast<size_t>(candidates.perFrame);
+        const size_t base = candidates.first[i];
+        const size_t count = candidates.count(i);
         double strongest = 0.0;
-        for (int c = 0; c < count; ++c)
+        for (size_t c = 0; c < count; ++c)
             strongest = std::max(strongest, candidates.peak[base + c]);
         const double onset = scale
             * (o.transitionCost + o.transitionSpectral * measures.stationarity[i]
@@ -468,7 +496,7 @@ std::vector<double> dynamicProgramming(const Candidates &candidates, const Trans
             * (o.transitionCost + o.transitionSpectral * measures.stationarity[i]
                + o.transitionAmplitude * measures.rmsRatio[i]);
 
-        for (int s = 0; s <= count; ++s) {
+        for (size_t s = 0; s <= count; ++s) {
             double local;
             if (s == 0) {
                 local = o.voiceBias + strongest;
@@ -482,8 +510,8 @@ std::vector<double> dynamicProgramming(const Candidates &candidates, const Trans
                 continue;
             }
             double best = std::numeric_limits<double>::infinity();
-            int from = 0;
-            for (int p = 0; p <= previousStates; ++p) {
+            size_t from = 0;
+            for (size_t p = 0; p <= previousStates; ++p) {
                 double transition;
                 if (s == 0)
                     transition = p == 0 ? 0.0 : offset;
@@ -502,18 +530,19 @@ std::vector<double> dynamicProgramming(const Candidates &candidates, const Trans
                 }
             }
             current[s] = local + best;
-            back[i * states + s] = from;
+            back[base + i + s] = static_cast<std::uint16_t>(from);
         }
         std::swap(previous, current);
         std::swap(previousLogF0, currentLogF0);
         previousStates = count;
     }
 
-    int state = static_cast<int>(std::min_element(previous.begin(), previous.begin() + previousStates + 1) - previous.begin());
+    auto state = static_cast<size_t>(std::min_element(previous.begin(), previous.begin() + static_cast<long>(previousStates) + 1)
+                                     - previous.begin());
     for (size_t i = frames; i-- > 0;) {
         if (state > 0)
-            f0[i] = o.fs / candidates.lag[i * candidates.perFrame + state - 1];
-        state = back[i * states + state];
+            f0[i] = o.fs / candidates.lag[candidates.first[i] + state - 1];
+        state = back[candidates.first[i] + i + state];
     }
     return f0;
 }

@@ -10,9 +10,9 @@
 //      range at the low rate, whose peaks are the coarse candidates;
 //   3. refinement of each candidate by the NCCF at the full rate in a small
 //      neighbourhood of its lag, with parabolic interpolation of the peak.
-//      Below 32 kHz the full-rate signal is first interpolated up to at least
-//      that rate: at 8 kHz an integer lag can sit half a sample off a peak
-//      that strong formants above 2 kHz make only a few samples wide, which
+//      Below 16 kHz the signal is first interpolated up to at least that
+//      rate: at 8 kHz an integer lag can sit half a sample off a peak that
+//      strong formants above 2 kHz make only a few samples wide, which
 //      understates the peak enough to prefer twice the period;
 //   4. dynamic programming over the candidates and the unvoiced hypothesis of
 //      every frame, with local costs from the NCCF peaks and transition costs
@@ -48,7 +48,7 @@ struct RaptOptions
 };
 
 // True when the options can be tracked with: shift > 0, fs > 0,
-// 0 < f0Min < f0Max < fs / 2, at least two candidates.
+// 0 < f0Min < f0Max < fs / 2, 2 .. 1000 candidates.
 bool raptOptionsValid(const RaptOptions &options);
 
 // Output frames for a signal of `samples` samples: ceil(samples / shift).
@@ -80,29 +80,28 @@ struct Geometry
 
 Geometry geometry(const RaptOptions &options, std::span<const double> x);
 
-// Candidate lags of every frame, stored flat: frame i owns the slots
-// [i * perFrame, i * perFrame + count[i]).
+// Candidate lags of every frame, stored flat: frame i owns the entries
+// [first[i], first[i + 1]).
 struct Candidates
 {
-    int perFrame = 0;
-    std::vector<int> count;     // [frames]
+    std::vector<std::size_t> first{0}; // [frames + 1]
     std::vector<double> lag;    // fractional lag of the peak [samples at the low rate, or at fs after refinement]
     std::vector<double> peak;   // NCCF value at the peak (-1 .. 1)
+
+    std::size_t frames() const { return first.size() - 1; }
+    std::size_t count(std::size_t frame) const { return first[frame + 1] - first[frame]; }
 };
 
 // Stage 1: low-pass filtered and decimated copy of x; sample j stands for x[j * factor].
 std::vector<double> decimate(std::span<const double> x, int factor);
 
-// Interpolation of x by an integer factor (windowed sinc); sample j * factor is x[j].
-std::vector<double> upsample(std::span<const double> x, int factor);
-
 // Stage 2: peaks of the NCCF of the decimated signal (lags at the low rate).
 Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, const RaptOptions &options,
                              const Geometry &geometry);
 
-// Stage 3: the same peaks located on the NCCF at the refinement rate;
-// xFine is upsample(x, geometry.upsampling).
-Candidates refineCandidates(std::span<const double> xFine, const Candidates &coarse, const RaptOptions &options,
+// Stage 3: the same peaks located on the NCCF at the refinement rate (x
+// interpolated by geometry.upsampling around each frame).
+Candidates refineCandidates(std::span<const double> x, const Candidates &coarse, const RaptOptions &options,
                             const Geometry &geometry);
 
 // Per-frame inputs of the voicing transition costs.

@@ -1,5 +1,6 @@
 #include "dsp/swipe.h"
 
+#include "dsp/dot.h"
 #include "dsp/fft.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 constexpr double kPeriodsPerWindow = 8.0;
 // Windows are analysed every size / 8 samples and the strength interpolated
 // in between; a finer hop changed nothing measurable on our test signals.
-constexpr int kHopsPerWindow = 8;
+constexpr int kHopsPerWindow = 4;
 // The spectrum is zero-padded to twice the window size before it is sampled on the ERB scale.
 constexpr int kZeroPadding = 2;
 // A frame whose loudness is below -60 dB of the signal's own level has no strength.
@@ -103,12 +104,8 @@ public:
                 out[c] = 0.0;
                 continue;
             }
-            const double *k = bank.values.data() + bank.offset[j];
-            const double *l = m_loudness.data() + first;
-            double dot = 0.0;
-            for (std::size_t m = 0; m < bank.length[j]; ++m)
-                dot += k[m] * l[m];
-            out[c] = dot / std::sqrt(energy);
+            const double product = dot(bank.values.data() + bank.offset[j], m_loudness.data() + first, bank.length[j]);
+            out[c] = product / std::sqrt(energy);
         }
     }
 
