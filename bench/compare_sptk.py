@@ -8,6 +8,11 @@ error (mean |error| in cents over the other frames voiced in both), voicing
 decision error (share of all frames) and CPU time (user + system of the
 process, median of --repeat runs).
 
+CPU time per signal includes starting the process, which for files of a few
+seconds is a large share. The summary at the end therefore also times both
+implementations on one long file (all signals, clean and noisy, repeated
+--long-repeat times) and on a 0.1 s file (start-up alone).
+
 SPTK is used as a black box: raw float input, one float F0 per frame out.
 Its frames may be numbered from a different origin than ours, so each
 tracker's output is compared at the frame offset in -3..3 that gives the
@@ -85,6 +90,28 @@ def rates(a):
     return gpe, fine, vde
 
 
+def concatenate(bases, target, copies, fs, limit=None):
+    """Writes target.wav and target.f32 holding the signals one after the other
+    `copies` times (at most `limit` samples); returns the length [s]."""
+    pcm = b""
+    for base in bases:
+        with open(base + ".wav", "rb") as f:
+            pcm += f.read()[44:]  # tarvik_synth writes a plain 44-byte header
+    pcm *= copies
+    if limit is not None:
+        pcm = pcm[:2 * limit]
+    count = len(pcm) // 2
+    header = (b"RIFF" + struct.pack("<I", 36 + len(pcm)) + b"WAVEfmt " +
+              struct.pack("<IHHIIHH", 16, 1, 1, int(fs), int(fs) * 2, 2, 16) +
+              b"data" + struct.pack("<I", len(pcm)))
+    with open(target + ".wav", "wb") as f:
+        f.write(header + pcm)
+    samples = struct.unpack("<%dh" % count, pcm)
+    with open(target + ".f32", "wb") as f:
+        f.write(struct.pack("<%df" % count, *samples))
+    return count / fs
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -94,6 +121,7 @@ def main():
     parser.add_argument("--min", type=float, default=70.0, help="lowest F0 [Hz]")
     parser.add_argument("--max", type=float, default=800.0, help="highest F0 [Hz]")
     parser.add_argument("--repeat", type=int, default=5, help="runs per measurement (median CPU time)")
+    parser.add_argument("--long-repeat", type=int, default=4, help="copies of the corpus in the long file")
     parser.add_argument("--markdown", action="store_true", help="print Markdown tables")
     args = parser.parse_args()
 
@@ -133,6 +161,20 @@ def main():
                 offset = min(range(-3, 4), key=lambda o: rates(merge(per_signal[b][0][o] for b in clean))[1])
                 results[(name, implementation)] = (offset, per_signal)
 
+        long_base = os.path.join(work, "long")
+        seconds_long = concatenate(bases, long_base, args.long_repeat, fs)
+        short_base = os.path.join(work, "short")
+        concatenate([bases[0]], short_base, 1, fs, limit=int(0.1 * fs))
+        timings = {}
+        for name, index in TRACKERS:
+            for base, label in ((long_base, "long"), (short_base, "short")):
+                ours = [pitch_tool, "-a", str(index), "-s", str(args.shift), "-L", str(args.min),
+                        "-H", str(args.max), base + ".wav"]
+                sptk = [args.sptk, "-a", str(index), "-s", str(fs / 1000.0), "-p", str(args.shift),
+                        "-L", str(args.min), "-H", str(args.max), "-o", "1", base + ".f32"]
+                timings[(name, label, "ours")] = run_timed(ours, args.repeat)[1]
+                timings[(name, label, "SPTK 3.9")] = run_timed(sptk, args.repeat)[1]
+
     rows = []
     for name, _ in TRACKERS:
         for condition in ("_clean", "_snr20"):
@@ -168,6 +210,25 @@ def main():
         print("%-7s %-16s" % tuple(header[:2]) + "".join("%14s" % h for h in header[2:]))
         for r in rows:
             print("%-7s %-16s" % (r[0], r[1]) + "".join("%14.2f" % v for v in r[2:]))
+
+    print()
+    print("CPU time on one %.1f s file (median of %d runs) and process start-up (0.1 s file):" %
+          (seconds_long, args.repeat))
+    summary = ["tracker", "SPTK ms/s of audio", "ours ms/s of audio", "SPTK start-up ms", "ours start-up ms"]
+    if args.markdown:
+        print("| " + " | ".join(summary) + " |")
+        print("|" + "---|" * len(summary))
+    else:
+        print("%-7s" % summary[0] + "".join("%20s" % h for h in summary[1:]))
+    for name, _ in TRACKERS:
+        values = [1000.0 * timings[(name, "long", "SPTK 3.9")] / seconds_long,
+                  1000.0 * timings[(name, "long", "ours")] / seconds_long,
+                  1000.0 * timings[(name, "short", "SPTK 3.9")],
+                  1000.0 * timings[(name, "short", "ours")]]
+        if args.markdown:
+            print("| " + " | ".join([name] + ["%.2f" % v for v in values]) + " |")
+        else:
+            print("%-7s" % name + "".join("%20.2f" % v for v in values))
 
 
 if __name__ == "__main__":

@@ -34,7 +34,16 @@ struct RealFft::Plans
             return;
         // FFTW_ESTIMATE leaves the buffers untouched while planning.
         forward = fftw_plan_dft_r2c_1d(size, time, frequency, FFTW_ESTIMATE);
-        inverse = fftw_plan_dft_c2r_1d(size, frequency, time, FFTW_ESTIMATE);
+    }
+
+    // Many users never transform back, so that plan waits for its first use.
+    bool planInverse(int size)
+    {
+        if (inverse == nullptr && forward != nullptr) {
+            const std::lock_guard<std::mutex> lock(plannerMutex());
+            inverse = fftw_plan_dft_c2r_1d(size, frequency, time, FFTW_ESTIMATE);
+        }
+        return inverse != nullptr;
     }
 
     ~Plans()
@@ -51,7 +60,7 @@ struct RealFft::Plans
     Plans(const Plans &) = delete;
     Plans &operator=(const Plans &) = delete;
 
-    bool isValid() const { return forward != nullptr && inverse != nullptr; }
+    bool isValid() const { return forward != nullptr; }
 };
 
 RealFft::RealFft(int size)
@@ -103,7 +112,8 @@ bool RealFft::powerSpectrum(std::span<const double> x, std::span<double> power)
 
 bool RealFft::inverse(std::span<const std::complex<double>> spectrum, std::span<double> x)
 {
-    if (!isValid() || spectrum.size() < static_cast<size_t>(bins()) || x.size() < static_cast<size_t>(m_size))
+    if (!isValid() || spectrum.size() < static_cast<size_t>(bins()) || x.size() < static_cast<size_t>(m_size)
+        || !m_plans->planInverse(m_size))
         return false;
     for (int b = 0; b < bins(); ++b) {
         m_plans->frequency[b][0] = spectrum[b].real();

@@ -17,8 +17,9 @@ namespace dsp {
 class RealFft
 {
 public:
-    // size [samples] > 0. Plans for both directions are made here, once, with
-    // FFTW_ESTIMATE so that building an object costs no trial transforms.
+    // size [samples] > 0. The forward plan is made here and the inverse plan
+    // on the first inverse(), each once per object, with FFTW_ESTIMATE so that
+    // planning costs no trial transforms.
     explicit RealFft(int size);
     ~RealFft();
 

@@ -55,6 +55,10 @@ struct KernelBank
 KernelBank kernelBank(const swipestage::Grid &g)
 {
     KernelBank bank;
+    bank.first.reserve(g.candidates.size());
+    bank.offset.reserve(g.candidates.size());
+    bank.length.reserve(g.candidates.size());
+    bank.values.reserve(g.candidates.size() * g.erbFrequencies.size());
     for (double candidate : g.candidates) {
         std::size_t first = 0;
         const std::vector<double> k = swipestage::kernel(candidate, g.erbFrequencies, &first);
@@ -229,24 +233,29 @@ std::vector<double> kernel(double candidate, const std::vector<double> &erbFrequ
     std::vector<double> k(erbFrequencies.size() - *first, 0.0);
     if (k.empty())
         return k;
-    const double top = erbFrequencies.back() / candidate;
     // Harmonic 1 and the primes: the others would share lobes with their
     // divisors and favour subharmonics of the true pitch.
-    for (int h = 1; h <= static_cast<int>(top - 0.75) + 1; ++h) {
-        if (h != 1 && !isPrime(h))
-            continue;
-        for (size_t m = 0; m < k.size(); ++m) {
-            const double q = erbFrequencies[*first + m] / candidate;
-            const double distance = std::abs(q - h);
-            if (distance < 0.25)
-                k[m] = std::cos(2.0 * std::numbers::pi * q);
-            else if (distance < 0.75)
-                k[m] += std::cos(2.0 * std::numbers::pi * q) / 2.0;
-        }
-    }
+    const int lastHarmonic = static_cast<int>(erbFrequencies.back() / candidate - 0.75) + 1;
+    auto used = [lastHarmonic](int h) { return h >= 1 && h <= lastHarmonic && (h == 1 || isPrime(h)); };
     double positive = 0.0;
     for (size_t m = 0; m < k.size(); ++m) {
-        k[m] *= std::sqrt(1.0 / erbFrequencies[*first + m]);
+        const double f = erbFrequencies[*first + m];
+        const double q = f / candidate;
+        const double lobe = std::cos(2.0 * std::numbers::pi * q);
+        // Only the two harmonics around q can reach it: a positive lobe within
+        // 1/4 of a harmonic, a negative half-height lobe from 1/4 to 3/4.
+        double value = 0.0;
+        const int below = static_cast<int>(std::floor(q));
+        for (const int h : {below, below + 1}) {
+            if (!used(h))
+                continue;
+            const double distance = std::abs(q - h);
+            if (distance < 0.25)
+                value = lobe;
+            else if (distance < 0.75)
+                value += lobe / 2.0;
+        }
+        k[m] = value * std::sqrt(1.0 / f);
         if (k[m] > 0.0)
             positive += k[m] * k[m];
     }

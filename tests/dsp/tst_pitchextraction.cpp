@@ -347,6 +347,46 @@ private slots:
         QCOMPARE(track(signal, algorithm), first);
     }
 
+    void corpusAccuracy_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<bool>("noisy");
+        QTest::addRow("RAPT clean") << PitchExtraction::kRapt << false;
+        QTest::addRow("RAPT 20 dB SNR") << PitchExtraction::kRapt << true;
+        QTest::addRow("SWIPE clean") << PitchExtraction::kSwipe << false;
+        QTest::addRow("SWIPE 20 dB SNR") << PitchExtraction::kSwipe << true;
+    }
+
+    // Regression guard on the benchmark corpus (notes from 80 to 700 Hz,
+    // glides, vibrato, a weak fundamental), pooled over all frames: gross
+    // errors below 1 % clean and 3 % noisy, fine error below 10 cents,
+    // voicing errors below 5 %. bench/README.md has the per-signal figures.
+    void corpusAccuracy()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(bool, noisy);
+        std::vector<double> truth;
+        std::vector<double> estimate;
+        for (const synth::NamedSignal &named : synth::benchmarkCorpus()) {
+            synth::Signal signal = synth::render(named.segments, kFs);
+            if (noisy)
+                synth::addWhiteNoise(signal, 20.0);
+            const std::vector<double> reference = synth::referenceF0(signal, kShift);
+            const std::vector<double> f0 = track(signal, algorithm, 0.0, 70.0, 800.0);
+            QCOMPARE(f0.size(), reference.size());
+            truth.insert(truth.end(), reference.begin(), reference.end());
+            estimate.insert(estimate.end(), f0.begin(), f0.end());
+        }
+        const synth::Accuracy a = synth::compare(truth, estimate);
+        const QString figures = QStringLiteral("GPE %1 %, FPE %2 cents, VDE %3 %")
+                                    .arg(100.0 * a.grossErrorRate)
+                                    .arg(a.fineErrorCents)
+                                    .arg(100.0 * a.voicingErrorRate);
+        QVERIFY2(a.grossErrorRate < (noisy ? 0.03 : 0.01), qPrintable(figures));
+        QVERIFY2(a.fineErrorCents < 10.0, qPrintable(figures));
+        QVERIFY2(a.voicingErrorRate < 0.05, qPrintable(figures));
+    }
+
     // The scale of the samples (16-bit integers or floats in -1 .. 1) must not
     // change the decisions.
     void scaleInvariant_data()
