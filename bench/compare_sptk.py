@@ -6,7 +6,7 @@ on every signal (clean and with white noise at 20 dB SNR) and prints, side by
 side, gross pitch error (> 20 % off, over frames voiced in both), fine pitch
 error (mean |error| in cents over the other frames voiced in both), voicing
 decision error (share of all frames) and CPU time (user + system of the
-process, median of --repeat runs).
+process, trimmed mean of --repeat runs).
 
 CPU time per signal includes starting the process, which for files of a few
 seconds is a large share. The summary at the end therefore also times both
@@ -35,7 +35,10 @@ TRACKERS = [("RAPT", 0), ("SWIPE'", 1)]
 
 
 def run_timed(command, repeat):
-    """Runs command `repeat` times; returns its stdout and the median CPU seconds."""
+    """Runs command `repeat` times; returns its stdout and the CPU seconds per
+    run, averaged without the fastest and slowest run when there are five or
+    more. Process CPU time is counted in scheduler ticks on many kernels, so
+    an average of several runs is closer than any single run."""
     times = []
     output = b""
     for _ in range(repeat):
@@ -46,7 +49,10 @@ def run_timed(command, repeat):
             sys.exit("failed: %s\n%s" % (" ".join(command), result.stderr.decode(errors="replace")))
         times.append((after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime))
         output = result.stdout
-    return output, statistics.median(times)
+    times.sort()
+    if len(times) >= 5:
+        times = times[1:-1]
+    return output, statistics.mean(times)
 
 
 def read_reference(path):
@@ -120,7 +126,7 @@ def main():
     parser.add_argument("--shift", type=int, default=32, help="frame shift [samples]")
     parser.add_argument("--min", type=float, default=70.0, help="lowest F0 [Hz]")
     parser.add_argument("--max", type=float, default=800.0, help="highest F0 [Hz]")
-    parser.add_argument("--repeat", type=int, default=5, help="runs per measurement (median CPU time)")
+    parser.add_argument("--repeat", type=int, default=7, help="runs per CPU time measurement")
     parser.add_argument("--long-repeat", type=int, default=4, help="copies of the corpus in the long file")
     parser.add_argument("--markdown", action="store_true", help="print Markdown tables")
     args = parser.parse_args()
@@ -196,7 +202,7 @@ def main():
     header = ["tracker", "signal",
               "SPTK GPE %", "SPTK FPE ct", "SPTK VDE %", "SPTK CPU ms/s",
               "ours GPE %", "ours FPE ct", "ours VDE %", "ours CPU ms/s"]
-    print("frame shift %d samples at %g Hz, F0 range %g..%g Hz, median of %d runs" %
+    print("frame shift %d samples at %g Hz, F0 range %g..%g Hz, CPU time averaged over %d runs" %
           (args.shift, fs, args.min, args.max, args.repeat))
     for name, _ in TRACKERS:
         print("frame offset %s: SPTK %+d, ours %+d" %
@@ -212,7 +218,7 @@ def main():
             print("%-7s %-16s" % (r[0], r[1]) + "".join("%14.2f" % v for v in r[2:]))
 
     print()
-    print("CPU time on one %.1f s file (median of %d runs) and process start-up (0.1 s file):" %
+    print("CPU time on one %.1f s file (%d runs) and process start-up (0.1 s file):" %
           (seconds_long, args.repeat))
     summary = ["tracker", "SPTK ms/s of audio", "ours ms/s of audio", "SPTK start-up ms", "ours start-up ms"]
     if args.markdown:

@@ -40,7 +40,14 @@ bool read(const std::string &path, Wave *wave, std::string *error)
         *error = "cannot open " + path;
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string bytes(fileSize > 0 ? static_cast<size_t>(fileSize) : 0, '\0');
+    if (fileSize < 0 || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        *error = "cannot read " + path;
+        return false;
+    }
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
         *error = path + " is not a RIFF/WAVE file";

@@ -26,7 +26,7 @@ constexpr double kTransitionOffset = 0.02; // [s]
 // Rate the full-rate refinement runs at, at least (see rapt.h).
 constexpr double kRefinementRate = 16000.0; // [Hz]
 // Half-length of the interpolation filters [input samples].
-constexpr int kInterpolationHalfLength = 8;
+constexpr int kInterpolationHalfLength = 6;
 // Back pointers of the dynamic programming are stored in 16 bits.
 constexpr int kMaxCandidates = 1000;
 // Below -80 dB of the signal's mean power a window counts as silent.

@@ -13,8 +13,9 @@ namespace {
 
 // A Hann window of 8 periods (4 * K with K = 2 in the paper) is optimal for a pitch.
 constexpr double kPeriodsPerWindow = 8.0;
-// Windows are analysed every size / 8 samples and the strength interpolated
-// in between; a finer hop changed nothing measurable on our test signals.
+// Windows are analysed every size / 4 samples and the strength interpolated
+// linearly in between. The paper's size / 2 lost about half a cent on our
+// vibrato signals; size / 8 gained nothing measurable for twice the work.
 constexpr int kHopsPerWindow = 4;
 // The spectrum is zero-padded to twice the window size before it is sampled on the ERB scale.
 constexpr int kZeroPadding = 2;
