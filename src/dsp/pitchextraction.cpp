@@ -1,0 +1,88 @@
+#include "dsp/pitchextraction.h"
+
+#include "dsp/rapt.h"
+#include "dsp/swipe.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dsp {
+
+namespace {
+
+constexpr double kSwipeDefaultThreshold = 0.3;
+
+bool implemented(PitchExtraction::Algorithm algorithm)
+{
+    return algorithm == PitchExtraction::kRapt || algorithm == PitchExtraction::kSwipe;
+}
+
+} // namespace
+
+PitchExtraction::PitchExtraction(int frameShift, double sampleRate, double lowerF0, double upperF0,
+                                 double voicingThreshold, Algorithm algorithm)
+    : m_frameShift(frameShift)
+    , m_sampleRate(sampleRate)
+    , m_lowerF0(lowerF0)
+    , m_upperF0(upperF0)
+    , m_voicingThreshold(voicingThreshold)
+    , m_algorithm(algorithm)
+{
+    // Written so that NaN in any bound fails the test.
+    m_valid = frameShift > 0 && sampleRate > 6000.0 && sampleRate <= 98000.0 && lowerF0 > 10.0
+        && upperF0 > lowerF0 && upperF0 < sampleRate / 2.0 && std::isfinite(voicingThreshold)
+        && implemented(algorithm);
+}
+
+std::size_t PitchExtraction::frameCount(std::size_t samples) const
+{
+    if (m_frameShift <= 0)
+        return 0;
+    const auto shift = static_cast<std::size_t>(m_frameShift);
+    return (samples + shift - 1) / shift;
+}
+
+std::vector<double> PitchExtraction::track(const std::vector<double> &wave) const
+{
+    if (m_algorithm == kRapt) {
+        RaptOptions options;
+        options.fs = m_sampleRate;
+        options.shift = m_frameShift;
+        options.f0Min = m_lowerF0;
+        options.f0Max = m_upperF0;
+        options.voiceBias = m_voicingThreshold;
+        return rapt(wave, options);
+    }
+    if (m_algorithm == kSwipe) {
+        SwipeOptions options;
+        options.fs = m_sampleRate;
+        options.shift = m_frameShift;
+        options.f0Min = m_lowerF0;
+        options.f0Max = m_upperF0;
+        options.strengthThreshold = m_voicingThreshold > 0.0 ? m_voicingThreshold : kSwipeDefaultThreshold;
+        return swipe(wave, options);
+    }
+    return {};
+}
+
+bool PitchExtraction::Run(const std::vector<double> &wave, std::vector<double> *f0, std::vector<double> *epochs,
+                          int *polarity) const
+{
+    if (!m_valid || f0 == nullptr || wave.empty())
+        return false;
+    if (!std::all_of(wave.begin(), wave.end(), [](double v) { return std::isfinite(v); }))
+        return false;
+    std::vector<double> result = track(wave);
+    if (result.empty())
+        return false;
+    // Trackers already produce this count; the fit keeps the contract whatever they return.
+    result.resize(frameCount(wave.size()), result.back());
+    *f0 = std::move(result);
+    if (epochs != nullptr)
+        epochs->clear();
+    if (polarity != nullptr)
+        *polarity = 0;
+    return true;
+}
+
+} // namespace dsp

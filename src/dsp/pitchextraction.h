@@ -1,0 +1,62 @@
+#pragma once
+
+// Pitch extraction front end: one object per parameter set, validated once,
+// running one of the trackers over a whole wave.
+//
+// Voicing threshold, per algorithm:
+//   kRapt   voice bias added to the cost of the unvoiced hypothesis; higher
+//           values give more voiced frames. Useful range -0.6 .. 0.7, 0 neutral.
+//   kSwipe  pitch-strength threshold, useful range 0.2 .. 0.5. A value of 0 or
+//           below selects the tracker's default of 0.3, so that the settings'
+//           default of 0.0 still separates voiced from unvoiced frames.
+//   kReaper unvoiced cost; kDio allowed range; kHarvest voicing threshold.
+//           These three trackers are not implemented yet: an object built for
+//           them reports IsValid() == false and Run() returns false, so callers
+//           report an initialisation failure instead of using made-up output.
+
+#include <cstddef>
+#include <vector>
+
+namespace dsp {
+
+class PitchExtraction
+{
+public:
+    // The numbers are the algorithm indices callers store and pass on.
+    enum Algorithm { kRapt = 0, kSwipe = 1, kReaper = 2, kDio = 3, kHarvest = 4 };
+
+    // frameShift [samples], sampleRate [Hz], lowerF0 and upperF0 [Hz].
+    // Valid when frameShift > 0, 6000 < sampleRate <= 98000, lowerF0 > 10,
+    // lowerF0 < upperF0 < sampleRate / 2 and the algorithm is implemented.
+    PitchExtraction(int frameShift, double sampleRate, double lowerF0, double upperF0, double voicingThreshold,
+                    Algorithm algorithm);
+
+    bool IsValid() const { return m_valid; }
+
+    // Tracks F0 over `wave` (unscaled sample values, e.g. -32768 .. 32767 for
+    // 16-bit audio). On success f0 holds ceil(wave.size() / frameShift)
+    // values, frame i centred on sample i * frameShift, F0 [Hz] or 0 when
+    // unvoiced; epochs is cleared and polarity set to 0 (RAPT and SWIPE'
+    // locate no glottal epochs); either may be null.
+    // Returns false, leaving the outputs untouched, when the object is not
+    // valid, f0 is null, the wave is empty or holds a non-finite value, or
+    // (RAPT) the wave is shorter than the correlation window plus two frames.
+    bool Run(const std::vector<double> &wave, std::vector<double> *f0, std::vector<double> *epochs,
+             int *polarity) const;
+
+    // Frames Run produces for `samples` samples: ceil(samples / frameShift).
+    std::size_t frameCount(std::size_t samples) const;
+
+private:
+    std::vector<double> track(const std::vector<double> &wave) const;
+
+    int m_frameShift;
+    double m_sampleRate;
+    double m_lowerF0;
+    double m_upperF0;
+    double m_voicingThreshold;
+    Algorithm m_algorithm;
+    bool m_valid = false;
+};
+
+} // namespace dsp

@@ -1,0 +1,552 @@
+#include "dsp/rapt.h"
+
+#include "dsp/dot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+namespace dsp {
+
+namespace {
+
+// The paper's voicing-transition costs are for a 10 ms frame step. With a
+// finer step the local costs are summed over more frames, so these one-off
+// costs are scaled by the same factor to keep their balance. FREQ_WT is a
+// weight per second of frame step: divided by the step it costs a glide the
+// same per second of audio whatever the step.
+constexpr double kTunedFrameStep = 0.01; // [s]
+// Windows of the voicing-transition measures: a 30 ms Hann window about
+// 20 ms before and after the frame, with an LPC order of 2 + fs / 1000.
+constexpr double kTransitionWindow = 0.03; // [s]
+constexpr double kTransitionOffset = 0.02; // [s]
+// Rate the full-rate refinement runs at, at least (see rapt.h).
+constexpr double kRefinementRate = 16000.0; // [Hz]
+// Half-length of the interpolation filters [input samples].
+constexpr int kInterpolationHalfLength = 6;
+// Back pointers of the dynamic programming are stored in 16 bits.
+constexpr int kMaxCandidates = 1000;
+// Below -80 dB of the signal's mean power a window counts as silent.
+constexpr double kSilenceFloor = 1e-8;
+
+double sampleAt(std::span<const double> x, long s)
+{
+    return (s >= 0 && s < static_cast<long>(x.size())) ? x[s] : 0.0;
+}
+
+// Band-limited interpolation of x by an integer factor (Hann-windowed sinc):
+// fine sample f lies at x position f / factor.
+class Interpolator
+{
+public:
+    explicit Interpolator(int factor)
+        : m_factor(factor)
+        , m_taps(static_cast<size_t>(factor) * 2 * kInterpolationHalfLength)
+    {
+        const int half = kInterpolationHalfLength;
+        for (int r = 0; r < factor; ++r) {
+            for (int t = 0; t < 2 * half; ++t) {
+                const double d = static_cast<double>(r) / factor - (t - half + 1); // [input samples]
+                const double sinc = d == 0.0 ? 1.0 : std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
+                m_taps[static_cast<size_t>(r * 2 * half + t)] = sinc * (0.5 + 0.5 * std::cos(std::numbers::pi * d / half));
+            }
+        }
+    }
+
+    double at(std::span<const double> x, long fine) const
+    {
+        const long q = fine >= 0 ? fine / m_factor : -((-fine + m_factor - 1) / m_factor);
+        const long r = fine - q * m_factor;
+        if (r == 0)
+            return sampleAt(x, q);
+        const int half = kInterpolationHalfLength;
+        const double *h = m_taps.data() + r * 2 * half;
+        const long from = q - half + 1;
+        double acc = 0.0;
+        if (from >= 0 && from + 2 * half <= static_cast<long>(x.size())) {
+            const double *s = x.data() + from;
+            for (int t = 0; t < 2 * half; ++t)
+                acc += h[t] * s[t];
+            return acc;
+        }
+        for (int t = 0; t < 2 * half; ++t)
+            acc += h[t] * sampleAt(x, from + t);
+        return acc;
+    }
+
+private:
+    int m_factor;
+    std::vector<double> m_taps;
+};
+
+// A stretch of x copied from `start` (zeros outside x), less the mean of its
+// first `window` samples (the reference window: a mean taken over the lagged
+// part too would make a silent reference correlate with a note after it), and
+// the running sum of squares used for window energies.
+class Region
+{
+public:
+    // With an interpolator, start and length count samples at its fine rate.
+    void load(std::span<const double> x, long start, int length, int window, const Interpolator *fine = nullptr)
+    {
+        m_w.resize(static_cast<size_t>(length));
+        m_energy.resize(static_cast<size_t>(length) + 1);
+        double sum = 0.0;
+        for (int j = 0; j < length; ++j) {
+            m_w[j] = fine != nullptr ? fine->at(x, start + j) : sampleAt(x, start + j);
+            if (j < window)
+                sum += m_w[j];
+        }
+        const double mean = sum / window;
+        m_energy[0] = 0.0;
+        for (int j = 0; j < length; ++j) {
+            m_w[j] -= mean;
+            m_energy[j + 1] = m_energy[j] + m_w[j] * m_w[j];
+        }
+    }
+
+    int length() const { return static_cast<int>(m_w.size()); }
+
+    // NCCF at `lag` over a window of `n` samples; 0 when either window is silent.
+    double nccf(int lag, int n, double energyFloor) const
+    {
+        const double e0 = m_energy[n] - m_energy[0];
+        const double ek = m_energy[lag + n] - m_energy[lag];
+        if (e0 <= energyFloor || ek <= energyFloor)
+            return 0.0;
+        return dot(m_w.data(), m_w.data() + lag, static_cast<std::size_t>(n)) / std::sqrt(e0 * ek);
+    }
+
+private:
+    std::vector<double> m_w;
+    std::vector<double> m_energy;
+};
+
+// Offset of the vertex of the parabola through (-1, a), (0, b), (1, c), and its value.
+std::pair<double, double> parabolicPeak(double a, double b, double c)
+{
+    const double denominator = a - 2.0 * b + c;
+    if (denominator >= 0.0)
+        return {0.0, b};
+    const double offset = std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5);
+    return {offset, b - 0.25 * (a - c) * offset};
+}
+
+double meanSquare(std::span<const double> x)
+{
+    double sum = 0.0;
+    for (double v : x)
+        sum += v * v;
+    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
+}
+
+// Keeps the `limit` entries of highest peak value, in any order.
+void keepStrongest(std::vector<std::pair<double, double>> &lagPeak, int limit)
+{
+    if (static_cast<int>(lagPeak.size()) <= limit)
+        return;
+    std::nth_element(lagPeak.begin(), lagPeak.begin() + limit, lagPeak.end(),
+                     [](const auto &l, const auto &r) { return l.second > r.second; });
+    lagPeak.resize(static_cast<size_t>(limit));
+}
+
+// Appends the next frame's candidates.
+void store(raptstage::Candidates &candidates, const std::vector<std::pair<double, double>> &lagPeak)
+{
+    for (const auto &[lag, peak] : lagPeak) {
+        candidates.lag.push_back(lag);
+        candidates.peak.push_back(peak);
+    }
+    candidates.first.push_back(candidates.lag.size());
+}
+
+raptstage::Candidates emptyCandidates(size_t frames)
+{
+    // Voiced frames have a handful of peaks; the reserve covers most takes at once.
+    constexpr size_t kTypicalPerFrame = 6;
+    raptstage::Candidates candidates;
+    candidates.first.reserve(frames + 1);
+    candidates.lag.reserve(frames * kTypicalPerFrame);
+    candidates.peak.reserve(frames * kTypicalPerFrame);
+    return candidates;
+}
+
+// Levinson-Durbin recursion: predictor a[0..p] (a[0] = 1) from autocorrelation r[0..p].
+void levinson(const std::vector<double> &r, std::vector<double> &a, std::vector<double> &work)
+{
+    const size_t p = r.size() - 1;
+    std::fill(a.begin(), a.end(), 0.0);
+    a[0] = 1.0;
+    double error = r[0];
+    for (size_t i = 1; i <= p && error > 0.0; ++i) {
+        double acc = r[i];
+        for (size_t j = 1; j < i; ++j)
+            acc += a[j] * r[i - j];
+        const double k = -acc / error;
+        work.assign(a.begin(), a.end());
+        for (size_t j = 1; j < i; ++j)
+            a[j] = work[j] + k * work[i - j];
+        a[i] = k;
+        error *= (1.0 - k * k);
+    }
+}
+
+// a' R a for the symmetric Toeplitz matrix R built from r.
+double quadraticForm(const std::vector<double> &a, const std::vector<double> &r)
+{
+    const size_t p = a.size();
+    double sum = 0.0;
+    for (size_t i = 0; i < p; ++i)
+        for (size_t j = 0; j < p; ++j)
+            sum += a[i] * a[j] * r[i > j ? i - j : j - i];
+    return sum;
+}
+
+} // namespace
+
+bool raptOptionsValid(const RaptOptions &o)
+{
+    return o.shift > 0 && o.fs > 0.0 && o.f0Min > 0.0 && o.f0Max > o.f0Min && o.f0Max < o.fs / 2.0
+        && o.candidates >= 2 && o.candidates <= kMaxCandidates && o.windowLength > 0.0;
+}
+
+std::size_t raptFrameCount(std::size_t samples, const RaptOptions &options)
+{
+    if (options.shift <= 0)
+        return 0;
+    const auto shift = static_cast<std::size_t>(options.shift);
+    return (samples + shift - 1) / shift;
+}
+
+std::size_t raptMinimumSamples(const RaptOptions &options)
+{
+    const auto window = static_cast<std::size_t>(std::lround(options.windowLength * options.fs));
+    return window + 2 * static_cast<std::size_t>(std::max(options.shift, 0));
+}
+
+std::vector<double> rapt(std::span<const double> x, const RaptOptions &options)
+{
+    if (!raptOptionsValid(options) || x.size() < raptMinimumSamples(options))
+        return {};
+    const raptstage::Geometry g = raptstage::geometry(options, x);
+    const std::size_t frames = raptFrameCount(x.size(), options);
+    const std::vector<double> xLow = raptstage::decimate(x, g.decimation);
+    const raptstage::Candidates coarse = raptstage::lowRateCandidates(xLow, frames, options, g);
+    const raptstage::Candidates fine = raptstage::refineCandidates(x, coarse, options, g);
+    const raptstage::TransitionMeasures measures = raptstage::transitionMeasures(x, frames, options);
+    return raptstage::dynamicProgramming(fine, measures, options);
+}
+
+namespace raptstage {
+
+Geometry geometry(const RaptOptions &o, std::span<const double> x)
+{
+    Geometry g;
+    // Low rate of about four times the highest F0, never below it.
+    g.decimation = std::max(1, static_cast<int>(std::floor(o.fs / (4.0 * o.f0Max))));
+    const double lowFs = o.fs / g.decimation;
+    g.upsampling = std::max(1, static_cast<int>(std::ceil(kRefinementRate / o.fs - 1e-9)));
+    const double fineFs = o.fs * g.upsampling;
+    g.window = std::max(2, static_cast<int>(std::lround(o.windowLength * fineFs)));
+    g.lagMin = std::max(1, static_cast<int>(std::floor(fineFs / o.f0Max)));
+    g.lagMax = static_cast<int>(std::ceil(fineFs / o.f0Min));
+    g.lowWindow = std::max(2, static_cast<int>(std::lround(o.windowLength * lowFs)));
+    g.lowLagMin = std::max(1, static_cast<int>(std::floor(lowFs / o.f0Max)));
+    g.lowLagMax = static_cast<int>(std::ceil(lowFs / o.f0Min));
+    g.maxVoicedCandidates = o.candidates - 1;
+    g.energyFloor = kSilenceFloor * meanSquare(x) * g.window;
+    return g;
+}
+
+std::vector<double> decimate(std::span<const double> x, int factor)
+{
+    if (factor <= 1)
+        return {x.begin(), x.end()};
+    // Hann-windowed sinc with its cut-off a little below the new Nyquist rate.
+    const int half = 8 * factor;
+    const double cutoff = 0.45 / factor; // [cycles/sample]
+    std::vector<double> h(static_cast<size_t>(2 * half + 1));
+    double sum = 0.0;
+    for (int t = -half; t <= half; ++t) {
+        const double sinc = t == 0 ? 2.0 * cutoff : std::sin(2.0 * std::numbers::pi * cutoff * t) / (std::numbers::pi * t);
+        const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * t / (half + 1));
+        h[t + half] = sinc * window;
+        sum += h[t + half];
+    }
+    for (double &v : h)
+        v /= sum;
+    const long n = static_cast<long>(x.size());
+    std::vector<double> y(static_cast<size_t>((n + factor - 1) / factor));
+    for (size_t j = 0; j < y.size(); ++j) {
+        const long centre = static_cast<long>(j) * factor;
+        double acc = 0.0;
+        const long from = std::max(-static_cast<long>(half), -centre);
+        const long to = std::min(static_cast<long>(half), n - 1 - centre);
+        for (long t = from; t <= to; ++t)
+            acc += h[t + half] * x[centre + t];
+        y[j] = acc;
+    }
+    return y;
+}
+
+Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, const RaptOptions &o, const Geometry &g)
+{
+    Candidates result = emptyCandidates(frames);
+    const int n = g.lowWindow;
+    const int firstLag = std::max(1, g.lowLagMin - 1);
+    const int lastLag = g.lowLagMax + 1;
+    const double floor = g.energyFloor * n / g.window;
+    Region region;
+    std::vector<double> phi(static_cast<size_t>(lastLag + 1), 0.0);
+    std::vector<std::pair<double, double>> peaks;
+    peaks.reserve(static_cast<size_t>(lastLag));
+    for (size_t i = 0; i < frames; ++i) {
+        const double centre = static_cast<double>(i) * o.shift / g.decimation;
+        region.load(xLow, std::lround(centre) - n / 2, n + lastLag + 1, n);
+        double best = 0.0;
+        for (int k = firstLag; k <= lastLag; ++k) {
+            phi[k] = region.nccf(k, n, floor);
+            if (k >= g.lowLagMin && k <= g.lowLagMax)
+                best = std::max(best, phi[k]);
+        }
+        peaks.clear();
+        const double threshold = o.candidateThreshold * best;
+        for (int k = std::max(g.lowLagMin, firstLag + 1); k <= g.lowLagMax; ++k) {
+            if (phi[k] > 0.0 && phi[k] >= threshold && phi[k] > phi[k - 1] && phi[k] >= phi[k + 1]) {
+                const auto [offset, value] = parabolicPeak(phi[k - 1], phi[k], phi[k + 1]);
+                peaks.emplace_back(k + offset, std::min(value, 1.0));
+            }
+        }
+        keepStrongest(peaks, g.maxVoicedCandidates);
+        store(result, peaks);
+    }
+    return result;
+}
+
+Candidates refineCandidates(std::span<const double> x, const Candidates &coarse, const RaptOptions &o,
+                            const Geometry &g)
+{
+    const size_t frames = coarse.frames();
+    Candidates result = emptyCandidates(frames);
+    const Interpolator interpolator(g.upsampling);
+    const int n = g.window;
+    const int lowestLag = std::max(1, g.lagMin - 1);
+    const int highestLag = g.lagMax + 1;
+    const int up = g.upsampling;
+    const double minLag = o.fs * up / o.f0Max;
+    const double maxLag = o.fs * up / o.f0Min;
+    Region region;
+    // NCCF values of the current frame, computed on demand; a lag's value is
+    // valid when its stamp equals the frame number + 1.
+    std::vector<double> phi(static_cast<size_t>(highestLag + 1), 0.0);
+    std::vector<size_t> stamp(static_cast<size_t>(highestLag + 1), 0);
+    std::vector<std::pair<double, double>> peaks;
+    peaks.reserve(static_cast<size_t>(g.maxVoicedCandidates));
+    for (size_t i = 0; i < frames; ++i) {
+        peaks.clear();
+        if (coarse.count(i) > 0)
+            region.load(x, static_cast<long>(i) * o.shift * up - n / 2, n + highestLag + 1, n, &interpolator);
+        auto value = [&](int k) {
+            if (stamp[k] != i + 1) {
+                phi[k] = region.nccf(k, n, g.energyFloor);
+                stamp[k] = i + 1;
+            }
+            return phi[k];
+        };
+        for (size_t c = coarse.first[i]; c < coarse.first[i + 1]; ++c) {
+            // The full-rate NCCF ripples with the period of the highest
+            // strong harmonic, so the search stays next to the coarse lag and
+            // climbs to the nearest peak rather than taking the largest value
+            // of a wide neighbourhood.
+            const double lag = coarse.lag[c] * g.decimation * up;
+            const int nearest = static_cast<int>(std::lround(lag));
+            if (nearest - 1 < lowestLag || nearest + 1 > highestLag)
+                continue;
+            int best = nearest;
+            for (int k = nearest - 1; k <= nearest + 1; ++k) {
+                if (value(k) > value(best))
+                    best = k;
+            }
+            // Climb to the nearest local maximum.
+            while (best > lowestLag && value(best - 1) > value(best))
+                --best;
+            while (best < highestLag && value(best + 1) > value(best))
+                ++best;
+            if (best == lowestLag || best == highestLag || value(best) <= 0.0)
+                continue;
+            const auto [offset, peak] = parabolicPeak(value(best - 1), value(best), value(best + 1));
+            const double refined = std::clamp(best + offset, minLag, maxLag);
+            peaks.emplace_back(refined / up, std::min(peak, 1.0));
+        }
+        // Two coarse peaks may lead to the same fine peak: keep it once.
+        std::sort(peaks.begin(), peaks.end());
+        size_t kept = 0;
+        double best = 0.0;
+        for (size_t k = 0; k < peaks.size(); ++k) {
+            if (kept > 0 && peaks[k].first - peaks[kept - 1].first < 1.0) {
+                if (peaks[k].second > peaks[kept - 1].second)
+                    peaks[kept - 1] = peaks[k];
+            } else {
+                peaks[kept++] = peaks[k];
+            }
+        }
+        peaks.resize(kept);
+        for (const auto &p : peaks)
+            best = std::max(best, p.second);
+        std::erase_if(peaks, [&](const auto &p) { return p.second < o.candidateThreshold * best; });
+        keepStrongest(peaks, g.maxVoicedCandidates);
+        store(result, peaks);
+    }
+    return result;
+}
+
+TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t frames, const RaptOptions &o)
+{
+    const int length = std::max(4, static_cast<int>(std::lround(kTransitionWindow * o.fs)));
+    // The offset is rounded to whole frames, so that the window after frame i
+    // is the window before frame i + 2 * offset and each is analysed once.
+    const long offset = std::max(1L, std::lround(kTransitionOffset * o.fs / o.shift)); // [frames]
+    const int order = 2 + static_cast<int>(std::lround(o.fs / 1000.0));
+    std::vector<double> window(static_cast<size_t>(length));
+    double windowPower = 0.0;
+    for (int j = 0; j < length; ++j) {
+        window[j] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (j + 0.5) / length);
+        windowPower += window[j] * window[j];
+    }
+    // White floor, so that silence has a flat spectrum and a finite RMS.
+    const double floor = kSilenceFloor * meanSquare(x) * windowPower + std::numeric_limits<double>::min();
+
+    // Autocorrelation r[0..order] of the window centred on frame k - offset,
+    // for k = 0 .. frames + 2 * offset - 1.
+    const size_t centres = frames + 2 * static_cast<size_t>(offset);
+    const size_t stride = static_cast<size_t>(order) + 1;
+    std::vector<double> r(centres * stride);
+    std::vector<double> segment(static_cast<size_t>(length));
+    for (size_t k = 0; k < centres; ++k) {
+        const long start = (static_cast<long>(k) - offset) * o.shift - length / 2;
+        for (int j = 0; j < length; ++j) {
+            const long s = start + j;
+            segment[j] = (s >= 0 && s < static_cast<long>(x.size())) ? x[s] * window[j] : 0.0;
+        }
+        double *rk = r.data() + k * stride;
+        for (int lag = 0; lag <= order; ++lag)
+            rk[lag] = dot(segment.data() + lag, segment.data(), static_cast<std::size_t>(length - lag));
+        rk[0] += floor;
+    }
+
+    std::vector<double> before(stride);
+    std::vector<double> after(stride);
+    std::vector<double> aBefore(stride);
+    std::vector<double> aAfter(stride);
+    std::vector<double> work;
+    work.reserve(stride);
+    TransitionMeasures m;
+    m.rmsRatio.resize(frames);
+    m.stationarity.resize(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        const double *rb = r.data() + i * stride;
+        const double *ra = r.data() + (i + 2 * static_cast<size_t>(offset)) * stride;
+        before.assign(rb, rb + stride);
+        after.assign(ra, ra + stride);
+        m.rmsRatio[i] = std::sqrt(after[0] / before[0]);
+        levinson(before, aBefore, work);
+        levinson(after, aAfter, work);
+        // Itakura distance: how much worse the later spectrum's predictor fits the earlier stretch.
+        const double distance = quadraticForm(aAfter, before) / quadraticForm(aBefore, before);
+        m.stationarity[i] = 0.2 / std::max(distance - 0.8, 0.2);
+    }
+    return m;
+}
+
+std::vector<double> dynamicProgramming(const Candidates &candidates, const TransitionMeasures &measures,
+                                       const RaptOptions &o)
+{
+    const size_t frames = candidates.frames();
+    std::vector<double> f0(frames, 0.0);
+    if (frames == 0)
+        return f0;
+    const double scale = kTunedFrameStep * o.fs / o.shift;
+    const double frequencyWeight = o.frequencyWeight * o.fs / o.shift;
+    const double lagScale = o.lagWeight * o.f0Min / o.fs; // lag weight per sample of lag at fs
+    size_t widest = 0;
+    for (size_t i = 0; i < frames; ++i)
+        widest = std::max(widest, candidates.count(i));
+    // State 0 of a frame is unvoiced, state s > 0 its candidate s - 1.
+    std::vector<double> previous(widest + 1, 0.0);
+    std::vector<double> current(widest + 1, 0.0);
+    std::vector<double> previousLogF0(widest + 1, 0.0);
+    std::vector<double> currentLogF0(widest + 1, 0.0);
+    // Best predecessor of every state, frame i's states from index first[i] + i.
+    std::vector<std::uint16_t> back(candidates.lag.size() + frames, 0);
+    size_t previousStates = 0;
+
+    for (size_t i = 0; i < frames; ++i) {
+        const size_t base = candidates.first[i];
+        const size_t count = candidates.count(i);
+        double strongest = 0.0;
+        for (size_t c = 0; c < count; ++c)
+            strongest = std::max(strongest, candidates.peak[base + c]);
+        const double onset = scale
+            * (o.transitionCost + o.transitionSpectral * measures.stationarity[i]
+               + o.transitionAmplitude / measures.rmsRatio[i]);
+        const double offset = scale
+            * (o.transitionCost + o.transitionSpectral * measures.stationarity[i]
+               + o.transitionAmplitude * measures.rmsRatio[i]);
+
+        for (size_t s = 0; s <= count; ++s) {
+            double local;
+            if (s == 0) {
+                local = o.voiceBias + strongest;
+            } else {
+                const double lag = candidates.lag[base + s - 1];
+                local = 1.0 - candidates.peak[base + s - 1] * (1.0 - lagScale * lag);
+                currentLogF0[s] = std::log(o.fs / lag);
+            }
+            if (i == 0) {
+                current[s] = local;
+                continue;
+            }
+            double best = std::numeric_limits<double>::infinity();
+            size_t from = 0;
+            for (size_t p = 0; p <= previousStates; ++p) {
+                double transition;
+                if (s == 0)
+                    transition = p == 0 ? 0.0 : offset;
+                else if (p == 0)
+                    transition = onset;
+                else {
+                    const double delta = currentLogF0[s] - previousLogF0[p];
+                    transition = frequencyWeight
+                        * std::min({std::abs(delta), o.doubleCost + std::abs(delta - std::numbers::ln2),
+                                    o.doubleCost + std::abs(delta + std::numbers::ln2)});
+                }
+                const double total = previous[p] + transition;
+                if (total < best) {
+                    best = total;
+                    from = p;
+                }
+            }
+            current[s] = local + best;
+            back[base + i + s] = static_cast<std::uint16_t>(from);
+        }
+        std::swap(previous, current);
+        std::swap(previousLogF0, currentLogF0);
+        previousStates = count;
+    }
+
+    auto state = static_cast<size_t>(std::min_element(previous.begin(), previous.begin() + static_cast<long>(previousStates) + 1)
+                                     - previous.begin());
+    for (size_t i = frames; i-- > 0;) {
+        if (state > 0)
+            f0[i] = o.fs / candidates.lag[candidates.first[i] + state - 1];
+        state = back[candidates.first[i] + i + state];
+    }
+    return f0;
+}
+
+} // namespace raptstage
+
+} // namespace dsp

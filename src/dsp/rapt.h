@@ -1,0 +1,122 @@
+#pragma once
+
+// RAPT pitch tracker, after D. Talkin, "A Robust Algorithm for Pitch Tracking
+// (RAPT)", in W. B. Kleijn and K. K. Paliwal (eds.), Speech Coding and
+// Synthesis, Elsevier, 1995, pp. 495-518.
+//
+// Stages, in the paper's order:
+//   1. decimation of the input to about four times the highest F0;
+//   2. normalised cross-correlation (NCCF) of every frame over the whole lag
+//      range at the low rate, whose peaks are the coarse candidates;
+//   3. refinement of each candidate by the NCCF at the full rate in a small
+//      neighbourhood of its lag, with parabolic interpolation of the peak.
+//      Below 16 kHz the signal is first interpolated up to at least that
+//      rate: at 8 kHz an integer lag can sit half a sample off a peak that
+//      strong formants above 2 kHz make only a few samples wide, which
+//      understates the peak enough to prefer twice the period;
+//   4. dynamic programming over the candidates and the unvoiced hypothesis of
+//      every frame, with local costs from the NCCF peaks and transition costs
+//      from frequency jumps, the RMS ratio and the spectral stationarity.
+//
+// Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
+// frame i is centred on sample i * shift, lag [samples at fs], f0 [Hz] with
+// 0 for an unvoiced frame.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace dsp {
+
+struct RaptOptions
+{
+    double fs = 8000.0;             // [Hz]
+    int shift = 32;                 // [samples]
+    double f0Min = 60.0;            // [Hz]
+    double f0Max = 400.0;           // [Hz]
+    // Cost terms and thresholds with the paper's published values.
+    double candidateThreshold = 0.3; // CAND_TR: NCCF peaks below this fraction of the frame maximum are dropped
+    double lagWeight = 0.3;          // LAG_WT: favours short lags (guards against halving)
+    double frequencyWeight = 0.02;   // FREQ_WT: cost of F0 change between voiced frames
+    double transitionCost = 0.005;   // VTRAN_COST: fixed cost of a voicing change
+    double transitionAmplitude = 0.5; // VTRAN_AMP: weight of the RMS ratio in a voicing change
+    double transitionSpectral = 0.5;  // VTRAN_SPEC: weight of spectral stationarity in a voicing change
+    double voiceBias = 0.0;          // VO_BIAS: added to the unvoiced cost; higher gives more voiced frames (-0.6 .. 0.7)
+    double doubleCost = 0.35;        // DOUBLE_C: cost of an octave jump
+    double windowLength = 0.0075;    // [s] NCCF correlation window
+    int candidates = 20;             // N_CANDS: per frame, the unvoiced hypothesis included
+};
+
+// True when the options can be tracked with: shift > 0, fs > 0,
+// 0 < f0Min < f0Max < fs / 2, 2 .. 1000 candidates.
+bool raptOptionsValid(const RaptOptions &options);
+
+// Output frames for a signal of `samples` samples: ceil(samples / shift).
+std::size_t raptFrameCount(std::size_t samples, const RaptOptions &options);
+
+// Shortest input RAPT accepts [samples]: the correlation window plus two frames.
+std::size_t raptMinimumSamples(const RaptOptions &options);
+
+// F0 [Hz] per frame (0 when unvoiced). Empty when the options are invalid or
+// x is shorter than raptMinimumSamples(). Deterministic, no hidden state.
+std::vector<double> rapt(std::span<const double> x, const RaptOptions &options);
+
+namespace raptstage {
+
+// Sizes derived once from the options.
+struct Geometry
+{
+    int decimation = 1;        // low rate = fs / decimation
+    int upsampling = 1;        // refinement rate = fs * upsampling
+    int window = 0;            // correlation window [samples at the refinement rate]
+    int lagMin = 0;            // [samples at the refinement rate]
+    int lagMax = 0;            // [samples at the refinement rate]
+    int lowWindow = 0;         // correlation window [samples at the low rate]
+    int lowLagMin = 0;         // [samples at the low rate]
+    int lowLagMax = 0;         // [samples at the low rate]
+    int maxVoicedCandidates = 0;
+    double energyFloor = 0.0;  // window energy below which the NCCF is taken as 0
+};
+
+Geometry geometry(const RaptOptions &options, std::span<const double> x);
+
+// Candidate lags of every frame, stored flat: frame i owns the entries
+// [first[i], first[i + 1]).
+struct Candidates
+{
+    std::vector<std::size_t> first{0}; // [frames + 1]
+    std::vector<double> lag;    // fractional lag of the peak [samples at the low rate, or at fs after refinement]
+    std::vector<double> peak;   // NCCF value at the peak (-1 .. 1)
+
+    std::size_t frames() const { return first.size() - 1; }
+    std::size_t count(std::size_t frame) const { return first[frame + 1] - first[frame]; }
+};
+
+// Stage 1: low-pass filtered and decimated copy of x; sample j stands for x[j * factor].
+std::vector<double> decimate(std::span<const double> x, int factor);
+
+// Stage 2: peaks of the NCCF of the decimated signal (lags at the low rate).
+Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, const RaptOptions &options,
+                             const Geometry &geometry);
+
+// Stage 3: the same peaks located on the NCCF at the refinement rate (x
+// interpolated by geometry.upsampling around each frame).
+Candidates refineCandidates(std::span<const double> x, const Candidates &coarse, const RaptOptions &options,
+                            const Geometry &geometry);
+
+// Per-frame inputs of the voicing transition costs.
+struct TransitionMeasures
+{
+    std::vector<double> rmsRatio;     // RMS after the frame / RMS before it
+    std::vector<double> stationarity; // 0.2 / (Itakura distance - 0.8); near 1 when the spectrum holds still
+};
+
+TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t frames, const RaptOptions &options);
+
+// Stage 4: best path through the candidates; F0 [Hz] per frame, 0 when unvoiced.
+std::vector<double> dynamicProgramming(const Candidates &candidates, const TransitionMeasures &measures,
+                                       const RaptOptions &options);
+
+} // namespace raptstage
+
+} // namespace dsp

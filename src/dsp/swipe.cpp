@@ -1,0 +1,349 @@
+#include "dsp/swipe.h"
+
+#include "dsp/dot.h"
+#include "dsp/fft.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace dsp {
+
+namespace {
+
+// A Hann window of 8 periods (4 * K with K = 2 in the paper) is optimal for a pitch.
+constexpr double kPeriodsPerWindow = 8.0;
+// Windows are analysed every size / 4 samples and the strength interpolated
+// linearly in between. The paper's size / 2 lost about half a cent on our
+// vibrato signals; size / 8 gained nothing measurable for twice the work.
+constexpr int kHopsPerWindow = 4;
+// The spectrum is zero-padded to twice the window size before it is sampled on the ERB scale.
+constexpr int kZeroPadding = 2;
+// A frame whose loudness is below -60 dB of the signal's own level has no strength.
+constexpr double kSilenceFloor = 1e-3;
+
+bool isPrime(int n)
+{
+    if (n < 2)
+        return false;
+    for (int d = 2; d * d <= n; ++d) {
+        if (n % d == 0)
+            return false;
+    }
+    return true;
+}
+
+double catmullRom(const std::vector<double> &y, double position)
+{
+    const int last = static_cast<int>(y.size()) - 1;
+    const int i = static_cast<int>(std::floor(position));
+    const double t = position - i;
+    auto at = [&](int k) { return y[static_cast<size_t>(std::clamp(k, 0, last))]; };
+    const double p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+    return p1 + 0.5 * t * (p2 - p0 + t * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 + t * (3.0 * (p1 - p2) + p3 - p0)));
+}
+
+// Kernels of all candidates stored flat: candidate j covers ERB points
+// [first[j], first[j] + length[j]) with values starting at offset[j].
+struct KernelBank
+{
+    std::vector<std::size_t> first;
+    std::vector<std::size_t> offset;
+    std::vector<std::size_t> length;
+    std::vector<double> values;
+};
+
+KernelBank kernelBank(const swipestage::Grid &g)
+{
+    KernelBank bank;
+    bank.first.reserve(g.candidates.size());
+    bank.offset.reserve(g.candidates.size());
+    bank.length.reserve(g.candidates.size());
+    bank.values.reserve(g.candidates.size() * g.erbFrequencies.size());
+    for (double candidate : g.candidates) {
+        std::size_t first = 0;
+        const std::vector<double> k = swipestage::kernel(candidate, g.erbFrequencies, &first);
+        bank.first.push_back(first);
+        bank.offset.push_back(bank.values.size());
+        bank.length.push_back(k.size());
+        bank.values.insert(bank.values.end(), k.begin(), k.end());
+    }
+    return bank;
+}
+
+// One window size: its FFT, window and the candidates it contributes to.
+class WindowAnalysis
+{
+public:
+    WindowAnalysis(int size, const SwipeOptions &o, const swipestage::Grid &g, double loudnessFloor)
+        : m_size(size)
+        , m_fft(size * kZeroPadding)
+        , m_window(static_cast<size_t>(size))
+        , m_frame(static_cast<size_t>(size))
+        , m_power(static_cast<size_t>(m_fft.bins()))
+        , m_magnitude(static_cast<size_t>(m_fft.bins()))
+        , m_loudness(g.erbFrequencies.size())
+        , m_tailEnergy(g.erbFrequencies.size() + 1)
+        , m_loudnessFloor(loudnessFloor)
+    {
+        for (int j = 0; j < size; ++j)
+            m_window[j] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (j + 0.5) / size);
+        for (double f : g.erbFrequencies)
+            m_binPosition.push_back(f * m_fft.size() / o.fs);
+    }
+
+    int size() const { return m_size; }
+    void addCandidate(std::size_t j, double weight) { m_candidates.push_back({j, weight}); }
+    bool empty() const { return m_candidates.empty(); }
+
+    // Strength of this window's candidates at the frame centred on `centre`.
+    void analyse(std::span<const double> x, long centre, const KernelBank &bank, std::vector<double> &out)
+    {
+        loudnessSpectrum(x, centre);
+        out.resize(m_candidates.size());
+        for (size_t c = 0; c < m_candidates.size(); ++c) {
+            const std::size_t j = m_candidates[c].index;
+            const std::size_t first = bank.first[j];
+            const double energy = m_tailEnergy[first];
+            if (energy <= m_loudnessFloor * static_cast<double>(m_loudness.size() - first)) {
+                out[c] = 0.0;
+                continue;
+            }
+            const double product = dot(bank.values.data() + bank.offset[j], m_loudness.data() + first, bank.length[j]);
+            out[c] = product / std::sqrt(energy);
+        }
+    }
+
+    // Adds weight * strength of each of this window's candidates to row.
+    void accumulate(const std::vector<double> &strength, double share, double *row) const
+    {
+        for (size_t c = 0; c < m_candidates.size(); ++c)
+            row[m_candidates[c].index] += share * m_candidates[c].weight * strength[c];
+    }
+
+private:
+    struct Member
+    {
+        std::size_t index;
+        double weight;
+    };
+
+    // Stage 1: square root of the magnitude spectrum on the ERB scale, and
+    // the energy of its tail from every point on (for the normalisation).
+    void loudnessSpectrum(std::span<const double> x, long centre)
+    {
+        const long start = centre - m_size / 2;
+        for (int j = 0; j < m_size; ++j) {
+            const long s = start + j;
+            m_frame[j] = (s >= 0 && s < static_cast<long>(x.size())) ? x[s] * m_window[j] : 0.0;
+        }
+        m_fft.powerSpectrum(m_frame, m_power);
+        for (size_t b = 0; b < m_power.size(); ++b)
+            m_magnitude[b] = std::sqrt(m_power[b]);
+        for (size_t m = 0; m < m_loudness.size(); ++m)
+            m_loudness[m] = std::sqrt(std::max(0.0, catmullRom(m_magnitude, m_binPosition[m])));
+        m_tailEnergy.back() = 0.0;
+        for (size_t m = m_loudness.size(); m-- > 0;)
+            m_tailEnergy[m] = m_tailEnergy[m + 1] + m_loudness[m] * m_loudness[m];
+    }
+
+    int m_size;
+    RealFft m_fft;
+    std::vector<double> m_window;
+    std::vector<double> m_frame;
+    std::vector<double> m_power;
+    std::vector<double> m_magnitude;
+    std::vector<double> m_binPosition;
+    std::vector<double> m_loudness;
+    std::vector<double> m_tailEnergy;
+    std::vector<Member> m_candidates;
+    double m_loudnessFloor;
+};
+
+double meanSquare(std::span<const double> x)
+{
+    double sum = 0.0;
+    for (double v : x)
+        sum += v * v;
+    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
+}
+
+} // namespace
+
+bool swipeOptionsValid(const SwipeOptions &o)
+{
+    return o.shift > 0 && o.fs > 0.0 && o.f0Min > 0.0 && o.f0Max > o.f0Min && o.f0Max < o.fs / 2.0
+        && o.candidateStep > 0.0 && o.erbStep > 0.0;
+}
+
+std::size_t swipeFrameCount(std::size_t samples, const SwipeOptions &options)
+{
+    if (options.shift <= 0)
+        return 0;
+    const auto shift = static_cast<std::size_t>(options.shift);
+    return (samples + shift - 1) / shift;
+}
+
+std::vector<double> swipe(std::span<const double> x, const SwipeOptions &options)
+{
+    if (!swipeOptionsValid(options) || x.empty())
+        return {};
+    const swipestage::Grid g = swipestage::grid(options);
+    const std::size_t frames = swipeFrameCount(x.size(), options);
+    const swipestage::Strength s = swipestage::strength(x, frames, options, g);
+    return swipestage::pickPitch(s, options, g);
+}
+
+namespace swipestage {
+
+double hzToErb(double hz)
+{
+    return 21.4 * std::log10(1.0 + hz / 229.0);
+}
+
+double erbToHz(double erb)
+{
+    return (std::pow(10.0, erb / 21.4) - 1.0) * 229.0;
+}
+
+Grid grid(const SwipeOptions &o)
+{
+    Grid g;
+    const double low = std::log2(o.f0Min);
+    const double high = std::log2(o.f0Max);
+    const int count = static_cast<int>(std::floor((high - low) / o.candidateStep)) + 1;
+    for (int j = 0; j < count; ++j)
+        g.candidates.push_back(std::exp2(low + j * o.candidateStep));
+    const double firstErb = hzToErb(o.f0Min / 4.0);
+    const double lastErb = hzToErb(o.fs / 2.0);
+    for (double e = firstErb; e <= lastErb; e += o.erbStep)
+        g.erbFrequencies.push_back(erbToHz(e));
+    const int largest = static_cast<int>(std::lround(std::log2(kPeriodsPerWindow * o.fs / o.f0Min)));
+    const int smallest = std::max(2, static_cast<int>(std::lround(std::log2(kPeriodsPerWindow * o.fs / o.f0Max))));
+    for (int e = largest; e >= smallest; --e) {
+        g.windowSizes.push_back(1 << e);
+        g.optimalPitch.push_back(kPeriodsPerWindow * o.fs / (1 << e));
+    }
+    return g;
+}
+
+std::vector<double> kernel(double candidate, const std::vector<double> &erbFrequencies, std::size_t *first)
+{
+    const auto start = std::upper_bound(erbFrequencies.begin(), erbFrequencies.end(), candidate / 4.0);
+    *first = static_cast<std::size_t>(start - erbFrequencies.begin());
+    std::vector<double> k(erbFrequencies.size() - *first, 0.0);
+    if (k.empty())
+        return k;
+    // Harmonic 1 and the primes: the others would share lobes with their
+    // divisors and favour subharmonics of the true pitch.
+    const int lastHarmonic = static_cast<int>(erbFrequencies.back() / candidate - 0.75) + 1;
+    auto used = [lastHarmonic](int h) { return h >= 1 && h <= lastHarmonic && (h == 1 || isPrime(h)); };
+    double positive = 0.0;
+    for (size_t m = 0; m < k.size(); ++m) {
+        const double f = erbFrequencies[*first + m];
+        const double q = f / candidate;
+        const double lobe = std::cos(2.0 * std::numbers::pi * q);
+        // Only the two harmonics around q can reach it: a positive lobe within
+        // 1/4 of a harmonic, a negative half-height lobe from 1/4 to 3/4.
+        double value = 0.0;
+        const int below = static_cast<int>(std::floor(q));
+        for (const int h : {below, below + 1}) {
+            if (!used(h))
+                continue;
+            const double distance = std::abs(q - h);
+            if (distance < 0.25)
+                value = lobe;
+            else if (distance < 0.75)
+                value += lobe / 2.0;
+        }
+        k[m] = value * std::sqrt(1.0 / f);
+        if (k[m] > 0.0)
+            positive += k[m] * k[m];
+    }
+    if (positive > 0.0) {
+        const double norm = std::sqrt(positive);
+        for (double &v : k)
+            v /= norm;
+    }
+    return k;
+}
+
+Strength strength(std::span<const double> x, std::size_t frames, const SwipeOptions &o, const Grid &g)
+{
+    Strength result;
+    result.frames = frames;
+    result.candidates = g.candidates.size();
+    result.values.assign(frames * result.candidates, 0.0);
+    if (frames == 0 || result.candidates == 0)
+        return result;
+    const KernelBank bank = kernelBank(g);
+
+    // Loudness of white noise at the signal's level, per ERB point and unit
+    // window, scaled by the floor below which a frame counts as silent.
+    const double level = kSilenceFloor * std::sqrt(meanSquare(x));
+
+    std::vector<WindowAnalysis> windows;
+    windows.reserve(g.windowSizes.size());
+    for (int size : g.windowSizes)
+        windows.emplace_back(size, o, g, level * std::sqrt(static_cast<double>(size)));
+    const double lastWindow = static_cast<double>(windows.size() - 1);
+    for (size_t j = 0; j < g.candidates.size(); ++j) {
+        // Position of the candidate between the optimal pitches of the window sizes.
+        const double t = std::clamp(std::log2(g.candidates[j] / g.optimalPitch.front()), 0.0, lastWindow);
+        const auto lower = static_cast<size_t>(std::floor(t));
+        const double share = t - static_cast<double>(lower);
+        windows[lower].addCandidate(j, 1.0 - share);
+        if (share > 0.0)
+            windows[lower + 1].addCandidate(j, share);
+    }
+
+    std::vector<double> previous;
+    std::vector<double> current;
+    for (WindowAnalysis &w : windows) {
+        if (w.empty())
+            continue;
+        const auto stride = static_cast<std::size_t>(std::max(1, w.size() / (kHopsPerWindow * o.shift)));
+        // Anchor frames 0, stride, 2 * stride, ... up to and past the last frame;
+        // frames between two anchors get the linear interpolation of their strengths.
+        std::size_t anchorFrame = 0;
+        w.analyse(x, 0, bank, previous);
+        w.accumulate(previous, 1.0, result.values.data());
+        while (anchorFrame + 1 < frames) {
+            const std::size_t next = anchorFrame + stride;
+            w.analyse(x, static_cast<long>(next) * o.shift, bank, current);
+            for (std::size_t i = anchorFrame + 1; i <= std::min(next, frames - 1); ++i) {
+                const double mu = static_cast<double>(i - anchorFrame) / static_cast<double>(stride);
+                double *row = result.values.data() + i * result.candidates;
+                w.accumulate(previous, 1.0 - mu, row);
+                w.accumulate(current, mu, row);
+            }
+            std::swap(previous, current);
+            anchorFrame = next;
+        }
+    }
+    return result;
+}
+
+std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Grid &g)
+{
+    std::vector<double> f0(s.frames, 0.0);
+    for (std::size_t i = 0; i < s.frames; ++i) {
+        const double *row = s.values.data() + i * s.candidates;
+        const auto best = static_cast<std::size_t>(std::max_element(row, row + s.candidates) - row);
+        if (row[best] < o.strengthThreshold)
+            continue;
+        double logF0 = std::log2(g.candidates[best]);
+        if (best > 0 && best + 1 < s.candidates) {
+            const double a = row[best - 1], b = row[best], c = row[best + 1];
+            const double denominator = a - 2.0 * b + c;
+            if (denominator < 0.0)
+                logF0 += std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5) * o.candidateStep;
+        }
+        f0[i] = std::exp2(logF0);
+    }
+    return f0;
+}
+
+} // namespace swipestage
+
+} // namespace dsp

@@ -1,0 +1,85 @@
+#pragma once
+
+// SWIPE' pitch tracker, after A. Camacho and J. G. Harris, "A sawtooth
+// waveform inspired pitch estimator for speech and music", Journal of the
+// Acoustical Society of America 124(3), 2008, pp. 1638-1652.
+//
+// Stages, in the paper's order:
+//   1. loudness spectrum per window size: the square root of the magnitude
+//      spectrum of a Hann window, sampled on an ERB-spaced frequency scale;
+//   2. prime-harmonic kernel per pitch candidate: cosine lobes at the first
+//      and prime harmonics, decaying as 1 / sqrt(f), normalised;
+//   3. pitch strength on a log-frequency grid of candidates: the kernel's
+//      inner product with the normalised loudness, each candidate weighted
+//      between the two window sizes whose optimal pitch brackets it;
+//   4. the strongest candidate per frame, refined by a parabola in log
+//      frequency, voiced when its strength reaches the threshold.
+//
+// Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
+// frame i is centred on sample i * shift, f0 [Hz] with 0 for an unvoiced frame.
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace dsp {
+
+struct SwipeOptions
+{
+    double fs = 8000.0;              // [Hz]
+    int shift = 32;                  // [samples]
+    double f0Min = 60.0;             // [Hz]
+    double f0Max = 400.0;            // [Hz]
+    double strengthThreshold = 0.3;  // voiced when the best pitch strength reaches this (0.2 .. 0.5 useful)
+    double candidateStep = 1.0 / 96.0; // [octaves] spacing of the pitch candidates
+    double erbStep = 0.1;            // [ERB] spacing of the loudness spectrum
+};
+
+// True when 0 < f0Min < f0Max < fs / 2, shift > 0 and the steps are positive.
+bool swipeOptionsValid(const SwipeOptions &options);
+
+// Output frames for a signal of `samples` samples: ceil(samples / shift).
+std::size_t swipeFrameCount(std::size_t samples, const SwipeOptions &options);
+
+// F0 [Hz] per frame (0 when unvoiced). Empty when the options are invalid or
+// x is empty. Deterministic, no hidden state.
+std::vector<double> swipe(std::span<const double> x, const SwipeOptions &options);
+
+namespace swipestage {
+
+// Frequency grids derived once from the options.
+struct Grid
+{
+    std::vector<double> candidates;    // pitch candidates [Hz], log-spaced, ascending
+    std::vector<double> erbFrequencies; // loudness sample points [Hz], ERB-spaced, ascending
+    std::vector<int> windowSizes;      // [samples], powers of two, descending
+    std::vector<double> optimalPitch;  // [Hz] per window size: 8 * fs / size
+};
+
+Grid grid(const SwipeOptions &options);
+
+// ERB-rate scale [ERB] and its inverse.
+double hzToErb(double hz);
+double erbToHz(double erb);
+
+// Prime-harmonic kernel of one candidate [Hz] over erbFrequencies, starting at
+// the first point above candidate / 4 (returned in `first`); the values before
+// it are not stored.
+std::vector<double> kernel(double candidate, const std::vector<double> &erbFrequencies, std::size_t *first);
+
+// Pitch strength per frame and candidate, stored as values[frame * candidates + j].
+struct Strength
+{
+    std::size_t frames = 0;
+    std::size_t candidates = 0;
+    std::vector<double> values;
+};
+
+Strength strength(std::span<const double> x, std::size_t frames, const SwipeOptions &options, const Grid &grid);
+
+// Best candidate per frame with parabolic refinement; 0 below the threshold.
+std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid);
+
+} // namespace swipestage
+
+} // namespace dsp

@@ -1,0 +1,417 @@
+// Front end: the contract its callers rely on (validity, frame count, failure
+// on bad input) and the accuracy of both trackers on synthetic sung vowels.
+
+#include "dsp/pitchextraction.h"
+#include "signals.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+using dsp::PitchExtraction;
+
+Q_DECLARE_METATYPE(PitchExtraction::Algorithm)
+
+namespace {
+
+constexpr double kFs = 8000.0;
+constexpr int kShift = 32;
+
+synth::Segment note(double f0, double duration = 0.6, synth::Vowel vowel = synth::Vowel::A)
+{
+    synth::Segment s;
+    s.duration = duration;
+    s.f0Start = f0;
+    s.vowel = vowel;
+    return s;
+}
+
+std::vector<double> track(const synth::Signal &signal, PitchExtraction::Algorithm algorithm, double threshold = 0.0,
+                          double minF0 = 60.0, double maxF0 = 600.0)
+{
+    const PitchExtraction extraction(kShift, kFs, minF0, maxF0, threshold, algorithm);
+    std::vector<double> f0;
+    if (!extraction.IsValid() || !extraction.Run(signal.x, &f0, nullptr, nullptr))
+        return {};
+    return f0;
+}
+
+// Frames whose analysis lies wholly inside one segment: `margin` frames away
+// from any change of the true F0 from voiced to unvoiced or back.
+std::vector<bool> interior(const std::vector<double> &truth, int margin)
+{
+    std::vector<bool> keep(truth.size(), true);
+    for (size_t i = 1; i < truth.size(); ++i) {
+        if ((truth[i] > 0.0) != (truth[i - 1] > 0.0)) {
+            for (long k = static_cast<long>(i) - margin; k < static_cast<long>(i) + margin; ++k) {
+                if (k >= 0 && k < static_cast<long>(keep.size()))
+                    keep[k] = false;
+            }
+        }
+    }
+    return keep;
+}
+
+void addAlgorithms()
+{
+    QTest::addColumn<PitchExtraction::Algorithm>("algorithm");
+}
+
+} // namespace
+
+class TestPitchExtraction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void validity_data()
+    {
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<double>("fs");
+        QTest::addColumn<double>("lower");
+        QTest::addColumn<double>("upper");
+        QTest::addColumn<int>("algorithm");
+        QTest::addColumn<bool>("valid");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addRow("defaults, RAPT") << 32 << 8000.0 << 80.0 << 500.0 << 0 << true;
+        QTest::addRow("defaults, SWIPE") << 32 << 8000.0 << 80.0 << 500.0 << 1 << true;
+        QTest::addRow("shift 1") << 1 << 8000.0 << 80.0 << 500.0 << 0 << true;
+        QTest::addRow("shift 0") << 0 << 8000.0 << 80.0 << 500.0 << 0 << false;
+        QTest::addRow("shift negative") << -32 << 8000.0 << 80.0 << 500.0 << 1 << false;
+        QTest::addRow("fs 6000") << 32 << 6000.0 << 80.0 << 500.0 << 0 << false;
+        QTest::addRow("fs just above 6000") << 32 << 6000.5 << 80.0 << 500.0 << 0 << true;
+        QTest::addRow("fs 98000") << 32 << 98000.0 << 80.0 << 500.0 << 1 << true;
+        QTest::addRow("fs above 98000") << 32 << 98000.5 << 80.0 << 500.0 << 1 << false;
+        QTest::addRow("fs NaN") << 32 << nan << 80.0 << 500.0 << 0 << false;
+        QTest::addRow("lower 10") << 32 << 8000.0 << 10.0 << 500.0 << 0 << false;
+        QTest::addRow("lower just above 10") << 32 << 8000.0 << 10.5 << 500.0 << 0 << true;
+        QTest::addRow("lower NaN") << 32 << 8000.0 << nan << 500.0 << 0 << false;
+        QTest::addRow("upper equals lower") << 32 << 8000.0 << 200.0 << 200.0 << 0 << false;
+        QTest::addRow("upper below lower") << 32 << 8000.0 << 300.0 << 200.0 << 1 << false;
+        QTest::addRow("upper at fs / 2") << 32 << 8000.0 << 80.0 << 4000.0 << 0 << false;
+        QTest::addRow("upper just below fs / 2") << 32 << 8000.0 << 80.0 << 3999.0 << 1 << true;
+        QTest::addRow("upper infinite") << 32 << 8000.0 << 80.0 << std::numeric_limits<double>::infinity() << 0 << false;
+        // Not implemented yet: must not pretend to work.
+        QTest::addRow("REAPER") << 32 << 8000.0 << 80.0 << 500.0 << 2 << false;
+        QTest::addRow("DIO") << 32 << 8000.0 << 80.0 << 500.0 << 3 << false;
+        QTest::addRow("Harvest") << 32 << 8000.0 << 80.0 << 500.0 << 4 << false;
+        QTest::addRow("algorithm 5") << 32 << 8000.0 << 80.0 << 500.0 << 5 << false;
+        QTest::addRow("algorithm -1") << 32 << 8000.0 << 80.0 << 500.0 << -1 << false;
+    }
+
+    void validity()
+    {
+        QFETCH(int, shift);
+        QFETCH(double, fs);
+        QFETCH(double, lower);
+        QFETCH(double, upper);
+        QFETCH(int, algorithm);
+        QFETCH(bool, valid);
+        const PitchExtraction extraction(shift, fs, lower, upper, 0.0, static_cast<PitchExtraction::Algorithm>(algorithm));
+        QCOMPARE(extraction.IsValid(), valid);
+
+        // An invalid object refuses to run and leaves the outputs alone.
+        const std::vector<double> wave = synth::render({note(200.0, 0.3)}, 8000.0).x;
+        std::vector<double> f0 = {42.0};
+        QCOMPARE(extraction.Run(wave, &f0, nullptr, nullptr), valid);
+        if (!valid)
+            QCOMPARE(f0, std::vector<double>{42.0});
+    }
+
+    void frameCount_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("frames");
+        QTest::addRow("RAPT 8000") << PitchExtraction::kRapt << 8000 << 250;
+        QTest::addRow("RAPT 8001") << PitchExtraction::kRapt << 8001 << 251;
+        QTest::addRow("RAPT 7999") << PitchExtraction::kRapt << 7999 << 250;
+        QTest::addRow("SWIPE 8000") << PitchExtraction::kSwipe << 8000 << 250;
+        QTest::addRow("SWIPE 8001") << PitchExtraction::kSwipe << 8001 << 251;
+        QTest::addRow("SWIPE one sample") << PitchExtraction::kSwipe << 1 << 1;
+    }
+
+    void frameCount()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(int, samples);
+        QFETCH(int, frames);
+        synth::Signal signal = synth::render({note(220.0, samples / kFs)}, kFs);
+        signal.x.resize(static_cast<size_t>(samples), 0.0);
+        const PitchExtraction extraction(kShift, kFs, 80.0, 500.0, 0.0, algorithm);
+        std::vector<double> f0;
+        std::vector<double> epochs = {1.0, 2.0};
+        int polarity = 7;
+        QVERIFY(extraction.Run(signal.x, &f0, &epochs, &polarity));
+        QCOMPARE(f0.size(), static_cast<size_t>(frames));
+        QCOMPARE(extraction.frameCount(static_cast<size_t>(samples)), static_cast<size_t>(frames));
+        // Neither tracker finds epochs: stale values must not survive.
+        QVERIFY(epochs.empty());
+        QCOMPARE(polarity, 0);
+    }
+
+    void badInput_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<std::vector<double>>("wave");
+        QTest::addColumn<bool>("ok");
+        const std::vector<double> tone = synth::render({note(220.0, 0.2)}, kFs).x;
+        std::vector<double> withNaN = tone;
+        withNaN[100] = std::numeric_limits<double>::quiet_NaN();
+        std::vector<double> withInf = tone;
+        withInf[5] = -std::numeric_limits<double>::infinity();
+        // RAPT needs its 7.5 ms window (60 samples) plus two frames: 124 samples.
+        const std::vector<double> raptShortest(tone.begin(), tone.begin() + 124);
+        const std::vector<double> raptTooShort(tone.begin(), tone.begin() + 123);
+        QTest::addRow("RAPT empty") << PitchExtraction::kRapt << std::vector<double>{} << false;
+        QTest::addRow("SWIPE empty") << PitchExtraction::kSwipe << std::vector<double>{} << false;
+        QTest::addRow("RAPT NaN sample") << PitchExtraction::kRapt << withNaN << false;
+        QTest::addRow("SWIPE infinite sample") << PitchExtraction::kSwipe << withInf << false;
+        QTest::addRow("RAPT too short") << PitchExtraction::kRapt << raptTooShort << false;
+        QTest::addRow("RAPT shortest") << PitchExtraction::kRapt << raptShortest << true;
+        QTest::addRow("SWIPE short") << PitchExtraction::kSwipe << raptTooShort << true;
+        QTest::addRow("RAPT all zeros") << PitchExtraction::kRapt << std::vector<double>(4000, 0.0) << true;
+        QTest::addRow("SWIPE all zeros") << PitchExtraction::kSwipe << std::vector<double>(4000, 0.0) << true;
+    }
+
+    void badInput()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(std::vector<double>, wave);
+        QFETCH(bool, ok);
+        const PitchExtraction extraction(kShift, kFs, 80.0, 500.0, 0.0, algorithm);
+        std::vector<double> f0 = {42.0};
+        QCOMPARE(extraction.Run(wave, &f0, nullptr, nullptr), ok);
+        if (ok) {
+            QCOMPARE(f0.size(), extraction.frameCount(wave.size()));
+            // Digital silence is unvoiced everywhere, not a division by zero.
+            if (std::all_of(wave.begin(), wave.end(), [](double v) { return v == 0.0; }))
+                QVERIFY(std::all_of(f0.begin(), f0.end(), [](double v) { return v == 0.0; }));
+        } else {
+            QCOMPARE(f0, std::vector<double>{42.0});
+        }
+    }
+
+    void nullF0Refused()
+    {
+        const PitchExtraction extraction(kShift, kFs, 80.0, 500.0, 0.0, PitchExtraction::kRapt);
+        QVERIFY(!extraction.Run(synth::render({note(220.0, 0.2)}, kFs).x, nullptr, nullptr, nullptr));
+    }
+
+    void steadyTone_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<int>("vowel");
+        for (const auto algorithm : {PitchExtraction::kRapt, PitchExtraction::kSwipe}) {
+            const char *name = algorithm == PitchExtraction::kRapt ? "RAPT" : "SWIPE";
+            QTest::addRow("%s 100 Hz /u/", name) << algorithm << 100.0 << int(synth::Vowel::U);
+            QTest::addRow("%s 220 Hz /a/", name) << algorithm << 220.0 << int(synth::Vowel::A);
+            QTest::addRow("%s 440 Hz /i/", name) << algorithm << 440.0 << int(synth::Vowel::I);
+        }
+    }
+
+    // Silence, tone, silence: the tone within 1 %, the silences 0.
+    void steadyTone()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(double, f0);
+        QFETCH(int, vowel);
+        const synth::Signal signal
+            = synth::render(synth::withSilences({note(f0, 0.8, static_cast<synth::Vowel>(vowel))}, 0.4), kFs);
+        const std::vector<double> truth = synth::referenceF0(signal, kShift);
+        const std::vector<double> estimate = track(signal, algorithm);
+        QCOMPARE(estimate.size(), truth.size());
+        // 40 ms off the edges: the analysis windows there see both states.
+        const std::vector<bool> keep = interior(truth, 10);
+        for (size_t i = 0; i < truth.size(); ++i) {
+            if (!keep[i])
+                continue;
+            if (truth[i] == 0.0) {
+                QVERIFY2(estimate[i] == 0.0, qPrintable(QStringLiteral("frame %1: %2 Hz in silence").arg(i).arg(estimate[i])));
+            } else {
+                QVERIFY2(std::abs(estimate[i] / f0 - 1.0) < 0.01,
+                         qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(i).arg(estimate[i]).arg(f0)));
+            }
+        }
+    }
+
+    void glideFollowed_data()
+    {
+        addAlgorithms();
+        QTest::addRow("RAPT") << PitchExtraction::kRapt;
+        QTest::addRow("SWIPE") << PitchExtraction::kSwipe;
+    }
+
+    void glideFollowed()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        synth::Segment glide = note(150.0, 1.5, synth::Vowel::O);
+        glide.f0End = 300.0;
+        const synth::Signal signal = synth::render(synth::withSilences({glide}, 0.3), kFs);
+        const std::vector<double> truth = synth::referenceF0(signal, kShift);
+        const std::vector<double> estimate = track(signal, algorithm);
+        const std::vector<bool> keep = interior(truth, 10);
+        double worst = 0.0; // [cents]
+        for (size_t i = 0; i < truth.size(); ++i) {
+            if (keep[i] && truth[i] > 0.0) {
+                QVERIFY2(estimate[i] > 0.0, qPrintable(QStringLiteral("frame %1 unvoiced").arg(i)));
+                worst = std::max(worst, std::abs(1200.0 * std::log2(estimate[i] / truth[i])));
+            }
+        }
+        QVERIFY2(worst < 25.0, qPrintable(QStringLiteral("worst error %1 cents").arg(worst)));
+    }
+
+    void weakFundamental_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<double>("gain");
+        QTest::addRow("RAPT -20 dB") << PitchExtraction::kRapt << 0.1;
+        QTest::addRow("RAPT missing") << PitchExtraction::kRapt << 0.0;
+        QTest::addRow("SWIPE -20 dB") << PitchExtraction::kSwipe << 0.1;
+        QTest::addRow("SWIPE missing") << PitchExtraction::kSwipe << 0.0;
+    }
+
+    // The pitch of a tone is its period, not its strongest harmonic: no frame
+    // may jump to an octave (or other multiple) of it.
+    void weakFundamental()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(double, gain);
+        synth::Segment tone = note(200.0, 1.0, synth::Vowel::A);
+        tone.fundamentalGain = gain;
+        const synth::Signal signal = synth::render(synth::withSilences({tone}, 0.2), kFs);
+        const std::vector<double> truth = synth::referenceF0(signal, kShift);
+        const std::vector<double> estimate = track(signal, algorithm);
+        const std::vector<bool> keep = interior(truth, 10);
+        int voiced = 0;
+        int interiorVoiced = 0;
+        for (size_t i = 0; i < truth.size(); ++i) {
+            if (!keep[i] || truth[i] == 0.0)
+                continue;
+            ++interiorVoiced;
+            if (estimate[i] > 0.0) {
+                ++voiced;
+                QVERIFY2(std::abs(estimate[i] / 200.0 - 1.0) < 0.02,
+                         qPrintable(QStringLiteral("frame %1: %2 Hz for 200 Hz").arg(i).arg(estimate[i])));
+            }
+        }
+        QVERIFY2(voiced > 0.9 * interiorVoiced, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(interiorVoiced)));
+    }
+
+    // Voice bias shifts RAPT's voicing decision; on a noisy take some frames
+    // are open to either decision, so the count must grow with the bias.
+    void raptVoiceBias()
+    {
+        synth::Signal signal = synth::render(
+            synth::withSilences({note(150.0, 0.5), note(300.0, 0.5, synth::Vowel::E), note(500.0, 0.5, synth::Vowel::O)}),
+            kFs);
+        synth::addWhiteNoise(signal, 10.0);
+        auto voicedFrames = [&](double bias) {
+            const std::vector<double> f0 = track(signal, PitchExtraction::kRapt, bias);
+            return std::count_if(f0.begin(), f0.end(), [](double v) { return v > 0.0; });
+        };
+        const auto low = voicedFrames(-0.3);
+        const auto neutral = voicedFrames(0.0);
+        const auto high = voicedFrames(0.7);
+        QVERIFY2(low < neutral && neutral < high,
+                 qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(low).arg(neutral).arg(high)));
+    }
+
+    void swipeZeroThresholdUsesDefault()
+    {
+        synth::Signal signal = synth::render(synth::withSilences({note(250.0, 0.5)}), kFs);
+        synth::addWhiteNoise(signal, 20.0);
+        const std::vector<double> zero = track(signal, PitchExtraction::kSwipe, 0.0);
+        QCOMPARE(zero, track(signal, PitchExtraction::kSwipe, 0.3));
+        // A high threshold silences more frames: the threshold does reach the tracker.
+        const std::vector<double> strict = track(signal, PitchExtraction::kSwipe, 0.9);
+        QVERIFY(std::count(strict.begin(), strict.end(), 0.0) > std::count(zero.begin(), zero.end(), 0.0));
+    }
+
+    void deterministic_data()
+    {
+        addAlgorithms();
+        QTest::addRow("RAPT") << PitchExtraction::kRapt;
+        QTest::addRow("SWIPE") << PitchExtraction::kSwipe;
+    }
+
+    void deterministic()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        synth::Signal signal = synth::render(synth::withSilences({note(180.0, 0.5), note(400.0, 0.5)}), kFs);
+        synth::addWhiteNoise(signal, 15.0);
+        const std::vector<double> first = track(signal, algorithm);
+        QVERIFY(!first.empty());
+        QCOMPARE(track(signal, algorithm), first);
+    }
+
+    void corpusAccuracy_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<bool>("noisy");
+        QTest::addRow("RAPT clean") << PitchExtraction::kRapt << false;
+        QTest::addRow("RAPT 20 dB SNR") << PitchExtraction::kRapt << true;
+        QTest::addRow("SWIPE clean") << PitchExtraction::kSwipe << false;
+        QTest::addRow("SWIPE 20 dB SNR") << PitchExtraction::kSwipe << true;
+    }
+
+    // Regression guard on the benchmark corpus (notes from 80 to 700 Hz,
+    // glides, vibrato, a weak fundamental), pooled over all frames: gross
+    // errors below 1 % clean and 3 % noisy, fine error below 10 cents,
+    // voicing errors below 5 %. bench/README.md has the per-signal figures.
+    void corpusAccuracy()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(bool, noisy);
+        std::vector<double> truth;
+        std::vector<double> estimate;
+        for (const synth::NamedSignal &named : synth::benchmarkCorpus()) {
+            synth::Signal signal = synth::render(named.segments, kFs);
+            if (noisy)
+                synth::addWhiteNoise(signal, 20.0);
+            const std::vector<double> reference = synth::referenceF0(signal, kShift);
+            const std::vector<double> f0 = track(signal, algorithm, 0.0, 70.0, 800.0);
+            QCOMPARE(f0.size(), reference.size());
+            truth.insert(truth.end(), reference.begin(), reference.end());
+            estimate.insert(estimate.end(), f0.begin(), f0.end());
+        }
+        const synth::Accuracy a = synth::compare(truth, estimate);
+        const QString figures = QStringLiteral("GPE %1 %, FPE %2 cents, VDE %3 %")
+                                    .arg(100.0 * a.grossErrorRate)
+                                    .arg(a.fineErrorCents)
+                                    .arg(100.0 * a.voicingErrorRate);
+        QVERIFY2(a.grossErrorRate < (noisy ? 0.03 : 0.01), qPrintable(figures));
+        QVERIFY2(a.fineErrorCents < 10.0, qPrintable(figures));
+        QVERIFY2(a.voicingErrorRate < 0.05, qPrintable(figures));
+    }
+
+    // The scale of the samples (16-bit integers or floats in -1 .. 1) must not
+    // change the decisions.
+    void scaleInvariant_data()
+    {
+        addAlgorithms();
+        QTest::addRow("RAPT") << PitchExtraction::kRapt;
+        QTest::addRow("SWIPE") << PitchExtraction::kSwipe;
+    }
+
+    void scaleInvariant()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        synth::Signal signal = synth::render(synth::withSilences({note(180.0, 0.5), note(400.0, 0.5)}), kFs);
+        synth::addWhiteNoise(signal, 20.0);
+        const std::vector<double> reference = track(signal, algorithm);
+        for (double &v : signal.x)
+            v /= 32768.0;
+        const std::vector<double> scaled = track(signal, algorithm);
+        QCOMPARE(scaled.size(), reference.size());
+        for (size_t i = 0; i < scaled.size(); ++i) {
+            QCOMPARE(scaled[i] > 0.0, reference[i] > 0.0);
+            QVERIFY(std::abs(scaled[i] - reference[i]) <= 1e-6 * reference[i]);
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestPitchExtraction)
+#include "tst_pitchextraction.moc"

@@ -1,0 +1,166 @@
+// RAPT stages on their own: decimation, geometry, candidate refinement and
+// the dynamic programming's decisions on hand-made candidates.
+
+#include "dsp/rapt.h"
+#include "signals.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using namespace dsp;
+
+namespace {
+
+std::vector<double> sine(double f, double fs, int n)
+{
+    std::vector<double> x(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        x[i] = std::sin(2.0 * std::numbers::pi * f * i / fs);
+    return x;
+}
+
+double rms(const std::vector<double> &x, size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += x[i] * x[i];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+// `frames` frames with the same candidates, steady transition measures.
+raptstage::Candidates repeated(size_t frames, const std::vector<std::pair<double, double>> &lagPeak)
+{
+    raptstage::Candidates c;
+    for (size_t i = 0; i < frames; ++i) {
+        for (const auto &[lag, peak] : lagPeak) {
+            c.lag.push_back(lag);
+            c.peak.push_back(peak);
+        }
+        c.first.push_back(c.lag.size());
+    }
+    return c;
+}
+
+raptstage::TransitionMeasures steady(size_t frames)
+{
+    return {std::vector<double>(frames, 1.0), std::vector<double>(frames, 1.0)};
+}
+
+} // namespace
+
+class TestRapt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void options_data()
+    {
+        QTest::addColumn<int>("candidates");
+        QTest::addColumn<double>("f0Max");
+        QTest::addColumn<bool>("valid");
+        QTest::addRow("defaults") << 20 << 400.0 << true;
+        QTest::addRow("one candidate") << 1 << 400.0 << false;
+        QTest::addRow("too many candidates") << 1001 << 400.0 << false;
+        QTest::addRow("f0Max at fs / 2") << 20 << 4000.0 << false;
+    }
+
+    void options()
+    {
+        QFETCH(int, candidates);
+        QFETCH(double, f0Max);
+        QFETCH(bool, valid);
+        RaptOptions o;
+        o.candidates = candidates;
+        o.f0Max = f0Max;
+        QCOMPARE(raptOptionsValid(o), valid);
+        QCOMPARE(rapt(std::vector<double>(4000, 1.0), o).empty(), !valid);
+    }
+
+    void geometryAt8kHz()
+    {
+        RaptOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 500.0;
+        const raptstage::Geometry g = raptstage::geometry(o, std::vector<double>(100, 1.0));
+        QCOMPARE(g.decimation, 4);   // 2000 Hz, four times the highest F0
+        QCOMPARE(g.upsampling, 2);   // refinement at 16 kHz
+        QCOMPARE(g.window, 120);     // 7.5 ms at 16 kHz
+        QCOMPARE(g.lagMin, 32);      // 16000 / 500
+        QCOMPARE(g.lagMax, 200);     // 16000 / 80
+        QCOMPARE(g.lowLagMax, 25);   // 2000 / 80
+    }
+
+    // The decimator keeps what the low rate can carry and removes what would alias.
+    void decimation()
+    {
+        const std::vector<double> pass = raptstage::decimate(sine(200.0, 8000.0, 8000), 4);
+        const std::vector<double> stop = raptstage::decimate(sine(1900.0, 8000.0, 8000), 4);
+        QCOMPARE(pass.size(), size_t(2000));
+        QVERIFY(std::abs(rms(pass, 100, 1900) - std::sqrt(0.5)) < 0.01);
+        QVERIFY(rms(stop, 100, 1900) < 0.01 * std::sqrt(0.5));
+    }
+
+    // On a steady tone every interior frame gets a candidate within 0.1 % of
+    // the true period, with an NCCF peak near 1, from the 8 kHz input.
+    void refinedLag()
+    {
+        synth::Segment s;
+        s.duration = 0.5;
+        s.f0Start = 8000.0 / 37.3;
+        s.vowel = synth::Vowel::I; // strong upper formants: the hard case at 8 kHz
+        const synth::Signal signal = synth::render({s}, 8000.0);
+        RaptOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 600.0;
+        const raptstage::Geometry g = raptstage::geometry(o, signal.x);
+        const size_t frames = raptFrameCount(signal.x.size(), o);
+        const raptstage::Candidates coarse
+            = raptstage::lowRateCandidates(raptstage::decimate(signal.x, g.decimation), frames, o, g);
+        const raptstage::Candidates fine = raptstage::refineCandidates(signal.x, coarse, o, g);
+        QCOMPARE(fine.frames(), frames);
+        for (size_t i = 10; i + 10 < frames; ++i) {
+            bool found = false;
+            for (size_t c = fine.first[i]; c < fine.first[i + 1]; ++c)
+                found = found || (std::abs(fine.lag[c] / 37.3 - 1.0) < 0.001 && fine.peak[c] > 0.9);
+            QVERIFY2(found, qPrintable(QStringLiteral("frame %1").arg(i)));
+        }
+    }
+
+    // A single frame whose octave candidate is slightly stronger must not
+    // make the track jump there and back.
+    void noSingleFrameOctaveJump()
+    {
+        RaptOptions o;
+        raptstage::Candidates c = repeated(21, {{40.0, 0.90}, {80.0, 0.88}}); // 200 Hz and 100 Hz
+        c.peak[2 * 10] = 0.80;
+        c.peak[2 * 10 + 1] = 0.99; // the lower local cost, even after the lag weight
+        const std::vector<double> f0 = raptstage::dynamicProgramming(c, steady(21), o);
+        QCOMPARE(f0, std::vector<double>(21, 200.0));
+    }
+
+    // Voice bias moves a weak but steady candidate from unvoiced to voiced.
+    void voiceBiasDecides()
+    {
+        RaptOptions o;
+        const raptstage::Candidates c = repeated(30, {{40.0, 0.45}});
+        o.voiceBias = 0.0;
+        QCOMPARE(raptstage::dynamicProgramming(c, steady(30), o), std::vector<double>(30, 0.0));
+        o.voiceBias = 0.3;
+        QCOMPARE(raptstage::dynamicProgramming(c, steady(30), o), std::vector<double>(30, 200.0));
+    }
+
+    // Frames without candidates can only be unvoiced.
+    void noCandidatesUnvoiced()
+    {
+        RaptOptions o;
+        o.voiceBias = 0.7;
+        const std::vector<double> f0 = raptstage::dynamicProgramming(repeated(5, {}), steady(5), o);
+        QCOMPARE(f0, std::vector<double>(5, 0.0));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRapt)
+#include "tst_rapt.moc"

@@ -1,0 +1,126 @@
+// SWIPE' stages on their own: scales and grids, the prime-harmonic kernel,
+// the pitch strength of a tone and of silence, and the parabolic refinement.
+
+#include "dsp/swipe.h"
+#include "signals.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace dsp;
+
+namespace {
+
+// Kernel value at the ERB point nearest to `hz`.
+double kernelAt(const std::vector<double> &k, size_t first, const std::vector<double> &erb, double hz)
+{
+    const auto nearest = std::min_element(erb.begin(), erb.end(),
+                                          [hz](double a, double b) { return std::abs(a - hz) < std::abs(b - hz); });
+    const auto m = static_cast<size_t>(nearest - erb.begin());
+    return m < first ? 0.0 : k[m - first];
+}
+
+} // namespace
+
+class TestSwipe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void erbScale()
+    {
+        QVERIFY(std::abs(swipestage::hzToErb(1000.0) - 15.62) < 0.01);
+        for (double hz : {20.0, 440.0, 3999.0})
+            QVERIFY(std::abs(swipestage::erbToHz(swipestage::hzToErb(hz)) - hz) < 1e-9 * hz);
+    }
+
+    void grid()
+    {
+        SwipeOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 500.0;
+        const swipestage::Grid g = swipestage::grid(o);
+        QCOMPARE(g.candidates.front(), 80.0);
+        QVERIFY(g.candidates.back() <= 500.0 && g.candidates.back() > 500.0 * std::exp2(-o.candidateStep));
+        for (size_t j = 1; j < g.candidates.size(); ++j)
+            QVERIFY(std::abs(g.candidates[j] / g.candidates[j - 1] - std::exp2(o.candidateStep)) < 1e-12);
+        // 8 periods of 80 Hz at 8 kHz is 800 samples -> 1024; of 500 Hz 128.
+        QCOMPARE(g.windowSizes, (std::vector<int>{1024, 512, 256, 128}));
+        for (size_t w = 0; w < g.windowSizes.size(); ++w)
+            QCOMPARE(g.optimalPitch[w], 8.0 * o.fs / g.windowSizes[w]);
+        QVERIFY(g.erbFrequencies.front() > 20.0 - 0.5 && g.erbFrequencies.back() <= 4000.0);
+    }
+
+    // Lobes at harmonic 1 and the primes; nothing at 4 and 6, whose energy
+    // would otherwise vote for the octave below.
+    void primeHarmonicKernel()
+    {
+        SwipeOptions o;
+        o.f0Min = 60.0;
+        const swipestage::Grid g = swipestage::grid(o);
+        size_t first = 0;
+        const std::vector<double> k = swipestage::kernel(200.0, g.erbFrequencies, &first);
+        QCOMPARE(first + k.size(), g.erbFrequencies.size());
+        QVERIFY(g.erbFrequencies[first] > 50.0);
+        for (double h : {1.0, 2.0, 3.0, 5.0, 7.0})
+            QVERIFY2(kernelAt(k, first, g.erbFrequencies, 200.0 * h) > 0.0, qPrintable(QString::number(h)));
+        for (double h : {4.0, 6.0})
+            QVERIFY2(std::abs(kernelAt(k, first, g.erbFrequencies, 200.0 * h)) < 1e-12, qPrintable(QString::number(h)));
+        QVERIFY(kernelAt(k, first, g.erbFrequencies, 300.0) < 0.0); // between harmonics 1 and 2
+        double positive = 0.0;
+        for (double v : k)
+            positive += v > 0.0 ? v * v : 0.0;
+        QVERIFY(std::abs(positive - 1.0) < 1e-12);
+    }
+
+    void strengthOfToneAndSilence()
+    {
+        synth::Segment s;
+        s.duration = 0.5;
+        s.f0Start = 233.0;
+        synth::Segment silence;
+        silence.duration = 0.5;
+        const synth::Signal signal = synth::render({s, silence}, 8000.0);
+        SwipeOptions o;
+        const swipestage::Grid g = swipestage::grid(o);
+        const size_t frames = swipeFrameCount(signal.x.size(), o);
+        const swipestage::Strength st = swipestage::strength(signal.x, frames, o, g);
+        QCOMPARE(st.values.size(), frames * g.candidates.size());
+        const size_t tone = 60;    // 0.24 s
+        const size_t quiet = 220;  // 0.88 s, 130 ms after the tone: past the longest window
+        const double *row = st.values.data() + tone * st.candidates;
+        const auto best = static_cast<size_t>(std::max_element(row, row + st.candidates) - row);
+        QVERIFY(std::abs(std::log2(g.candidates[best] / 233.0)) <= o.candidateStep);
+        QVERIFY(row[best] > 0.5);
+        const double *still = st.values.data() + quiet * st.candidates;
+        QVERIFY(std::all_of(still, still + st.candidates, [](double v) { return v == 0.0; }));
+    }
+
+    // The vertex of the parabola through the best candidate and its
+    // neighbours gives F0 between grid points; below the threshold, 0.
+    void parabolicRefinement()
+    {
+        SwipeOptions o;
+        const swipestage::Grid g = swipestage::grid(o);
+        swipestage::Strength st;
+        st.frames = 2;
+        st.candidates = g.candidates.size();
+        st.values.assign(2 * st.candidates, 0.0);
+        const double vertex = 40.3; // [candidate index]
+        for (size_t j = 0; j < st.candidates; ++j) {
+            const double d = static_cast<double>(j) - vertex;
+            st.values[j] = 0.8 - 0.01 * d * d;
+            st.values[st.candidates + j] = 0.2 - 0.01 * d * d;
+        }
+        const std::vector<double> f0 = swipestage::pickPitch(st, o, g);
+        const double expected = g.candidates.front() * std::exp2(vertex * o.candidateStep);
+        QVERIFY2(std::abs(f0[0] / expected - 1.0) < 1e-9, qPrintable(QString::number(f0[0])));
+        QCOMPARE(f0[1], 0.0);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSwipe)
+#include "tst_swipe.moc"
