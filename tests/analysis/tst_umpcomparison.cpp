@@ -76,6 +76,9 @@ void TestUmpComparison::compare_data()
     QTest::addRow("ranges in Hz, contours in 0..1")
         << Contour{0, 1, 0.5} << Contour{0, 0.5, 1} << 80.0 << 500.0 << 3.0 << 100.0 / 420.0 << 100.0 / 420.0
         << 100.0 << 50.0 << std::cbrt((0.125 + 0.125) / 3.0) << true;
+    // Opposite contours whose products overflow are no shape match.
+    QTest::addRow("huge opposite contours") << Contour{1e200, -1e200} << Contour{-1e200, 1e200} << 0.0 << 1.0
+                                            << 1.0 << 100.0 << 100.0 << 100.0 << 0.0 << 2e200 << true;
     // The overflow keeps the figures but marks the result invalid.
     QTest::addRow("tonal error overflows") << Contour{0, 10} << Contour{10, 0} << 0.0 << 100.0 << 400.0 << 10.0
                                            << 10.0 << 100.0 << 0.0 << kInf << false;

@@ -195,6 +195,11 @@ void TestVectorUtilsNormalization::pearsonCorrelation_data()
     QTest::addRow("partial") << Contour{1, 2, 3, 4} << Contour{1, 3, 2, 4} << 0.8 << false;
     QTest::addRow("NaN") << Contour{1, kNaN, 3} << Contour{1, 2, 3} << 0.0 << false;
     QTest::addRow("infinity") << Contour{1, 2, 3} << Contour{1, kInf, 3} << 0.0 << false;
+    // Products that overflow or underflow leave 0/0 or inf/inf; clamping that
+    // NaN must not report a perfect match.
+    QTest::addRow("overflowing products") << Contour{1e200, -1e200} << Contour{-1e200, 1e200} << 0.0 << false;
+    QTest::addRow("underflowing spread product")
+        << Contour{1e-160, -1e-160, 0, 0} << Contour{0, 0, 1e-160, -1e-160} << 0.0 << false;
     QTest::addRow("unequal lengths") << Contour{1, 2} << Contour{1, 2, 3} << 0.0 << true;
     QTest::addRow("both empty") << Contour{} << Contour{} << 0.0 << true;
 }

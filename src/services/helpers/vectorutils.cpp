@@ -39,6 +39,11 @@ double VectorUtils::pearsonCorrelation(const std::vector<double> &vec1, const st
     double r = 0.0;
     if (sxx > 0.0 && syy > 0.0) {
         r = sxy / std::sqrt(sxx * syy);
+        // Huge or tiny values can overflow or underflow the products into
+        // inf / inf or 0 / 0; the clamp below would turn that NaN into a
+        // perfect match, so it counts as input without a usable correlation.
+        if (std::isnan(r))
+            r = 0.0;
         r = r < 1.0 ? r : 1.0;
         r = r > -1.0 ? r : -1.0;
     }
