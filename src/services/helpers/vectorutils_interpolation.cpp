@@ -5,7 +5,6 @@
 #include <libalglib/interpolation.h>
 
 #include <cmath>
-#include <exception>
 #include <limits>
 
 namespace {
@@ -79,9 +78,9 @@ bool buildSpline(SplineKind kind, const std::vector<double> &x, const std::vecto
             break;
         }
         return true;
-    } catch (const alglib::ap_error &) {
-        return false;
-    } catch (const std::exception &) {
+    } catch (...) {
+        // ALGLIB's ap_error is not a std::exception; whatever the build
+        // throws, the caller logs it and keeps its fallback result.
         return false;
     }
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <exception>
 #include <limits>
 
 namespace {
@@ -83,9 +82,9 @@ bool fitPenalizedSpline(const std::vector<double> &x, const std::vector<double> 
         alglib::spline1dfitreport report;
         alglib::spline1dfitpenalized(ax, ay, basisFunctions, penalty, info, spline, report);
         return info > 0;
-    } catch (const alglib::ap_error &) {
-        return false;
-    } catch (const std::exception &) {
+    } catch (...) {
+        // ALGLIB's ap_error is not a std::exception; whatever the build
+        // throws, the caller logs it and keeps its fallback result.
         return false;
     }
 }
