@@ -216,24 +216,39 @@ void TestVectorUtilsSmoothing::smoothDispatch_data()
     QTest::addColumn<double>("sigma");
     QTest::addColumn<bool>("skipZeros");
     QTest::addColumn<QString>("expectedStart");
+    QTest::addColumn<Contour>("expected");
 
+    // Zeros inside the contour make skipZeros visible in every result.
+    const Contour data{0, 4, 9, 0, 5, 6};
     QTest::addRow("Gaussian truncates, defaults sigma, skips zeros")
-        << "Gaussian" << 5.9 << 0.0 << false << "Start: smoothGaussian - data.size=6, windowSize=5, sigma=1, skipZeros=1";
+        << "Gaussian" << 5.9 << 0.0 << false << "Start: smoothGaussian - data.size=6, windowSize=5, sigma=1, skipZeros=1"
+        << VectorUtils::smoothGaussian(data, 5, 1.0, true);
     QTest::addRow("Gaussian keeps a positive sigma")
-        << "Gaussian" << 3.0 << 2.5 << false << "Start: smoothGaussian - data.size=6, windowSize=3, sigma=2.5, skipZeros=1";
+        << "Gaussian" << 3.0 << 2.5 << false << "Start: smoothGaussian - data.size=6, windowSize=3, sigma=2.5, skipZeros=1"
+        << VectorUtils::smoothGaussian(data, 3, 2.5, true);
     QTest::addRow("Spline takes the penalty") << "Spline" << 2.5 << 7.0 << true
-                                              << "Start: smoothSpline - data.size=6, penalty=2.5";
-    QTest::addRow("Median") << "Median" << 3.0 << 0.0 << true << "Start: smoothMedian - data.size=6, windowSize=3";
-    QTest::addRow("MovingAverage") << "MovingAverage" << 3.0 << 0.0 << true
-                                   << "Start: smoothMovingAverage - data.size=6, windowSize=3";
+                                              << "Start: smoothSpline - data.size=6, penalty=2.5"
+                                              << VectorUtils::smoothSpline(data, 2.5);
+    QTest::addRow("Median skipping zeros") << "Median" << 3.0 << 0.0 << true
+                                           << "Start: smoothMedian - data.size=6, windowSize=3"
+                                           << Contour{0, 9, 9, 0, 6, 6};
+    QTest::addRow("Median with zeros") << "Median" << 3.0 << 0.0 << false
+                                       << "Start: smoothMedian - data.size=6, windowSize=3"
+                                       << Contour{4, 4, 4, 5, 5, 6};
+    QTest::addRow("MovingAverage skipping zeros") << "MovingAverage" << 3.0 << 0.0 << true
+                                                  << "Start: smoothMovingAverage - data.size=6, windowSize=3"
+                                                  << Contour{0, 6.5, 6.5, 0, 5.5, 5.5};
     QTest::addRow("None is a moving average") << "None" << 3.0 << 0.0 << false
-                                              << "Start: smoothMovingAverage - data.size=6, windowSize=3";
+                                              << "Start: smoothMovingAverage - data.size=6, windowSize=3"
+                                              << Contour{2, 13.0 / 3, 13.0 / 3, 14.0 / 3, 11.0 / 3, 5.5};
     QTest::addRow("names are case-sensitive") << "median" << 3.0 << 0.0 << false
-                                              << "Start: smoothMovingAverage - data.size=6, windowSize=3";
+                                              << "Start: smoothMovingAverage - data.size=6, windowSize=3"
+                                              << Contour{2, 13.0 / 3, 13.0 / 3, 14.0 / 3, 11.0 / 3, 5.5};
     QTest::addRow("NaN window is no window") << "Median" << kNaN << 0.0 << false
-                                             << "Start: smoothMedian - data.size=6, windowSize=0";
+                                             << "Start: smoothMedian - data.size=6, windowSize=0" << data;
     QTest::addRow("huge window pinned") << "MovingAverage" << 1e20 << 0.0 << false
-                                        << "Start: smoothMovingAverage - data.size=6, windowSize=2147483647";
+                                        << "Start: smoothMovingAverage - data.size=6, windowSize=2147483647"
+                                        << Contour(6, 4.0);
 }
 
 void TestVectorUtilsSmoothing::smoothDispatch()
@@ -243,11 +258,12 @@ void TestVectorUtilsSmoothing::smoothDispatch()
     QFETCH(double, sigma);
     QFETCH(bool, skipZeros);
     QFETCH(QString, expectedStart);
+    QFETCH(Contour, expected);
     const Contour data{0, 4, 9, 0, 5, 6};
 
     LogCapture cap;
-    const Contour result = VectorUtils::smooth(type.toStdString(), data, windowSizeOrPenalty, sigma, skipZeros);
-    QCOMPARE(result.size(), data.size());
+    COMPARE_CONTOUR(VectorUtils::smooth(type.toStdString(), data, windowSizeOrPenalty, sigma, skipZeros), expected,
+                    1e-12);
     const QStringList messages = cap.messages();
     QVERIFY(!messages.isEmpty());
     QCOMPARE(messages.first(), expectedStart);
