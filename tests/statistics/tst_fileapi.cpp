@@ -96,6 +96,8 @@ void TestFileApi::filterCaseAndOrder_data()
                                          << QStringList{"README", "notes.txt", "x.wav"};
     QTest::addRow("any filter passes") << QStringList{"notes.txt", "x.wav", "y.mp3"}
                                        << QStringList{"*.txt", "?.wav"} << QStringList{"notes.txt", "x.wav"};
+    QTest::addRow("whole name only") << QStringList{"x.wav.bak", "ax.wavx", "x.wav"} << QStringList{"*.wav"}
+                                     << QStringList{"x.wav"};
     QTest::addRow("bracket set") << QStringList{"a1.wav", "a2.wav", "a3.wav"} << QStringList{"a[13].wav"}
                                  << QStringList{"a1.wav", "a3.wav"};
     QTest::addRow("hidden left out") << QStringList{".h.wav", ".hid/x.wav", "v.wav"} << QStringList{"*.wav"}
