@@ -35,6 +35,32 @@ void *operator new[](std::size_t bytes)
     return ::operator new(bytes);
 }
 
+// The nothrow forms are replaced too, so that every plain allocation is a
+// malloc and every release a free (AddressSanitizer checks that they pair).
+void *operator new(std::size_t bytes, const std::nothrow_t &) noexcept
+{
+    try {
+        return ::operator new(bytes);
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void *operator new[](std::size_t bytes, const std::nothrow_t &) noexcept
+{
+    return ::operator new(bytes, std::nothrow);
+}
+
+void operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void *memory, const std::nothrow_t &) noexcept
+{
+    std::free(memory);
+}
+
 void operator delete(void *memory) noexcept
 {
     std::free(memory);
