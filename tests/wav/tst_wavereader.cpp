@@ -1,3 +1,4 @@
+#include "failingallocation.h"
 #include "filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/wavebyteorder.h"
@@ -59,6 +60,8 @@ private slots:
     void openFile();
     void subChunkText_data();
     void subChunkText();
+    void allocationFailures_data();
+    void allocationFailures();
     void lessonRecords();
     void unusablePaths_data();
     void unusablePaths();
@@ -278,6 +281,49 @@ void WaveReaderTest::subChunkText()
     QCOMPARE(QByteArray(read.data(), qsizetype(read.size())), text);
 }
 
+void WaveReaderTest::allocationFailures_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("failingBytes"); // size of the allocation that fails
+    QTest::addColumn<QString>("message");
+
+    const QString prefix = QStringLiteral("[processFile] Memory Allocation Error: Could not allocate memory for ");
+    const QByteArray minimal = toQByteArray(minimalFile());
+    // The armed size must not match a log line met first: the walk's own
+    // lines for this label are 33, 40 and 41 bytes long.
+    const QByteArray labelled = toQByteArray(riff({listChunk("adtl", {lablChunk(1, "label")})}));
+    QTest::addRow("header") << minimal << int(sizeof(WaveHeader)) << prefix + "Wave File Header";
+    QTest::addRow("format chunk") << minimal << int(sizeof(FormatChunk)) << prefix + "Wave File Format Chunk";
+    QTest::addRow("data chunk") << minimal << int(sizeof(DataChunk)) << prefix + "Wave File Data Chunk";
+    QTest::addRow("sample bytes") << toQByteArray(riff({fmtChunk(), dataChunk(1001)})) << 1001
+                                  << prefix + "Wave File Data Chunk";
+    QTest::addRow("cue chunk") << toQByteArray(riff({cueChunk({{1, 0, 0}})})) << int(sizeof(CueChunk))
+                               << prefix + "Wave File Cue Chunk";
+    QTest::addRow("cue points") << toQByteArray(riff({cueChunk({{1, 0, 0}, {2, 1, 1}, {3, 2, 2}})}))
+                                << int(3 * sizeof(CuePoint)) << prefix + "Wave File Cue Chunk";
+    QTest::addRow("LIST record") << labelled << int(sizeof(ListChunk)) << prefix + "Wave File LIST chunk";
+    QTest::addRow("labl record") << labelled << int(sizeof(LablChunk)) << prefix + "Wave File LABL chunk";
+    QTest::addRow("ltxt record") << toQByteArray(riff({listChunk("adtl", {ltxtChunk(1, 5)})}))
+                                 << int(sizeof(LtxtChunk)) << prefix + "Wave File LTXT chunk";
+}
+
+// No memory for a record: a logged message and a null result, never an
+// exception through the caller.
+void WaveReaderTest::allocationFailures()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, failingBytes);
+    QFETCH(QString, message);
+    const std::string path = writeFile(file).toStdString();
+    LogCapture cap;
+    failNextAllocationOf(size_t(failingBytes));
+    WaveFilePtr waveFile = waveOpenFile(path);
+    QVERIFY(!disarmAllocationFailure());
+    QVERIFY(!waveFile);
+    QVERIFY2(cap.contains(message), qPrintable(cap.messages().join('\n')));
+    QVERIFY(cap.contains("Finish: waveOpenFile - result=failed"));
+}
+
 void WaveReaderTest::lessonRecords()
 {
     LogCapture cap;
@@ -369,8 +415,11 @@ void WaveReaderTest::cloneFile()
 {
     WaveFilePtr source = waveOpenFile(writeFile(toQByteArray(lessonFile())).toStdString());
     QVERIFY(source);
+    LogCapture cap;
     WaveFilePtr copy = waveCloneFile(source.get());
     QVERIFY(copy);
+    QVERIFY(cap.contains("Start: initWaveFile"));
+    QVERIFY(cap.contains("Finish: initWaveFile"));
     QVERIFY(copy->fileName.empty());
     QCOMPARE(u32(copy->header->chunkDataSize), u32(source->header->chunkDataSize));
     QCOMPARE(littleEndianBytesToUInt16(copy->formatChunk->blockAlign), uint16_t(2));

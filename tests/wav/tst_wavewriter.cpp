@@ -1,3 +1,4 @@
+#include "failingallocation.h"
 #include "filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/wavebyteorder.h"
@@ -206,6 +207,13 @@ void WaveWriterTest::makeWaveFileRefusals()
     auto data = makeDataChunk(Bytes(2));
     uint32ToLittleEndianBytes(std::numeric_limits<uint32_t>::max() - 10, data->chunkDataSize);
     QVERIFY(!makeWaveFile(makeWaveHeader(0), makeFormatChunk(1, 8000, 16), std::move(data), nullptr, {}, {}));
+
+    // No memory for the list: null, not an exception.
+    auto header = makeWaveHeader(0);
+    auto format = makeFormatChunk(1, 8000, 16);
+    failNextAllocationOf(sizeof(ListChunk));
+    QVERIFY(!makeWaveFile(std::move(header), std::move(format), nullptr, nullptr, {}, {}));
+    QVERIFY(!disarmAllocationFailure());
 
     const uint32_t positions[] = {1, 2};
     const uint32_t lengths[] = {1};

@@ -1,5 +1,7 @@
+#include "failingallocation.h"
 #include "filelogger.h"
 #include "logcapture.h"
+#include "services/helpers/wavefile.h"
 #include "services/helpers/wavereader.h"
 #include "services/wavfileservice.h"
 #include "wavfixtures.h"
@@ -87,6 +89,8 @@ private slots:
     void refusedNames();
     void recordsFolderCannotBeMade();
     void outputCannotBeOpened();
+    void recordsCannotBeMade_data();
+    void recordsCannotBeMade();
     void failedWriteLeavesNoFile();
 
 private:
@@ -300,6 +304,32 @@ void WavFileServiceTest::outputCannotBeOpened()
     QVERIFY(cap.contains("[saveWaveFile] Could not open output file " + path));
     QVERIFY(!cap.containsPart("Finish: writeWaveFile"));
     QVERIFY(!QFile::exists(path));
+}
+
+void WavFileServiceTest::recordsCannotBeMade_data()
+{
+    QTest::addColumn<int>("failingBytes"); // size of the allocation that fails
+    QTest::addColumn<QString>("message");
+    QTest::addRow("header") << int(sizeof(WaveHeader)) << "Failed to create wave header";
+    QTest::addRow("format chunk") << int(sizeof(FormatChunk)) << "Failed to create format chunk";
+    QTest::addRow("data chunk") << int(sizeof(DataChunk)) << "Failed to create data chunk";
+    QTest::addRow("wave file") << int(sizeof(WaveFile)) << "Failed to create wave file structure";
+}
+
+void WavFileServiceTest::recordsCannotBeMade()
+{
+    QFETCH(int, failingBytes);
+    QFETCH(QString, message);
+    const QString root = freshRoot();
+    const WavFileService service(root.toStdString());
+    const Bytes buffer = samples(1001);
+    LogCapture cap;
+    failNextAllocationOf(size_t(failingBytes));
+    const std::string path = service.writeWaveFile("take", buffer, AudioFormat{});
+    QVERIFY(!disarmAllocationFailure());
+    QCOMPARE(path, std::string());
+    QVERIFY2(cap.contains(message), qPrintable(cap.messages().join('\n')));
+    QVERIFY(!QFile::exists(root + "/data/records/take.wav"));
 }
 
 void WavFileServiceTest::failedWriteLeavesNoFile()

@@ -1,3 +1,4 @@
+#include "failingallocation.h"
 #include "filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/wavebyteorder.h"
@@ -49,6 +50,7 @@ private slots:
     void labelText();
     void ltxtChunk();
     void listChunk();
+    void buildersWithoutMemory();
 };
 
 void WaveFormatTest::byteOrder()
@@ -212,6 +214,31 @@ void WaveFormatTest::listChunk()
     QCOMPARE(u32(list.chunkDataSize), 88u); // 4 + 2 * (20 + 8) + 2 * (6 + 8)
     QCOMPARE(list.ltxtChunks.size(), size_t(2));
     QCOMPARE(list.lablChunks.size(), size_t(2));
+}
+
+// A builder without memory for its record gives null instead of throwing.
+// The arguments are made first: only the builder's own allocation may fail.
+void WaveFormatTest::buildersWithoutMemory()
+{
+    const std::vector<char> samples(3);
+    const std::vector<char> manySamples(1001);
+    std::vector<CuePoint> points{makeCuePoint(1, 0, 0, 0, 0)};
+
+    failNextAllocationOf(sizeof(WaveHeader));
+    QVERIFY(!makeWaveHeader(36));
+    QVERIFY(!disarmAllocationFailure());
+    failNextAllocationOf(sizeof(FormatChunk));
+    QVERIFY(!makeFormatChunk(1, 8000, 16));
+    QVERIFY(!disarmAllocationFailure());
+    failNextAllocationOf(sizeof(DataChunk));
+    QVERIFY(!makeDataChunk(samples));
+    QVERIFY(!disarmAllocationFailure());
+    failNextAllocationOf(manySamples.size());
+    QVERIFY(!makeDataChunk(manySamples));
+    QVERIFY(!disarmAllocationFailure());
+    failNextAllocationOf(sizeof(CueChunk));
+    QVERIFY(!makeCueChunk(std::move(points)));
+    QVERIFY(!disarmAllocationFailure());
 }
 
 // The log is opened lazily and truncated then; opening it now keeps a stale

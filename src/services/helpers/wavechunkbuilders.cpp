@@ -33,7 +33,9 @@ std::vector<char> paddedText(std::string_view text)
 
 std::unique_ptr<WaveHeader> makeWaveHeader(uint32_t size)
 {
-    auto header = std::make_unique<WaveHeader>();
+    auto header = allocateRecord<WaveHeader>();
+    if (!header)
+        return nullptr;
     setID(header->chunkID, "RIFF");
     uint32ToLittleEndianBytes(size, header->chunkDataSize);
     setID(header->riffType, "WAVE");
@@ -42,7 +44,9 @@ std::unique_ptr<WaveHeader> makeWaveHeader(uint32_t size)
 
 std::unique_ptr<FormatChunk> makeFormatChunk(uint16_t channels, uint32_t sampleRate, uint16_t bits)
 {
-    auto format = std::make_unique<FormatChunk>();
+    auto format = allocateRecord<FormatChunk>();
+    if (!format)
+        return nullptr;
     const auto blockAlign = static_cast<uint16_t>((bits / 8) * channels);
     setID(format->chunkID, "fmt ");
     uint32ToLittleEndianBytes(16, format->chunkDataSize);
@@ -85,7 +89,9 @@ CuePoint makeCuePoint(uint32_t cuePointID, uint32_t playOrderPosition, uint32_t 
 
 std::unique_ptr<CueChunk> makeCueChunk(std::vector<CuePoint> points)
 {
-    auto cue = std::make_unique<CueChunk>();
+    auto cue = allocateRecord<CueChunk>();
+    if (!cue)
+        return nullptr;
     const auto count = static_cast<uint32_t>(points.size());
     setID(cue->chunkID, "cue ");
     uint32ToLittleEndianBytes(24 * count + 4, cue->chunkDataSize);

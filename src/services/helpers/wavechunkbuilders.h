@@ -3,7 +3,8 @@
 // Builders of the WAV records. Each makes one record with the fixed
 // identifiers and computed sizes of the format; numbers are stored as
 // little-endian bytes. Texts are copied zero-terminated and zero-filled to an
-// even length; std::nullopt stands for "no text".
+// even length; std::nullopt stands for "no text". A builder that returns a
+// pointer returns null when there is no memory for its record.
 
 #include "wavefile.h"
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,18 @@ using WaveFilePtr = std::unique_ptr<WaveFile, WaveFileCloser>;
 static_assert(sizeof(WaveHeader) == 12, "WaveHeader must be the file's 12 header bytes");
 static_assert(sizeof(FormatChunk) == 24, "FormatChunk must be the file's 24-byte fmt chunk");
 static_assert(sizeof(CuePoint) == 24, "CuePoint must be the file's 24-byte cue point");
+
+// A new zeroed record, or null when there is no memory for it: the layer
+// reports a failed allocation as a null result, never as an exception.
+template<typename Record>
+std::unique_ptr<Record> allocateRecord()
+{
+    try {
+        return std::make_unique<Record>();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
 
 // A text field as a string: up to its first zero byte or the end of its
 // buffer, whichever comes first, so an unterminated text is never over-read.

@@ -118,7 +118,11 @@ Step failTruncated(const WaveFile &waveFile, const char *id, uint64_t needed, ui
 
 Step readHeader(WaveFile &waveFile, ByteCursor &cursor)
 {
-    waveFile.header = std::make_unique<WaveHeader>();
+    waveFile.header = allocateRecord<WaveHeader>();
+    if (!waveFile.header) {
+        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Header";
+        return Step::Fail;
+    }
     // Bytes that a file shorter than 12 bytes lacks stay zero and match nothing.
     cursor.read(reinterpret_cast<char *>(waveFile.header.get()),
                 static_cast<size_t>(std::min<uint64_t>(sizeof(WaveHeader), cursor.remaining())));
@@ -153,7 +157,11 @@ Step readFormatChunk(WaveFile &waveFile, ByteCursor &cursor)
     }
     if (!cursor.has(size))
         return failTruncated(waveFile, "fmt ", size, cursor.remaining());
-    auto format = std::make_unique<FormatChunk>();
+    auto format = allocateRecord<FormatChunk>();
+    if (!format) {
+        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Format Chunk";
+        return Step::Fail;
+    }
     cursor.stepBack(8);
     cursor.read(reinterpret_cast<char *>(format.get()), sizeof(FormatChunk));
     waveFile.formatChunk = std::move(format);
@@ -171,7 +179,11 @@ Step readDataChunk(WaveFile &waveFile, ByteCursor &cursor)
     WALK_DEBUG << "[processFile] Found DATA chunk";
     if (!cursor.has(4))
         return failTruncated(waveFile, "data", 4, cursor.remaining());
-    auto data = std::make_unique<DataChunk>();
+    auto data = allocateRecord<DataChunk>();
+    if (!data) {
+        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Data Chunk";
+        return Step::Fail;
+    }
     std::memcpy(data->chunkID, "data", 4);
     const uint32_t size = cursor.readUInt32(data->chunkDataSize);
     if (!cursor.has(size))
@@ -203,7 +215,11 @@ Step readCueChunk(WaveFile &waveFile, ByteCursor &cursor)
     WALK_DEBUG << "[processFile] Found CUE chunk";
     if (!cursor.has(8))
         return failTruncated(waveFile, "cue ", 8, cursor.remaining());
-    auto cue = std::make_unique<CueChunk>();
+    auto cue = allocateRecord<CueChunk>();
+    if (!cue) {
+        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Cue Chunk";
+        return Step::Fail;
+    }
     std::memcpy(cue->chunkID, "cue ", 4);
     cursor.readUInt32(cue->chunkDataSize);
     const uint32_t count = cursor.readUInt32(cue->cuePointsCount);
@@ -528,14 +544,19 @@ WaveFilePtr waveCloneFile(const WaveFile *source)
 {
     if (!source)
         return nullptr;
-    WaveFilePtr copy = allocateWaveFile();
+    WaveFilePtr copy = initWaveFile();
     if (!copy)
         return nullptr;
     copy->header = makeWaveHeader(source->header ? littleEndianBytesToUInt32(source->header->chunkDataSize) : 0);
-    if (const FormatChunk *format = source->formatChunk.get())
+    if (!copy->header)
+        return nullptr;
+    if (const FormatChunk *format = source->formatChunk.get()) {
         copy->formatChunk = makeFormatChunk(littleEndianBytesToUInt16(format->numberOfChannels),
                                             littleEndianBytesToUInt32(format->sampleRate),
                                             littleEndianBytesToUInt16(format->significantBitsPerSample));
+        if (!copy->formatChunk)
+            return nullptr;
+    }
     if (const DataChunk *data = source->dataChunk.get()) {
         copy->dataChunk = makeDataChunk(data->waveformData);
         if (!copy->dataChunk)
@@ -552,6 +573,8 @@ WaveFilePtr waveCloneFile(const WaveFile *source)
                                           littleEndianBytesToUInt32(point.blockStart),
                                           littleEndianBytesToUInt32(point.frameOffset)));
         copy->cueChunk = makeCueChunk(std::move(points));
+        if (!copy->cueChunk)
+            return nullptr;
         if (!source->listChunks.empty()) {
             const ListChunk &list = source->listChunks.front();
             const size_t count = cue->cuePoints.size();

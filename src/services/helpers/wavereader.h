@@ -32,5 +32,6 @@ void waveCloseFile(WaveFile *waveFile);
 // A deep copy built through the chunk builders: the format gets a 16-byte PCM
 // body, every cue point the "data" identifier, and the one "adtl" list holds
 // copies of the first list's ltxt and labl records, at most one of each per
-// cue point. Chunks the source lacks are absent from the copy; null gives null.
+// cue point. Chunks the source lacks are absent from the copy; null gives
+// null, and so does a record that cannot be allocated.
 WaveFilePtr waveCloneFile(const WaveFile *source);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -318,7 +319,11 @@ WaveFilePtr makeWaveFile(std::unique_ptr<WaveHeader> header, std::unique_ptr<For
     waveFile->formatChunk = std::move(formatChunk);
     waveFile->dataChunk = std::move(dataChunk);
     waveFile->cueChunk = std::move(cueChunk);
-    waveFile->listChunks.push_back(std::move(list));
+    try {
+        waveFile->listChunks.push_back(std::move(list));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
     return waveFile;
 }
 
@@ -330,12 +335,13 @@ WaveFilePtr makeWaveFileFromRawData(std::span<const char> data, uint16_t channel
         LOG_CRITICAL << "makeWaveFileFromRawData: positions, lengths and labels differ in count";
         return nullptr;
     }
+    auto header = makeWaveHeader(0);
+    auto formatChunk = makeFormatChunk(channels, sampleRate, bits);
     auto dataChunk = makeDataChunk(data);
-    if (!dataChunk)
+    if (!header || !formatChunk || !dataChunk)
         return nullptr;
     if (positions.empty())
-        return makeWaveFile(makeWaveHeader(0), makeFormatChunk(channels, sampleRate, bits), std::move(dataChunk),
-                            nullptr, {}, {});
+        return makeWaveFile(std::move(header), std::move(formatChunk), std::move(dataChunk), nullptr, {}, {});
     std::vector<CuePoint> points;
     std::vector<LtxtChunk> ltxtChunks;
     std::vector<LablChunk> lablChunks;
@@ -345,8 +351,11 @@ WaveFilePtr makeWaveFileFromRawData(std::span<const char> data, uint16_t channel
         ltxtChunks.push_back(makeLtxtChunk(id, lengths[i], 0, 0, 0, 0, std::nullopt));
         lablChunks.push_back(makeLablChunk(id, labels[i]));
     }
-    return makeWaveFile(makeWaveHeader(0), makeFormatChunk(channels, sampleRate, bits), std::move(dataChunk),
-                        makeCueChunk(std::move(points)), std::move(ltxtChunks), std::move(lablChunks));
+    auto cueChunk = makeCueChunk(std::move(points));
+    if (!cueChunk)
+        return nullptr;
+    return makeWaveFile(std::move(header), std::move(formatChunk), std::move(dataChunk), std::move(cueChunk),
+                        std::move(ltxtChunks), std::move(lablChunks));
 }
 
 bool saveWaveFile(WaveFile *waveFile, const std::string &filePath)

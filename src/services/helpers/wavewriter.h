@@ -12,15 +12,15 @@
 
 // A WaveFile over the given records (taken over) with one "adtl" list over
 // the given sub-chunks; the header's size becomes the RIFF size. Null when
-// the header is missing or the records add up to more than a 32-bit RIFF
-// size can count.
+// the header is missing, there is no memory for the file or its list, or the
+// records add up to more than a 32-bit RIFF size can count.
 WaveFilePtr makeWaveFile(std::unique_ptr<WaveHeader> header, std::unique_ptr<FormatChunk> formatChunk,
                          std::unique_ptr<DataChunk> dataChunk, std::unique_ptr<CueChunk> cueChunk,
                          std::vector<LtxtChunk> ltxtChunks, std::vector<LablChunk> lablChunks);
 
 // A lesson-style file: region i gets the cue point i + 1 at positions[i]
 // [samples], an ltxt of lengths[i] [samples] and the label labels[i]. Null
-// when the three lists differ in length.
+// when the three lists differ in length or a record cannot be allocated.
 WaveFilePtr makeWaveFileFromRawData(std::span<const char> data, uint16_t channels, uint32_t sampleRate,
                                     uint16_t bits, std::span<const uint32_t> positions,
                                     std::span<const uint32_t> lengths, std::span<const std::string> labels);
