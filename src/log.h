@@ -11,12 +11,20 @@
 #include "logstream.h"
 #include "qtlogstream.h"
 
-#define LOG_DEBUG LogStream(Logger::Debug, __FILE__, __LINE__, __func__)
-#define LOG_INFO LogStream(Logger::Info, __FILE__, __LINE__, __func__)
-#define LOG_WARNING LogStream(Logger::Warning, __FILE__, __LINE__, __func__)
-#define LOG_CRITICAL LogStream(Logger::Critical, __FILE__, __LINE__, __func__)
+// Only the file name reaches the line, so pass just that where the compiler
+// can: the entry then costs the same wherever the tree is checked out.
+#ifdef __FILE_NAME__
+#define TARVIK_LOG_FILE __FILE_NAME__
+#else
+#define TARVIK_LOG_FILE __FILE__
+#endif
 
-#define QLOG_DEBUG QtLogStream(QtLogger::Debug, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(__func__))
-#define QLOG_INFO QtLogStream(QtLogger::Info, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(__func__))
-#define QLOG_WARNING QtLogStream(QtLogger::Warning, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(__func__))
-#define QLOG_CRITICAL QtLogStream(QtLogger::Critical, QStringLiteral(__FILE__), __LINE__, QString::fromLatin1(__func__))
+#define LOG_DEBUG LogStream(Logger::Debug, TARVIK_LOG_FILE, __LINE__, __func__)
+#define LOG_INFO LogStream(Logger::Info, TARVIK_LOG_FILE, __LINE__, __func__)
+#define LOG_WARNING LogStream(Logger::Warning, TARVIK_LOG_FILE, __LINE__, __func__)
+#define LOG_CRITICAL LogStream(Logger::Critical, TARVIK_LOG_FILE, __LINE__, __func__)
+
+#define QLOG_DEBUG QtLogStream(QtLogger::Debug, QStringLiteral(TARVIK_LOG_FILE), __LINE__, QString::fromLatin1(__func__))
+#define QLOG_INFO QtLogStream(QtLogger::Info, QStringLiteral(TARVIK_LOG_FILE), __LINE__, QString::fromLatin1(__func__))
+#define QLOG_WARNING QtLogStream(QtLogger::Warning, QStringLiteral(TARVIK_LOG_FILE), __LINE__, QString::fromLatin1(__func__))
+#define QLOG_CRITICAL QtLogStream(QtLogger::Critical, QStringLiteral(TARVIK_LOG_FILE), __LINE__, QString::fromLatin1(__func__))
