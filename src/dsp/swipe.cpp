@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace dsp {
@@ -159,6 +161,137 @@ private:
     std::vector<Member> m_candidates;
     double m_loudnessFloor;
 };
+
+// Voicing with hysteresis. In noise the strength of a real but weak note can
+// stay below the threshold for its whole length (a fundamental 20 dB down
+// with white noise at 20 dB SNR scores about 0.2 against 0.4 clean), while
+// noise alone rarely reaches 0.6 of it away from a note, and then for single
+// frames only. So a frame whose best strength is below the threshold but at least
+// kWeakShare of it is voiced when it belongs to a run of such frames along
+// which a continuous pitch path keeps that strength, and the run either
+// touches a frame above the threshold or lasts kMinSustained with a mean
+// strength of kSustainedShare of the threshold. Following a continuous path
+// rather than each frame's best candidate also keeps such runs from flipping
+// to the octave above, which in weak frames is often nearly as strong.
+constexpr double kWeakShare = 0.6;
+constexpr double kSustainedShare = 2.0 / 3.0;
+constexpr double kMinSustained = 0.06; // [s]
+// Fastest F0 change followed through weak frames [octaves/s]; a vibrato of
+// +-50 cents at 5.5 Hz peaks at 1.4, fast sung glides at a few.
+constexpr double kMaxSlope = 8.0;
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Candidate index `j` refined by a parabola through its neighbours, as F0 [Hz].
+double refinedPitch(const double *row, std::size_t j, std::size_t count, const SwipeOptions &o,
+                    const swipestage::Grid &g)
+{
+    double logF0 = std::log2(g.candidates[j]);
+    if (j > 0 && j + 1 < count) {
+        const double a = row[j - 1], b = row[j], c = row[j + 1];
+        const double denominator = a - 2.0 * b + c;
+        if (denominator < 0.0)
+            logF0 += std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5) * o.candidateStep;
+    }
+    return std::exp2(logF0);
+}
+
+std::size_t distance(std::size_t a, std::size_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+// Candidate per frame of [begin, end) maximising the summed strength, moving
+// at most `reach` candidates from frame to frame, starting within reach of
+// `from` and, when it can, ending within reach of `to` (kNone: free).
+std::vector<std::size_t> continuousPath(const swipestage::Strength &s, std::size_t begin, std::size_t end,
+                                        std::size_t reach, std::size_t from, std::size_t to)
+{
+    const std::size_t n = s.candidates;
+    const double impossible = -std::numeric_limits<double>::infinity();
+    std::vector<double> score(n);
+    std::vector<double> next(n);
+    std::vector<std::uint32_t> back((end - begin) * n);
+    const double *row = s.values.data() + begin * n;
+    for (std::size_t j = 0; j < n; ++j)
+        score[j] = (from == kNone || distance(j, from) <= reach) ? row[j] : impossible;
+    for (std::size_t k = begin + 1; k < end; ++k) {
+        row = s.values.data() + k * n;
+        std::uint32_t *links = back.data() + (k - begin) * n;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t low = j > reach ? j - reach : 0;
+            const std::size_t high = std::min(n - 1, j + reach);
+            std::size_t arg = low;
+            for (std::size_t m = low + 1; m <= high; ++m) {
+                if (score[m] > score[arg])
+                    arg = m;
+            }
+            next[j] = score[arg] + row[j];
+            links[j] = static_cast<std::uint32_t>(arg);
+        }
+        std::swap(score, next);
+    }
+    std::size_t last = kNone;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (to != kNone && distance(j, to) > reach)
+            continue;
+        if (score[j] > impossible && (last == kNone || score[j] > score[last]))
+            last = j;
+    }
+    if (last == kNone)
+        last = static_cast<std::size_t>(std::max_element(score.begin(), score.end()) - score.begin());
+    std::vector<std::size_t> path(end - begin);
+    path.back() = last;
+    for (std::size_t k = end - begin - 1; k > 0; --k)
+        path[k - 1] = back[k * n + path[k]];
+    return path;
+}
+
+// F0 of the frames [begin, end), all of best strength at least kWeakShare of
+// the threshold: confident frames take their best candidate, the weak
+// stretches between them a continuous path (see kWeakShare).
+void voiceRun(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
+              const std::vector<std::size_t> &best, const std::vector<double> &bestStrength, std::size_t begin,
+              std::size_t end, std::vector<double> &f0)
+{
+    const std::size_t n = s.candidates;
+    const double threshold = o.strengthThreshold;
+    bool anchored = false;
+    for (std::size_t k = begin; k < end; ++k) {
+        if (bestStrength[k] >= threshold) {
+            f0[k] = refinedPitch(s.values.data() + k * n, best[k], n, o, g);
+            anchored = true;
+        }
+    }
+    const auto reach = static_cast<std::size_t>(
+        std::max(1L, std::lround(kMaxSlope * o.shift / o.fs / o.candidateStep)));
+    const auto shortest = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
+    std::size_t k = begin;
+    while (k < end) {
+        if (bestStrength[k] >= threshold) {
+            ++k;
+            continue;
+        }
+        std::size_t stretchEnd = k;
+        while (stretchEnd < end && bestStrength[stretchEnd] < threshold)
+            ++stretchEnd;
+        const std::size_t from = k > begin ? best[k - 1] : kNone;
+        const std::size_t to = stretchEnd < end ? best[stretchEnd] : kNone;
+        const std::vector<std::size_t> path = continuousPath(s, k, stretchEnd, reach, from, to);
+        double sum = 0.0;
+        for (std::size_t m = k; m < stretchEnd; ++m)
+            sum += s.values[m * n + path[m - k]];
+        const bool sustained = path.size() >= shortest
+            && sum / static_cast<double>(path.size()) >= kSustainedShare * threshold;
+        if (anchored || sustained) {
+            for (std::size_t m = k; m < stretchEnd; ++m) {
+                const double *row = s.values.data() + m * n;
+                if (row[path[m - k]] >= kWeakShare * threshold)
+                    f0[m] = refinedPitch(row, path[m - k], n, o, g);
+            }
+        }
+        k = stretchEnd;
+    }
+}
 
 double meanSquare(std::span<const double> x)
 {
@@ -327,19 +460,27 @@ Strength strength(std::span<const double> x, std::size_t frames, const SwipeOpti
 std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Grid &g)
 {
     std::vector<double> f0(s.frames, 0.0);
+    if (s.frames == 0 || s.candidates == 0)
+        return f0;
+    std::vector<std::size_t> best(s.frames);
+    std::vector<double> bestStrength(s.frames);
     for (std::size_t i = 0; i < s.frames; ++i) {
         const double *row = s.values.data() + i * s.candidates;
-        const auto best = static_cast<std::size_t>(std::max_element(row, row + s.candidates) - row);
-        if (row[best] < o.strengthThreshold)
+        best[i] = static_cast<std::size_t>(std::max_element(row, row + s.candidates) - row);
+        bestStrength[i] = row[best[i]];
+    }
+    const double lower = kWeakShare * o.strengthThreshold;
+    std::size_t i = 0;
+    while (i < s.frames) {
+        if (bestStrength[i] < lower) {
+            ++i;
             continue;
-        double logF0 = std::log2(g.candidates[best]);
-        if (best > 0 && best + 1 < s.candidates) {
-            const double a = row[best - 1], b = row[best], c = row[best + 1];
-            const double denominator = a - 2.0 * b + c;
-            if (denominator < 0.0)
-                logF0 += std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5) * o.candidateStep;
         }
-        f0[i] = std::exp2(logF0);
+        std::size_t end = i;
+        while (end < s.frames && bestStrength[end] >= lower)
+            ++end;
+        voiceRun(s, o, g, best, bestStrength, i, end, f0);
+        i = end;
     }
     return f0;
 }

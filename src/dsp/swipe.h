@@ -13,7 +13,9 @@
 //      inner product with the normalised loudness, each candidate weighted
 //      between the two window sizes whose optimal pitch brackets it;
 //   4. the strongest candidate per frame, refined by a parabola in log
-//      frequency, voiced when its strength reaches the threshold.
+//      frequency, voiced when its strength reaches the threshold; frames
+//      between 0.6 times the threshold and the threshold are voiced by
+//      continuity (a hysteresis, see pickPitch).
 //
 // Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
 // frame i is centred on sample i * shift, f0 [Hz] with 0 for an unvoiced frame.
@@ -30,7 +32,8 @@ struct SwipeOptions
     int shift = 32;                  // [samples]
     double f0Min = 60.0;             // [Hz]
     double f0Max = 400.0;            // [Hz]
-    double strengthThreshold = 0.3;  // voiced when the best pitch strength reaches this (0.2 .. 0.5 useful)
+    double strengthThreshold = 0.3;  // voiced when the best pitch strength reaches this (0.2 .. 0.5 useful);
+                                     // 0.6 of it suffices by continuity, see pickPitch
     double candidateStep = 1.0 / 96.0; // [octaves] spacing of the pitch candidates
     double erbStep = 0.1;            // [ERB] spacing of the loudness spectrum
 };
@@ -77,7 +80,12 @@ struct Strength
 
 Strength strength(std::span<const double> x, std::size_t frames, const SwipeOptions &options, const Grid &grid);
 
-// Best candidate per frame with parabolic refinement; 0 below the threshold.
+// Best candidate per frame with parabolic refinement, voiced when its
+// strength reaches the threshold. A frame below it but at 0.6 of it or more
+// is voiced too when it lies on a continuous pitch path (at most 8 octaves/s)
+// through a run of such frames that touches a frame above the threshold or
+// lasts 60 ms with a mean strength of 2/3 of the threshold; such frames take
+// the path's candidate, not their own best. Anything weaker gives 0.
 std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid);
 
 } // namespace swipestage

@@ -300,6 +300,50 @@ private slots:
         QVERIFY2(voiced > 0.9 * interiorVoiced, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(interiorVoiced)));
     }
 
+    void weakFundamentalInNoise_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<unsigned>("seed");
+        QTest::addRow("RAPT") << PitchExtraction::kRapt << 12345u;
+        QTest::addRow("SWIPE") << PitchExtraction::kSwipe << 12345u;
+        QTest::addRow("SWIPE other noise") << PitchExtraction::kSwipe << 777u;
+    }
+
+    // A note whose fundamental is 20 dB weak, /a/ (its fourth harmonic on the
+    // first formant), in white noise at 20 dB SNR: SWIPE's strength stays
+    // below the default threshold all along, yet the note must come out
+    // voiced at its pitch while the noise between notes stays unvoiced.
+    void weakFundamentalInNoise()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(unsigned, seed);
+        synth::Segment tone = note(180.0, 0.8, synth::Vowel::A);
+        tone.fundamentalGain = 0.1;
+        synth::Signal signal = synth::render(synth::withSilences({tone}, 0.5), kFs);
+        synth::addWhiteNoise(signal, 20.0, seed);
+        const std::vector<double> truth = synth::referenceF0(signal, kShift);
+        const std::vector<double> estimate = track(signal, algorithm, 0.0, 70.0, 800.0);
+        QCOMPARE(estimate.size(), truth.size());
+        const std::vector<bool> keep = interior(truth, 10);
+        int voiced = 0;
+        int interiorVoiced = 0;
+        for (size_t i = 0; i < truth.size(); ++i) {
+            if (!keep[i])
+                continue;
+            if (truth[i] == 0.0) {
+                QVERIFY2(estimate[i] == 0.0, qPrintable(QStringLiteral("frame %1: %2 Hz in noise").arg(i).arg(estimate[i])));
+                continue;
+            }
+            ++interiorVoiced;
+            if (estimate[i] > 0.0) {
+                ++voiced;
+                QVERIFY2(std::abs(estimate[i] / 180.0 - 1.0) < 0.02,
+                         qPrintable(QStringLiteral("frame %1: %2 Hz for 180 Hz").arg(i).arg(estimate[i])));
+            }
+        }
+        QVERIFY2(voiced > 0.9 * interiorVoiced, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(interiorVoiced)));
+    }
+
     // Voice bias shifts RAPT's voicing decision; on a noisy take some frames
     // are open to either decision, so the count must grow with the bias.
     void raptVoiceBias()

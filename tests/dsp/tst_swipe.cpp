@@ -1,5 +1,6 @@
 // SWIPE' stages on their own: scales and grids, the prime-harmonic kernel,
-// the pitch strength of a tone and of silence, and the parabolic refinement.
+// the pitch strength of a tone and of silence, the parabolic refinement and
+// the voicing decision.
 
 #include "dsp/swipe.h"
 #include "signals.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 using namespace dsp;
@@ -21,6 +24,38 @@ double kernelAt(const std::vector<double> &k, size_t first, const std::vector<do
                                           [hz](double a, double b) { return std::abs(a - hz) < std::abs(b - hz); });
     const auto m = static_cast<size_t>(nearest - erb.begin());
     return m < first ? 0.0 : k[m - first];
+}
+
+// Per-frame values built from (frame count, value) runs.
+std::vector<double> runs(std::initializer_list<std::pair<int, double>> parts)
+{
+    std::vector<double> values;
+    for (const auto &[count, value] : parts)
+        values.insert(values.end(), static_cast<size_t>(count), value);
+    return values;
+}
+
+// Strength with, per frame, a peak of peaks[i] at candidate `centre` and,
+// when octave is given, a second peak of octave[i] one octave higher.
+swipestage::Strength peakedStrength(const swipestage::Grid &g, const SwipeOptions &o, size_t centre,
+                                    const std::vector<double> &peaks, const std::vector<double> &octave = {})
+{
+    swipestage::Strength st;
+    st.frames = peaks.size();
+    st.candidates = g.candidates.size();
+    st.values.assign(st.frames * st.candidates, 0.0);
+    const auto octaveUp = static_cast<size_t>(std::lround(1.0 / o.candidateStep));
+    for (size_t i = 0; i < st.frames; ++i) {
+        for (size_t j = 0; j < st.candidates; ++j) {
+            const double d = static_cast<double>(j) - static_cast<double>(centre);
+            const double u = d - static_cast<double>(octaveUp);
+            double v = peaks[i] - 0.001 * d * d;
+            if (!octave.empty())
+                v = std::max(v, octave[i] - 0.001 * u * u);
+            st.values[i * st.candidates + j] = std::max(0.0, v);
+        }
+    }
+    return st;
 }
 
 } // namespace
@@ -100,7 +135,7 @@ private slots:
     }
 
     // The vertex of the parabola through the best candidate and its
-    // neighbours gives F0 between grid points; below the threshold, 0.
+    // neighbours gives F0 between grid points; far below the threshold, 0.
     void parabolicRefinement()
     {
         SwipeOptions o;
@@ -113,12 +148,66 @@ private slots:
         for (size_t j = 0; j < st.candidates; ++j) {
             const double d = static_cast<double>(j) - vertex;
             st.values[j] = 0.8 - 0.01 * d * d;
-            st.values[st.candidates + j] = 0.2 - 0.01 * d * d;
+            st.values[st.candidates + j] = 0.1 - 0.01 * d * d;
         }
         const std::vector<double> f0 = swipestage::pickPitch(st, o, g);
         const double expected = g.candidates.front() * std::exp2(vertex * o.candidateStep);
         QVERIFY2(std::abs(f0[0] / expected - 1.0) < 1e-9, qPrintable(QString::number(f0[0])));
         QCOMPARE(f0[1], 0.0);
+    }
+
+    // Voicing with hysteresis at the default threshold of 0.3 and a 4 ms
+    // step: frames from 0.18 up are voiced when they continue a confident
+    // frame or form a run of at least 60 ms averaging 0.2; shorter or fainter
+    // runs, as noise gives, stay unvoiced.
+    void voicingHysteresis_data()
+    {
+        QTest::addColumn<std::vector<double>>("peaks");
+        QTest::addColumn<std::vector<double>>("voiced");
+        QTest::addRow("confident") << runs({{10, 0.5}}) << runs({{10, 1.0}});
+        QTest::addRow("weak after confident") << runs({{5, 0.5}, {10, 0.22}, {5, 0.0}})
+                                              << runs({{15, 1.0}, {5, 0.0}});
+        QTest::addRow("weak before confident") << runs({{10, 0.2}, {5, 0.4}}) << runs({{15, 1.0}});
+        QTest::addRow("too faint after confident") << runs({{5, 0.5}, {10, 0.15}}) << runs({{5, 1.0}, {10, 0.0}});
+        QTest::addRow("sustained weak note") << runs({{5, 0.0}, {30, 0.22}, {5, 0.0}})
+                                             << runs({{5, 0.0}, {30, 1.0}, {5, 0.0}});
+        QTest::addRow("short weak run") << runs({{5, 0.0}, {10, 0.25}, {5, 0.0}}) << runs({{20, 0.0}});
+        QTest::addRow("long but faint run") << runs({{5, 0.0}, {30, 0.19}, {5, 0.0}}) << runs({{40, 0.0}});
+        QTest::addRow("isolated noise peaks")
+            << runs({{1, 0.28}, {1, 0.0}, {1, 0.27}, {1, 0.0}, {1, 0.29}, {1, 0.0}, {1, 0.26}}) << runs({{7, 0.0}});
+    }
+
+    void voicingHysteresis()
+    {
+        QFETCH(std::vector<double>, peaks);
+        QFETCH(std::vector<double>, voiced);
+        SwipeOptions o;
+        const swipestage::Grid g = swipestage::grid(o);
+        const size_t centre = 100;
+        const std::vector<double> f0 = swipestage::pickPitch(peakedStrength(g, o, centre, peaks), o, g);
+        QCOMPARE(f0.size(), voiced.size());
+        for (size_t i = 0; i < f0.size(); ++i) {
+            QVERIFY2((f0[i] > 0.0) == (voiced[i] > 0.0), qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
+            if (f0[i] > 0.0)
+                QVERIFY2(std::abs(f0[i] / g.candidates[centre] - 1.0) < 1e-9, qPrintable(QString::number(f0[i])));
+        }
+    }
+
+    // In a weak run the octave above can win single frames; the voiced
+    // frames follow the pitch that holds across the run instead.
+    void weakRunKeepsItsOctave()
+    {
+        SwipeOptions o;
+        const swipestage::Grid g = swipestage::grid(o);
+        const size_t centre = 60;
+        const std::vector<double> peaks(30, 0.22);
+        std::vector<double> octave(30, 0.15);
+        for (size_t i = 1; i < octave.size(); i += 2)
+            octave[i] = 0.24;
+        const std::vector<double> f0 = swipestage::pickPitch(peakedStrength(g, o, centre, peaks, octave), o, g);
+        for (size_t i = 0; i < f0.size(); ++i)
+            QVERIFY2(std::abs(f0[i] / g.candidates[centre] - 1.0) < 1e-9,
+                     qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(i).arg(f0[i]).arg(g.candidates[centre])));
     }
 };
 
