@@ -3,7 +3,7 @@
 #include "logcapture.h"
 #include "services/helpers/wavebyteorder.h"
 #include "services/helpers/wavereader.h"
-#include "wavfixtures.h"
+#include "wavqtfixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,11 +16,6 @@
 using namespace wavfixture;
 
 namespace {
-
-QByteArray toQByteArray(const Bytes &bytes)
-{
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 Bytes withRiffSize(Bytes file, uint32_t size)
 {

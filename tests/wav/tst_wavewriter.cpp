@@ -6,7 +6,7 @@
 #include "services/helpers/wavereader.h"
 #include "services/helpers/wavewriter.h"
 #include "services/wavfileservice.h"
-#include "wavfixtures.h"
+#include "wavqtfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +18,6 @@
 using namespace wavfixture;
 
 namespace {
-
-QByteArray toQByteArray(const Bytes &bytes)
-{
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 WaveFilePtr makeTake(const Bytes &samples, uint16_t bits = 16)
 {

@@ -4,7 +4,7 @@
 #include "services/helpers/wavefile.h"
 #include "services/helpers/wavereader.h"
 #include "services/wavfileservice.h"
-#include "wavfixtures.h"
+#include "wavqtfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +18,6 @@
 using namespace wavfixture;
 
 namespace {
-
-QByteArray toQByteArray(const Bytes &bytes)
-{
-    return QByteArray(bytes.data(), qsizetype(bytes.size()));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // "id:position:length:label:type" per entry, in list order.
 QStringList describe(const std::vector<CuePointData> &cues)
