@@ -82,6 +82,48 @@ private:
     std::vector<double> m_taps;
 };
 
+// x at the refinement rate, interpolated on demand. The refinement regions
+// of neighbouring frames overlap by most of their length (351 fine samples
+// against a step of 64 at 8 kHz), so the part a frame shares with the
+// previous one is kept and only the new tail is interpolated: each fine
+// sample is computed once, and stretches no frame reads never are.
+class FineSignal
+{
+public:
+    FineSignal(std::span<const double> x, int factor)
+        : m_x(x)
+        , m_interpolator(factor)
+    {
+    }
+
+    // Fine samples [start, start + length); cheapest when start does not
+    // decrease from one call to the next.
+    std::span<const double> stretch(long start, int length)
+    {
+        const long end = start + length;
+        const long bufferedEnd = m_start + static_cast<long>(m_buffer.size());
+        long kept = 0;
+        if (start >= m_start && start < bufferedEnd) {
+            kept = std::min(bufferedEnd, end) - start;
+            if (start > m_start) {
+                const auto from = m_buffer.begin() + (start - m_start);
+                std::copy(from, from + kept, m_buffer.begin());
+            }
+        }
+        m_buffer.resize(static_cast<size_t>(length));
+        for (long j = kept; j < length; ++j)
+            m_buffer[static_cast<size_t>(j)] = m_interpolator.at(m_x, start + j);
+        m_start = start;
+        return m_buffer;
+    }
+
+private:
+    std::span<const double> m_x;
+    Interpolator m_interpolator;
+    long m_start = 0;             // [fine samples] where m_buffer begins
+    std::vector<double> m_buffer; // the last stretch returned
+};
+
 // A stretch of x copied from `start` (zeros outside x), less the mean of its
 // first `window` samples (the reference window: a mean taken over the lagged
 // part too would make a silent reference correlate with a note after it), and
@@ -89,14 +131,13 @@ private:
 class Region
 {
 public:
-    // With an interpolator, start and length count samples at its fine rate.
-    void load(std::span<const double> x, long start, int length, int window, const Interpolator *fine = nullptr)
+    void load(std::span<const double> x, long start, int length, int window)
     {
         m_w.resize(static_cast<size_t>(length));
         m_energy.resize(static_cast<size_t>(length) + 1);
         double sum = 0.0;
         for (int j = 0; j < length; ++j) {
-            m_w[j] = fine != nullptr ? fine->at(x, start + j) : sampleAt(x, start + j);
+            m_w[j] = sampleAt(x, start + j);
             if (j < window)
                 sum += m_w[j];
         }
@@ -331,7 +372,7 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
 {
     const size_t frames = coarse.frames();
     Candidates result = emptyCandidates(frames);
-    const Interpolator interpolator(g.upsampling);
+    FineSignal fine(x, g.upsampling);
     const int n = g.window;
     const int lowestLag = std::max(1, g.lagMin - 1);
     const int highestLag = g.lagMax + 1;
@@ -347,8 +388,10 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
     peaks.reserve(static_cast<size_t>(g.maxVoicedCandidates));
     for (size_t i = 0; i < frames; ++i) {
         peaks.clear();
-        if (coarse.count(i) > 0)
-            region.load(x, static_cast<long>(i) * o.shift * up - n / 2, n + highestLag + 1, n, &interpolator);
+        if (coarse.count(i) > 0) {
+            const int length = n + highestLag + 1;
+            region.load(fine.stretch(static_cast<long>(i) * o.shift * up - n / 2, length), 0, length, n);
+        }
         auto value = [&](int k) {
             if (stamp[k] != i + 1) {
                 phi[k] = region.nccf(k, n, g.energyFloor);
