@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <utility>
 
 namespace dsp {
@@ -133,15 +134,17 @@ class Region
 public:
     void load(std::span<const double> x, long start, int length, int window)
     {
-        m_w.resize(static_cast<size_t>(length));
+        // Copied in one piece, the part outside x left zero: the fine stretch
+        // always lies inside its source, and a bounds test per sample cost as
+        // much as the copy.
+        m_w.assign(static_cast<size_t>(length), 0.0);
+        const long size = static_cast<long>(x.size());
+        const long from = std::clamp(start, 0L, size);
+        const long to = std::clamp(start + length, 0L, size);
+        if (to > from)
+            std::copy(x.begin() + from, x.begin() + to, m_w.begin() + (from - start));
+        const double mean = std::accumulate(m_w.begin(), m_w.begin() + window, 0.0) / window;
         m_energy.resize(static_cast<size_t>(length) + 1);
-        double sum = 0.0;
-        for (int j = 0; j < length; ++j) {
-            m_w[j] = sampleAt(x, start + j);
-            if (j < window)
-                sum += m_w[j];
-        }
-        const double mean = sum / window;
         m_energy[0] = 0.0;
         for (int j = 0; j < length; ++j) {
             m_w[j] -= mean;
@@ -216,7 +219,7 @@ raptstage::Candidates emptyCandidates(size_t frames)
 }
 
 // Levinson-Durbin recursion: predictor a[0..p] (a[0] = 1) from autocorrelation r[0..p].
-void levinson(const std::vector<double> &r, std::vector<double> &a, std::vector<double> &work)
+void levinson(std::span<const double> r, std::span<double> a)
 {
     const size_t p = r.size() - 1;
     std::fill(a.begin(), a.end(), 0.0);
@@ -227,22 +230,31 @@ void levinson(const std::vector<double> &r, std::vector<double> &a, std::vector<
         for (size_t j = 1; j < i; ++j)
             acc += a[j] * r[i - j];
         const double k = -acc / error;
-        work.assign(a.begin(), a.end());
-        for (size_t j = 1; j < i; ++j)
-            a[j] = work[j] + k * work[i - j];
+        // a[j] and a[i - j] are updated as a pair, each from both old
+        // values, so the step needs no copy of a (j == m writes the same value twice).
+        for (size_t j = 1, m = i - 1; j <= m; ++j, --m) {
+            const double aj = a[j];
+            const double am = a[m];
+            a[j] = aj + k * am;
+            a[m] = am + k * aj;
+        }
         a[i] = k;
         error *= (1.0 - k * k);
     }
 }
 
 // a' R a for the symmetric Toeplitz matrix R built from r.
-double quadraticForm(const std::vector<double> &a, const std::vector<double> &r)
+double quadraticForm(std::span<const double> a, std::span<const double> r)
 {
     const size_t p = a.size();
     double sum = 0.0;
-    for (size_t i = 0; i < p; ++i)
-        for (size_t j = 0; j < p; ++j)
-            sum += a[i] * a[j] * r[i > j ? i - j : j - i];
+    for (size_t i = 0; i < p; ++i) {
+        // Row i in column order, split where |i - j| turns, rather than a test per element.
+        for (size_t j = 0; j < i; ++j)
+            sum += a[i] * a[j] * r[i - j];
+        for (size_t j = i; j < p; ++j)
+            sum += a[i] * a[j] * r[j - i];
+    }
     return sum;
 }
 
@@ -468,37 +480,44 @@ TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t fra
     const size_t stride = static_cast<size_t>(order) + 1;
     std::vector<double> r(centres * stride);
     std::vector<double> segment(static_cast<size_t>(length));
+    const long size = static_cast<long>(x.size());
     for (size_t k = 0; k < centres; ++k) {
         const long start = (static_cast<long>(k) - offset) * o.shift - length / 2;
-        for (int j = 0; j < length; ++j) {
-            const long s = start + j;
-            segment[j] = (s >= 0 && s < static_cast<long>(x.size())) ? x[s] * window[j] : 0.0;
-        }
+        // Window positions [from, to) lie inside x; the rest of the segment is zero.
+        const long from = std::clamp(-start, 0L, static_cast<long>(length));
+        const long to = std::clamp(size - start, from, static_cast<long>(length));
+        std::fill(segment.begin(), segment.end(), 0.0);
+        for (long j = from; j < to; ++j)
+            segment[j] = x[start + j] * window[j];
         double *rk = r.data() + k * stride;
         for (int lag = 0; lag <= order; ++lag)
             rk[lag] = dot(segment.data() + lag, segment.data(), static_cast<std::size_t>(length - lag));
         rk[0] += floor;
     }
 
-    std::vector<double> before(stride);
-    std::vector<double> after(stride);
-    std::vector<double> aBefore(stride);
-    std::vector<double> aAfter(stride);
-    std::vector<double> work;
-    work.reserve(stride);
+    // The window after frame i is the window before frame i + 2 * offset, so
+    // each window's predictor, and the residual energy it leaves on its own
+    // stretch (the Itakura distance's denominator), is computed once, not twice.
+    std::vector<double> predictor(centres * stride);
+    std::vector<double> ownResidual(centres);
+    for (size_t k = 0; k < centres; ++k) {
+        const std::span<const double> rk(r.data() + k * stride, stride);
+        const std::span<double> ak(predictor.data() + k * stride, stride);
+        levinson(rk, ak);
+        ownResidual[k] = quadraticForm(ak, rk);
+    }
+
     TransitionMeasures m;
     m.rmsRatio.resize(frames);
     m.stationarity.resize(frames);
+    const size_t later = 2 * static_cast<size_t>(offset); // [frames] from the window before to the one after
     for (size_t i = 0; i < frames; ++i) {
-        const double *rb = r.data() + i * stride;
-        const double *ra = r.data() + (i + 2 * static_cast<size_t>(offset)) * stride;
-        before.assign(rb, rb + stride);
-        after.assign(ra, ra + stride);
+        const std::span<const double> before(r.data() + i * stride, stride);
+        const std::span<const double> after(r.data() + (i + later) * stride, stride);
+        const std::span<const double> aAfter(predictor.data() + (i + later) * stride, stride);
         m.rmsRatio[i] = std::sqrt(after[0] / before[0]);
-        levinson(before, aBefore, work);
-        levinson(after, aAfter, work);
         // Itakura distance: how much worse the later spectrum's predictor fits the earlier stretch.
-        const double distance = quadraticForm(aAfter, before) / quadraticForm(aBefore, before);
+        const double distance = quadraticForm(aAfter, before) / ownResidual[i];
         m.stationarity[i] = 0.2 / std::max(distance - 0.8, 0.2);
     }
     return m;
