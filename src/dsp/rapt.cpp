@@ -134,21 +134,27 @@ class Region
 public:
     void load(std::span<const double> x, long start, int length, int window)
     {
-        // Copied in one piece, the part outside x left zero: the fine stretch
-        // always lies inside its source, and a bounds test per sample cost as
-        // much as the copy.
-        m_w.assign(static_cast<size_t>(length), 0.0);
-        const long size = static_cast<long>(x.size());
-        const long from = std::clamp(start, 0L, size);
-        const long to = std::clamp(start + length, 0L, size);
-        if (to > from)
-            std::copy(x.begin() + from, x.begin() + to, m_w.begin() + (from - start));
+        // The part inside x is copied in one piece and only the rest is
+        // zeroed: the fine stretch always lies inside its source, and a
+        // bounds test per sample cost as much as the copy.
+        m_w.resize(static_cast<size_t>(length));
+        // Region positions [from, to) lie inside x.
+        const long from = std::clamp(-start, 0L, static_cast<long>(length));
+        const long to = std::clamp(static_cast<long>(x.size()) - start, from, static_cast<long>(length));
+        std::fill(m_w.begin(), m_w.begin() + from, 0.0);
+        std::copy(x.begin() + (start + from), x.begin() + (start + to), m_w.begin() + from);
+        std::fill(m_w.begin() + to, m_w.end(), 0.0);
         const double mean = std::accumulate(m_w.begin(), m_w.begin() + window, 0.0) / window;
+        for (double &v : m_w)
+            v -= mean;
+        // The running sum is kept in a local, so it is not reloaded from
+        // memory the vectors might share.
         m_energy.resize(static_cast<size_t>(length) + 1);
-        m_energy[0] = 0.0;
+        double energy = 0.0;
+        m_energy[0] = energy;
         for (int j = 0; j < length; ++j) {
-            m_w[j] -= mean;
-            m_energy[j + 1] = m_energy[j] + m_w[j] * m_w[j];
+            energy += m_w[j] * m_w[j];
+            m_energy[j + 1] = energy;
         }
     }
 
