@@ -144,25 +144,18 @@ public:
         std::fill(m_w.begin(), m_w.begin() + from, 0.0);
         std::copy(x.begin() + (start + from), x.begin() + (start + to), m_w.begin() + from);
         std::fill(m_w.begin() + to, m_w.end(), 0.0);
-        const double mean = std::accumulate(m_w.begin(), m_w.begin() + window, 0.0) / window;
-        for (double &v : m_w)
-            v -= mean;
-        // The running sum is kept in a local, so it is not reloaded from
-        // memory the vectors might share.
+        m_mean = std::accumulate(m_w.begin(), m_w.begin() + window, 0.0) / window;
         m_energy.resize(static_cast<size_t>(length) + 1);
-        double energy = 0.0;
-        m_energy[0] = energy;
-        for (int j = 0; j < length; ++j) {
-            energy += m_w[j] * m_w[j];
-            m_energy[j + 1] = energy;
-        }
+        m_energy[0] = 0.0;
+        m_ready = 0;
     }
 
     int length() const { return static_cast<int>(m_w.size()); }
 
     // NCCF at `lag` over a window of `n` samples; 0 when either window is silent.
-    double nccf(int lag, int n, double energyFloor) const
+    double nccf(int lag, int n, double energyFloor)
     {
+        prepare(lag + n);
         const double e0 = m_energy[n] - m_energy[0];
         const double ek = m_energy[lag + n] - m_energy[lag];
         if (e0 <= energyFloor || ek <= energyFloor)
@@ -171,8 +164,28 @@ public:
     }
 
 private:
-    std::vector<double> m_w;
-    std::vector<double> m_energy;
+    // Removes the mean from, and extends the running energy over, samples up
+    // to `end` only when a lag first reads them: the refinement visits just
+    // the lags next to its candidates, often far short of the region's end.
+    // The running sum is kept in a local, so it is not reloaded from memory
+    // the vectors might share.
+    void prepare(int end)
+    {
+        if (end <= m_ready)
+            return;
+        double energy = m_energy[m_ready];
+        for (int j = m_ready; j < end; ++j) {
+            m_w[j] -= m_mean;
+            energy += m_w[j] * m_w[j];
+            m_energy[j + 1] = energy;
+        }
+        m_ready = end;
+    }
+
+    std::vector<double> m_w;      // the stretch; less the mean below m_ready
+    std::vector<double> m_energy; // running sum of squares, valid up to m_ready
+    double m_mean = 0.0;
+    int m_ready = 0;
 };
 
 // Offset of the vertex of the parabola through (-1, a), (0, b), (1, c), and its value.
@@ -344,6 +357,9 @@ std::vector<double> decimate(std::span<const double> x, int factor)
         double acc = 0.0;
         const long from = std::max(-static_cast<long>(half), -centre);
         const long to = std::min(static_cast<long>(half), n - 1 - centre);
+        // A single running sum keeps the filter's rounding; unrolling only
+        // sheds the loop overhead, which was as large as the arithmetic.
+#pragma GCC unroll 4
         for (long t = from; t <= to; ++t)
             acc += h[t + half] * x[centre + t];
         y[j] = acc;
