@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <numeric>
 #include <utility>
 
 namespace dsp {
@@ -82,6 +83,48 @@ private:
     std::vector<double> m_taps;
 };
 
+// x at the refinement rate, interpolated on demand. The refinement regions
+// of neighbouring frames overlap by most of their length (351 fine samples
+// against a step of 64 at 8 kHz), so the part a frame shares with the
+// previous one is kept and only the new tail is interpolated: each fine
+// sample is computed once, and stretches no frame reads never are.
+class FineSignal
+{
+public:
+    FineSignal(std::span<const double> x, int factor)
+        : m_x(x)
+        , m_interpolator(factor)
+    {
+    }
+
+    // Fine samples [start, start + length); cheapest when start does not
+    // decrease from one call to the next.
+    std::span<const double> stretch(long start, int length)
+    {
+        const long end = start + length;
+        const long bufferedEnd = m_start + static_cast<long>(m_buffer.size());
+        long kept = 0;
+        if (start >= m_start && start < bufferedEnd) {
+            kept = std::min(bufferedEnd, end) - start;
+            if (start > m_start) {
+                const auto from = m_buffer.begin() + (start - m_start);
+                std::copy(from, from + kept, m_buffer.begin());
+            }
+        }
+        m_buffer.resize(static_cast<size_t>(length));
+        for (long j = kept; j < length; ++j)
+            m_buffer[static_cast<size_t>(j)] = m_interpolator.at(m_x, start + j);
+        m_start = start;
+        return m_buffer;
+    }
+
+private:
+    std::span<const double> m_x;
+    Interpolator m_interpolator;
+    long m_start = 0;             // [fine samples] where m_buffer begins
+    std::vector<double> m_buffer; // the last stretch returned
+};
+
 // A stretch of x copied from `start` (zeros outside x), less the mean of its
 // first `window` samples (the reference window: a mean taken over the lagged
 // part too would make a silent reference correlate with a note after it), and
@@ -89,30 +132,30 @@ private:
 class Region
 {
 public:
-    // With an interpolator, start and length count samples at its fine rate.
-    void load(std::span<const double> x, long start, int length, int window, const Interpolator *fine = nullptr)
+    void load(std::span<const double> x, long start, int length, int window)
     {
+        // The part inside x is copied in one piece and only the rest is
+        // zeroed: the fine stretch always lies inside its source, and a
+        // bounds test per sample cost as much as the copy.
         m_w.resize(static_cast<size_t>(length));
+        // Region positions [from, to) lie inside x.
+        const long from = std::clamp(-start, 0L, static_cast<long>(length));
+        const long to = std::clamp(static_cast<long>(x.size()) - start, from, static_cast<long>(length));
+        std::fill(m_w.begin(), m_w.begin() + from, 0.0);
+        std::copy(x.begin() + (start + from), x.begin() + (start + to), m_w.begin() + from);
+        std::fill(m_w.begin() + to, m_w.end(), 0.0);
+        m_mean = std::accumulate(m_w.begin(), m_w.begin() + window, 0.0) / window;
         m_energy.resize(static_cast<size_t>(length) + 1);
-        double sum = 0.0;
-        for (int j = 0; j < length; ++j) {
-            m_w[j] = fine != nullptr ? fine->at(x, start + j) : sampleAt(x, start + j);
-            if (j < window)
-                sum += m_w[j];
-        }
-        const double mean = sum / window;
         m_energy[0] = 0.0;
-        for (int j = 0; j < length; ++j) {
-            m_w[j] -= mean;
-            m_energy[j + 1] = m_energy[j] + m_w[j] * m_w[j];
-        }
+        m_ready = 0;
     }
 
     int length() const { return static_cast<int>(m_w.size()); }
 
     // NCCF at `lag` over a window of `n` samples; 0 when either window is silent.
-    double nccf(int lag, int n, double energyFloor) const
+    double nccf(int lag, int n, double energyFloor)
     {
+        prepare(lag + n);
         const double e0 = m_energy[n] - m_energy[0];
         const double ek = m_energy[lag + n] - m_energy[lag];
         if (e0 <= energyFloor || ek <= energyFloor)
@@ -121,8 +164,28 @@ public:
     }
 
 private:
-    std::vector<double> m_w;
-    std::vector<double> m_energy;
+    // Removes the mean from, and extends the running energy over, samples up
+    // to `end` only when a lag first reads them: the refinement visits just
+    // the lags next to its candidates, often far short of the region's end.
+    // The running sum is kept in a local, so it is not reloaded from memory
+    // the vectors might share.
+    void prepare(int end)
+    {
+        if (end <= m_ready)
+            return;
+        double energy = m_energy[m_ready];
+        for (int j = m_ready; j < end; ++j) {
+            m_w[j] -= m_mean;
+            energy += m_w[j] * m_w[j];
+            m_energy[j + 1] = energy;
+        }
+        m_ready = end;
+    }
+
+    std::vector<double> m_w;      // the stretch; less the mean below m_ready
+    std::vector<double> m_energy; // running sum of squares, valid up to m_ready
+    double m_mean = 0.0;
+    int m_ready = 0;
 };
 
 // Offset of the vertex of the parabola through (-1, a), (0, b), (1, c), and its value.
@@ -175,7 +238,7 @@ raptstage::Candidates emptyCandidates(size_t frames)
 }
 
 // Levinson-Durbin recursion: predictor a[0..p] (a[0] = 1) from autocorrelation r[0..p].
-void levinson(const std::vector<double> &r, std::vector<double> &a, std::vector<double> &work)
+void levinson(std::span<const double> r, std::span<double> a)
 {
     const size_t p = r.size() - 1;
     std::fill(a.begin(), a.end(), 0.0);
@@ -186,22 +249,31 @@ void levinson(const std::vector<double> &r, std::vector<double> &a, std::vector<
         for (size_t j = 1; j < i; ++j)
             acc += a[j] * r[i - j];
         const double k = -acc / error;
-        work.assign(a.begin(), a.end());
-        for (size_t j = 1; j < i; ++j)
-            a[j] = work[j] + k * work[i - j];
+        // a[j] and a[i - j] are updated as a pair, each from both old
+        // values, so the step needs no copy of a (j == m writes the same value twice).
+        for (size_t j = 1, m = i - 1; j <= m; ++j, --m) {
+            const double aj = a[j];
+            const double am = a[m];
+            a[j] = aj + k * am;
+            a[m] = am + k * aj;
+        }
         a[i] = k;
         error *= (1.0 - k * k);
     }
 }
 
 // a' R a for the symmetric Toeplitz matrix R built from r.
-double quadraticForm(const std::vector<double> &a, const std::vector<double> &r)
+double quadraticForm(std::span<const double> a, std::span<const double> r)
 {
     const size_t p = a.size();
     double sum = 0.0;
-    for (size_t i = 0; i < p; ++i)
-        for (size_t j = 0; j < p; ++j)
-            sum += a[i] * a[j] * r[i > j ? i - j : j - i];
+    for (size_t i = 0; i < p; ++i) {
+        // Row i in column order, split where |i - j| turns, rather than a test per element.
+        for (size_t j = 0; j < i; ++j)
+            sum += a[i] * a[j] * r[i - j];
+        for (size_t j = i; j < p; ++j)
+            sum += a[i] * a[j] * r[j - i];
+    }
     return sum;
 }
 
@@ -285,6 +357,9 @@ std::vector<double> decimate(std::span<const double> x, int factor)
         double acc = 0.0;
         const long from = std::max(-static_cast<long>(half), -centre);
         const long to = std::min(static_cast<long>(half), n - 1 - centre);
+        // A single running sum keeps the filter's rounding; unrolling only
+        // sheds the loop overhead, which was as large as the arithmetic.
+#pragma GCC unroll 4
         for (long t = from; t <= to; ++t)
             acc += h[t + half] * x[centre + t];
         y[j] = acc;
@@ -331,7 +406,7 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
 {
     const size_t frames = coarse.frames();
     Candidates result = emptyCandidates(frames);
-    const Interpolator interpolator(g.upsampling);
+    FineSignal fine(x, g.upsampling);
     const int n = g.window;
     const int lowestLag = std::max(1, g.lagMin - 1);
     const int highestLag = g.lagMax + 1;
@@ -347,8 +422,10 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
     peaks.reserve(static_cast<size_t>(g.maxVoicedCandidates));
     for (size_t i = 0; i < frames; ++i) {
         peaks.clear();
-        if (coarse.count(i) > 0)
-            region.load(x, static_cast<long>(i) * o.shift * up - n / 2, n + highestLag + 1, n, &interpolator);
+        if (coarse.count(i) > 0) {
+            const int length = n + highestLag + 1;
+            region.load(fine.stretch(static_cast<long>(i) * o.shift * up - n / 2, length), 0, length, n);
+        }
         auto value = [&](int k) {
             if (stamp[k] != i + 1) {
                 phi[k] = region.nccf(k, n, g.energyFloor);
@@ -425,37 +502,44 @@ TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t fra
     const size_t stride = static_cast<size_t>(order) + 1;
     std::vector<double> r(centres * stride);
     std::vector<double> segment(static_cast<size_t>(length));
+    const long size = static_cast<long>(x.size());
     for (size_t k = 0; k < centres; ++k) {
         const long start = (static_cast<long>(k) - offset) * o.shift - length / 2;
-        for (int j = 0; j < length; ++j) {
-            const long s = start + j;
-            segment[j] = (s >= 0 && s < static_cast<long>(x.size())) ? x[s] * window[j] : 0.0;
-        }
+        // Window positions [from, to) lie inside x; the rest of the segment is zero.
+        const long from = std::clamp(-start, 0L, static_cast<long>(length));
+        const long to = std::clamp(size - start, from, static_cast<long>(length));
+        std::fill(segment.begin(), segment.end(), 0.0);
+        for (long j = from; j < to; ++j)
+            segment[j] = x[start + j] * window[j];
         double *rk = r.data() + k * stride;
         for (int lag = 0; lag <= order; ++lag)
             rk[lag] = dot(segment.data() + lag, segment.data(), static_cast<std::size_t>(length - lag));
         rk[0] += floor;
     }
 
-    std::vector<double> before(stride);
-    std::vector<double> after(stride);
-    std::vector<double> aBefore(stride);
-    std::vector<double> aAfter(stride);
-    std::vector<double> work;
-    work.reserve(stride);
+    // The window after frame i is the window before frame i + 2 * offset, so
+    // each window's predictor, and the residual energy it leaves on its own
+    // stretch (the Itakura distance's denominator), is computed once, not twice.
+    std::vector<double> predictor(centres * stride);
+    std::vector<double> ownResidual(centres);
+    for (size_t k = 0; k < centres; ++k) {
+        const std::span<const double> rk(r.data() + k * stride, stride);
+        const std::span<double> ak(predictor.data() + k * stride, stride);
+        levinson(rk, ak);
+        ownResidual[k] = quadraticForm(ak, rk);
+    }
+
     TransitionMeasures m;
     m.rmsRatio.resize(frames);
     m.stationarity.resize(frames);
+    const size_t later = 2 * static_cast<size_t>(offset); // [frames] from the window before to the one after
     for (size_t i = 0; i < frames; ++i) {
-        const double *rb = r.data() + i * stride;
-        const double *ra = r.data() + (i + 2 * static_cast<size_t>(offset)) * stride;
-        before.assign(rb, rb + stride);
-        after.assign(ra, ra + stride);
+        const std::span<const double> before(r.data() + i * stride, stride);
+        const std::span<const double> after(r.data() + (i + later) * stride, stride);
+        const std::span<const double> aAfter(predictor.data() + (i + later) * stride, stride);
         m.rmsRatio[i] = std::sqrt(after[0] / before[0]);
-        levinson(before, aBefore, work);
-        levinson(after, aAfter, work);
         // Itakura distance: how much worse the later spectrum's predictor fits the earlier stretch.
-        const double distance = quadraticForm(aAfter, before) / quadraticForm(aBefore, before);
+        const double distance = quadraticForm(aAfter, before) / ownResidual[i];
         m.stationarity[i] = 0.2 / std::max(distance - 0.8, 0.2);
     }
     return m;
