@@ -12,7 +12,8 @@
 #include "qtlogstream.h"
 
 // Only the file name reaches the line, so pass just that where the compiler
-// can: the entry then costs the same wherever the tree is checked out.
+// can: the entry then costs the same wherever the tree is checked out. Code
+// that logs under a fixed function name builds its LogStream with this too.
 #ifdef __FILE_NAME__
 #define TARVIK_LOG_FILE __FILE_NAME__
 #else
