@@ -5,6 +5,7 @@
 #include "services/helpers/wavereader.h"
 #include "wavqtfixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,7 +68,8 @@ private slots:
 
 private:
     QString writeFile(const QByteArray &bytes);
-    QTemporaryDir m_dir;
+    // In the working directory; fixtures are named by paths relative to it.
+    QTemporaryDir m_dir{QStringLiteral("fixtures-XXXXXX")};
     int m_fileCount = 0;
 };
 
@@ -77,7 +79,10 @@ QString WaveReaderTest::writeFile(const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write fixture");
-    return path;
+    // The reader logs the path: relative, it has the same length on every
+    // machine, which the failing-allocation rows need (they fail one
+    // allocation of a chosen size and must not meet a log line of that size).
+    return QDir::current().relativeFilePath(path);
 }
 
 void WaveReaderTest::openFile_data()

@@ -86,6 +86,8 @@ private:
     WaveFilePtr open(const Bytes &bytes);
     QString freshRoot();
     QTemporaryDir m_dir;
+    // In the working directory, for roots named by relative paths.
+    QTemporaryDir m_localDir{QStringLiteral("roots-XXXXXX")};
     int m_count = 0;
 };
 
@@ -309,7 +311,10 @@ void WavFileServiceTest::recordsCannotBeMade()
 {
     QFETCH(int, failingBytes);
     QFETCH(QString, message);
-    const QString root = freshRoot();
+    // The service logs its paths: relative, they have the same length on
+    // every machine, so the one failing allocation cannot meet a log line of
+    // the armed size instead of the record.
+    const QString root = QDir::current().relativeFilePath(m_localDir.filePath(QStringLiteral("root%1").arg(++m_count)));
     const WavFileService service(root.toStdString());
     const Bytes buffer = samples(1001);
     LogCapture cap;
