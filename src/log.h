@@ -12,8 +12,7 @@
 #include "qtlogstream.h"
 
 // Only the file name reaches the line, so pass just that where the compiler
-// can: the entry then costs the same wherever the tree is checked out. Code
-// that logs under a fixed function name builds its LogStream with this too.
+// can: the entry then costs the same wherever the tree is checked out.
 #ifdef __FILE_NAME__
 #define TARVIK_LOG_FILE __FILE_NAME__
 #else
@@ -24,6 +23,10 @@
 #define LOG_INFO LogStream(Logger::Info, TARVIK_LOG_FILE, __LINE__, __func__)
 #define LOG_WARNING LogStream(Logger::Warning, TARVIK_LOG_FILE, __LINE__, __func__)
 #define LOG_CRITICAL LogStream(Logger::Critical, TARVIK_LOG_FILE, __LINE__, __func__)
+
+// An entry under a given function name, for helpers that write lines on
+// behalf of the operation they serve: LOG_AS(Debug, "processFile") << ...;
+#define LOG_AS(level, function) LogStream(Logger::level, TARVIK_LOG_FILE, __LINE__, function)
 
 #define QLOG_DEBUG QtLogStream(QtLogger::Debug, QStringLiteral(TARVIK_LOG_FILE), __LINE__, QString::fromLatin1(__func__))
 #define QLOG_INFO QtLogStream(QtLogger::Info, QStringLiteral(TARVIK_LOG_FILE), __LINE__, QString::fromLatin1(__func__))

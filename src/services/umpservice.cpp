@@ -9,8 +9,8 @@
 
 // Every line of the contour builder names getUMP as its function, also when
 // written from one of the steps below.
-#define UMP_LOG_DEBUG LogStream(Logger::Debug, TARVIK_LOG_FILE, __LINE__, "getUMP")
-#define UMP_LOG_WARNING LogStream(Logger::Warning, TARVIK_LOG_FILE, __LINE__, "getUMP")
+#define UMP_LOG_DEBUG LOG_AS(Debug, "getUMP")
+#define UMP_LOG_WARNING LOG_AS(Warning, "getUMP")
 
 namespace {
 

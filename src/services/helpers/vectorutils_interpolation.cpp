@@ -151,17 +151,17 @@ Resampling resampleThroughSpline(SplineKind kind, const std::vector<double> &dat
 std::vector<double> resampleLogged(SplineKind kind, const char *name, const std::vector<double> &data,
                                    int targetLength)
 {
-    LogStream(Logger::Debug, TARVIK_LOG_FILE, __LINE__, name)
+    LOG_AS(Debug, name)
         << "Start: " << name << " - data.size=" << data.size() << ", targetLength=" << targetLength;
     Resampling resampling = resampleThroughSpline(kind, data, targetLength);
     switch (resampling.outcome) {
     case ResampleOutcome::SingleKnownFrame:
         return VectorUtils::interpolationSplineLinear(data, targetLength);
     case ResampleOutcome::BuildFailed:
-        LogStream(Logger::Critical, TARVIK_LOG_FILE, __LINE__, name) << "Alglib error in " << name;
+        LOG_AS(Critical, name) << "Alglib error in " << name;
         return {};
     case ResampleOutcome::Resampled:
-        LogStream(Logger::Debug, TARVIK_LOG_FILE, __LINE__, name)
+        LOG_AS(Debug, name)
             << "Finish: " << name << " - result.size=" << resampling.values.size();
         break;
     case ResampleOutcome::EarlyReturn:

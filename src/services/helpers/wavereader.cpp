@@ -16,9 +16,9 @@
 
 // The walk is split into one function per chunk kind, but its lines belong to
 // processFile, so they carry that name.
-#define WALK_DEBUG LogStream(Logger::Debug, TARVIK_LOG_FILE, __LINE__, "processFile")
-#define WALK_WARNING LogStream(Logger::Warning, TARVIK_LOG_FILE, __LINE__, "processFile")
-#define WALK_CRITICAL LogStream(Logger::Critical, TARVIK_LOG_FILE, __LINE__, "processFile")
+#define WALK_DEBUG LOG_AS(Debug, "processFile")
+#define WALK_WARNING LOG_AS(Warning, "processFile")
+#define WALK_CRITICAL LOG_AS(Critical, "processFile")
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 // The record writers are split out of saveWaveFile, but their lines belong to
 // it, so they carry its name.
-#define SAVE_DEBUG LogStream(Logger::Debug, TARVIK_LOG_FILE, __LINE__, "saveWaveFile")
-#define SAVE_CRITICAL LogStream(Logger::Critical, TARVIK_LOG_FILE, __LINE__, "saveWaveFile")
+#define SAVE_DEBUG LOG_AS(Debug, "saveWaveFile")
+#define SAVE_CRITICAL LOG_AS(Critical, "saveWaveFile")
 
 namespace {
 
