@@ -1,5 +1,6 @@
 #include "statistics.h"
 
+#include "directorywalk.h"
 #include "log.h"
 #include "settings.h"
 
@@ -68,30 +69,19 @@ bool isWavName(const QString &name)
     return QFileInfo(name).suffix().toLower() == QLatin1String("wav");
 }
 
-// Visits every WAV file below dir, skipping hidden entries. Symbolic links
-// to folders are never entered, so a link loop cannot trap the walk.
-void forEachWavFile(const QString &dir, const QString &relativePrefix, const std::function<void(const QString &)> &visit)
+// Visits every WAV file below dir, by its path below dir.
+void forEachWavFile(const QString &dir, const std::function<void(const QString &)> &visit)
 {
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (name.startsWith(QLatin1Char('.')))
-            continue;
-        const QString relative = relativePrefix.isEmpty() ? name : relativePrefix + QLatin1Char('/') + name;
-        if (entry.isDir()) {
-            if (!entry.isSymLink())
-                forEachWavFile(entry.absoluteFilePath(), relative, visit);
-        } else if (entry.isFile() && isWavName(name)) {
-            visit(relative);
-        }
+    for (const DirectoryWalk::Entry &entry : DirectoryWalk::entries(dir)) {
+        if (entry.isFile && isWavName(entry.name))
+            visit(entry.relativePath);
     }
 }
 
 int countWavFiles(const QString &dir)
 {
     int count = 0;
-    forEachWavFile(dir, QString(), [&count](const QString &) { ++count; });
+    forEachWavFile(dir, [&count](const QString &) { ++count; });
     return count;
 }
 
@@ -332,8 +322,9 @@ UserStatistics Statistics::initializeFromPatterns()
 void Statistics::rebuildFromPatterns(const QString &patternsDir)
 {
     cachedStatistics.clear();
-    forEachWavFile(patternsDir, QStringLiteral("data/patterns"),
-                   [](const QString &relative) { findOrCreateItem(relative.toStdString(), true); });
+    forEachWavFile(patternsDir, [](const QString &relative) {
+        findOrCreateItem("data/patterns/" + relative.toStdString(), true);
+    });
     refreshFolders();
 }
 
