@@ -109,9 +109,16 @@ QString dataDirectory()
     return QDir::cleanPath(Settings::getAppDataDir());
 }
 
-std::string absoluteInDataDir(const std::string &relativePath)
+// dataDir is passed in: finding the data directory touches the disk, so a
+// pass over many folders looks it up once.
+std::string absoluteIn(const QString &dataDir, const std::string &relativePath)
 {
-    return (dataDirectory() + QLatin1Char('/') + fromUtf8(relativePath)).toStdString();
+    return (dataDir + QLatin1Char('/') + fromUtf8(relativePath)).toStdString();
+}
+
+QString patternsDirectory()
+{
+    return Settings::getAppDataDir() + QStringLiteral("/data/patterns");
 }
 
 // A path relative to the data directory, cleaned, or nothing when it leads
@@ -310,7 +317,7 @@ UserStatistics Statistics::loadStatistics()
 
 UserStatistics Statistics::initializeFromPatterns()
 {
-    const QString patternsDir = Settings::getAppDataDir() + QStringLiteral("/data/patterns");
+    const QString patternsDir = patternsDirectory();
     if (!QFileInfo(patternsDir).isDir())
         return {};
     QLOG_INFO << "Initializing statistics from patterns directory:" << patternsDir;
@@ -330,14 +337,15 @@ void Statistics::rebuildFromPatterns(const QString &patternsDir)
 
 void Statistics::refreshFolders()
 {
+    const QString dataDir = dataDirectory();
     const std::function<void(const StatisticsItemPtr &, const std::string &)> refresh =
-        [&refresh](const StatisticsItemPtr &item, const std::string &parentPath) {
+        [&refresh, &dataDir](const StatisticsItemPtr &item, const std::string &parentPath) {
             if (!item->isFolder())
                 return;
             const std::string path = parentPath.empty() ? item->name : parentPath + '/' + item->name;
             for (const StatisticsItemPtr &child : item->items)
                 refresh(child, path);
-            item->completeness = calculateCompleteness(item, absoluteInDataDir(path));
+            item->completeness = calculateCompleteness(item, absoluteIn(dataDir, path));
             item->avg_result = calculateAverage(item);
         };
     for (const StatisticsItemPtr &root : cachedStatistics.items)
@@ -448,6 +456,7 @@ std::optional<std::string> Statistics::toStorePath(const std::string &path)
 
 void Statistics::refreshAncestors(const std::string &path)
 {
+    const QString dataDir = dataDirectory();
     std::string folder = path;
     for (auto cut = folder.find_last_of("/\\"); cut != std::string::npos; cut = folder.find_last_of("/\\")) {
         folder.resize(cut);
@@ -455,7 +464,7 @@ void Statistics::refreshAncestors(const std::string &path)
         if (!item)
             continue;
         item->avg_result = calculateAverage(item);
-        item->completeness = calculateCompleteness(item, absoluteInDataDir(folder));
+        item->completeness = calculateCompleteness(item, absoluteIn(dataDir, folder));
     }
 }
 
@@ -556,7 +565,7 @@ Statistics::StatisticsMap Statistics::getAvgResultForFolder(const std::string &p
     }
     item->avg_result = calculateAverage(item);
     const double avgBest = calculateAverageBest(item);
-    item->completeness = calculateCompleteness(item, absoluteInDataDir(*storePath));
+    item->completeness = calculateCompleteness(item, absoluteIn(dataDirectory(), *storePath));
     return {{"avgResult", item->avg_result},
             {"avgBestResult", avgBest},
             {"completeness", item->completeness},
@@ -637,7 +646,7 @@ void Statistics::clearAllStatistics()
     // Clearing is the user's explicit wish to discard the old data, so it may
     // replace even a file that could not be read.
     saveRefused = false;
-    const QString patternsDir = Settings::getAppDataDir() + QStringLiteral("/data/patterns");
+    const QString patternsDir = patternsDirectory();
     if (QFileInfo(patternsDir).isDir()) {
         QLOG_INFO << "Reinitializing statistics from patterns directory:" << patternsDir;
         rebuildFromPatterns(patternsDir);
