@@ -287,12 +287,10 @@ UserStatistics Statistics::loadStatistics()
         QLOG_INFO << "Statistics file not found, initializing from disk";
         return initializeFromPatterns();
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << path << file.errorString();
-        saveRefused = true;
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
+    // A failed open and a failed read both leave their error on the file.
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << path << file.errorString();
         saveRefused = true;
