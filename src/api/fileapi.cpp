@@ -45,14 +45,22 @@ private:
     std::vector<QRegularExpression> m_patterns;
 };
 
+// The folder's map taken out of its parent, so that it has one owner: a copy
+// left behind in the parent would make every insertion below copy the whole
+// map, which is quadratic in the number of entries of a folder.
+QVariantMap takeFolder(QVariantMap &map, const QString &key)
+{
+    const QVariant existing = map.take(key);
+    return existing.typeId() == QMetaType::QVariantMap ? existing.toMap() : QVariantMap();
+}
+
 void insertParts(QVariantMap &map, const QStringList &parts, int first, bool isFile)
 {
     if (first >= parts.size())
         return;
     const QString &key = parts.at(first);
     if (first + 1 < parts.size()) {
-        const QVariant existing = map.value(key);
-        QVariantMap child = existing.typeId() == QMetaType::QVariantMap ? existing.toMap() : QVariantMap();
+        QVariantMap child = takeFolder(map, key);
         insertParts(child, parts, first + 1, isFile);
         map.insert(key, child);
     } else if (isFile) {
