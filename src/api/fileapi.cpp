@@ -1,5 +1,6 @@
 #include "fileapi.h"
 
+#include "api/helpers/directorywalk.h"
 #include "api/helpers/settings.h"
 #include "log.h"
 
@@ -9,7 +10,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -22,37 +22,6 @@ QString resolvePath(const QString &path)
         return path;
     const QString dataDir = Settings::getAppDataDir();
     return path.isEmpty() ? dataDir : dataDir + QLatin1Char('/') + path;
-}
-
-struct WalkEntry
-{
-    QString name;
-    QString relativePath; // below the listed folder, "/" separators
-    bool isFile = false;
-};
-
-// Every entry below dir through all levels. Hidden entries are neither
-// reported nor entered; a link to a folder is reported but not entered.
-void walk(const QString &dir, const QString &relativePrefix, std::vector<WalkEntry> &entries)
-{
-    const QFileInfoList infos =
-        QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &info : infos) {
-        const QString name = info.fileName();
-        if (name.startsWith(QLatin1Char('.')))
-            continue;
-        const QString relative = relativePrefix.isEmpty() ? name : relativePrefix + QLatin1Char('/') + name;
-        entries.push_back({name, relative, info.isFile()});
-        if (info.isDir() && !info.isSymLink())
-            walk(info.absoluteFilePath(), relative, entries);
-    }
-}
-
-std::vector<WalkEntry> walk(const QString &root)
-{
-    std::vector<WalkEntry> entries;
-    walk(root, QString(), entries);
-    return entries;
 }
 
 class NameFilter
@@ -76,14 +45,22 @@ private:
     std::vector<QRegularExpression> m_patterns;
 };
 
+// The folder's map taken out of its parent, so that it has one owner: a copy
+// left behind in the parent would make every insertion below copy the whole
+// map, which is quadratic in the number of entries of a folder.
+QVariantMap takeFolder(QVariantMap &map, const QString &key)
+{
+    const QVariant existing = map.take(key);
+    return existing.typeId() == QMetaType::QVariantMap ? existing.toMap() : QVariantMap();
+}
+
 void insertParts(QVariantMap &map, const QStringList &parts, int first, bool isFile)
 {
     if (first >= parts.size())
         return;
     const QString &key = parts.at(first);
     if (first + 1 < parts.size()) {
-        const QVariant existing = map.value(key);
-        QVariantMap child = existing.typeId() == QMetaType::QVariantMap ? existing.toMap() : QVariantMap();
+        QVariantMap child = takeFolder(map, key);
         insertParts(child, parts, first + 1, isFile);
         map.insert(key, child);
     } else if (isFile) {
@@ -110,7 +87,7 @@ QVariantMap FileApi::getFiles(const QString &path, const QStringList &nameFilter
     QLOG_DEBUG << "Start: getFiles - path=" << path << ", nameFilters=" << nameFilters;
     const NameFilter filter(nameFilters);
     QVariantMap tree;
-    for (const WalkEntry &entry : walk(resolvePath(path))) {
+    for (const DirectoryWalk::Entry &entry : DirectoryWalk::entries(resolvePath(path))) {
         if (entry.isFile && !filter.accepts(entry.name))
             continue;
         insertParts(tree, entry.relativePath.split(QLatin1Char('/')), 0, entry.isFile);
@@ -143,7 +120,7 @@ QVariantList FileApi::getFilesList(const QString &path, const QStringList &nameF
         QString directory;
     };
     std::vector<Row> rows;
-    for (const WalkEntry &entry : walk(resolvePath(path))) {
+    for (const DirectoryWalk::Entry &entry : DirectoryWalk::entries(resolvePath(path))) {
         if (!entry.isFile || !filter.accepts(entry.name))
             continue;
         const qsizetype slash = entry.relativePath.lastIndexOf(QLatin1Char('/'));

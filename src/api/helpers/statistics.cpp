@@ -1,5 +1,6 @@
 #include "statistics.h"
 
+#include "directorywalk.h"
 #include "log.h"
 #include "settings.h"
 
@@ -68,30 +69,19 @@ bool isWavName(const QString &name)
     return QFileInfo(name).suffix().toLower() == QLatin1String("wav");
 }
 
-// Visits every WAV file below dir, skipping hidden entries. Symbolic links
-// to folders are never entered, so a link loop cannot trap the walk.
-void forEachWavFile(const QString &dir, const QString &relativePrefix, const std::function<void(const QString &)> &visit)
+// Visits every WAV file below dir, by its path below dir.
+void forEachWavFile(const QString &dir, const std::function<void(const QString &)> &visit)
 {
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (name.startsWith(QLatin1Char('.')))
-            continue;
-        const QString relative = relativePrefix.isEmpty() ? name : relativePrefix + QLatin1Char('/') + name;
-        if (entry.isDir()) {
-            if (!entry.isSymLink())
-                forEachWavFile(entry.absoluteFilePath(), relative, visit);
-        } else if (entry.isFile() && isWavName(name)) {
-            visit(relative);
-        }
+    for (const DirectoryWalk::Entry &entry : DirectoryWalk::entries(dir)) {
+        if (entry.isFile && isWavName(entry.name))
+            visit(entry.relativePath);
     }
 }
 
 int countWavFiles(const QString &dir)
 {
     int count = 0;
-    forEachWavFile(dir, QString(), [&count](const QString &) { ++count; });
+    forEachWavFile(dir, [&count](const QString &) { ++count; });
     return count;
 }
 
@@ -119,9 +109,16 @@ QString dataDirectory()
     return QDir::cleanPath(Settings::getAppDataDir());
 }
 
-std::string absoluteInDataDir(const std::string &relativePath)
+// dataDir is passed in: finding the data directory touches the disk, so a
+// pass over many folders looks it up once.
+std::string absoluteIn(const QString &dataDir, const std::string &relativePath)
 {
-    return (dataDirectory() + QLatin1Char('/') + fromUtf8(relativePath)).toStdString();
+    return (dataDir + QLatin1Char('/') + fromUtf8(relativePath)).toStdString();
+}
+
+QString patternsDirectory()
+{
+    return Settings::getAppDataDir() + QStringLiteral("/data/patterns");
 }
 
 // A path relative to the data directory, cleaned, or nothing when it leads
@@ -290,12 +287,10 @@ UserStatistics Statistics::loadStatistics()
         QLOG_INFO << "Statistics file not found, initializing from disk";
         return initializeFromPatterns();
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << path << file.errorString();
-        saveRefused = true;
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
+    // A failed open and a failed read both leave their error on the file.
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << path << file.errorString();
         saveRefused = true;
@@ -320,7 +315,7 @@ UserStatistics Statistics::loadStatistics()
 
 UserStatistics Statistics::initializeFromPatterns()
 {
-    const QString patternsDir = Settings::getAppDataDir() + QStringLiteral("/data/patterns");
+    const QString patternsDir = patternsDirectory();
     if (!QFileInfo(patternsDir).isDir())
         return {};
     QLOG_INFO << "Initializing statistics from patterns directory:" << patternsDir;
@@ -332,21 +327,23 @@ UserStatistics Statistics::initializeFromPatterns()
 void Statistics::rebuildFromPatterns(const QString &patternsDir)
 {
     cachedStatistics.clear();
-    forEachWavFile(patternsDir, QStringLiteral("data/patterns"),
-                   [](const QString &relative) { findOrCreateItem(relative.toStdString(), true); });
+    forEachWavFile(patternsDir, [](const QString &relative) {
+        findOrCreateItem("data/patterns/" + relative.toStdString(), true);
+    });
     refreshFolders();
 }
 
 void Statistics::refreshFolders()
 {
+    const QString dataDir = dataDirectory();
     const std::function<void(const StatisticsItemPtr &, const std::string &)> refresh =
-        [&refresh](const StatisticsItemPtr &item, const std::string &parentPath) {
+        [&refresh, &dataDir](const StatisticsItemPtr &item, const std::string &parentPath) {
             if (!item->isFolder())
                 return;
             const std::string path = parentPath.empty() ? item->name : parentPath + '/' + item->name;
             for (const StatisticsItemPtr &child : item->items)
                 refresh(child, path);
-            item->completeness = calculateCompleteness(item, absoluteInDataDir(path));
+            item->completeness = calculateCompleteness(item, absoluteIn(dataDir, path));
             item->avg_result = calculateAverage(item);
         };
     for (const StatisticsItemPtr &root : cachedStatistics.items)
@@ -457,6 +454,7 @@ std::optional<std::string> Statistics::toStorePath(const std::string &path)
 
 void Statistics::refreshAncestors(const std::string &path)
 {
+    const QString dataDir = dataDirectory();
     std::string folder = path;
     for (auto cut = folder.find_last_of("/\\"); cut != std::string::npos; cut = folder.find_last_of("/\\")) {
         folder.resize(cut);
@@ -464,7 +462,7 @@ void Statistics::refreshAncestors(const std::string &path)
         if (!item)
             continue;
         item->avg_result = calculateAverage(item);
-        item->completeness = calculateCompleteness(item, absoluteInDataDir(folder));
+        item->completeness = calculateCompleteness(item, absoluteIn(dataDir, folder));
     }
 }
 
@@ -565,7 +563,7 @@ Statistics::StatisticsMap Statistics::getAvgResultForFolder(const std::string &p
     }
     item->avg_result = calculateAverage(item);
     const double avgBest = calculateAverageBest(item);
-    item->completeness = calculateCompleteness(item, absoluteInDataDir(*storePath));
+    item->completeness = calculateCompleteness(item, absoluteIn(dataDirectory(), *storePath));
     return {{"avgResult", item->avg_result},
             {"avgBestResult", avgBest},
             {"completeness", item->completeness},
@@ -646,7 +644,7 @@ void Statistics::clearAllStatistics()
     // Clearing is the user's explicit wish to discard the old data, so it may
     // replace even a file that could not be read.
     saveRefused = false;
-    const QString patternsDir = Settings::getAppDataDir() + QStringLiteral("/data/patterns");
+    const QString patternsDir = patternsDirectory();
     if (QFileInfo(patternsDir).isDir()) {
         QLOG_INFO << "Reinitializing statistics from patterns directory:" << patternsDir;
         rebuildFromPatterns(patternsDir);
