@@ -103,6 +103,35 @@ int windowSizeFrom(double value)
     return static_cast<int>(truncated);
 }
 
+// The running filters' common walk: each frame's centred window of
+// 2 * (windowSize / 2) + 1 points, clipped at the ends, is gathered in order
+// (without frames lacking pitch when skipZeros) and reduced to one value. A
+// frame without pitch stays 0 when skipping; a window left empty keeps the
+// frame's own value.
+template<typename Reduce>
+std::vector<double> smoothWindowed(const std::vector<double> &data, int windowSize, bool skipZeros, Reduce reduce)
+{
+    const std::size_t n = data.size();
+    const auto half = static_cast<std::size_t>(windowSize / 2);
+    std::vector<double> result;
+    result.reserve(n);
+    std::vector<double> values;
+    values.reserve(std::min(n, 2 * half + 1));
+    for (std::size_t k = 0; k < n; ++k) {
+        if (skipZeros && isZeroFrame(data[k])) {
+            result.push_back(0.0);
+            continue;
+        }
+        values.clear();
+        const Window window = windowAround(k, n, half);
+        for (std::size_t i = window.first; i <= window.last; ++i)
+            if (!skipZeros || isKnownFrame(data[i]))
+                values.push_back(data[i]);
+        result.push_back(values.empty() ? data[k] : reduce(values));
+    }
+    return result;
+}
+
 } // namespace
 
 std::vector<double> VectorUtils::smoothMovingAverage(const std::vector<double> &data, int windowSize,
@@ -114,26 +143,12 @@ std::vector<double> VectorUtils::smoothMovingAverage(const std::vector<double> &
     if (windowSize < 2)
         return data;
 
-    const std::size_t n = data.size();
-    const auto half = static_cast<std::size_t>(windowSize / 2);
-    std::vector<double> result;
-    result.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        if (skipZeros && isZeroFrame(data[k])) {
-            result.push_back(0.0);
-            continue;
-        }
-        const Window window = windowAround(k, n, half);
+    std::vector<double> result = smoothWindowed(data, windowSize, skipZeros, [](std::vector<double> &values) {
         double sum = 0.0;
-        int count = 0;
-        for (std::size_t i = window.first; i <= window.last; ++i) {
-            if (!skipZeros || isKnownFrame(data[i])) {
-                sum += data[i];
-                ++count;
-            }
-        }
-        result.push_back(count > 0 ? sum / count : data[k]);
-    }
+        for (const double value : values)
+            sum += value;
+        return sum / static_cast<double>(values.size());
+    });
     LOG_DEBUG << "Finish: smoothMovingAverage - result.size=" << result.size();
     return result;
 }
@@ -146,31 +161,12 @@ std::vector<double> VectorUtils::smoothMedian(const std::vector<double> &data, i
     if (windowSize < 2)
         return data;
 
-    const std::size_t n = data.size();
-    const auto half = static_cast<std::size_t>(windowSize / 2);
-    std::vector<double> result;
-    result.reserve(n);
-    std::vector<double> buffer;
-    buffer.reserve(std::min(n, 2 * half + 1));
-    for (std::size_t k = 0; k < n; ++k) {
-        if (skipZeros && isZeroFrame(data[k])) {
-            result.push_back(0.0);
-            continue;
-        }
-        buffer.clear();
-        const Window window = windowAround(k, n, half);
-        for (std::size_t i = window.first; i <= window.last; ++i)
-            if (!skipZeros || isKnownFrame(data[i]))
-                buffer.push_back(data[i]);
-        if (buffer.empty()) {
-            result.push_back(data[k]);
-            continue;
-        }
+    std::vector<double> result = smoothWindowed(data, windowSize, skipZeros, [](std::vector<double> &values) {
         // Rank c / 2: the upper middle value for an even count, no averaging.
-        const auto middle = buffer.begin() + static_cast<std::ptrdiff_t>(buffer.size() / 2);
-        std::nth_element(buffer.begin(), middle, buffer.end(), lessWithNanLast);
-        result.push_back(*middle);
-    }
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end(), lessWithNanLast);
+        return *middle;
+    });
     LOG_DEBUG << "Finish: smoothMedian - result.size=" << result.size();
     return result;
 }
