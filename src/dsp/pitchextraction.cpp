@@ -1,5 +1,6 @@
 #include "dsp/pitchextraction.h"
 
+#include "dsp/framing.h"
 #include "dsp/rapt.h"
 #include "dsp/swipe.h"
 
@@ -36,10 +37,7 @@ PitchExtraction::PitchExtraction(int frameShift, double sampleRate, double lower
 
 std::size_t PitchExtraction::frameCount(std::size_t samples) const
 {
-    if (m_frameShift <= 0)
-        return 0;
-    const auto shift = static_cast<std::size_t>(m_frameShift);
-    return (samples + shift - 1) / shift;
+    return dsp::frameCount(samples, m_frameShift);
 }
 
 std::vector<double> PitchExtraction::track(const std::vector<double> &wave) const

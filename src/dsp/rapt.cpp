@@ -1,6 +1,12 @@
 #include "dsp/rapt.h"
 
+#include "dsp/decimation.h"
 #include "dsp/dot.h"
+#include "dsp/framing.h"
+#include "dsp/interpolation.h"
+#include "dsp/lpc.h"
+#include "dsp/meansquare.h"
+#include "dsp/sincinterpolator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,62 +32,10 @@ constexpr double kTransitionWindow = 0.03; // [s]
 constexpr double kTransitionOffset = 0.02; // [s]
 // Rate the full-rate refinement runs at, at least (see rapt.h).
 constexpr double kRefinementRate = 16000.0; // [Hz]
-// Half-length of the interpolation filters [input samples].
-constexpr int kInterpolationHalfLength = 6;
 // Back pointers of the dynamic programming are stored in 16 bits.
 constexpr int kMaxCandidates = 1000;
 // Below -80 dB of the signal's mean power a window counts as silent.
 constexpr double kSilenceFloor = 1e-8;
-
-double sampleAt(std::span<const double> x, long s)
-{
-    return (s >= 0 && s < static_cast<long>(x.size())) ? x[s] : 0.0;
-}
-
-// Band-limited interpolation of x by an integer factor (Hann-windowed sinc):
-// fine sample f lies at x position f / factor.
-class Interpolator
-{
-public:
-    explicit Interpolator(int factor)
-        : m_factor(factor)
-        , m_taps(static_cast<size_t>(factor) * 2 * kInterpolationHalfLength)
-    {
-        const int half = kInterpolationHalfLength;
-        for (int r = 0; r < factor; ++r) {
-            for (int t = 0; t < 2 * half; ++t) {
-                const double d = static_cast<double>(r) / factor - (t - half + 1); // [input samples]
-                const double sinc = d == 0.0 ? 1.0 : std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
-                m_taps[static_cast<size_t>(r * 2 * half + t)] = sinc * (0.5 + 0.5 * std::cos(std::numbers::pi * d / half));
-            }
-        }
-    }
-
-    double at(std::span<const double> x, long fine) const
-    {
-        const long q = fine >= 0 ? fine / m_factor : -((-fine + m_factor - 1) / m_factor);
-        const long r = fine - q * m_factor;
-        if (r == 0)
-            return sampleAt(x, q);
-        const int half = kInterpolationHalfLength;
-        const double *h = m_taps.data() + r * 2 * half;
-        const long from = q - half + 1;
-        double acc = 0.0;
-        if (from >= 0 && from + 2 * half <= static_cast<long>(x.size())) {
-            const double *s = x.data() + from;
-            for (int t = 0; t < 2 * half; ++t)
-                acc += h[t] * s[t];
-            return acc;
-        }
-        for (int t = 0; t < 2 * half; ++t)
-            acc += h[t] * sampleAt(x, from + t);
-        return acc;
-    }
-
-private:
-    int m_factor;
-    std::vector<double> m_taps;
-};
 
 // x at the refinement rate, interpolated on demand. The refinement regions
 // of neighbouring frames overlap by most of their length (351 fine samples
@@ -120,7 +74,7 @@ public:
 
 private:
     std::span<const double> m_x;
-    Interpolator m_interpolator;
+    SincInterpolator m_interpolator;
     long m_start = 0;             // [fine samples] where m_buffer begins
     std::vector<double> m_buffer; // the last stretch returned
 };
@@ -188,24 +142,6 @@ private:
     int m_ready = 0;
 };
 
-// Offset of the vertex of the parabola through (-1, a), (0, b), (1, c), and its value.
-std::pair<double, double> parabolicPeak(double a, double b, double c)
-{
-    const double denominator = a - 2.0 * b + c;
-    if (denominator >= 0.0)
-        return {0.0, b};
-    const double offset = std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5);
-    return {offset, b - 0.25 * (a - c) * offset};
-}
-
-double meanSquare(std::span<const double> x)
-{
-    double sum = 0.0;
-    for (double v : x)
-        sum += v * v;
-    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
-}
-
 // Keeps the `limit` entries of highest peak value, in any order.
 void keepStrongest(std::vector<std::pair<double, double>> &lagPeak, int limit)
 {
@@ -237,46 +173,6 @@ raptstage::Candidates emptyCandidates(size_t frames)
     return candidates;
 }
 
-// Levinson-Durbin recursion: predictor a[0..p] (a[0] = 1) from autocorrelation r[0..p].
-void levinson(std::span<const double> r, std::span<double> a)
-{
-    const size_t p = r.size() - 1;
-    std::fill(a.begin(), a.end(), 0.0);
-    a[0] = 1.0;
-    double error = r[0];
-    for (size_t i = 1; i <= p && error > 0.0; ++i) {
-        double acc = r[i];
-        for (size_t j = 1; j < i; ++j)
-            acc += a[j] * r[i - j];
-        const double k = -acc / error;
-        // a[j] and a[i - j] are updated as a pair, each from both old
-        // values, so the step needs no copy of a (j == m writes the same value twice).
-        for (size_t j = 1, m = i - 1; j <= m; ++j, --m) {
-            const double aj = a[j];
-            const double am = a[m];
-            a[j] = aj + k * am;
-            a[m] = am + k * aj;
-        }
-        a[i] = k;
-        error *= (1.0 - k * k);
-    }
-}
-
-// a' R a for the symmetric Toeplitz matrix R built from r.
-double quadraticForm(std::span<const double> a, std::span<const double> r)
-{
-    const size_t p = a.size();
-    double sum = 0.0;
-    for (size_t i = 0; i < p; ++i) {
-        // Row i in column order, split where |i - j| turns, rather than a test per element.
-        for (size_t j = 0; j < i; ++j)
-            sum += a[i] * a[j] * r[i - j];
-        for (size_t j = i; j < p; ++j)
-            sum += a[i] * a[j] * r[j - i];
-    }
-    return sum;
-}
-
 } // namespace
 
 bool raptOptionsValid(const RaptOptions &o)
@@ -287,10 +183,7 @@ bool raptOptionsValid(const RaptOptions &o)
 
 std::size_t raptFrameCount(std::size_t samples, const RaptOptions &options)
 {
-    if (options.shift <= 0)
-        return 0;
-    const auto shift = static_cast<std::size_t>(options.shift);
-    return (samples + shift - 1) / shift;
+    return frameCount(samples, options.shift);
 }
 
 std::size_t raptMinimumSamples(const RaptOptions &options)
@@ -331,40 +224,6 @@ Geometry geometry(const RaptOptions &o, std::span<const double> x)
     g.maxVoicedCandidates = o.candidates - 1;
     g.energyFloor = kSilenceFloor * meanSquare(x) * g.window;
     return g;
-}
-
-std::vector<double> decimate(std::span<const double> x, int factor)
-{
-    if (factor <= 1)
-        return {x.begin(), x.end()};
-    // Hann-windowed sinc with its cut-off a little below the new Nyquist rate.
-    const int half = 8 * factor;
-    const double cutoff = 0.45 / factor; // [cycles/sample]
-    std::vector<double> h(static_cast<size_t>(2 * half + 1));
-    double sum = 0.0;
-    for (int t = -half; t <= half; ++t) {
-        const double sinc = t == 0 ? 2.0 * cutoff : std::sin(2.0 * std::numbers::pi * cutoff * t) / (std::numbers::pi * t);
-        const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * t / (half + 1));
-        h[t + half] = sinc * window;
-        sum += h[t + half];
-    }
-    for (double &v : h)
-        v /= sum;
-    const long n = static_cast<long>(x.size());
-    std::vector<double> y(static_cast<size_t>((n + factor - 1) / factor));
-    for (size_t j = 0; j < y.size(); ++j) {
-        const long centre = static_cast<long>(j) * factor;
-        double acc = 0.0;
-        const long from = std::max(-static_cast<long>(half), -centre);
-        const long to = std::min(static_cast<long>(half), n - 1 - centre);
-        // A single running sum keeps the filter's rounding; unrolling only
-        // sheds the loop overhead, which was as large as the arithmetic.
-#pragma GCC unroll 4
-        for (long t = from; t <= to; ++t)
-            acc += h[t + half] * x[centre + t];
-        y[j] = acc;
-    }
-    return y;
 }
 
 Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, const RaptOptions &o, const Geometry &g)
@@ -511,9 +370,8 @@ TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t fra
         std::fill(segment.begin(), segment.end(), 0.0);
         for (long j = from; j < to; ++j)
             segment[j] = x[start + j] * window[j];
-        double *rk = r.data() + k * stride;
-        for (int lag = 0; lag <= order; ++lag)
-            rk[lag] = dot(segment.data() + lag, segment.data(), static_cast<std::size_t>(length - lag));
+        const std::span<double> rk(r.data() + k * stride, stride);
+        autocorrelation(segment, rk);
         rk[0] += floor;
     }
 
@@ -526,7 +384,7 @@ TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t fra
         const std::span<const double> rk(r.data() + k * stride, stride);
         const std::span<double> ak(predictor.data() + k * stride, stride);
         levinson(rk, ak);
-        ownResidual[k] = quadraticForm(ak, rk);
+        ownResidual[k] = toeplitzQuadraticForm(ak, rk);
     }
 
     TransitionMeasures m;
@@ -539,7 +397,7 @@ TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t fra
         const std::span<const double> aAfter(predictor.data() + (i + later) * stride, stride);
         m.rmsRatio[i] = std::sqrt(after[0] / before[0]);
         // Itakura distance: how much worse the later spectrum's predictor fits the earlier stretch.
-        const double distance = quadraticForm(aAfter, before) / ownResidual[i];
+        const double distance = toeplitzQuadraticForm(aAfter, before) / ownResidual[i];
         m.stationarity[i] = 0.2 / std::max(distance - 0.8, 0.2);
     }
     return m;

@@ -22,6 +22,8 @@
 // frame i is centred on sample i * shift, lag [samples at fs], f0 [Hz] with
 // 0 for an unvoiced frame.
 
+#include "dsp/decimation.h"
+
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -93,7 +95,7 @@ struct Candidates
 };
 
 // Stage 1: low-pass filtered and decimated copy of x; sample j stands for x[j * factor].
-std::vector<double> decimate(std::span<const double> x, int factor);
+using dsp::decimate;
 
 // Stage 2: peaks of the NCCF of the decimated signal (lags at the low rate).
 Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, const RaptOptions &options,

@@ -2,6 +2,9 @@
 
 #include "dsp/dot.h"
 #include "dsp/fft.h"
+#include "dsp/framing.h"
+#include "dsp/interpolation.h"
+#include "dsp/meansquare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,12 +189,8 @@ double refinedPitch(const double *row, std::size_t j, std::size_t count, const S
                     const swipestage::Grid &g)
 {
     double logF0 = std::log2(g.candidates[j]);
-    if (j > 0 && j + 1 < count) {
-        const double a = row[j - 1], b = row[j], c = row[j + 1];
-        const double denominator = a - 2.0 * b + c;
-        if (denominator < 0.0)
-            logF0 += std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5) * o.candidateStep;
-    }
+    if (j > 0 && j + 1 < count)
+        logF0 += parabolicPeak(row[j - 1], row[j], row[j + 1]).first * o.candidateStep;
     return std::exp2(logF0);
 }
 
@@ -293,14 +292,6 @@ void voiceRun(const swipestage::Strength &s, const SwipeOptions &o, const swipes
     }
 }
 
-double meanSquare(std::span<const double> x)
-{
-    double sum = 0.0;
-    for (double v : x)
-        sum += v * v;
-    return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
-}
-
 } // namespace
 
 bool swipeOptionsValid(const SwipeOptions &o)
@@ -311,10 +302,7 @@ bool swipeOptionsValid(const SwipeOptions &o)
 
 std::size_t swipeFrameCount(std::size_t samples, const SwipeOptions &options)
 {
-    if (options.shift <= 0)
-        return 0;
-    const auto shift = static_cast<std::size_t>(options.shift);
-    return (samples + shift - 1) / shift;
+    return frameCount(samples, options.shift);
 }
 
 std::vector<double> swipe(std::span<const double> x, const SwipeOptions &options)

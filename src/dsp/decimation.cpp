@@ -1,0 +1,47 @@
+#include "dsp/decimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace dsp {
+
+std::vector<double> lowPassKernel(double cutoff, int half)
+{
+    std::vector<double> h(static_cast<std::size_t>(2 * half + 1));
+    double sum = 0.0;
+    for (int t = -half; t <= half; ++t) {
+        const double sinc = t == 0 ? 2.0 * cutoff : std::sin(2.0 * std::numbers::pi * cutoff * t) / (std::numbers::pi * t);
+        const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * t / (half + 1));
+        h[t + half] = sinc * window;
+        sum += h[t + half];
+    }
+    for (double &v : h)
+        v /= sum;
+    return h;
+}
+
+std::vector<double> decimate(std::span<const double> x, int factor)
+{
+    if (factor <= 1)
+        return {x.begin(), x.end()};
+    const int half = 8 * factor;
+    const std::vector<double> h = lowPassKernel(0.45 / factor, half);
+    const long n = static_cast<long>(x.size());
+    std::vector<double> y(static_cast<std::size_t>((n + factor - 1) / factor));
+    for (std::size_t j = 0; j < y.size(); ++j) {
+        const long centre = static_cast<long>(j) * factor;
+        double acc = 0.0;
+        const long from = std::max(-static_cast<long>(half), -centre);
+        const long to = std::min(static_cast<long>(half), n - 1 - centre);
+        // A single running sum keeps the filter's rounding; unrolling only
+        // sheds the loop overhead, which was as large as the arithmetic.
+#pragma GCC unroll 4
+        for (long t = from; t <= to; ++t)
+            acc += h[t + half] * x[centre + t];
+        y[j] = acc;
+    }
+    return y;
+}
+
+} // namespace dsp
