@@ -2,7 +2,7 @@
 // prints one F0 value [Hz] per frame (0 when unvoiced). Developer tool.
 
 #include "dsp/pitchextraction.h"
-#include "wavfile.h"
+#include "monowav.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +26,7 @@ void usage()
 
 int main(int argc, char **argv)
 {
+    monowav::logProblemsToStderr();
     int algorithm = 0;
     int shift = 32;
     double minF0 = 80.0;
@@ -55,9 +56,9 @@ int main(int argc, char **argv)
         usage();
         return 2;
     }
-    devwav::Wave wave;
+    monowav::Wave wave;
     std::string error;
-    if (!devwav::read(path, &wave, &error)) {
+    if (!monowav::read(path, &wave, &error)) {
         std::fprintf(stderr, "tarvik_pitch: %s\n", error.c_str());
         return 1;
     }

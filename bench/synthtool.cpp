@@ -4,7 +4,7 @@
 // <name>.ref (true F0 [Hz] per frame of the given shift, 0 when unvoiced).
 
 #include "signals.h"
-#include "wavfile.h"
+#include "monowav.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 
 int main(int argc, char **argv)
 {
+    monowav::logProblemsToStderr();
     if (argc < 2 || argc > 4) {
         std::fprintf(stderr, "usage: tarvik_synth outdir [shift=32] [fs=8000]\n");
         return 2;
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
                 synth::addWhiteNoise(signal, 20.0);
             const std::string base = dir + "/" + named.name + (noisy ? "_snr20" : "_clean");
             std::string error;
-            if (!devwav::write(base + ".wav", {fs, signal.x}, &error)) {
+            if (!monowav::write(base + ".wav", {fs, signal.x}, &error)) {
                 std::fprintf(stderr, "tarvik_synth: %s\n", error.c_str());
                 return 1;
             }

@@ -2,8 +2,8 @@
 
 #include "api/fileapi.h"
 #include "api/statisticsapi.h"
-#include "filelogger.h"
-#include "qmllogger.h"
+#include "log/filelogger.h"
+#include "log/qmllogger.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -21,7 +21,7 @@ void StartUp::configureApplication()
     QCoreApplication::setOrganizationName(QStringLiteral("by.morvath"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("morvath.by"));
     QCoreApplication::setApplicationName(QStringLiteral("Solvane"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/tarvik/res/icons/tarvik.png")));
     registerIconFonts();
 }

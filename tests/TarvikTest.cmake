@@ -1,11 +1,13 @@
-# tarvik_add_test(<name> SOURCES <files...> [LIBS <targets...>])
-# Builds a Qt Test executable linked with the core library and registers it
-# with CTest, run from a fresh working directory under the offscreen platform.
+# tarvik_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# Builds a Qt Test executable linked with Qt Test and the libraries it tests
+# (tarvik_core for anything that needs Qt, otherwise only the Qt-free library
+# under test) and registers it with CTest, run from a fresh working directory
+# under the offscreen platform.
 function(tarvik_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
-    target_link_libraries(${name} PRIVATE tarvik_core Qt6::Test ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     set(workdir "${CMAKE_CURRENT_BINARY_DIR}/${name}.work")
     add_test(NAME ${name}
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen

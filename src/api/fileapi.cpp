@@ -1,8 +1,8 @@
-#include "fileapi.h"
+#include "api/fileapi.h"
 
 #include "api/helpers/directorywalk.h"
 #include "api/helpers/settings.h"
-#include "log.h"
+#include "log/qtlog.h"
 
 #include <QDir>
 #include <QFile>

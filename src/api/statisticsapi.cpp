@@ -1,4 +1,4 @@
-#include "statisticsapi.h"
+#include "api/statisticsapi.h"
 
 #include "api/helpers/statistics.h"
 

@@ -1,6 +1,6 @@
-#include "amplitudeservice.h"
+#include "services/amplitudeservice.h"
 
-#include "log.h"
+#include "log/log.h"
 #include "services/helpers/vectorutils.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cuepointtype.h"
+#include "services/cuepointtype.h"
 
 #include <cstdint>
 #include <string>

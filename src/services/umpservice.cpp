@@ -1,6 +1,6 @@
-#include "umpservice.h"
+#include "services/umpservice.h"
 
-#include "log.h"
+#include "log/log.h"
 #include "services/helpers/vectorutils.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cuepointdata.h"
+#include "services/cuepointdata.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "wavfileservice.h"
+#include "services/wavfileservice.h"
 
-#include "helpers/wavebyteorder.h"
-#include "helpers/wavechunkbuilders.h"
-#include "helpers/wavewriter.h"
-#include "log.h"
+#include "services/helpers/wavebyteorder.h"
+#include "services/helpers/wavechunkbuilders.h"
+#include "services/helpers/wavewriter.h"
+#include "log/log.h"
 
 #include <algorithm>
 #include <cctype>

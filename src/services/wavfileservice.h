@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audioformat.h"
-#include "cuepointdata.h"
+#include "services/audioformat.h"
+#include "services/cuepointdata.h"
 
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 // Amplitude envelope and its derivative.
 
 #include "contourcompare.h"
-#include "filelogger.h"
+#include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/amplitudeservice.h"
 

@@ -1,6 +1,6 @@
 // Comparison of two UMP contours: ranges, shape similarity, tonal error.
 
-#include "filelogger.h"
+#include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/umpservice.h"
 

@@ -2,7 +2,7 @@
 // smoothing.
 
 #include "contourcompare.h"
-#include "filelogger.h"
+#include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/umpservice.h"
 

@@ -1,7 +1,7 @@
 // Resampling of contours and filling of unvoiced gaps.
 
 #include "contourcompare.h"
-#include "filelogger.h"
+#include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/vectorutils.h"
 

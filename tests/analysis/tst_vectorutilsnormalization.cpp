@@ -1,7 +1,7 @@
 // Normalisation and correlation of contours.
 
 #include "contourcompare.h"
-#include "filelogger.h"
+#include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/vectorutils.h"
 

@@ -1,7 +1,7 @@
 // Smoothing of contours: window smoothers, spline fit and the dispatcher.
 
 #include "contourcompare.h"
-#include "filelogger.h"
+#include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/vectorutils.h"
 

@@ -1,6 +1,6 @@
-#include "log.h"
+#include "log/qtlog.h"
 #include "logcapture.h"
-#include "qmllogger.h"
+#include "log/qmllogger.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,6 +1,7 @@
 // wav_seed_corpus <folder>: writes the WAV tests' fixture files, a take and a
 // lesson made by the writer into <folder>, as the fuzzer's seed corpus.
 
+#include "log/logger.h"
 #include "services/helpers/wavewriter.h"
 #include "wavfixtures.h"
 
@@ -11,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    // A tool run leaves no log file behind.
+    Logger::setSink(nullptr);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;

@@ -3,6 +3,7 @@
 // builders and written, and the written file must load again with the same
 // samples and cue points.
 
+#include "log/logger.h"
 #include "services/helpers/wavebyteorder.h"
 #include "services/helpers/wavechunkbuilders.h"
 #include "services/helpers/wavereader.h"
@@ -66,6 +67,14 @@ void checkRoundTrip(const WaveFile &source)
 }
 
 } // namespace
+
+// Formatted lines would only be thrown away: the log is switched off before
+// the first input.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Logger::setSink(nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -2,7 +2,7 @@
 // registers the native types under their import URIs exactly as the
 // application does and gives the tests a throw-away data directory.
 
-#include "filelogger.h"
+#include "log/filelogger.h"
 #include "startup.h"
 #include "testdatadir.h"
 

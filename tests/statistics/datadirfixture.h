@@ -3,7 +3,7 @@
 // A throw-away data directory: APPIMAGE points into a temporary folder, so the
 // data directory becomes <tmp>/by.morvath/Solvane and no user data is touched.
 
-#include "filelogger.h"
+#include "log/filelogger.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

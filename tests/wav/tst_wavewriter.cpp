@@ -1,5 +1,5 @@
 #include "failingallocation.h"
-#include "filelogger.h"
+#include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/wavebyteorder.h"
 #include "services/helpers/wavechunkbuilders.h"

@@ -1,4 +1,4 @@
-#include "directorywalk.h"
+#include "api/helpers/directorywalk.h"
 
 #include <QDir>
 #include <QFileInfo>

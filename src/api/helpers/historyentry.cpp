@@ -1,4 +1,4 @@
-#include "historyentry.h"
+#include "api/helpers/historyentry.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "api/helpers/settings.h"
 
-#include "log.h"
+#include "log/qtlog.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appsettings.h"
+#include "api/helpers/appsettings.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "statistics.h"
+#include "api/helpers/statistics.h"
 
-#include "directorywalk.h"
-#include "log.h"
-#include "settings.h"
+#include "api/helpers/directorywalk.h"
+#include "log/qtlog.h"
+#include "api/helpers/settings.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "historyentry.h"
-#include "statisticsitem.h"
-#include "userstatistics.h"
+#include "api/helpers/historyentry.h"
+#include "api/helpers/statisticsitem.h"
+#include "api/helpers/userstatistics.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "statisticsitem.h"
+#include "api/helpers/statisticsitem.h"
 
 bool StatisticsItem::isFile() const
 {

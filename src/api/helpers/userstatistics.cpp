@@ -1,4 +1,4 @@
-#include "userstatistics.h"
+#include "api/helpers/userstatistics.h"
 
 void UserStatistics::clear()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "historyentry.h"
-#include "statisticsitem.h"
+#include "api/helpers/historyentry.h"
+#include "api/helpers/statisticsitem.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "vectorutils.h"
+#include "services/helpers/vectorutils.h"
 
-#include "log.h"
+#include "log/log.h"
 
 #include <libalglib/interpolation.h>
 

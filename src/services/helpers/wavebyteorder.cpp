@@ -1,6 +1,6 @@
-#include "wavebyteorder.h"
+#include "services/helpers/wavebyteorder.h"
 
-#include "log.h"
+#include "log/log.h"
 
 #include <algorithm>
 #include <bit>

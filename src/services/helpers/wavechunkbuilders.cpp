@@ -1,6 +1,6 @@
-#include "wavechunkbuilders.h"
+#include "services/helpers/wavechunkbuilders.h"
 
-#include "wavebyteorder.h"
+#include "services/helpers/wavebyteorder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 // even length; std::nullopt stands for "no text". A builder that returns a
 // pointer returns null when there is no memory for its record.
 
-#include "wavefile.h"
+#include "services/helpers/wavefile.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "wavefile.h"
+#include "services/helpers/wavefile.h"
 
-#include "wavereader.h"
+#include "services/helpers/wavereader.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "wavereader.h"
+#include "services/helpers/wavereader.h"
 
-#include "log.h"
-#include "wavebyteorder.h"
-#include "wavechunkbuilders.h"
+#include "log/log.h"
+#include "services/helpers/wavebyteorder.h"
+#include "services/helpers/wavechunkbuilders.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 // Every size read from the file is checked against what the file still holds
 // before anything is allocated or copied.
 
-#include "wavefile.h"
+#include "services/helpers/wavefile.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "wavewriter.h"
+#include "services/helpers/wavewriter.h"
 
-#include "log.h"
-#include "wavebyteorder.h"
-#include "wavechunkbuilders.h"
-#include "wavereader.h"
+#include "log/log.h"
+#include "services/helpers/wavebyteorder.h"
+#include "services/helpers/wavechunkbuilders.h"
+#include "services/helpers/wavereader.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // Assembling WAV records into a WaveFile, writing it to a path, and turning
 // sample bytes into numbers.
 
-#include "wavefile.h"
+#include "services/helpers/wavefile.h"
 
 #include <memory>
 #include <span>

@@ -1,6 +1,6 @@
-#include "qmllogger.h"
+#include "log/qmllogger.h"
 
-#include "qtlogstream.h"
+#include "log/qtlogstream.h"
 
 QmlLogger::QmlLogger(QObject *parent)
     : QObject(parent)

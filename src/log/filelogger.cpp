@@ -1,4 +1,4 @@
-#include "filelogger.h"
+#include "log/filelogger.h"
 
 namespace {
 constexpr const char *kLogFileName = "application.log";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qtlogger.h"
+#include "log/qtlogger.h"
 
 #include <QDebug>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "qtlogstream.h"
+#include "log/qtlogstream.h"
 
-#include "filelogger.h"
+#include "log/filelogger.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "logstream.h"
+#include "log/logstream.h"
 
 LogStream::LogStream(Logger::Level level, const std::string &file, int line, const std::string &function)
     : m_level(level)
