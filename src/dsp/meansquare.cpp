@@ -1,5 +1,7 @@
 #include "dsp/meansquare.h"
 
+#include <algorithm>
+
 namespace dsp {
 
 double meanSquare(std::span<const double> x)
@@ -8,6 +10,27 @@ double meanSquare(std::span<const double> x)
     for (double v : x)
         sum += v * v;
     return x.empty() ? 0.0 : sum / static_cast<double>(x.size());
+}
+
+std::vector<double> frameMeanSquare(std::span<const double> x, int shift, std::size_t frames, long half)
+{
+    std::vector<double> result(frames, 0.0);
+    if (shift <= 0 || half < 0)
+        return result;
+    // Running sum of squares: sum[n] holds x[0]^2 + ... + x[n - 1]^2.
+    std::vector<double> sum(x.size() + 1, 0.0);
+    for (std::size_t n = 0; n < x.size(); ++n)
+        sum[n + 1] = sum[n] + x[n] * x[n];
+    const long size = static_cast<long>(x.size());
+    const double length = static_cast<double>(2 * half + 1);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const long centre = static_cast<long>(i) * shift;
+        const long from = std::clamp(centre - half, 0L, size);
+        const long to = std::clamp(centre + half + 1, 0L, size);
+        // Rounding in the running sum can leave a tiny negative difference.
+        result[i] = std::max(0.0, sum[static_cast<std::size_t>(to)] - sum[static_cast<std::size_t>(from)]) / length;
+    }
+    return result;
 }
 
 } // namespace dsp

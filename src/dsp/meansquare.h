@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
+#include <vector>
 
 namespace dsp {
 
@@ -8,5 +10,9 @@ namespace dsp {
 // Summed in order with one running sum, so a given input always gives the
 // same bits.
 double meanSquare(std::span<const double> x);
+
+// Mean square of x over the 2 * half + 1 samples centred on each frame
+// centre i * shift, for `frames` frames; samples outside x count as 0.
+std::vector<double> frameMeanSquare(std::span<const double> x, int shift, std::size_t frames, long half);
 
 } // namespace dsp

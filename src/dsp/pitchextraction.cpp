@@ -1,5 +1,6 @@
 #include "dsp/pitchextraction.h"
 
+#include "dsp/dio.h"
 #include "dsp/framing.h"
 #include "dsp/rapt.h"
 #include "dsp/swipe.h"
@@ -12,10 +13,12 @@ namespace dsp {
 namespace {
 
 constexpr double kSwipeDefaultThreshold = 0.3;
+constexpr double kDioDefaultAllowedRange = 0.1;
 
 bool implemented(PitchExtraction::Algorithm algorithm)
 {
-    return algorithm == PitchExtraction::kRapt || algorithm == PitchExtraction::kSwipe;
+    return algorithm == PitchExtraction::kRapt || algorithm == PitchExtraction::kSwipe
+        || algorithm == PitchExtraction::kDio;
 }
 
 } // namespace
@@ -59,6 +62,15 @@ std::vector<double> PitchExtraction::track(const std::vector<double> &wave) cons
         options.f0Max = m_upperF0;
         options.strengthThreshold = m_voicingThreshold > 0.0 ? m_voicingThreshold : kSwipeDefaultThreshold;
         return swipe(wave, options);
+    }
+    if (m_algorithm == kDio) {
+        DioOptions options;
+        options.fs = m_sampleRate;
+        options.shift = m_frameShift;
+        options.f0Min = m_lowerF0;
+        options.f0Max = m_upperF0;
+        options.allowedRange = m_voicingThreshold > 0.0 ? m_voicingThreshold : kDioDefaultAllowedRange;
+        return dio(wave, options);
     }
     return {};
 }

@@ -11,10 +11,14 @@
 //           default of 0.0 still separates voiced from unvoiced frames.
 //           Frames down to 0.6 of the threshold are voiced when they continue
 //           a voiced note or hold a steady pitch for 60 ms (see dsp/swipe.h).
-//   kReaper unvoiced cost; kDio allowed range; kHarvest voicing threshold.
-//           These three trackers are not implemented yet: an object built for
-//           them reports IsValid() == false and Run() returns false, so callers
-//           report an initialisation failure instead of using made-up output.
+//   kDio    allowed range: the largest relative spread of the interval
+//           estimates of a voiced frame (see dsp/dio.h), useful range
+//           0.02 .. 0.3; larger values give more voiced frames. A value of 0
+//           or below selects the default of 0.1.
+//   kReaper unvoiced cost; kHarvest voicing threshold. These trackers are
+//           not implemented yet: an object built for them reports
+//           IsValid() == false and Run() returns false, so callers report an
+//           initialisation failure instead of using made-up output.
 
 #include <cstddef>
 #include <vector>
@@ -38,7 +42,7 @@ public:
     // Tracks F0 over `wave` (unscaled sample values, e.g. -32768 .. 32767 for
     // 16-bit audio). On success f0 holds ceil(wave.size() / frameShift)
     // values, frame i centred on sample i * frameShift, F0 [Hz] or 0 when
-    // unvoiced; epochs is cleared and polarity set to 0 (RAPT and SWIPE'
+    // unvoiced; epochs is cleared and polarity set to 0 (RAPT, SWIPE' and DIO
     // locate no glottal epochs); either may be null.
     // Returns false, leaving the outputs untouched, when the object is not
     // valid, f0 is null, the wave is empty or holds a non-finite value, or

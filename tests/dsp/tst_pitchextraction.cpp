@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using dsp::PitchExtraction;
 
@@ -58,6 +59,22 @@ void addAlgorithms()
     QTest::addColumn<PitchExtraction::Algorithm>("algorithm");
 }
 
+// The trackers implemented so far, with their names for row labels.
+const std::vector<std::pair<PitchExtraction::Algorithm, const char *>> &trackers()
+{
+    static const std::vector<std::pair<PitchExtraction::Algorithm, const char *>> all{
+        {PitchExtraction::kRapt, "RAPT"}, {PitchExtraction::kSwipe, "SWIPE"}, {PitchExtraction::kDio, "DIO"}};
+    return all;
+}
+
+// One row per tracker, labelled by its name.
+void addTrackerRows()
+{
+    addAlgorithms();
+    for (const auto &[algorithm, name] : trackers())
+        QTest::addRow("%s", name) << algorithm;
+}
+
 } // namespace
 
 class TestPitchExtraction : public QObject
@@ -76,6 +93,8 @@ private slots:
         const double nan = std::numeric_limits<double>::quiet_NaN();
         QTest::addRow("defaults, RAPT") << 32 << 8000.0 << 80.0 << 500.0 << 0 << true;
         QTest::addRow("defaults, SWIPE") << 32 << 8000.0 << 80.0 << 500.0 << 1 << true;
+        QTest::addRow("defaults, DIO") << 32 << 8000.0 << 80.0 << 500.0 << 3 << true;
+        QTest::addRow("DIO at 44.1 kHz") << 32 << 44100.0 << 80.0 << 500.0 << 3 << true;
         QTest::addRow("shift 1") << 1 << 8000.0 << 80.0 << 500.0 << 0 << true;
         QTest::addRow("shift 0") << 0 << 8000.0 << 80.0 << 500.0 << 0 << false;
         QTest::addRow("shift negative") << -32 << 8000.0 << 80.0 << 500.0 << 1 << false;
@@ -94,7 +113,6 @@ private slots:
         QTest::addRow("upper infinite") << 32 << 8000.0 << 80.0 << std::numeric_limits<double>::infinity() << 0 << false;
         // Not implemented yet: must not pretend to work.
         QTest::addRow("REAPER") << 32 << 8000.0 << 80.0 << 500.0 << 2 << false;
-        QTest::addRow("DIO") << 32 << 8000.0 << 80.0 << 500.0 << 3 << false;
         QTest::addRow("Harvest") << 32 << 8000.0 << 80.0 << 500.0 << 4 << false;
         QTest::addRow("algorithm 5") << 32 << 8000.0 << 80.0 << 500.0 << 5 << false;
         QTest::addRow("algorithm -1") << 32 << 8000.0 << 80.0 << 500.0 << -1 << false;
@@ -204,8 +222,7 @@ private slots:
         addAlgorithms();
         QTest::addColumn<double>("f0");
         QTest::addColumn<int>("vowel");
-        for (const auto algorithm : {PitchExtraction::kRapt, PitchExtraction::kSwipe}) {
-            const char *name = algorithm == PitchExtraction::kRapt ? "RAPT" : "SWIPE";
+        for (const auto &[algorithm, name] : trackers()) {
             QTest::addRow("%s 100 Hz /u/", name) << algorithm << 100.0 << int(synth::Vowel::U);
             QTest::addRow("%s 220 Hz /a/", name) << algorithm << 220.0 << int(synth::Vowel::A);
             QTest::addRow("%s 440 Hz /i/", name) << algorithm << 440.0 << int(synth::Vowel::I);
@@ -237,12 +254,7 @@ private slots:
         }
     }
 
-    void glideFollowed_data()
-    {
-        addAlgorithms();
-        QTest::addRow("RAPT") << PitchExtraction::kRapt;
-        QTest::addRow("SWIPE") << PitchExtraction::kSwipe;
-    }
+    void glideFollowed_data() { addTrackerRows(); }
 
     void glideFollowed()
     {
@@ -271,6 +283,8 @@ private slots:
         QTest::addRow("RAPT missing") << PitchExtraction::kRapt << 0.0;
         QTest::addRow("SWIPE -20 dB") << PitchExtraction::kSwipe << 0.1;
         QTest::addRow("SWIPE missing") << PitchExtraction::kSwipe << 0.0;
+        // DIO follows the fundamental itself: a weak one still works, a missing one cannot.
+        QTest::addRow("DIO -20 dB") << PitchExtraction::kDio << 0.1;
     }
 
     // The pitch of a tone is its period, not its strongest harmonic: no frame
@@ -374,12 +388,7 @@ private slots:
         QVERIFY(std::count(strict.begin(), strict.end(), 0.0) > std::count(zero.begin(), zero.end(), 0.0));
     }
 
-    void deterministic_data()
-    {
-        addAlgorithms();
-        QTest::addRow("RAPT") << PitchExtraction::kRapt;
-        QTest::addRow("SWIPE") << PitchExtraction::kSwipe;
-    }
+    void deterministic_data() { addTrackerRows(); }
 
     void deterministic()
     {
@@ -399,6 +408,7 @@ private slots:
         QTest::addRow("RAPT 20 dB SNR") << PitchExtraction::kRapt << true;
         QTest::addRow("SWIPE clean") << PitchExtraction::kSwipe << false;
         QTest::addRow("SWIPE 20 dB SNR") << PitchExtraction::kSwipe << true;
+        QTest::addRow("DIO clean") << PitchExtraction::kDio << false;
     }
 
     // Regression guard on the benchmark corpus (notes from 80 to 700 Hz,
@@ -433,12 +443,7 @@ private slots:
 
     // The scale of the samples (16-bit integers or floats in -1 .. 1) must not
     // change the decisions.
-    void scaleInvariant_data()
-    {
-        addAlgorithms();
-        QTest::addRow("RAPT") << PitchExtraction::kRapt;
-        QTest::addRow("SWIPE") << PitchExtraction::kSwipe;
-    }
+    void scaleInvariant_data() { addTrackerRows(); }
 
     void scaleInvariant()
     {

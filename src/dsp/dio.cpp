@@ -1,0 +1,194 @@
+#include "dsp/dio.h"
+
+#include "dsp/decimation.h"
+#include "dsp/framing.h"
+#include "dsp/intervalf0.h"
+#include "dsp/meansquare.h"
+#include "dsp/stonemask.h"
+#include "dsp/zerophasefilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace dsp {
+
+namespace {
+
+// The decimated rate is about this multiple of f0Max: the highest channel
+// passes up to twice its nominal F0 and the decimation filter cuts at 0.9
+// of the new Nyquist rate.
+constexpr double kRateOverF0Max = 4.5;
+// A channel's candidate counts within this factor of its nominal F0 beyond
+// half its share of the octave, so neighbouring channels overlap.
+constexpr double kRangeMargin = 1.06;
+// Costs of the choice along time: a change of F0 between frames costs
+// kJumpCost per octave and per 10 ms of frame step (a sung glide moves a few
+// octaves per second at most, an octave error a whole octave in one frame),
+// a change of voicing kVoicingChangeCost.
+constexpr double kJumpCost = 5.0;
+constexpr double kVoicingChangeCost = 1.0;
+constexpr double kCostFrameStep = 0.01; // [s]
+// Below -80 dB of the signal's mean power a frame is silent (no candidate).
+constexpr double kSilenceFloor = 1e-8;
+// Frequencies below this fraction of f0Min are removed from every channel
+// (DC offset and rumble would otherwise move the zero crossings).
+constexpr double kLowCut = 0.5;
+
+// Half-width of a channel's range [octaves].
+double halfRange(const DioOptions &o)
+{
+    return 0.5 / o.channelsPerOctave;
+}
+
+// Gain of the channel built for F0 near `nominal` [Hz]: flat up to the top of
+// its range, then a raised-cosine fall that reaches 0 at twice the bottom of
+// its range, so that the second harmonic of any F0 in range is removed.
+double channelGain(double f, double nominal, double lowCut, const DioOptions &o)
+{
+    const double spread = std::exp2(halfRange(o)) * kRangeMargin;
+    const double passEdge = nominal * spread;
+    const double stopEdge = 2.0 * nominal / spread;
+    if (f < lowCut)
+        return f < 0.5 * lowCut ? 0.0 : 0.5 - 0.5 * std::cos(std::numbers::pi * (f - 0.5 * lowCut) / (0.5 * lowCut));
+    if (f <= passEdge)
+        return 1.0;
+    if (f >= stopEdge)
+        return 0.0;
+    return 0.5 + 0.5 * std::cos(std::numbers::pi * (f - passEdge) / (stopEdge - passEdge));
+}
+
+} // namespace
+
+bool dioOptionsValid(const DioOptions &o)
+{
+    return o.shift > 0 && o.fs > 0.0 && o.f0Min > 0.0 && o.f0Max > o.f0Min && o.f0Max < o.fs / 2.0
+        && o.allowedRange > 0.0 && o.channelsPerOctave >= 1 && o.channelsPerOctave <= 48;
+}
+
+std::vector<double> dio(std::span<const double> x, const DioOptions &options)
+{
+    if (!dioOptionsValid(options) || x.empty())
+        return {};
+    const diostage::Candidates c = diostage::candidates(x, options);
+    std::vector<double> f0 = diostage::choose(c, options);
+    if (options.refine)
+        f0 = stoneMask(x, options.fs, options.shift, f0);
+    return f0;
+}
+
+namespace diostage {
+
+std::vector<double> channelFrequencies(const DioOptions &o)
+{
+    const double octaves = std::log2(o.f0Max / o.f0Min);
+    const int count = std::max(1, static_cast<int>(std::ceil(octaves * o.channelsPerOctave - 1e-9)) + 1);
+    std::vector<double> nominal(static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c)
+        nominal[static_cast<std::size_t>(c)] = o.f0Min * std::exp2(octaves * c / std::max(1, count - 1));
+    return nominal;
+}
+
+Candidates candidates(std::span<const double> x, const DioOptions &o)
+{
+    Candidates result;
+    result.frames = frameCount(x.size(), o.shift);
+    const std::vector<double> nominal = channelFrequencies(o);
+    result.channels = nominal.size();
+    result.f0.assign(result.frames * result.channels, 0.0);
+    result.spread.assign(result.frames * result.channels, std::numeric_limits<double>::infinity());
+
+    const int factor = std::max(1, static_cast<int>(std::floor(o.fs / (kRateOverF0Max * o.f0Max))));
+    const double rate = o.fs / factor;
+    const std::vector<double> low = decimate(x, factor);
+    // Impulse responses last a few periods of the lowest channel.
+    const auto padding = static_cast<std::size_t>(std::ceil(8.0 * rate / o.f0Min));
+    ZeroPhaseFilter filter(low, rate, padding);
+
+    std::vector<double> positions(result.frames);
+    for (std::size_t i = 0; i < result.frames; ++i)
+        positions[i] = static_cast<double>(i) * o.shift / factor;
+    const long half = static_cast<long>(std::ceil(o.fs / o.f0Min));
+    const std::vector<double> power = frameMeanSquare(x, o.shift, result.frames, half);
+    const double silence = kSilenceFloor * meanSquare(x);
+
+    const double spread = std::exp2(halfRange(o)) * kRangeMargin;
+    for (std::size_t c = 0; c < result.channels; ++c) {
+        const double f = nominal[c];
+        const double lowest = std::max(o.f0Min, f / spread);
+        const double highest = std::min(o.f0Max, f * spread);
+        const std::vector<double> y
+            = filter.apply([&](double hz) { return channelGain(hz, f, kLowCut * o.f0Min, o); });
+        // Intervals within a period of the lowest F0 in range count for a frame.
+        const IntervalF0 estimate = intervalF0(y, rate, positions, rate / lowest);
+        for (std::size_t i = 0; i < result.frames; ++i) {
+            const double v = estimate.f0[i];
+            if (v < lowest || v > highest || power[i] <= silence)
+                continue;
+            result.f0[i * result.channels + c] = v;
+            result.spread[i * result.channels + c] = estimate.spread[i];
+        }
+    }
+    return result;
+}
+
+std::vector<double> choose(const Candidates &c, const DioOptions &o)
+{
+    std::vector<double> f0(c.frames, 0.0);
+    if (c.frames == 0 || c.channels == 0)
+        return f0;
+    const double step = o.shift / o.fs; // [s]
+    const double jumpCost = kJumpCost * kCostFrameStep / step; // per octave between frames
+    const std::size_t states = c.channels + 1; // state 0 unvoiced, state s channel s - 1
+    const double infinity = std::numeric_limits<double>::infinity();
+    std::vector<double> previous(states, 0.0);
+    std::vector<double> current(states, 0.0);
+    std::vector<std::size_t> back(c.frames * states, 0);
+    for (std::size_t i = 0; i < c.frames; ++i) {
+        const double *f = c.f0.data() + i * c.channels;
+        const double *s = c.spread.data() + i * c.channels;
+        for (std::size_t state = 0; state < states; ++state) {
+            const bool voiced = state > 0;
+            if (voiced && !(f[state - 1] > 0.0)) {
+                current[state] = infinity;
+                continue;
+            }
+            const double local = voiced ? s[state - 1] / o.allowedRange : 1.0;
+            if (i == 0) {
+                current[state] = local;
+                continue;
+            }
+            const double *pf = c.f0.data() + (i - 1) * c.channels;
+            double best = infinity;
+            std::size_t from = 0;
+            for (std::size_t p = 0; p < states; ++p) {
+                if (!(previous[p] < infinity))
+                    continue;
+                double transition = 0.0;
+                if (voiced != (p > 0))
+                    transition = kVoicingChangeCost;
+                else if (voiced)
+                    transition = jumpCost * std::abs(std::log2(f[state - 1] / pf[p - 1]));
+                if (previous[p] + transition < best) {
+                    best = previous[p] + transition;
+                    from = p;
+                }
+            }
+            current[state] = local + best;
+            back[i * states + state] = from;
+        }
+        std::swap(previous, current);
+    }
+    auto state = static_cast<std::size_t>(std::min_element(previous.begin(), previous.end()) - previous.begin());
+    for (std::size_t i = c.frames; i-- > 0;) {
+        if (state > 0)
+            f0[i] = c.f0[i * c.channels + state - 1];
+        state = back[i * states + state];
+    }
+    return f0;
+}
+
+} // namespace diostage
+
+} // namespace dsp

@@ -1,0 +1,165 @@
+// DIO stages on their own: the interval estimate of a filter output, the
+// channel layout, the allowed range and the refinement.
+
+#include "dsp/dio.h"
+#include "dsp/intervalf0.h"
+#include "signals.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+using namespace dsp;
+
+namespace {
+
+constexpr double kFs = 8000.0;
+
+std::vector<double> harmonics(double f0, double second, std::size_t n)
+{
+    std::vector<double> x(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double phase = 2.0 * std::numbers::pi * f0 * static_cast<double>(i) / kFs;
+        x[i] = std::sin(phase) + second * std::sin(2.0 * phase + 0.7);
+    }
+    return x;
+}
+
+std::vector<double> positions(std::size_t frames, double step)
+{
+    std::vector<double> p(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        p[i] = static_cast<double>(i) * step;
+    return p;
+}
+
+synth::Segment note(double f0, double duration, synth::Vowel vowel = synth::Vowel::A)
+{
+    synth::Segment s;
+    s.duration = duration;
+    s.f0Start = f0;
+    s.vowel = vowel;
+    return s;
+}
+
+} // namespace
+
+class TestDio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A sine gives its frequency with no spread; a second harmonic makes the
+    // intervals disagree; where there are no events there is no estimate.
+    void intervalEstimate()
+    {
+        const std::vector<double> sine = harmonics(173.0, 0.0, 4000);
+        const std::vector<double> at = positions(100, 32.0);
+        const IntervalF0 pure = intervalF0(sine, kFs, at, 60.0);
+        for (std::size_t i = 2; i < 98; ++i) {
+            QVERIFY2(std::abs(pure.f0[i] / 173.0 - 1.0) < 1e-3, qPrintable(QString::number(pure.f0[i])));
+            QVERIFY(pure.spread[i] < 1e-3);
+        }
+        // Before the first interval no series has an event within reach.
+        QCOMPARE(intervalF0(sine, kFs, std::vector<double>{-500.0}, 60.0).f0[0], 0.0);
+
+        const IntervalF0 mixed = intervalF0(harmonics(173.0, 0.8, 4000), kFs, at, 60.0);
+        double spread = 0.0;
+        for (std::size_t i = 2; i < 98; ++i)
+            spread = std::max(spread, std::min(mixed.spread[i], 1.0));
+        QVERIFY2(spread > 0.05, qPrintable(QString::number(spread)));
+
+        const IntervalF0 silent = intervalF0(std::vector<double>(4000, 0.0), kFs, at, 60.0);
+        QVERIFY(std::all_of(silent.f0.begin(), silent.f0.end(), [](double v) { return v == 0.0; }));
+        QVERIFY(std::isinf(silent.spread[50]));
+    }
+
+    void channels()
+    {
+        DioOptions o;
+        o.f0Min = 70.0;
+        o.f0Max = 800.0;
+        const std::vector<double> nominal = diostage::channelFrequencies(o);
+        QCOMPARE(nominal.front(), 70.0);
+        QVERIFY(std::abs(nominal.back() - 800.0) < 1e-9);
+        // At least channelsPerOctave per octave, evenly on a log scale.
+        QVERIFY(static_cast<double>(nominal.size() - 1) >= std::log2(800.0 / 70.0) * o.channelsPerOctave);
+        const double ratio = nominal[1] / nominal[0];
+        for (std::size_t c = 1; c < nominal.size(); ++c)
+            QVERIFY(std::abs(nominal[c] / nominal[c - 1] - ratio) < 1e-9);
+    }
+
+    void optionsValid_data()
+    {
+        QTest::addColumn<double>("allowedRange");
+        QTest::addColumn<int>("channelsPerOctave");
+        QTest::addColumn<bool>("valid");
+        QTest::addRow("defaults") << 0.1 << 4 << true;
+        QTest::addRow("range 0") << 0.0 << 4 << false;
+        QTest::addRow("range NaN") << std::nan("") << 4 << false;
+        QTest::addRow("no channels") << 0.1 << 0 << false;
+        QTest::addRow("one channel per octave") << 0.1 << 1 << true;
+    }
+
+    void optionsValid()
+    {
+        QFETCH(double, allowedRange);
+        QFETCH(int, channelsPerOctave);
+        QFETCH(bool, valid);
+        DioOptions o;
+        o.allowedRange = allowedRange;
+        o.channelsPerOctave = channelsPerOctave;
+        QCOMPARE(dioOptionsValid(o), valid);
+        QCOMPARE(dio(harmonics(200.0, 0.0, 2000), o).empty(), !valid);
+    }
+
+    // A wider allowed range accepts less consistent candidates: on a noisy
+    // take the voiced frame count grows with it.
+    void allowedRangeMovesVoicing()
+    {
+        synth::Signal signal = synth::render(
+            synth::withSilences({note(150.0, 0.5), note(300.0, 0.5, synth::Vowel::E), note(500.0, 0.5, synth::Vowel::O)}),
+            kFs);
+        synth::addWhiteNoise(signal, 10.0);
+        auto voiced = [&](double range) {
+            DioOptions o;
+            o.f0Min = 70.0;
+            o.f0Max = 800.0;
+            o.allowedRange = range;
+            const std::vector<double> f0 = dio(signal.x, o);
+            return std::count_if(f0.begin(), f0.end(), [](double v) { return v > 0.0; });
+        };
+        const auto narrow = voiced(0.03);
+        const auto normal = voiced(0.1);
+        const auto wide = voiced(0.3);
+        QVERIFY2(narrow < normal && normal < wide,
+                 qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(narrow).arg(normal).arg(wide)));
+    }
+
+    // In noise the interval estimate wanders by several cents; StoneMask,
+    // which measures every harmonic, takes much of that off.
+    void refinementSharpens()
+    {
+        synth::Segment s = note(150.0, 1.2, synth::Vowel::O);
+        s.f0End = 300.0;
+        synth::Signal signal = synth::render(synth::withSilences({s}), kFs);
+        synth::addWhiteNoise(signal, 20.0);
+        const std::vector<double> truth = synth::referenceF0(signal, 32);
+        DioOptions o;
+        o.f0Min = 70.0;
+        o.f0Max = 800.0;
+        auto error = [&](bool refine) {
+            o.refine = refine;
+            return synth::compare(truth, dio(signal.x, o)).fineErrorCents;
+        };
+        const double raw = error(false);
+        const double refined = error(true);
+        QVERIFY2(refined < 0.7 * raw, qPrintable(QStringLiteral("%1 cents, unrefined %2").arg(refined).arg(raw)));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDio)
+#include "tst_dio.moc"
