@@ -1,5 +1,6 @@
 #include "api/fileapi.h"
 
+#include "api/helpers/datapath.h"
 #include "api/helpers/directorywalk.h"
 #include "api/helpers/settings.h"
 #include "log/qtlog.h"
@@ -70,9 +71,11 @@ void insertParts(QVariantMap &map, const QStringList &parts, int first, bool isF
     }
 }
 
+// Strictly below the folder, not the folder itself.
 bool isInside(const QString &path, const QString &folder)
 {
-    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+    const std::optional<QString> relative = DataPath::relativeInside(folder, path);
+    return relative && !relative->isEmpty();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "api/statisticsapi.h"
 
+#include "api/helpers/datapath.h"
+#include "api/helpers/settings.h"
 #include "api/helpers/statistics.h"
 
 #include <QDir>
@@ -18,7 +20,7 @@ QString removeApplicationPath(const QString &path)
 {
     if (!QDir::isAbsolutePath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))))
         return path;
-    const std::optional<QString> relative = Statistics::relativeToDataDir(path);
+    const std::optional<QString> relative = DataPath::relativeInside(Settings::getAppDataDir(), path);
     return relative ? *relative : path;
 }
 

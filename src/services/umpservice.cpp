@@ -2,10 +2,10 @@
 
 #include "log/log.h"
 #include "services/helpers/vectorutils.h"
+#include "services/helpers/zeroframes.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 // Every line of the contour builder names getUMP as its function, also when
 // written from one of the steps below.
@@ -13,14 +13,6 @@
 #define UMP_LOG_WARNING LOG_AS(Warning, "getUMP")
 
 namespace {
-
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-
-// A frame without pitch: magnitude at most epsilon. NaN is not.
-bool isZero(double x)
-{
-    return std::fabs(x) <= kEpsilon;
-}
 
 struct TargetLengths
 {
@@ -149,12 +141,12 @@ void bridgeZeroRuns(std::vector<double> &contour)
     const std::size_t length = contour.size();
     std::size_t i = 0;
     while (i < length) {
-        if (!isZero(contour[i])) {
+        if (!zeroframe::atMostEpsilon(contour[i])) {
             ++i;
             continue;
         }
         std::size_t g = i;
-        while (g < length && isZero(contour[g]))
+        while (g < length && zeroframe::atMostEpsilon(contour[g]))
             ++g;
         if (i == 0 && g == length)
             return;

@@ -2,11 +2,11 @@
 
 #include "api/helpers/historyentry.h"
 #include "api/helpers/statisticsitem.h"
+#include "api/helpers/statisticstree.h"
 #include "api/helpers/userstatistics.h"
 
 #include <QString>
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@
 class Statistics
 {
 public:
-    using StatisticsMap = std::map<std::string, double>;
+    using StatisticsMap = StatisticsTree::StatisticsMap;
 
     Statistics() = delete;
 
@@ -33,7 +33,9 @@ public:
     static void reloadStatistics();
     static StatisticsItemPtr findOrCreateItem(const std::string &path, bool create);
     static double calculateAverage(const StatisticsItemPtr &item);
-    // [%]; also refreshes the node's total_files and processed_files.
+    // [%]; also refreshes the node's total_files and processed_files. The
+    // lessons are counted in directory (absolute), or among the node's file
+    // nodes when directory is "".
     static double calculateCompleteness(const StatisticsItemPtr &item, const std::string &directory);
 
     // Results, averages, completeness and history
@@ -50,14 +52,9 @@ public:
     static void removeHistoryEntry(const std::string &userRecordPath);
     static void clearAllStatistics();
 
-    // The cleaned path of an absolute path relative to the data directory
-    // ("" for the directory itself), or nothing when it lies outside. The
-    // test is by path components: "D/X/y.wav" is not inside "D/X2".
-    static std::optional<QString> relativeToDataDir(const QString &absolutePath);
-
-    static constexpr int kKeptResults = 5;
-    static constexpr double kMasteryThreshold = 90.0; // [%]
-    static constexpr double kPercentFactor = 100.0;
+    static constexpr int kKeptResults = StatisticsTree::kKeptResults;
+    static constexpr double kMasteryThreshold = StatisticsTree::kMasteryThreshold; // [%]
+    static constexpr double kPercentFactor = StatisticsTree::kPercentFactor;
 
 private:
     static void ensureLoaded();
@@ -66,6 +63,9 @@ private:
     static void refreshFolders();
     static void refreshAncestors(const std::string &path);
     static std::optional<std::string> toStorePath(const std::string &path);
+    // The node of a lesson or folder path as the callers give it, without
+    // creating anything; null when the path is refused or not in the tree.
+    static StatisticsItemPtr lookup(const std::string &path);
 
     static UserStatistics cachedStatistics;
     static bool statisticsLoaded;

@@ -1,15 +1,13 @@
 #include "services/helpers/vectorutils.h"
 
 #include "log/log.h"
+#include "services/helpers/zeroframes.h"
 
 #include <libalglib/interpolation.h>
 
 #include <cmath>
-#include <limits>
 
 namespace {
-
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
 // Voiced frames of a pitch contour, ready for a spline builder.
 struct SplineVectors
@@ -20,14 +18,14 @@ struct SplineVectors
     double lastIndex = -1.0;
 };
 
-// A frame is known to the spline resamplers when |x| > epsilon; NaN is not.
+// Only frames with pitch are known to the spline resamplers.
 SplineVectors prepareSplineVectors(const std::vector<double> &data)
 {
     SplineVectors points;
     points.x.reserve(data.size());
     points.y.reserve(data.size());
     for (std::size_t i = 0; i < data.size(); ++i) {
-        if (std::fabs(data[i]) > kEpsilon) {
+        if (zeroframe::aboveEpsilon(data[i])) {
             const auto index = static_cast<double>(i);
             points.x.push_back(index);
             points.y.push_back(data[i]);

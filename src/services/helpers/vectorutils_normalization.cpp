@@ -1,6 +1,7 @@
 #include "services/helpers/vectorutils.h"
 
 #include "log/log.h"
+#include "services/helpers/zeroframes.h"
 
 #include <cfloat>
 #include <cmath>
@@ -10,15 +11,9 @@ namespace {
 
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
-// Below epsilon: a frame without pitch when skipZeros is on. NaN never is.
-bool isZeroFrame(double x)
-{
-    return std::fabs(x) < kEpsilon;
-}
-
 bool takesPart(double x, bool skipZeros)
 {
-    return !skipZeros || !isZeroFrame(x);
+    return !skipZeros || !zeroframe::belowEpsilon(x);
 }
 
 // Running extremes start at the finite limits and are replaced only by

@@ -1,6 +1,7 @@
 #include "services/helpers/vectorutils.h"
 
 #include "log/log.h"
+#include "services/helpers/zeroframes.h"
 
 #include <libalglib/interpolation.h>
 
@@ -14,17 +15,6 @@ namespace {
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 // More basis functions than this add cost without visible detail on a contour.
 constexpr std::size_t kMaxSplineBasisFunctions = 50;
-
-// At most epsilon: a frame without pitch. NaN is neither zero nor known.
-bool isZeroFrame(double x)
-{
-    return std::fabs(x) <= kEpsilon;
-}
-
-bool isKnownFrame(double x)
-{
-    return std::fabs(x) > kEpsilon;
-}
 
 // Frames [first, last] of the window around frame k, cut off at the edges.
 struct Window
@@ -118,14 +108,14 @@ std::vector<double> smoothWindowed(const std::vector<double> &data, int windowSi
     std::vector<double> values;
     values.reserve(std::min(n, 2 * half + 1));
     for (std::size_t k = 0; k < n; ++k) {
-        if (skipZeros && isZeroFrame(data[k])) {
+        if (skipZeros && zeroframe::atMostEpsilon(data[k])) {
             result.push_back(0.0);
             continue;
         }
         values.clear();
         const Window window = windowAround(k, n, half);
         for (std::size_t i = window.first; i <= window.last; ++i)
-            if (!skipZeros || isKnownFrame(data[i]))
+            if (!skipZeros || zeroframe::aboveEpsilon(data[i]))
                 values.push_back(data[i]);
         result.push_back(values.empty() ? data[k] : reduce(values));
     }
@@ -192,7 +182,7 @@ std::vector<double> VectorUtils::smoothGaussian(const std::vector<double> &data,
     std::vector<double> result;
     result.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
-        if (skipZeros && isZeroFrame(data[k])) {
+        if (skipZeros && zeroframe::atMostEpsilon(data[k])) {
             result.push_back(0.0);
             continue;
         }
@@ -202,7 +192,7 @@ std::vector<double> VectorUtils::smoothGaussian(const std::vector<double> &data,
             if (k + j < half || k + j - half >= n)
                 continue;
             const double x = data[k + j - half];
-            if (skipZeros && !isKnownFrame(x))
+            if (skipZeros && !zeroframe::aboveEpsilon(x))
                 continue;
             weightedSum += x * kernel[j];
             weightSum += kernel[j];
@@ -224,7 +214,7 @@ std::vector<double> VectorUtils::smoothSpline(const std::vector<double> &data, d
     std::vector<double> x;
     std::vector<double> y;
     for (std::size_t i = 0; i < data.size(); ++i) {
-        if (isKnownFrame(data[i])) {
+        if (zeroframe::aboveEpsilon(data[i])) {
             x.push_back(static_cast<double>(i));
             y.push_back(data[i]);
         }
