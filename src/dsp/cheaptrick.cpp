@@ -13,48 +13,20 @@ namespace {
 // what digital silence turns into: a finite, flat envelope.
 constexpr double kPowerFloor = 1e-10;
 
-// Running integral of the spectrum taken as linear between bins, over an
-// index range that reaches `margin` bins beyond 0 and beyond the last bin,
-// where the spectrum is mirrored. Evaluated at fractional bin positions.
-class MirroredIntegral
+// The spectrum with `margin` more bins at either end, mirrored at 0 Hz and at
+// half the sample rate, as the spectrum of a real signal continues.
+void mirrorAround(std::span<const double> power, std::size_t margin, std::vector<double> &extended)
 {
-public:
-    MirroredIntegral(std::span<const double> power, int margin)
-        : m_margin(margin)
-    {
-        const int bins = static_cast<int>(power.size());
-        const int last = bins - 1;
-        m_values.resize(static_cast<std::size_t>(bins + 2 * margin));
-        for (int i = -margin; i < bins + margin; ++i) {
-            int j = i < 0 ? -i : i;
-            if (j > last)
-                j = 2 * last - j;
-            m_values[static_cast<std::size_t>(i + margin)] = power[static_cast<std::size_t>(std::clamp(j, 0, last))];
-        }
-        m_sums.resize(m_values.size());
-        double sum = 0.0;
-        for (std::size_t i = 0; i < m_values.size(); ++i) {
-            m_sums[i] = sum;
-            if (i + 1 < m_values.size())
-                sum += 0.5 * (m_values[i] + m_values[i + 1]);
-        }
+    const auto last = static_cast<long long>(power.size()) - 1;
+    const auto m = static_cast<long long>(margin);
+    extended.resize(power.size() + 2 * margin);
+    for (long long i = -m; i <= last + m; ++i) {
+        long long j = i < 0 ? -i : i;
+        if (j > last)
+            j = 2 * last - j;
+        extended[static_cast<std::size_t>(i + m)] = power[static_cast<std::size_t>(std::clamp(j, 0LL, last))];
     }
-
-    // Integral from the first extended bin up to bin position `at`.
-    double at(double position) const
-    {
-        const double x = position + m_margin;
-        const auto i = std::clamp(static_cast<std::size_t>(std::max(x, 0.0)), std::size_t(0), m_values.size() - 2);
-        const double t = x - static_cast<double>(i);
-        const double slope = m_values[i + 1] - m_values[i];
-        return m_sums[i] + t * m_values[i] + 0.5 * t * t * slope;
-    }
-
-private:
-    int m_margin;
-    std::vector<double> m_values;
-    std::vector<double> m_sums;
-};
+}
 
 } // namespace
 
@@ -65,53 +37,101 @@ double cheapTrickLowestF0(double fs, int fftLength)
     return 3.0 * fs / (fftLength - 3);
 }
 
-void f0AdaptivePowerSpectrum(const std::vector<double> &x, long long centre, double f0, double fs, RealFft &fft,
-                             std::span<double> work, std::span<double> power)
+std::size_t f0AdaptiveWindow(double f0, double fs, std::span<double> window)
 {
     // Half length [samples]: the window spans 1.5 periods on either side.
     const double halfLength = 1.5 * fs / f0;
     const auto half = static_cast<long long>(halfLength);
     const auto length = static_cast<std::size_t>(2 * half + 1);
-    const auto n = static_cast<long long>(x.size());
-
-    std::span<double> segment = work.first(length);
-    double windowSum = 0.0;
-    double weightedSum = 0.0;
     double energy = 0.0;
     for (long long j = -half; j <= half; ++j) {
         const double w = 0.5 + 0.5 * std::cos(std::numbers::pi * static_cast<double>(j) / halfLength);
-        const long long i = centre + j;
-        const double sample = (i >= 0 && i < n) ? x[static_cast<std::size_t>(i)] : 0.0;
-        windowSum += w;
-        weightedSum += w * sample;
+        window[static_cast<std::size_t>(j + half)] = w;
         energy += w * w;
-        segment[static_cast<std::size_t>(j + half)] = sample;
+    }
+    const double scale = 1.0 / std::sqrt(energy);
+    for (std::size_t k = 0; k < length; ++k)
+        window[k] *= scale;
+    return length;
+}
+
+void windowedPowerSpectrum(const std::vector<double> &x, long long centre, std::span<const double> window,
+                           RealFft &fft, std::span<double> work, std::span<double> power)
+{
+    const std::size_t length = window.size();
+    const long long first = centre - static_cast<long long>(length / 2);
+    const auto n = static_cast<long long>(x.size());
+    std::span<double> segment = work.first(length);
+    double windowSum = 0.0;
+    double weightedSum = 0.0;
+    for (std::size_t k = 0; k < length; ++k) {
+        const long long i = first + static_cast<long long>(k);
+        const double sample = (i >= 0 && i < n) ? x[static_cast<std::size_t>(i)] : 0.0;
+        segment[k] = sample;
+        windowSum += window[k];
+        weightedSum += window[k] * sample;
     }
     // A recording's DC offset would otherwise spread over the lowest
     // harmonics through the smoothing and the lifter.
     const double mean = weightedSum / windowSum;
-    const double scale = 1.0 / std::sqrt(energy);
-    for (long long j = -half; j <= half; ++j) {
-        const double w = 0.5 + 0.5 * std::cos(std::numbers::pi * static_cast<double>(j) / halfLength);
-        double &value = segment[static_cast<std::size_t>(j + half)];
-        value = (value - mean) * w * scale;
-    }
+    for (std::size_t k = 0; k < length; ++k)
+        segment[k] = (segment[k] - mean) * window[k];
     fft.powerSpectrum(segment, power);
 }
 
 void smoothPowerSpectrum(std::span<const double> power, double f0, double fs, int fftLength,
-                         std::span<double> smoothed)
+                         std::span<double> smoothed, SmoothingScratch &scratch)
 {
     const double halfWidth = f0 * fftLength / (3.0 * fs); // [bins]
-    const MirroredIntegral integral(power, static_cast<int>(std::ceil(halfWidth)) + 2);
+    const auto whole = static_cast<std::size_t>(halfWidth);
+    const std::size_t margin = whole + 3;
+    mirrorAround(power, margin, scratch.extended);
+    const std::vector<double> &v = scratch.extended;
+    std::vector<double> &sums = scratch.integral;
+    sums.resize(v.size());
+    double sum = 0.0;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+        sums[i] = sum;
+        sum += 0.5 * (v[i] + v[i + 1]);
+    }
+    sums.back() = sum;
+
+    // The window's edges, b + halfWidth and b - halfWidth, sit at the same
+    // fraction between two bins for every b: the integral up to bin i plus a
+    // fraction t of the next interval is S(i) + t v(i) + t^2 (v(i+1) - v(i)) / 2.
+    const double upperT = halfWidth - static_cast<double>(whole);
+    const double lowerT = 1.0 - upperT;
     const double scale = 1.0 / (2.0 * halfWidth);
     for (std::size_t b = 0; b < smoothed.size(); ++b) {
-        const double centre = static_cast<double>(b);
-        smoothed[b] = (integral.at(centre + halfWidth) - integral.at(centre - halfWidth)) * scale;
+        const std::size_t upper = b + margin + whole;
+        const std::size_t lower = b + margin - whole - 1;
+        const double top = sums[upper] + upperT * v[upper] + 0.5 * upperT * upperT * (v[upper + 1] - v[upper]);
+        const double bottom = sums[lower] + lowerT * v[lower] + 0.5 * lowerT * lowerT * (v[lower + 1] - v[lower]);
+        smoothed[b] = (top - bottom) * scale;
     }
 }
 
-void lifterPowerSpectrum(std::span<double> power, double f0, const CheapTrickOptions &options, RealFft &fft,
+void compensatedLifter(double f0, const CheapTrickOptions &options, std::span<double> lifter)
+{
+    const double step = std::numbers::pi * f0 / options.fs; // pi * f0 * tau per quefrency sample
+    // sin(q step) by the three-term recurrence: one sine per frame instead of
+    // one per quefrency, with an error far below the lifter's effect.
+    const double twiceCos = 2.0 * std::cos(step);
+    double previous = 0.0;
+    double s = std::sin(step);
+    lifter[0] = 1.0;
+    for (std::size_t q = 1; q < lifter.size(); ++q) {
+        const double smoothing = s / (step * static_cast<double>(q));
+        // cos(2 q step) = 1 - 2 sin^2(q step)
+        const double compensation = (1.0 - 2.0 * options.q1) + 2.0 * options.q1 * (1.0 - 2.0 * s * s);
+        lifter[q] = smoothing * compensation;
+        const double next = twiceCos * s - previous;
+        previous = s;
+        s = next;
+    }
+}
+
+void lifterPowerSpectrum(std::span<double> power, std::span<const double> lifter, RealFft &fft,
                          std::span<double> work, std::span<std::complex<double>> cepstrum)
 {
     const std::size_t bins = power.size();
@@ -119,19 +139,13 @@ void lifterPowerSpectrum(std::span<double> power, double f0, const CheapTrickOpt
         cepstrum[b] = std::log(std::max(power[b], kPowerFloor));
     fft.inverse(cepstrum.first(bins), work);
 
-    // The lifters are even in quefrency: index N - q carries -q.
-    const auto size = static_cast<std::size_t>(options.fftLength);
-    const double step = std::numbers::pi * f0 / options.fs; // pi * f0 * tau per quefrency sample
+    // The cepstrum is even: index size - q carries quefrency -q.
+    const std::size_t size = work.size();
+    work[0] *= lifter[0];
     for (std::size_t q = 1; q < bins; ++q) {
-        const double phase = step * static_cast<double>(q);
-        const double s = std::sin(phase);
-        const double smoothing = s / phase;
-        // cos(2 phase) = 1 - 2 sin^2(phase)
-        const double compensation = (1.0 - 2.0 * options.q1) + 2.0 * options.q1 * (1.0 - 2.0 * s * s);
-        const double lifter = smoothing * compensation;
-        work[q] *= lifter;
+        work[q] *= lifter[q];
         if (q != size - q)
-            work[size - q] *= lifter;
+            work[size - q] *= lifter[q];
     }
     fft.forward(work, cepstrum.first(bins));
     for (std::size_t b = 0; b < bins; ++b)
@@ -144,18 +158,30 @@ std::vector<std::vector<double>> cheapTrick(const std::vector<double> &x, const 
     RealFft fft(options.fftLength);
     const auto size = static_cast<std::size_t>(options.fftLength);
     const auto bins = static_cast<std::size_t>(fft.bins());
+    std::vector<double> window(size);
+    std::vector<double> lifter(bins);
     std::vector<double> work(size);
     std::vector<double> raw(bins);
     std::vector<std::complex<double>> cepstrum(bins);
+    SmoothingScratch scratch;
 
     std::vector<std::vector<double>> envelopes;
     envelopes.reserve(f0.size());
+    // Window and lifter depend on F0 alone; unvoiced stretches and steady
+    // notes repeat it from frame to frame.
+    double windowF0 = 0.0;
+    std::size_t windowLength = 0;
     for (std::size_t k = 0; k < f0.size(); ++k) {
+        if (f0[k] != windowF0) {
+            windowF0 = f0[k];
+            windowLength = f0AdaptiveWindow(windowF0, options.fs, window);
+            compensatedLifter(windowF0, options, lifter);
+        }
         const long long centre = static_cast<long long>(k) * options.shift;
-        f0AdaptivePowerSpectrum(x, centre, f0[k], options.fs, fft, work, raw);
+        windowedPowerSpectrum(x, centre, std::span<const double>(window).first(windowLength), fft, work, raw);
         std::vector<double> envelope(bins);
-        smoothPowerSpectrum(raw, f0[k], options.fs, options.fftLength, envelope);
-        lifterPowerSpectrum(envelope, f0[k], options, fft, work, cepstrum);
+        smoothPowerSpectrum(raw, f0[k], options.fs, options.fftLength, envelope, scratch);
+        lifterPowerSpectrum(envelope, lifter, fft, work, cepstrum);
         envelopes.push_back(std::move(envelope));
     }
     return envelopes;

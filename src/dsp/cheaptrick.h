@@ -41,24 +41,41 @@ std::vector<std::vector<double>> cheapTrick(const std::vector<double> &x, const 
                                             const CheapTrickOptions &options);
 
 // The stages, each on one frame, for callers and tests that need them alone.
-// `fft` must have options.fftLength points and `work` room for as many values.
+// `fft` must have options.fftLength points and `work` as many values.
 
-// Stage 1: power spectrum of the Hann window of 3 fs / f0 samples around
-// sample `centre`, the window scaled to unit energy and the signal's
-// window-weighted mean removed first. Writes fftLength / 2 + 1 values.
-void f0AdaptivePowerSpectrum(const std::vector<double> &x, long long centre, double f0, double fs, RealFft &fft,
-                             std::span<double> work, std::span<double> power);
+// Stage 1, the window: Hann over 2 floor(1.5 fs / f0) + 1 samples (three
+// periods), scaled to unit energy, so that the power of stationary noise
+// does not depend on F0. `window` needs room for that many values, at most
+// fftLength when f0 >= cheapTrickLowestF0; returns the length.
+std::size_t f0AdaptiveWindow(double f0, double fs, std::span<double> window);
+
+// Stage 1, the spectrum: power spectrum of the window centred on sample
+// `centre`, after removing the signal's window-weighted mean. Writes
+// fftLength / 2 + 1 values.
+void windowedPowerSpectrum(const std::vector<double> &x, long long centre, std::span<const double> window,
+                           RealFft &fft, std::span<double> work, std::span<double> power);
+
+// Work space of stage 2, grown on first use and reused by later frames.
+struct SmoothingScratch
+{
+    std::vector<double> extended;
+    std::vector<double> integral;
+};
 
 // Stage 2: each bin becomes the mean of the power spectrum over +-f0 / 3
 // around it, the spectrum taken as linear between bins and as mirrored at
 // 0 Hz and at fs / 2. power and smoothed hold fftLength / 2 + 1 values and
 // may not be the same.
 void smoothPowerSpectrum(std::span<const double> power, double f0, double fs, int fftLength,
-                         std::span<double> smoothed);
+                         std::span<double> smoothed, SmoothingScratch &scratch);
+
+// Stage 3, the lifter: smoothing times compensation lifter at quefrencies
+// 0 .. fftLength / 2 [samples] (lifter.size() values).
+void compensatedLifter(double f0, const CheapTrickOptions &options, std::span<double> lifter);
 
 // Stage 3: the liftered log spectrum, returned as linear power in place.
-// `cepstrum` needs fftLength / 2 + 1 complex values of room.
-void lifterPowerSpectrum(std::span<double> power, double f0, const CheapTrickOptions &options, RealFft &fft,
+// `cepstrum` needs fftLength / 2 + 1 values.
+void lifterPowerSpectrum(std::span<double> power, std::span<const double> lifter, RealFft &fft,
                          std::span<double> work, std::span<std::complex<double>> cepstrum);
 
 } // namespace dsp
