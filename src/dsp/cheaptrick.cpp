@@ -41,13 +41,23 @@ std::size_t f0AdaptiveWindow(double f0, double fs, std::span<double> window)
 {
     // Half length [samples]: the window spans 1.5 periods on either side.
     const double halfLength = 1.5 * fs / f0;
-    const auto half = static_cast<long long>(halfLength);
-    const auto length = static_cast<std::size_t>(2 * half + 1);
+    const auto half = static_cast<std::size_t>(halfLength);
+    const std::size_t length = 2 * half + 1;
+    // cos(j pi / halfLength) for j = 0, 1, ... by the three-term recurrence:
+    // one cosine per window instead of one per sample.
+    const double step = std::numbers::pi / halfLength;
+    const double twiceCos = 2.0 * std::cos(step);
+    double previous = std::cos(step); // cos(-step)
+    double c = 1.0;
     double energy = 0.0;
-    for (long long j = -half; j <= half; ++j) {
-        const double w = 0.5 + 0.5 * std::cos(std::numbers::pi * static_cast<double>(j) / halfLength);
-        window[static_cast<std::size_t>(j + half)] = w;
-        energy += w * w;
+    for (std::size_t j = 0; j <= half; ++j) {
+        const double w = 0.5 + 0.5 * c;
+        window[half + j] = w;
+        window[half - j] = w;
+        energy += (j == 0 ? 1.0 : 2.0) * w * w;
+        const double next = twiceCos * c - previous;
+        previous = c;
+        c = next;
     }
     const double scale = 1.0 / std::sqrt(energy);
     for (std::size_t k = 0; k < length; ++k)
@@ -119,9 +129,10 @@ void compensatedLifter(double f0, const CheapTrickOptions &options, std::span<do
     const double twiceCos = 2.0 * std::cos(step);
     double previous = 0.0;
     double s = std::sin(step);
+    const double inverseStep = 1.0 / step;
     lifter[0] = 1.0;
     for (std::size_t q = 1; q < lifter.size(); ++q) {
-        const double smoothing = s / (step * static_cast<double>(q));
+        const double smoothing = s * inverseStep / static_cast<double>(q);
         // cos(2 q step) = 1 - 2 sin^2(q step)
         const double compensation = (1.0 - 2.0 * options.q1) + 2.0 * options.q1 * (1.0 - 2.0 * s * s);
         lifter[q] = smoothing * compensation;
