@@ -2,6 +2,7 @@
 
 #include "dsp/cheaptrick.h"
 #include "dsp/framing.h"
+#include "dsp/stonemask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,12 @@ std::vector<double> SpectrumExtraction::framesF0(const std::vector<double> &wave
 {
     std::vector<double> fitted(f0.begin(), f0.begin() + std::min(f0.size(), frameCount(wave.size())));
     fitted.resize(frameCount(wave.size()), f0.empty() ? 0.0 : f0.back());
+    if (m_f0Refinement) {
+        std::vector<double> refined = stoneMask(wave, m_sampleRate, m_frameShift, fitted);
+        if (refined.size() == fitted.size())
+            fitted = std::move(refined);
+    }
+    // Refinement may move a voiced frame below what the window can resolve.
     const double lowest = lowestF0();
     for (double &value : fitted) {
         if (!(value >= lowest))
@@ -78,8 +85,6 @@ bool SpectrumExtraction::Run(const std::vector<double> &wave, const std::vector<
     if (!std::all_of(wave.begin(), wave.end(), [](double v) { return std::isfinite(v); }))
         return false;
     if (!acceptsF0(f0))
-        return false;
-    if (m_f0Refinement)
         return false;
 
     CheapTrickOptions options;

@@ -18,7 +18,8 @@ public:
     // fftLength [samples], frameShift [samples], sampleRate [Hz]. Valid when
     // fftLength is a power of two above 3, frameShift >= 1,
     // 8000 <= sampleRate <= 98000 and the algorithm is known. With
-    // f0Refinement, F0 is first corrected against the wave.
+    // f0Refinement, each voiced frame's F0 is first corrected against the
+    // wave by StoneMask (dsp/stonemask.h).
     SpectrumExtraction(int fftLength, int frameShift, double sampleRate, bool f0Refinement, Algorithm algorithm);
 
     bool IsValid() const { return m_valid; }
@@ -28,7 +29,7 @@ public:
     // k * frameShift. f0 [Hz] per frame, 0 when unvoiced: a longer list is
     // cut, a shorter one extended with its last value, an empty one counts as
     // all unvoiced. Unvoiced frames, and frames whose F0 lies below
-    // lowestF0(), are analysed at 500 Hz.
+    // lowestF0() after refinement, are analysed at 500 Hz.
     // Returns false, leaving `spectrum` untouched, when the object is not
     // valid, `spectrum` is null, the wave is empty or holds a non-finite
     // value, an F0 value is negative, above sampleRate / 2 or not finite, or

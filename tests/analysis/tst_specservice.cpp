@@ -77,6 +77,7 @@ private slots:
     void frameCounts();
     void spectrumMessages_data();
     void spectrumMessages();
+    void refinement();
     void cepstrumOrders_data();
     void cepstrumOrders();
     void cepstrumFailures_data();
@@ -176,6 +177,21 @@ void TestSpecService::spectrumMessages()
     const Frames spectrum = service.getSpec(wave, f0, fftLength, 32, fs, kNoRefinement);
     QCOMPARE(cap.messages(), messages);
     QCOMPARE(spectrum.empty(), !messages.constLast().startsWith(QStringLiteral("First spectrum frame size=")));
+}
+
+// The application's default: F0 refined against the samples first.
+void TestSpecService::refinement()
+{
+    SpecService service;
+    LogCapture cap;
+    const Contour wave = note(8000);
+    const Frames refined = service.getSpec(wave, Contour(250, 224.0), 1024, 32, kFs, true);
+    QCOMPARE(refined.size(), std::size_t(250));
+    QCOMPARE(cap.messages(),
+             (QStringList{"Start: getSpec - inputWaveData.size=8000, f0.size=250, fftLength=1024, frameShift=32, "
+                          "sampleRate=8000, f0Refinement=1",
+                          "Finish: getSpec - result.size=250", "First spectrum frame size=513"}));
+    QVERIFY(refined != service.getSpec(wave, Contour(250, 224.0), 1024, 32, kFs, false));
 }
 
 void TestSpecService::cepstrumOrders_data()

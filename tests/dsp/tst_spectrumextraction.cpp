@@ -50,9 +50,9 @@ Contour tone(double frequency, int samples, double amplitude = 3000.0)
     return x;
 }
 
-Frames run(const Contour &wave, const Contour &f0, int fftLength = 1024, int shift = 32)
+Frames run(const Contour &wave, const Contour &f0, int fftLength = 1024, int shift = 32, bool refine = false)
 {
-    const SpectrumExtraction extraction(fftLength, shift, kFs, false, SpectrumExtraction::kWorld);
+    const SpectrumExtraction extraction(fftLength, shift, kFs, refine, SpectrumExtraction::kWorld);
     Frames spectrum;
     if (!extraction.Run(wave, f0, &spectrum))
         return {};
@@ -76,6 +76,7 @@ private slots:
     void unvoicedFramesUse500Hz();
     void envelopePeaksAtFormants_data();
     void envelopePeaksAtFormants();
+    void refinementCorrectsDetunedF0();
     void powerScalesWithSquaredAmplitude();
     void silenceGivesAFiniteFlatEnvelope();
 };
@@ -242,6 +243,31 @@ void TestSpectrumExtraction::envelopePeaksAtFormants()
                 QFAIL(qPrintable(QStringLiteral("no peak near %1 Hz in frame %2").arg(formant).arg(frame)));
         }
     }
+}
+
+// An F0 3 % off widens the window and the smoothing by 3 %; refinement pulls
+// it back, so the envelope comes out as with the true F0. Unvoiced frames are
+// not refined.
+void TestSpectrumExtraction::refinementCorrectsDetunedF0()
+{
+    const Contour wave = vowel(220.0, {660.0, 1100.0, 2420.0}, 8000);
+    const auto distance = [](const Frames &a, const Frames &b) {
+        double sum = 0.0;
+        for (std::size_t k = 50; k < 200; ++k) {
+            for (std::size_t bin = 0; bin < a[k].size(); ++bin)
+                sum += std::fabs(std::log(a[k][bin] / b[k][bin]));
+        }
+        return sum;
+    };
+    const Frames truth = run(wave, Contour(250, 220.0));
+    const Contour detuned(250, 220.0 * 1.03);
+    const Frames plain = run(wave, detuned);
+    const Frames refined = run(wave, detuned, 1024, 32, true);
+    QCOMPARE(refined.size(), std::size_t(250));
+    QVERIFY2(distance(refined, truth) < 0.1 * distance(plain, truth),
+             qPrintable(QStringLiteral("refined %1, plain %2").arg(distance(refined, truth)).arg(distance(plain, truth))));
+
+    QCOMPARE(run(wave, Contour{}, 1024, 32, true), run(wave, Contour{}));
 }
 
 // Every stage is linear in power or, for the lifter, keeps the mean log level,
