@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "api/fileapi.h"
+#include "api/settingsapi.h"
 #include "api/statisticsapi.h"
 #include "log/filelogger.h"
 #include "log/qmllogger.h"
@@ -51,6 +52,7 @@ void StartUp::registerNativeTypes()
     // Start-up order: AudioApi, FileApi, WavFileApi, AnalysisApi, SettingsApi,
     // StatisticsApi, then the QmlLogger singleton.
     qmlRegisterType<FileApi>("by.tarvik.file", 1, 0, "FileApi");
+    qmlRegisterType<SettingsApi>("by.tarvik.settings", 1, 0, "SettingsApi");
     qmlRegisterType<StatisticsApi>("by.tarvik.statistics", 1, 0, "StatisticsApi");
     qmlRegisterSingletonType<QmlLogger>("by.tarvik.logger", 1, 0, "QmlLogger", QmlLogger::create);
 }

@@ -12,3 +12,6 @@
 #define QLOG_INFO QtLogStream(QtLogger::Info, QStringLiteral(TARVIK_LOG_FILE), __LINE__, QString::fromLatin1(__func__))
 #define QLOG_WARNING QtLogStream(QtLogger::Warning, QStringLiteral(TARVIK_LOG_FILE), __LINE__, QString::fromLatin1(__func__))
 #define QLOG_CRITICAL QtLogStream(QtLogger::Critical, QStringLiteral(TARVIK_LOG_FILE), __LINE__, QString::fromLatin1(__func__))
+
+// The Qt-string form of LOG_AS; the function name is a QString.
+#define QLOG_AS(level, function) QtLogStream(QtLogger::level, QStringLiteral(TARVIK_LOG_FILE), __LINE__, function)
