@@ -361,7 +361,7 @@ void logSetterExit(const Descriptor &setting, Outcome outcome)
 
 // Pixel size of the application's default font: 14 scaled by the
 // multiplier, halves rounded away from zero.
-void applyFontSize(double multiplier)
+void setApplicationFontSize(double multiplier)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
@@ -440,7 +440,7 @@ void SettingsApi::load()
     QLOG_DEBUG << "Start: load";
     m_settings = Settings::loadSettings();
     updateTranslator();
-    applyFontSize(m_settings.fontSizeMultiplier);
+    applyFontSize();
     emitEveryPropertyChange();
     emit settingsChanged();
     QLOG_DEBUG << "Finish: load";
@@ -497,42 +497,37 @@ auto SettingsApi::read(const Descriptor &setting) const
 }
 
 template <typename Descriptor, typename Value>
-void SettingsApi::write(const Descriptor &setting, const Value &value)
+void SettingsApi::write(const Descriptor &setting, const Value &value, Step afterStore, Step afterSave)
 {
     logSetterEntry(setting, value);
     const Outcome outcome = assign(m_settings, setting, value);
     if (outcome == Outcome::Changed) {
+        if (afterStore)
+            (this->*afterStore)();
         save();
+        if (afterSave)
+            (this->*afterSave)();
         emit(this->*setting.changed)();
     }
     logSetterExit(setting, outcome);
 }
 
-// The language reloads its catalogue after the save, so languageChanged finds
-// the interface already retranslated.
-void SettingsApi::setLanguage(const QString &value)
+void SettingsApi::applyFontSize()
 {
-    logSetterEntry(kLanguage, value);
-    const Outcome outcome = assign(m_settings, kLanguage, value);
-    if (outcome == Outcome::Changed) {
-        save();
-        updateTranslator();
-        emit languageChanged();
-    }
-    logSetterExit(kLanguage, outcome);
+    setApplicationFontSize(m_settings.fontSizeMultiplier);
 }
 
 // The font follows the multiplier before the save announces the change.
 void SettingsApi::setFontSizeMultiplier(double value)
 {
-    logSetterEntry(kFontSizeMultiplier, value);
-    const Outcome outcome = assign(m_settings, kFontSizeMultiplier, value);
-    if (outcome == Outcome::Changed) {
-        applyFontSize(m_settings.fontSizeMultiplier);
-        save();
-        emit fontSizeMultiplierChanged();
-    }
-    logSetterExit(kFontSizeMultiplier, outcome);
+    write(kFontSizeMultiplier, value, &SettingsApi::applyFontSize);
+}
+
+// The catalogue is reloaded after the save, so languageChanged finds the
+// interface already retranslated.
+void SettingsApi::setLanguage(const QString &value)
+{
+    write(kLanguage, value, nullptr, &SettingsApi::updateTranslator);
 }
 
 QString SettingsApi::language() const { return read(kLanguage); }

@@ -490,14 +490,19 @@ private:
     // Loads "tarvik_<language>.qm" from the executable's folder and has the
     // engine retranslate the interface.
     void updateTranslator();
+    // Sets the application's default font from fontSizeMultiplier.
+    void applyFontSize();
     void emitEveryPropertyChange();
 
+    using Step = void (SettingsApi::*)();
+
     // The accessor pattern shared by all properties; the descriptors and
-    // their rules live in the source file.
+    // their rules live in the source file. A setter that changes the value
+    // runs afterStore, saves, runs afterSave, then emits the change signal.
     template <typename Descriptor>
     auto read(const Descriptor &setting) const;
     template <typename Descriptor, typename Value>
-    void write(const Descriptor &setting, const Value &value);
+    void write(const Descriptor &setting, const Value &value, Step afterStore = nullptr, Step afterSave = nullptr);
 
     AppSettings m_settings;
     QTranslator m_translator;
