@@ -1,4 +1,4 @@
-#include "settingsapi.h"
+#include "api/settingsapi.h"
 
 #include "api/helpers/settings.h"
 #include "api/helpers/statistics.h"
