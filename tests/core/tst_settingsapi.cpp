@@ -624,18 +624,21 @@ void TestSettingsApi::saveAlwaysRewritesAndSignals()
     QCOMPARE(ini.value(QStringLiteral("DP/dtwDistanceLimit")).toDouble(), 100.0);
 }
 
-// The file cannot be written: the warning is logged, and the interface keeps
-// the value it was given.
+// The file cannot be written (its folder is a regular file): the warning is
+// logged, and the interface keeps the value it was given.
 void TestSettingsApi::failedSaveKeepsTheNewValue()
 {
-    QVERIFY(QDir().mkpath(settingsFile()));
+    QVERIFY(QDir(m_data->dataDir()).removeRecursively());
+    QFile blocker(m_data->dataDir());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     SettingsApi api;
     SignalRecorder recorder(&api);
     const LogCapture log;
     api.setTheme(QStringLiteral("dark"));
     QCOMPARE(api.theme(), QStringLiteral("dark"));
     QCOMPARE(recorder.names, (QByteArrayList{"settingsChanged", "themeChanged"}));
-    QVERIFY(log.containsPart(QStringLiteral("Failed to save settings.")));
+    QVERIFY(log.containsPart(QStringLiteral("Failed to save settings. Status: QSettings::AccessError")));
 }
 
 void TestSettingsApi::shippedCataloguesLoad_data()
