@@ -88,13 +88,16 @@ void realFftForward(benchmark::State &state)
 
 BENCHMARK(trackCorpus)
     ->ArgNames({"algorithm", "noisy"})
-    ->ArgsProduct({{dsp::PitchExtraction::kRapt, dsp::PitchExtraction::kSwipe, dsp::PitchExtraction::kDio}, {0, 1}})
+    ->ArgsProduct({{dsp::PitchExtraction::kRapt, dsp::PitchExtraction::kSwipe, dsp::PitchExtraction::kDio,
+                    dsp::PitchExtraction::kHarvest},
+                   {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(trackOneSecond)
     ->ArgName("algorithm")
     ->Arg(dsp::PitchExtraction::kRapt)
     ->Arg(dsp::PitchExtraction::kSwipe)
     ->Arg(dsp::PitchExtraction::kDio)
+    ->Arg(dsp::PitchExtraction::kHarvest)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(realFftForward)->RangeMultiplier(2)->Range(256, 8192);
 

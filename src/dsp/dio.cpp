@@ -1,6 +1,5 @@
 #include "dsp/dio.h"
 
-#include "dsp/decimation.h"
 #include "dsp/framing.h"
 #include "dsp/intervalf0.h"
 #include "dsp/meansquare.h"
@@ -16,9 +15,9 @@ namespace dsp {
 
 namespace {
 
-// The decimated rate is about this multiple of f0Max: the highest channel
-// passes up to twice its nominal F0 and the decimation filter cuts at 0.9
-// of the new Nyquist rate.
+// Channel outputs are decimated to no less than this multiple of f0Max (and
+// to a Nyquist rate above every channel's band), which leaves several
+// samples per period for locating the events.
 constexpr double kRateOverF0Max = 4.5;
 // A channel's candidate counts within this factor of its nominal F0 beyond
 // half its share of the octave, so neighbouring channels overlap.
@@ -99,12 +98,13 @@ Candidates candidates(std::span<const double> x, const DioOptions &o)
     result.f0.assign(result.frames * result.channels, 0.0);
     result.spread.assign(result.frames * result.channels, std::numeric_limits<double>::infinity());
 
-    const int factor = std::max(1, static_cast<int>(std::floor(o.fs / (kRateOverF0Max * o.f0Max))));
-    const double rate = o.fs / factor;
-    const std::vector<double> low = decimate(x, factor);
     // Impulse responses last a few periods of the lowest channel.
-    const auto padding = static_cast<std::size_t>(std::ceil(8.0 * rate / o.f0Min));
-    ZeroPhaseFilter filter(low, rate, padding);
+    const auto padding = static_cast<std::size_t>(std::ceil(8.0 * o.fs / o.f0Min));
+    ZeroPhaseFilter filter(x, o.fs, padding);
+    const double spread = std::exp2(halfRange(o)) * kRangeMargin;
+    const double highestStop = 2.0 * nominal.back() / spread;
+    const int factor = filter.decimationFor(std::max(highestStop, 0.5 * kRateOverF0Max * o.f0Max));
+    const double rate = o.fs / factor;
 
     std::vector<double> positions(result.frames);
     for (std::size_t i = 0; i < result.frames; ++i)
@@ -113,13 +113,13 @@ Candidates candidates(std::span<const double> x, const DioOptions &o)
     const std::vector<double> power = frameMeanSquare(x, o.shift, result.frames, half);
     const double silence = kSilenceFloor * meanSquare(x);
 
-    const double spread = std::exp2(halfRange(o)) * kRangeMargin;
+    std::vector<double> y;
     for (std::size_t c = 0; c < result.channels; ++c) {
         const double f = nominal[c];
         const double lowest = std::max(o.f0Min, f / spread);
         const double highest = std::min(o.f0Max, f * spread);
-        const std::vector<double> y
-            = filter.apply([&](double hz) { return channelGain(hz, f, kLowCut * o.f0Min, o); });
+        filter.apply([&](double hz) { return channelGain(hz, f, kLowCut * o.f0Min, o); }, 0.5 * kLowCut * o.f0Min,
+                     2.0 * f / spread, factor, y);
         // Intervals within a period of the lowest F0 in range count for a frame.
         const IntervalF0 estimate = intervalF0(y, rate, positions, rate / lowest);
         for (std::size_t i = 0; i < result.frames; ++i) {

@@ -6,8 +6,8 @@
 // 2009, followed by StoneMask refinement (dsp/stonemask.h).
 //
 // Stages, in the paper's order:
-//   1. the signal, decimated to about 4.5 times the highest F0, is low-pass
-//      filtered at several cut-offs, channelsPerOctave per octave: channel c
+//   1. the signal is low-pass filtered at several cut-offs (each output
+//      decimated to at least 4.5 times the highest F0), channelsPerOctave per octave: channel c
 //      is built for F0 near its nominal frequency f_c and passes it flat,
 //      while it removes 2 * F0, so its output is close to a sine when F0
 //      lies within a quarter octave of f_c;

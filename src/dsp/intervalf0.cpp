@@ -15,18 +15,23 @@ struct EventSeries
     std::vector<double> f0;
 };
 
-// Events where `v` crosses 0 upwards (or downwards when `rising` is false),
-// at fractional positions found by linear interpolation; v[n] stands at
-// position n + offset.
-std::vector<double> crossings(std::span<const double> v, bool rising, double offset)
+// Events where y (or, with `ofSlope`, its first difference) crosses 0
+// upwards (or downwards when `rising` is false), at fractional positions
+// found by linear interpolation. Difference n stands between y[n] and
+// y[n + 1], at position n + 0.5.
+std::vector<double> crossings(std::span<const double> y, bool rising, bool ofSlope)
 {
     std::vector<double> at;
-    for (std::size_t n = 1; n < v.size(); ++n) {
-        const double a = v[n - 1];
-        const double b = v[n];
+    const std::size_t count = ofSlope ? y.size() - 1 : y.size();
+    const double offset = ofSlope ? 0.5 : 0.0;
+    auto value = [&](std::size_t n) { return ofSlope ? y[n + 1] - y[n] : y[n]; };
+    double a = value(0);
+    for (std::size_t n = 1; n < count; ++n) {
+        const double b = value(n);
         const bool crosses = rising ? (a < 0.0 && b >= 0.0) : (a >= 0.0 && b < 0.0);
         if (crosses)
             at.push_back(static_cast<double>(n - 1) + offset + a / (a - b));
+        a = b;
     }
     return at;
 }
@@ -57,14 +62,9 @@ IntervalF0 intervalF0(std::span<const double> y, double fs, std::span<const doub
     result.spread.assign(positions.size(), std::numeric_limits<double>::infinity());
     if (y.size() < 3)
         return result;
-    // Peaks and dips are the downward and upward zero crossings of the first
-    // difference, whose sample n stands between y[n] and y[n + 1].
-    std::vector<double> slope(y.size() - 1);
-    for (std::size_t n = 0; n + 1 < y.size(); ++n)
-        slope[n] = y[n + 1] - y[n];
-    const std::array<EventSeries, 4> all{series(crossings(y, true, 0.0), fs), series(crossings(y, false, 0.0), fs),
-                                         series(crossings(slope, false, 0.5), fs),
-                                         series(crossings(slope, true, 0.5), fs)};
+    // Peaks and dips are the downward and upward zero crossings of the first difference.
+    const std::array<EventSeries, 4> all{series(crossings(y, true, false), fs), series(crossings(y, false, false), fs),
+                                         series(crossings(y, false, true), fs), series(crossings(y, true, true), fs)};
     // Positions ascend, so each series is walked once.
     std::array<std::size_t, 4> first{};
     std::vector<double> values;

@@ -11,8 +11,11 @@ namespace dsp {
 // same bits.
 double meanSquare(std::span<const double> x);
 
-// Mean square of x over the 2 * half + 1 samples centred on each frame
-// centre i * shift, for `frames` frames; samples outside x count as 0.
+// Mean square of x over the 2 * half + 1 samples centred on each of
+// `centres` [samples, rounded to the nearest]; samples outside x count as 0.
+std::vector<double> meanSquareAround(std::span<const double> x, std::span<const double> centres, long half);
+
+// The same around the frame centres i * shift, for `frames` frames.
 std::vector<double> frameMeanSquare(std::span<const double> x, int shift, std::size_t frames, long half);
 
 } // namespace dsp

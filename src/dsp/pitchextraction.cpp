@@ -2,6 +2,7 @@
 
 #include "dsp/dio.h"
 #include "dsp/framing.h"
+#include "dsp/harvest.h"
 #include "dsp/rapt.h"
 #include "dsp/swipe.h"
 
@@ -14,11 +15,12 @@ namespace {
 
 constexpr double kSwipeDefaultThreshold = 0.3;
 constexpr double kDioDefaultAllowedRange = 0.1;
+constexpr double kHarvestDefaultThreshold = 0.5;
 
 bool implemented(PitchExtraction::Algorithm algorithm)
 {
     return algorithm == PitchExtraction::kRapt || algorithm == PitchExtraction::kSwipe
-        || algorithm == PitchExtraction::kDio;
+        || algorithm == PitchExtraction::kDio || algorithm == PitchExtraction::kHarvest;
 }
 
 } // namespace
@@ -71,6 +73,17 @@ std::vector<double> PitchExtraction::track(const std::vector<double> &wave) cons
         options.f0Max = m_upperF0;
         options.allowedRange = m_voicingThreshold > 0.0 ? m_voicingThreshold : kDioDefaultAllowedRange;
         return dio(wave, options);
+    }
+    if (m_algorithm == kHarvest) {
+        HarvestOptions options;
+        options.fs = m_sampleRate;
+        options.shift = m_frameShift;
+        options.f0Min = m_lowerF0;
+        options.f0Max = m_upperF0;
+        // Thresholds of 1 or more could voice nothing; 0 or below selects the default.
+        options.voicingThreshold = m_voicingThreshold > 0.0 && m_voicingThreshold < 1.0 ? m_voicingThreshold
+                                                                                        : kHarvestDefaultThreshold;
+        return harvest(wave, options);
     }
     return {};
 }

@@ -15,10 +15,14 @@
 //           estimates of a voiced frame (see dsp/dio.h), useful range
 //           0.02 .. 0.3; larger values give more voiced frames. A value of 0
 //           or below selects the default of 0.1.
-//   kReaper unvoiced cost; kHarvest voicing threshold. These trackers are
-//           not implemented yet: an object built for them reports
-//           IsValid() == false and Run() returns false, so callers report an
-//           initialisation failure instead of using made-up output.
+//   kHarvest periodicity a voiced frame needs (normalised correlation at
+//           the candidate's period, see dsp/harvest.h), useful range
+//           0.3 .. 0.8; higher values give fewer voiced frames. A value
+//           outside 0 .. 1 (exclusive), such as the settings' 0.0, selects
+//           the default of 0.5.
+//   kReaper unvoiced cost. Not implemented yet: an object built for it
+//           reports IsValid() == false and Run() returns false, so callers
+//           report an initialisation failure instead of using made-up output.
 
 #include <cstddef>
 #include <vector>
@@ -42,8 +46,8 @@ public:
     // Tracks F0 over `wave` (unscaled sample values, e.g. -32768 .. 32767 for
     // 16-bit audio). On success f0 holds ceil(wave.size() / frameShift)
     // values, frame i centred on sample i * frameShift, F0 [Hz] or 0 when
-    // unvoiced; epochs is cleared and polarity set to 0 (RAPT, SWIPE' and DIO
-    // locate no glottal epochs); either may be null.
+    // unvoiced; epochs is cleared and polarity set to 0 (RAPT, SWIPE', DIO and
+    // Harvest locate no glottal epochs); either may be null.
     // Returns false, leaving the outputs untouched, when the object is not
     // valid, f0 is null, the wave is empty or holds a non-finite value, or
     // (RAPT) the wave is shorter than the correlation window plus two frames.

@@ -63,7 +63,10 @@ void addAlgorithms()
 const std::vector<std::pair<PitchExtraction::Algorithm, const char *>> &trackers()
 {
     static const std::vector<std::pair<PitchExtraction::Algorithm, const char *>> all{
-        {PitchExtraction::kRapt, "RAPT"}, {PitchExtraction::kSwipe, "SWIPE"}, {PitchExtraction::kDio, "DIO"}};
+        {PitchExtraction::kRapt, "RAPT"},
+        {PitchExtraction::kSwipe, "SWIPE"},
+        {PitchExtraction::kDio, "DIO"},
+        {PitchExtraction::kHarvest, "Harvest"}};
     return all;
 }
 
@@ -95,6 +98,7 @@ private slots:
         QTest::addRow("defaults, SWIPE") << 32 << 8000.0 << 80.0 << 500.0 << 1 << true;
         QTest::addRow("defaults, DIO") << 32 << 8000.0 << 80.0 << 500.0 << 3 << true;
         QTest::addRow("DIO at 44.1 kHz") << 32 << 44100.0 << 80.0 << 500.0 << 3 << true;
+        QTest::addRow("defaults, Harvest") << 32 << 8000.0 << 80.0 << 500.0 << 4 << true;
         QTest::addRow("shift 1") << 1 << 8000.0 << 80.0 << 500.0 << 0 << true;
         QTest::addRow("shift 0") << 0 << 8000.0 << 80.0 << 500.0 << 0 << false;
         QTest::addRow("shift negative") << -32 << 8000.0 << 80.0 << 500.0 << 1 << false;
@@ -113,7 +117,6 @@ private slots:
         QTest::addRow("upper infinite") << 32 << 8000.0 << 80.0 << std::numeric_limits<double>::infinity() << 0 << false;
         // Not implemented yet: must not pretend to work.
         QTest::addRow("REAPER") << 32 << 8000.0 << 80.0 << 500.0 << 2 << false;
-        QTest::addRow("Harvest") << 32 << 8000.0 << 80.0 << 500.0 << 4 << false;
         QTest::addRow("algorithm 5") << 32 << 8000.0 << 80.0 << 500.0 << 5 << false;
         QTest::addRow("algorithm -1") << 32 << 8000.0 << 80.0 << 500.0 << -1 << false;
     }
@@ -285,6 +288,8 @@ private slots:
         QTest::addRow("SWIPE missing") << PitchExtraction::kSwipe << 0.0;
         // DIO follows the fundamental itself: a weak one still works, a missing one cannot.
         QTest::addRow("DIO -20 dB") << PitchExtraction::kDio << 0.1;
+        QTest::addRow("Harvest -20 dB") << PitchExtraction::kHarvest << 0.1;
+        QTest::addRow("Harvest missing") << PitchExtraction::kHarvest << 0.0;
     }
 
     // The pitch of a tone is its period, not its strongest harmonic: no frame
@@ -321,6 +326,8 @@ private slots:
         QTest::addRow("RAPT") << PitchExtraction::kRapt << 12345u;
         QTest::addRow("SWIPE") << PitchExtraction::kSwipe << 12345u;
         QTest::addRow("SWIPE other noise") << PitchExtraction::kSwipe << 777u;
+        QTest::addRow("Harvest") << PitchExtraction::kHarvest << 12345u;
+        QTest::addRow("Harvest other noise") << PitchExtraction::kHarvest << 777u;
     }
 
     // A note whose fundamental is 20 dB weak, /a/ (its fourth harmonic on the
@@ -409,6 +416,8 @@ private slots:
         QTest::addRow("SWIPE clean") << PitchExtraction::kSwipe << false;
         QTest::addRow("SWIPE 20 dB SNR") << PitchExtraction::kSwipe << true;
         QTest::addRow("DIO clean") << PitchExtraction::kDio << false;
+        QTest::addRow("Harvest clean") << PitchExtraction::kHarvest << false;
+        QTest::addRow("Harvest 20 dB SNR") << PitchExtraction::kHarvest << true;
     }
 
     // Regression guard on the benchmark corpus (notes from 80 to 700 Hz,

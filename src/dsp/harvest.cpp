@@ -1,0 +1,269 @@
+#include "dsp/harvest.h"
+
+#include "dsp/dot.h"
+#include "dsp/framing.h"
+#include "dsp/interpolation.h"
+#include "dsp/intervalf0.h"
+#include "dsp/meansquare.h"
+#include "dsp/sincinterpolator.h"
+#include "dsp/stonemask.h"
+#include "dsp/zerophasefilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+namespace dsp {
+
+namespace {
+
+// Band outputs are decimated to no less than this multiple of f0Max (and to
+// a Nyquist rate above every band), as in DIO.
+constexpr double kRateOverF0Max = 4.5;
+// A band whose output stays 40 dB below the signal around a frame gives no
+// candidate there: its zero crossings would follow residues.
+constexpr double kBandFloor = 1e-4;
+// Periodicity is weighted down by kLagWeight * lag / longest lag, so that
+// of two equally periodic candidates (F0 and F0 / n) the higher one wins.
+constexpr double kLagWeight = 0.1;
+// A channel's candidates count within this factor beyond half its share of
+// the octave, so neighbouring channels overlap.
+constexpr double kRangeMargin = 1.06;
+// Candidates closer than this ratio are one candidate (the one of lower spread).
+constexpr double kMergeRatio = 1.03;
+// At most this many candidates per frame, those of lowest spread.
+constexpr std::size_t kMaxCandidates = 8;
+// Subharmonics F0 / 2 .. F0 / kSubharmonics of each band's estimate are
+// candidates as well, with this much added to their spread.
+constexpr int kSubharmonics = 2;
+constexpr double kSubharmonicSpread = 0.05;
+// Periodicity window [s].
+constexpr double kWindow = 0.01;
+// Periodicity is measured at this rate or above: at 8 kHz the correlation
+// peak of a vowel with strong high formants is a few samples wide, and a
+// lag half a sample off it understates the periodicity.
+constexpr double kPeriodicityRate = 16000.0; // [Hz]
+// Share of a candidate's spread added to its cost.
+constexpr double kSpreadWeight = 2.0;
+// Path costs, as in DIO: per octave of F0 change per 10 ms of frame step,
+// and per change of voicing.
+constexpr double kJumpCost = 5.0;
+constexpr double kVoicingChangeCost = 1.0;
+constexpr double kCostFrameStep = 0.01; // [s]
+// Below -80 dB of the signal's mean power a frame is silent (no candidate).
+constexpr double kSilenceFloor = 1e-8;
+
+double rangeFactor(const HarvestOptions &o)
+{
+    return std::exp2(0.5 / o.channelsPerOctave) * kRangeMargin;
+}
+
+// Gain of the channel centred on `centre` [Hz]: flat across its range,
+// raised-cosine flanks reaching 0 at half the bottom of the range and at
+// twice it, so the band holds the fundamental and never its second harmonic.
+double bandGain(double f, double centre, double range)
+{
+    const double low = centre / range;
+    const double high = centre * range;
+    const double lowStop = 0.5 * low;
+    const double highStop = 2.0 * low;
+    if (f <= lowStop || f >= highStop)
+        return 0.0;
+    if (f < low)
+        return 0.5 - 0.5 * std::cos(std::numbers::pi * (f - lowStop) / (low - lowStop));
+    if (f <= high)
+        return 1.0;
+    return 0.5 + 0.5 * std::cos(std::numbers::pi * (f - high) / (highStop - high));
+}
+
+// Normalised cross-correlation of the window w (mean removed) with the window
+// `lag` samples later, zeros outside x.
+double nccf(std::span<const double> x, long start, int length, int lag, double mean)
+{
+    const long size = static_cast<long>(x.size());
+    double e0 = 0.0;
+    double ek = 0.0;
+    double c = 0.0;
+    for (int n = 0; n < length; ++n) {
+        const long a = start + n;
+        const long b = a + lag;
+        const double u = (a >= 0 && a < size ? x[static_cast<std::size_t>(a)] : 0.0) - mean;
+        const double v = (b >= 0 && b < size ? x[static_cast<std::size_t>(b)] : 0.0) - mean;
+        e0 += u * u;
+        ek += v * v;
+        c += u * v;
+    }
+    const double floor = std::numeric_limits<double>::min();
+    return e0 > floor && ek > floor ? c / std::sqrt(e0 * ek) : 0.0;
+}
+
+} // namespace
+
+bool harvestOptionsValid(const HarvestOptions &o)
+{
+    return o.shift > 0 && o.fs > 0.0 && o.f0Min > 0.0 && o.f0Max > o.f0Min && o.f0Max < o.fs / 2.0
+        && o.voicingThreshold > 0.0 && o.voicingThreshold < 1.0 && o.channelsPerOctave >= 1
+        && o.channelsPerOctave <= 48;
+}
+
+std::vector<double> harvest(std::span<const double> x, const HarvestOptions &options)
+{
+    if (!harvestOptionsValid(options) || x.empty())
+        return {};
+    ContourCandidates c = harveststage::candidates(x, options);
+    harveststage::score(x, options, c);
+    ContourCosts costs;
+    costs.voicingChange = kVoicingChangeCost;
+    costs.jumpPerOctave = kJumpCost * kCostFrameStep * options.fs / options.shift;
+    std::vector<double> f0 = cheapestContour(c, costs);
+    if (options.refine)
+        f0 = stoneMask(x, options.fs, options.shift, f0);
+    return f0;
+}
+
+namespace harveststage {
+
+std::vector<double> channelFrequencies(const HarvestOptions &o)
+{
+    const double octaves = std::log2(o.f0Max / o.f0Min);
+    const int count = std::max(1, static_cast<int>(std::ceil(octaves * o.channelsPerOctave - 1e-9)) + 1);
+    std::vector<double> centre(static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c)
+        centre[static_cast<std::size_t>(c)] = o.f0Min * std::exp2(octaves * c / std::max(1, count - 1));
+    return centre;
+}
+
+ContourCandidates candidates(std::span<const double> x, const HarvestOptions &o)
+{
+    const std::size_t frames = frameCount(x.size(), o.shift);
+    const std::vector<double> centres = channelFrequencies(o);
+    const double range = rangeFactor(o);
+    const auto padding = static_cast<std::size_t>(std::ceil(8.0 * o.fs / o.f0Min));
+    ZeroPhaseFilter filter(x, o.fs, padding);
+    // Bands reach up to twice the bottom of the highest one's range.
+    const double highestStop = 2.0 * centres.back() / range;
+    const int factor = filter.decimationFor(std::max(highestStop, 0.5 * kRateOverF0Max * o.f0Max));
+    const double rate = o.fs / factor;
+
+    std::vector<double> positions(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        positions[i] = static_cast<double>(i) * o.shift / factor;
+    const long half = static_cast<long>(std::ceil(o.fs / o.f0Min));
+    const std::vector<double> power = frameMeanSquare(x, o.shift, frames, half);
+    const double silence = kSilenceFloor * meanSquare(x);
+    // Band outputs are compared with the signal over one period of f0Min.
+    const long lowHalf = static_cast<long>(std::ceil(0.5 * rate / o.f0Min));
+    const std::vector<double> signalPower = frameMeanSquare(x, o.shift, frames, lowHalf * factor);
+
+    // Every channel's estimate per frame, then merged per frame.
+    std::vector<std::vector<std::pair<double, double>>> found(frames); // (f0, spread)
+    std::vector<double> y;
+    for (const double centre : centres) {
+        const double lowest = std::max(o.f0Min, centre / range);
+        const double highest = std::min(o.f0Max, centre * range);
+        filter.apply([&](double hz) { return bandGain(hz, centre, range); }, 0.5 * centre / range, 2.0 * centre / range,
+                     factor, y);
+        const IntervalF0 estimate = intervalF0(y, rate, positions, rate / lowest);
+        const std::vector<double> bandPower = meanSquareAround(y, positions, lowHalf);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double v = estimate.f0[i];
+            if (!(v >= lowest && v <= highest && power[i] > silence && bandPower[i] > kBandFloor * signalPower[i]))
+                continue;
+            found[i].emplace_back(v, estimate.spread[i]);
+            // Where the fundamental is too weak for its band to hold a clean
+            // sine, a harmonic's band still does: its subharmonics are
+            // candidates too, left to the periodicity score to judge.
+            for (int k = 2; k <= kSubharmonics; ++k) {
+                if (v / k >= o.f0Min)
+                    found[i].emplace_back(v / k, estimate.spread[i] + kSubharmonicSpread);
+            }
+        }
+    }
+
+    ContourCandidates result;
+    result.frames = frames;
+    result.width = kMaxCandidates;
+    result.f0.assign(frames * kMaxCandidates, 0.0);
+    result.cost.assign(frames * kMaxCandidates, std::numeric_limits<double>::infinity());
+    std::vector<std::pair<double, double>> merged;
+    for (std::size_t i = 0; i < frames; ++i) {
+        std::vector<std::pair<double, double>> &list = found[i];
+        std::sort(list.begin(), list.end());
+        merged.clear();
+        for (const auto &candidate : list) {
+            if (!merged.empty() && candidate.first < merged.back().first * kMergeRatio) {
+                if (candidate.second < merged.back().second)
+                    merged.back() = candidate;
+            } else {
+                merged.push_back(candidate);
+            }
+        }
+        if (merged.size() > kMaxCandidates) {
+            std::nth_element(merged.begin(), merged.begin() + kMaxCandidates, merged.end(),
+                             [](const auto &a, const auto &b) { return a.second < b.second; });
+            merged.resize(kMaxCandidates);
+        }
+        for (std::size_t k = 0; k < merged.size(); ++k) {
+            result.f0[i * kMaxCandidates + k] = merged[k].first;
+            result.cost[i * kMaxCandidates + k] = merged[k].second;
+        }
+    }
+    return result;
+}
+
+double periodicity(std::span<const double> x, double fs, long centre, double f0)
+{
+    if (!(f0 > 0.0) || !(fs > 0.0))
+        return 0.0;
+    const int length = std::max(2, static_cast<int>(std::lround(kWindow * fs)));
+    const long start = centre - length / 2;
+    // Mean of the reference window, removed from both.
+    double mean = 0.0;
+    const long size = static_cast<long>(x.size());
+    for (int n = 0; n < length; ++n) {
+        const long a = start + n;
+        mean += a >= 0 && a < size ? x[static_cast<std::size_t>(a)] : 0.0;
+    }
+    mean /= length;
+    // The correlation peak nearest the lag, located by a parabola through
+    // the integer lags around it.
+    const int nearest = std::max(2, static_cast<int>(std::lround(fs / f0)));
+    const double before = nccf(x, start, length, nearest - 1, mean);
+    const double at = nccf(x, start, length, nearest, mean);
+    const double after = nccf(x, start, length, nearest + 1, mean);
+    return std::min(1.0, parabolicPeak(before, at, after).second);
+}
+
+void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates &c)
+{
+    // x at the periodicity rate, interpolated once for all candidates.
+    const int up = std::max(1, static_cast<int>(std::ceil(kPeriodicityRate / o.fs - 1e-9)));
+    std::vector<double> fine;
+    if (up > 1) {
+        const SincInterpolator interpolator(up);
+        fine.resize(x.size() * static_cast<std::size_t>(up));
+        for (std::size_t n = 0; n < fine.size(); ++n)
+            fine[n] = interpolator.at(x, static_cast<long>(n));
+    }
+    const std::span<const double> signal = up > 1 ? std::span<const double>(fine) : x;
+    const double fineFs = o.fs * up;
+    const double scale = 1.0 / (1.0 - o.voicingThreshold);
+    const double longestLag = o.fs / o.f0Min;
+    for (std::size_t i = 0; i < c.frames; ++i) {
+        const long centre = static_cast<long>(i) * o.shift * up;
+        for (std::size_t k = 0; k < c.width; ++k) {
+            const std::size_t at = i * c.width + k;
+            if (!(c.f0[at] > 0.0))
+                continue;
+            const double lag = o.fs / c.f0[at];
+            const double r = periodicity(signal, fineFs, centre, c.f0[at]) * (1.0 - kLagWeight * lag / longestLag);
+            c.cost[at] = (1.0 - r) * scale + kSpreadWeight * c.cost[at];
+        }
+    }
+}
+
+} // namespace harveststage
+
+} // namespace dsp

@@ -1,0 +1,135 @@
+// Harvest stages on their own: the band layout, the periodicity score, the
+// subharmonic candidates of a weak fundamental and the voicing threshold.
+
+#include "dsp/harvest.h"
+#include "signals.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace dsp;
+
+namespace {
+
+constexpr double kFs = 8000.0;
+
+synth::Segment note(double f0, double duration, synth::Vowel vowel = synth::Vowel::A)
+{
+    synth::Segment s;
+    s.duration = duration;
+    s.f0Start = f0;
+    s.vowel = vowel;
+    return s;
+}
+
+HarvestOptions options()
+{
+    HarvestOptions o;
+    o.f0Min = 70.0;
+    o.f0Max = 800.0;
+    return o;
+}
+
+} // namespace
+
+class TestHarvest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bands()
+    {
+        const std::vector<double> centres = harveststage::channelFrequencies(options());
+        QCOMPARE(centres.front(), 70.0);
+        QVERIFY(std::abs(centres.back() - 800.0) < 1e-9);
+        QVERIFY(static_cast<double>(centres.size() - 1) >= std::log2(800.0 / 70.0) * options().channelsPerOctave);
+        QVERIFY(std::is_sorted(centres.begin(), centres.end()));
+    }
+
+    // A vowel correlates with itself one period later, much less half a
+    // period later; silence scores 0.
+    void periodicity()
+    {
+        const std::vector<double> x = synth::render({note(200.0, 0.5, synth::Vowel::E)}, kFs).x;
+        const long middle = static_cast<long>(x.size() / 2);
+        const double atPeriod = harveststage::periodicity(x, kFs, middle, 200.0);
+        QVERIFY2(atPeriod > 0.95 && atPeriod <= 1.0, qPrintable(QString::number(atPeriod)));
+        QVERIFY(harveststage::periodicity(x, kFs, middle, 400.0) < 0.7);
+        QVERIFY(harveststage::periodicity(x, kFs, middle, 270.0) < 0.7);
+        QCOMPARE(harveststage::periodicity(std::vector<double>(4000, 0.0), kFs, 2000, 200.0), 0.0);
+        QCOMPARE(harveststage::periodicity(x, kFs, middle, 0.0), 0.0);
+    }
+
+    // With the fundamental 20 dB weak no band holds a clean sine at F0, yet
+    // F0 is among the candidates (as a subharmonic of a harmonic's band).
+    void weakFundamentalIsACandidate()
+    {
+        synth::Segment tone = note(180.0, 0.6);
+        tone.fundamentalGain = 0.1;
+        const synth::Signal signal = synth::render({tone}, kFs);
+        const ContourCandidates c = harveststage::candidates(signal.x, options());
+        QCOMPARE(c.frames, std::size_t{150});
+        int found = 0;
+        for (std::size_t i = 20; i < 130; ++i) {
+            for (std::size_t k = 0; k < c.width; ++k) {
+                if (std::abs(c.f0[i * c.width + k] / 180.0 - 1.0) < 0.02) {
+                    ++found;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(found >= 105, qPrintable(QString::number(found)));
+    }
+
+    void optionsValid_data()
+    {
+        QTest::addColumn<double>("threshold");
+        QTest::addColumn<int>("channelsPerOctave");
+        QTest::addColumn<bool>("valid");
+        QTest::addRow("defaults") << 0.5 << 6 << true;
+        QTest::addRow("threshold 0") << 0.0 << 6 << false;
+        QTest::addRow("threshold 1") << 1.0 << 6 << false;
+        QTest::addRow("threshold NaN") << std::nan("") << 6 << false;
+        QTest::addRow("no bands") << 0.5 << 0 << false;
+        QTest::addRow("too many bands") << 0.5 << 49 << false;
+    }
+
+    void optionsValid()
+    {
+        QFETCH(double, threshold);
+        QFETCH(int, channelsPerOctave);
+        QFETCH(bool, valid);
+        HarvestOptions o = options();
+        o.voicingThreshold = threshold;
+        o.channelsPerOctave = channelsPerOctave;
+        QCOMPARE(harvestOptionsValid(o), valid);
+        QCOMPARE(harvest(synth::render({note(200.0, 0.3)}, kFs).x, o).empty(), !valid);
+    }
+
+    // A higher threshold demands more periodicity: on a noisy take the voiced
+    // frame count falls as it rises.
+    void thresholdMovesVoicing()
+    {
+        synth::Signal signal = synth::render(
+            synth::withSilences({note(150.0, 0.5), note(300.0, 0.5, synth::Vowel::E), note(500.0, 0.5, synth::Vowel::O)}),
+            kFs);
+        synth::addWhiteNoise(signal, 5.0);
+        auto voiced = [&](double threshold) {
+            HarvestOptions o = options();
+            o.voicingThreshold = threshold;
+            const std::vector<double> f0 = harvest(signal.x, o);
+            return std::count_if(f0.begin(), f0.end(), [](double v) { return v > 0.0; });
+        };
+        const auto lenient = voiced(0.2);
+        const auto normal = voiced(0.5);
+        const auto strict = voiced(0.85);
+        QVERIFY2(lenient > normal && normal > strict,
+                 qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(lenient).arg(normal).arg(strict)));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestHarvest)
+#include "tst_harvest.moc"
