@@ -43,61 +43,54 @@ std::vector<double> f0Of(const std::vector<double> &x)
     return pitch.getPitch(x, PitchAlgorithm::RAPT, kShift, kFs, 80.0, 500.0, 0.0, PitchOutputFormat::F0);
 }
 
-void setRate(benchmark::State &state, const std::vector<double> &x)
+// Runs `body` (which returns the frames it made) once per iteration over a
+// take of range(0) seconds, with F0 refinement when range(1) is 1.
+template<typename Body>
+void overTake(benchmark::State &state, Body body)
 {
+    const std::vector<double> x = take(static_cast<double>(state.range(0)));
+    const std::vector<double> f0 = f0Of(x);
+    const bool refine = state.range(1) != 0;
+    for (auto _ : state) {
+        const auto frames = body(x, f0, refine);
+        if (frames.empty())
+            state.SkipWithError("no frames");
+        benchmark::DoNotOptimize(frames.data());
+    }
     state.counters["audio_s_per_cpu_s"] =
         benchmark::Counter(static_cast<double>(x.size()) / kFs, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// range(0): seconds of audio; range(1): 1 for F0 refinement.
 void getSpec(benchmark::State &state)
 {
-    const std::vector<double> x = take(static_cast<double>(state.range(0)));
-    const std::vector<double> f0 = f0Of(x);
-    for (auto _ : state) {
+    overTake(state, [](const std::vector<double> &x, const std::vector<double> &f0, bool refine) {
         SpecService service;
-        const auto spectrum = service.getSpec(x, f0, kFftLength, kShift, kFs, state.range(1) != 0);
-        if (spectrum.empty())
-            state.SkipWithError("getSpec failed");
-        benchmark::DoNotOptimize(spectrum.data());
-    }
-    setRate(state, x);
+        return service.getSpec(x, f0, kFftLength, kShift, kFs, refine);
+    });
 }
 
 void getCepstr(benchmark::State &state)
 {
-    const std::vector<double> x = take(static_cast<double>(state.range(0)));
-    const std::vector<double> f0 = f0Of(x);
-    for (auto _ : state) {
+    overTake(state, [](const std::vector<double> &x, const std::vector<double> &f0, bool refine) {
         SpecService service;
-        const auto cepstra = service.getCepstr(x, f0, kFftLength, kShift, kFs, kOrder, state.range(1) != 0);
-        if (cepstra.empty())
-            state.SkipWithError("getCepstr failed");
-        benchmark::DoNotOptimize(cepstra.data());
-    }
-    setRate(state, x);
+        return service.getCepstr(x, f0, kFftLength, kShift, kFs, kOrder, refine);
+    });
 }
 
 // What the interface's spectrum request costs beyond reading the file: its
 // own F0 extraction, then the envelope.
 void spectrumPath(benchmark::State &state)
 {
-    const std::vector<double> x = take(static_cast<double>(state.range(0)));
-    for (auto _ : state) {
-        const std::vector<double> f0 = f0Of(x);
+    overTake(state, [](const std::vector<double> &x, const std::vector<double> &, bool refine) {
         SpecService service;
-        const auto spectrum = service.getSpec(x, f0, kFftLength, kShift, kFs, state.range(1) != 0);
-        if (spectrum.empty())
-            state.SkipWithError("getSpec failed");
-        benchmark::DoNotOptimize(spectrum.data());
-    }
-    setRate(state, x);
+        return service.getSpec(x, f0Of(x), kFftLength, kShift, kFs, refine);
+    });
 }
 
 } // namespace
 
-BENCHMARK(getSpec)->ArgNames({"seconds", "refine"})->ArgsProduct({{1, 10}, {0}})->Unit(benchmark::kMillisecond);
-BENCHMARK(getCepstr)->ArgNames({"seconds", "refine"})->ArgsProduct({{1, 10}, {0}})->Unit(benchmark::kMillisecond);
-BENCHMARK(spectrumPath)->ArgNames({"seconds", "refine"})->ArgsProduct({{10}, {0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(getSpec)->ArgNames({"seconds", "refine"})->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(getCepstr)->ArgNames({"seconds", "refine"})->ArgsProduct({{1, 10}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(spectrumPath)->ArgNames({"seconds", "refine"})->ArgsProduct({{10}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
