@@ -5,12 +5,12 @@
 #include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/pitchservice.h"
+#include "signals.h"
 
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 using Contour = std::vector<double>;
 using CueList = std::vector<CuePointData>;
@@ -22,20 +22,12 @@ namespace {
 
 constexpr double kFs = 8000.0;
 
-// A sung-like tone: eight harmonics falling as 1 / k, F0 [Hz] per sample
-// (0 for silence), 16-bit scale.
-Contour harmonicTone(const Contour &f0)
+synth::Segment segment(double seconds, double f0)
 {
-    Contour x(f0.size(), 0.0);
-    double phase = 0.0;
-    for (std::size_t i = 0; i < f0.size(); ++i) {
-        if (f0[i] <= 0.0)
-            continue;
-        phase += 2.0 * std::numbers::pi * f0[i] / kFs;
-        for (int k = 1; k <= 8; ++k)
-            x[i] += 3000.0 * std::sin(k * phase) / k;
-    }
-    return x;
+    synth::Segment s;
+    s.duration = seconds;
+    s.f0Start = f0;
+    return s;
 }
 
 // 0.125 s of silence, 0.25 s at 200 Hz, 0.25 s at 210 Hz, 0.375 s of silence:
@@ -43,18 +35,14 @@ Contour harmonicTone(const Contour &f0)
 // 210 Hz and silence.
 Contour phrase()
 {
-    Contour f0(8000, 0.0);
-    std::fill(f0.begin() + 1000, f0.begin() + 3000, 200.0);
-    std::fill(f0.begin() + 3000, f0.begin() + 5000, 210.0);
-    return harmonicTone(f0);
+    return synth::render({segment(0.125, 0.0), segment(0.25, 200.0), segment(0.25, 210.0), segment(0.375, 0.0)}, kFs)
+        .x;
 }
 
 // Silence, then a note, so that a contour holds both unvoiced and voiced frames.
 Contour silenceThenNote()
 {
-    Contour f0(8000, 0.0);
-    std::fill(f0.begin() + 3000, f0.end(), 220.0);
-    return harmonicTone(f0);
+    return synth::render({segment(0.375, 0.0), segment(0.625, 220.0)}, kFs).x;
 }
 
 CuePointData cue(uint32_t position, uint32_t length)
