@@ -88,14 +88,15 @@ void realFftForward(benchmark::State &state)
 
 BENCHMARK(trackCorpus)
     ->ArgNames({"algorithm", "noisy"})
-    ->ArgsProduct({{dsp::PitchExtraction::kRapt, dsp::PitchExtraction::kSwipe, dsp::PitchExtraction::kDio,
-                    dsp::PitchExtraction::kHarvest},
+    ->ArgsProduct({{dsp::PitchExtraction::kRapt, dsp::PitchExtraction::kSwipe, dsp::PitchExtraction::kReaper,
+                    dsp::PitchExtraction::kDio, dsp::PitchExtraction::kHarvest},
                    {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(trackOneSecond)
     ->ArgName("algorithm")
     ->Arg(dsp::PitchExtraction::kRapt)
     ->Arg(dsp::PitchExtraction::kSwipe)
+    ->Arg(dsp::PitchExtraction::kReaper)
     ->Arg(dsp::PitchExtraction::kDio)
     ->Arg(dsp::PitchExtraction::kHarvest)
     ->Unit(benchmark::kMillisecond);

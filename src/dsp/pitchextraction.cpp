@@ -4,6 +4,7 @@
 #include "dsp/framing.h"
 #include "dsp/harvest.h"
 #include "dsp/rapt.h"
+#include "dsp/reaper.h"
 #include "dsp/swipe.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ constexpr double kHarvestDefaultThreshold = 0.5;
 bool implemented(PitchExtraction::Algorithm algorithm)
 {
     return algorithm == PitchExtraction::kRapt || algorithm == PitchExtraction::kSwipe
-        || algorithm == PitchExtraction::kDio || algorithm == PitchExtraction::kHarvest;
+        || algorithm == PitchExtraction::kReaper || algorithm == PitchExtraction::kDio
+        || algorithm == PitchExtraction::kHarvest;
 }
 
 } // namespace
@@ -45,7 +47,7 @@ std::size_t PitchExtraction::frameCount(std::size_t samples) const
     return dsp::frameCount(samples, m_frameShift);
 }
 
-std::vector<double> PitchExtraction::track(const std::vector<double> &wave) const
+PitchExtraction::Track PitchExtraction::track(const std::vector<double> &wave) const
 {
     if (m_algorithm == kRapt) {
         RaptOptions options;
@@ -54,7 +56,7 @@ std::vector<double> PitchExtraction::track(const std::vector<double> &wave) cons
         options.f0Min = m_lowerF0;
         options.f0Max = m_upperF0;
         options.voiceBias = m_voicingThreshold;
-        return rapt(wave, options);
+        return {rapt(wave, options), {}, 0};
     }
     if (m_algorithm == kSwipe) {
         SwipeOptions options;
@@ -63,7 +65,17 @@ std::vector<double> PitchExtraction::track(const std::vector<double> &wave) cons
         options.f0Min = m_lowerF0;
         options.f0Max = m_upperF0;
         options.strengthThreshold = m_voicingThreshold > 0.0 ? m_voicingThreshold : kSwipeDefaultThreshold;
-        return swipe(wave, options);
+        return {swipe(wave, options), {}, 0};
+    }
+    if (m_algorithm == kReaper) {
+        ReaperOptions options;
+        options.fs = m_sampleRate;
+        options.shift = m_frameShift;
+        options.f0Min = m_lowerF0;
+        options.f0Max = m_upperF0;
+        options.unvoicedCost += m_voicingThreshold;
+        ReaperResult result = reaper(wave, options);
+        return {std::move(result.f0), std::move(result.epochs), result.polarity};
     }
     if (m_algorithm == kDio) {
         DioOptions options;
@@ -72,7 +84,7 @@ std::vector<double> PitchExtraction::track(const std::vector<double> &wave) cons
         options.f0Min = m_lowerF0;
         options.f0Max = m_upperF0;
         options.allowedRange = m_voicingThreshold > 0.0 ? m_voicingThreshold : kDioDefaultAllowedRange;
-        return dio(wave, options);
+        return {dio(wave, options), {}, 0};
     }
     if (m_algorithm == kHarvest) {
         HarvestOptions options;
@@ -83,7 +95,7 @@ std::vector<double> PitchExtraction::track(const std::vector<double> &wave) cons
         // Thresholds of 1 or more could voice nothing; 0 or below selects the default.
         options.voicingThreshold = m_voicingThreshold > 0.0 && m_voicingThreshold < 1.0 ? m_voicingThreshold
                                                                                         : kHarvestDefaultThreshold;
-        return harvest(wave, options);
+        return {harvest(wave, options), {}, 0};
     }
     return {};
 }
@@ -95,16 +107,16 @@ bool PitchExtraction::Run(const std::vector<double> &wave, std::vector<double> *
         return false;
     if (!std::all_of(wave.begin(), wave.end(), [](double v) { return std::isfinite(v); }))
         return false;
-    std::vector<double> result = track(wave);
-    if (result.empty())
+    Track result = track(wave);
+    if (result.f0.empty())
         return false;
     // Trackers already produce this count; the fit keeps the contract whatever they return.
-    result.resize(frameCount(wave.size()), result.back());
-    *f0 = std::move(result);
+    result.f0.resize(frameCount(wave.size()), result.f0.back());
+    *f0 = std::move(result.f0);
     if (epochs != nullptr)
-        epochs->clear();
+        *epochs = std::move(result.epochs);
     if (polarity != nullptr)
-        *polarity = 0;
+        *polarity = result.polarity;
     return true;
 }
 

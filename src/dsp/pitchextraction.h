@@ -20,9 +20,9 @@
 //           0.3 .. 0.8; higher values give fewer voiced frames. A value
 //           outside 0 .. 1 (exclusive), such as the settings' 0.0, selects
 //           the default of 0.5.
-//   kReaper unvoiced cost. Not implemented yet: an object built for it
-//           reports IsValid() == false and Run() returns false, so callers
-//           report an initialisation failure instead of using made-up output.
+//   kReaper added to the unvoiced cost per second (default 0.45, see
+//           dsp/reaper.h); higher values give more voiced frames. Useful range
+//           -0.2 .. 0.3, 0 neutral.
 
 #include <cstddef>
 #include <vector>
@@ -46,8 +46,10 @@ public:
     // Tracks F0 over `wave` (unscaled sample values, e.g. -32768 .. 32767 for
     // 16-bit audio). On success f0 holds ceil(wave.size() / frameShift)
     // values, frame i centred on sample i * frameShift, F0 [Hz] or 0 when
-    // unvoiced; epochs is cleared and polarity set to 0 (RAPT, SWIPE', DIO and
-    // Harvest locate no glottal epochs); either may be null.
+    // unvoiced. kReaper fills epochs with the glottal epochs it found [s,
+    // increasing] and sets polarity to +1, or -1 when the wave is inverted
+    // (closures as negative peaks); the other trackers clear epochs and set
+    // polarity to 0. Either may be null.
     // Returns false, leaving the outputs untouched, when the object is not
     // valid, f0 is null, the wave is empty or holds a non-finite value, or
     // (RAPT) the wave is shorter than the correlation window plus two frames.
@@ -58,7 +60,13 @@ public:
     std::size_t frameCount(std::size_t samples) const;
 
 private:
-    std::vector<double> track(const std::vector<double> &wave) const;
+    struct Track
+    {
+        std::vector<double> f0;
+        std::vector<double> epochs;
+        int polarity = 0;
+    };
+    Track track(const std::vector<double> &wave) const;
 
     int m_frameShift;
     double m_sampleRate;

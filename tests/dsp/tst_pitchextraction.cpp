@@ -65,6 +65,7 @@ const std::vector<std::pair<PitchExtraction::Algorithm, const char *>> &trackers
     static const std::vector<std::pair<PitchExtraction::Algorithm, const char *>> all{
         {PitchExtraction::kRapt, "RAPT"},
         {PitchExtraction::kSwipe, "SWIPE"},
+        {PitchExtraction::kReaper, "REAPER"},
         {PitchExtraction::kDio, "DIO"},
         {PitchExtraction::kHarvest, "Harvest"}};
     return all;
@@ -99,6 +100,9 @@ private slots:
         QTest::addRow("defaults, DIO") << 32 << 8000.0 << 80.0 << 500.0 << 3 << true;
         QTest::addRow("DIO at 44.1 kHz") << 32 << 44100.0 << 80.0 << 500.0 << 3 << true;
         QTest::addRow("defaults, Harvest") << 32 << 8000.0 << 80.0 << 500.0 << 4 << true;
+        QTest::addRow("defaults, REAPER") << 32 << 8000.0 << 80.0 << 500.0 << 2 << true;
+        QTest::addRow("REAPER fs 98000") << 32 << 98000.0 << 80.0 << 500.0 << 2 << true;
+        QTest::addRow("REAPER upper at fs / 2") << 32 << 8000.0 << 80.0 << 4000.0 << 2 << false;
         QTest::addRow("shift 1") << 1 << 8000.0 << 80.0 << 500.0 << 0 << true;
         QTest::addRow("shift 0") << 0 << 8000.0 << 80.0 << 500.0 << 0 << false;
         QTest::addRow("shift negative") << -32 << 8000.0 << 80.0 << 500.0 << 1 << false;
@@ -115,8 +119,7 @@ private slots:
         QTest::addRow("upper at fs / 2") << 32 << 8000.0 << 80.0 << 4000.0 << 0 << false;
         QTest::addRow("upper just below fs / 2") << 32 << 8000.0 << 80.0 << 3999.0 << 1 << true;
         QTest::addRow("upper infinite") << 32 << 8000.0 << 80.0 << std::numeric_limits<double>::infinity() << 0 << false;
-        // Not implemented yet: must not pretend to work.
-        QTest::addRow("REAPER") << 32 << 8000.0 << 80.0 << 500.0 << 2 << false;
+        // No such tracker: must not pretend to work.
         QTest::addRow("algorithm 5") << 32 << 8000.0 << 80.0 << 500.0 << 5 << false;
         QTest::addRow("algorithm -1") << 32 << 8000.0 << 80.0 << 500.0 << -1 << false;
     }
@@ -151,6 +154,9 @@ private slots:
         QTest::addRow("SWIPE 8000") << PitchExtraction::kSwipe << 8000 << 250;
         QTest::addRow("SWIPE 8001") << PitchExtraction::kSwipe << 8001 << 251;
         QTest::addRow("SWIPE one sample") << PitchExtraction::kSwipe << 1 << 1;
+        QTest::addRow("REAPER 8000") << PitchExtraction::kReaper << 8000 << 250;
+        QTest::addRow("REAPER 8001") << PitchExtraction::kReaper << 8001 << 251;
+        QTest::addRow("REAPER one sample") << PitchExtraction::kReaper << 1 << 1;
     }
 
     void frameCount()
@@ -167,9 +173,15 @@ private slots:
         QVERIFY(extraction.Run(signal.x, &f0, &epochs, &polarity));
         QCOMPARE(f0.size(), static_cast<size_t>(frames));
         QCOMPARE(extraction.frameCount(static_cast<size_t>(samples)), static_cast<size_t>(frames));
-        // Neither tracker finds epochs: stale values must not survive.
-        QVERIFY(epochs.empty());
-        QCOMPARE(polarity, 0);
+        // Stale values must not survive: only the epoch tracker finds epochs
+        // and a polarity.
+        if (algorithm == PitchExtraction::kReaper) {
+            QVERIFY(epochs.empty() || epochs.front() != 1.0);
+            QVERIFY(polarity == 1 || polarity == -1);
+        } else {
+            QVERIFY(epochs.empty());
+            QCOMPARE(polarity, 0);
+        }
     }
 
     void badInput_data()
@@ -194,6 +206,10 @@ private slots:
         QTest::addRow("SWIPE short") << PitchExtraction::kSwipe << raptTooShort << true;
         QTest::addRow("RAPT all zeros") << PitchExtraction::kRapt << std::vector<double>(4000, 0.0) << true;
         QTest::addRow("SWIPE all zeros") << PitchExtraction::kSwipe << std::vector<double>(4000, 0.0) << true;
+        QTest::addRow("REAPER empty") << PitchExtraction::kReaper << std::vector<double>{} << false;
+        QTest::addRow("REAPER NaN sample") << PitchExtraction::kReaper << withNaN << false;
+        QTest::addRow("REAPER short") << PitchExtraction::kReaper << raptTooShort << true;
+        QTest::addRow("REAPER all zeros") << PitchExtraction::kReaper << std::vector<double>(4000, 0.0) << true;
     }
 
     void badInput()
@@ -290,6 +306,8 @@ private slots:
         QTest::addRow("DIO -20 dB") << PitchExtraction::kDio << 0.1;
         QTest::addRow("Harvest -20 dB") << PitchExtraction::kHarvest << 0.1;
         QTest::addRow("Harvest missing") << PitchExtraction::kHarvest << 0.0;
+        QTest::addRow("REAPER -20 dB") << PitchExtraction::kReaper << 0.1;
+        QTest::addRow("REAPER missing") << PitchExtraction::kReaper << 0.0;
     }
 
     // The pitch of a tone is its period, not its strongest harmonic: no frame
@@ -328,6 +346,7 @@ private slots:
         QTest::addRow("SWIPE other noise") << PitchExtraction::kSwipe << 777u;
         QTest::addRow("Harvest") << PitchExtraction::kHarvest << 12345u;
         QTest::addRow("Harvest other noise") << PitchExtraction::kHarvest << 777u;
+        QTest::addRow("REAPER") << PitchExtraction::kReaper << 12345u;
     }
 
     // A note whose fundamental is 20 dB weak, /a/ (its fourth harmonic on the
@@ -384,6 +403,51 @@ private slots:
                  qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(low).arg(neutral).arg(high)));
     }
 
+    // The epochs of a steady tone lie one period apart, inside the note, and
+    // an inverted wave is reported with the opposite polarity.
+    void reaperEpochs()
+    {
+        const double f0 = 200.0;
+        const synth::Signal signal = synth::render(synth::withSilences({note(f0, 0.5, synth::Vowel::O)}, 0.3), kFs);
+        const PitchExtraction extraction(kShift, kFs, 60.0, 600.0, 0.0, PitchExtraction::kReaper);
+        std::vector<double> f0s;
+        std::vector<double> epochs;
+        int polarity = 0;
+        QVERIFY(extraction.Run(signal.x, &f0s, &epochs, &polarity));
+        QVERIFY2(epochs.size() > 0.9 * 0.5 * f0, qPrintable(QStringLiteral("%1 epochs").arg(epochs.size())));
+        // The note lasts from 0.3 to 0.8 s; its formants ring on for a little while.
+        QVERIFY2(epochs.front() >= 0.3 && epochs.back() <= 0.8 + 0.5 / f0, qPrintable(QStringLiteral("epochs from %1 to %2 s").arg(epochs.front()).arg(epochs.back())));
+        for (size_t i = 1; i < epochs.size(); ++i)
+            QVERIFY2(std::abs((epochs[i] - epochs[i - 1]) * f0 - 1.0) < 0.05,
+                     qPrintable(QStringLiteral("interval %1 s at %2 s").arg(epochs[i] - epochs[i - 1]).arg(epochs[i])));
+        std::vector<double> inverted = signal.x;
+        for (double &v : inverted)
+            v = -v;
+        int invertedPolarity = 0;
+        std::vector<double> invertedF0;
+        QVERIFY(extraction.Run(inverted, &invertedF0, nullptr, &invertedPolarity));
+        QCOMPARE(invertedPolarity, -polarity);
+        QCOMPARE(invertedF0.size(), f0s.size());
+    }
+
+    // The threshold is the unvoiced cost: more of it voices more frames of a noisy take.
+    void reaperUnvoicedCost()
+    {
+        synth::Signal signal = synth::render(
+            synth::withSilences({note(150.0, 0.5), note(300.0, 0.5, synth::Vowel::E), note(500.0, 0.5, synth::Vowel::O)}),
+            kFs);
+        synth::addWhiteNoise(signal, 5.0);
+        auto voicedFrames = [&](double cost) {
+            const std::vector<double> f0 = track(signal, PitchExtraction::kReaper, cost);
+            return std::count_if(f0.begin(), f0.end(), [](double v) { return v > 0.0; });
+        };
+        const auto low = voicedFrames(-0.2);
+        const auto neutral = voicedFrames(0.0);
+        const auto high = voicedFrames(0.3);
+        QVERIFY2(low < neutral && neutral < high,
+                 qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(low).arg(neutral).arg(high)));
+    }
+
     void swipeZeroThresholdUsesDefault()
     {
         synth::Signal signal = synth::render(synth::withSilences({note(250.0, 0.5)}), kFs);
@@ -418,6 +482,8 @@ private slots:
         QTest::addRow("DIO clean") << PitchExtraction::kDio << false;
         QTest::addRow("Harvest clean") << PitchExtraction::kHarvest << false;
         QTest::addRow("Harvest 20 dB SNR") << PitchExtraction::kHarvest << true;
+        QTest::addRow("REAPER clean") << PitchExtraction::kReaper << false;
+        QTest::addRow("REAPER 20 dB SNR") << PitchExtraction::kReaper << true;
     }
 
     // Regression guard on the benchmark corpus (notes from 80 to 700 Hz,

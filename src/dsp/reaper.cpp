@@ -1,0 +1,502 @@
+#include "dsp/reaper.h"
+
+#include "dsp/dot.h"
+#include "dsp/framing.h"
+#include "dsp/lpc.h"
+#include "dsp/meansquare.h"
+#include "dsp/sincinterpolator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+
+namespace dsp {
+
+namespace {
+
+// Short-time LPC: 20 ms windows, predictors renewed every 5 ms so that the
+// inverse filter follows formant movements without audible block steps.
+constexpr double kLpcWindow = 0.02; // [s]
+constexpr double kLpcHop = 0.005;   // [s]
+// A closure peak stands about this many local RMS above the residual; a
+// peak this high counts as a clean closure (quality 1).
+constexpr double kCleanPeakRatio = 3.0;
+// A candidate is the highest residual sample within this distance [s].
+constexpr double kPeakNeighbourhood = 0.000125;
+// Local RMS of the residual over +-5 ms.
+constexpr double kLocalRmsSpan = 0.005; // [s]
+// Unvoiced marks at least this often [s], so unvoiced paths cross silence.
+constexpr double kMarkStep = 0.005;
+// Analysis frames of the NCCF at most this far apart [s].
+constexpr double kCorrelationHop = 0.005;
+// The NCCF lag grid is at least this fine [points per second of lag].
+constexpr double kFineLagRate = 16000.0;
+// F0 of a frame is averaged over the voiced intervals covering about 20 ms
+// around it: one interval alone carries the sub-sample error of two epoch
+// times, several consecutive intervals share it.
+constexpr double kAverageSpan = 0.02; // [s]
+// Voicing reaches this share of the first / last interval beyond the first /
+// last epoch of a run: a note begins before its first detected closure.
+// The mean interval is moved to the NCCF peak next to it when that lies
+// within this much [ln of the ratio]: in noise the closures move by a
+// fraction of a millisecond, the NCCF over 15 ms hardly.
+constexpr double kRefinementReach = 0.1;
+constexpr double kEdgeExtension = 1.0;
+// Runs of fewer epochs are not taken as voiced.
+constexpr std::size_t kMinimumRunEpochs = 3;
+// Period changes up to this much [ln of the period ratio] cost nothing: at
+// low sample rates the epoch times carry a tenth of a sample or two of error,
+// several per cent of a short period, and a cost on that would favour twice
+// the period (half as many, relatively half as large, changes).
+constexpr double kJitter = 0.03;
+// In noise a closure peak moves by up to about 0.2 ms: period changes within
+// that are not charged either.
+constexpr double kEpochJitter = 0.0002; // [s]
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+int samplesOf(double seconds, double fs)
+{
+    return std::max(1, static_cast<int>(std::lround(seconds * fs)));
+}
+
+double sampleAt(std::span<const double> x, long s)
+{
+    return (s >= 0 && s < static_cast<long>(x.size())) ? x[static_cast<std::size_t>(s)] : 0.0;
+}
+
+// Running sums of squares: sum of v[0 .. n) at [n].
+std::vector<double> energyPrefix(std::span<const double> v)
+{
+    std::vector<double> e(v.size() + 1, 0.0);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        e[i + 1] = e[i] + v[i] * v[i];
+    return e;
+}
+
+bool isLocalMaximum(std::span<const double> v, std::size_t n, int reach)
+{
+    const double centre = v[n];
+    if (centre <= 0.0)
+        return false;
+    for (int k = 1; k <= reach; ++k) {
+        // Strict on the left, loose on the right: a flat top yields one candidate.
+        if (n >= static_cast<std::size_t>(k) && v[n - static_cast<std::size_t>(k)] >= centre)
+            return false;
+        if (n + static_cast<std::size_t>(k) < v.size() && v[n + static_cast<std::size_t>(k)] > centre)
+            return false;
+    }
+    return true;
+}
+
+double parabolicOffset(double a, double b, double c)
+{
+    const double denominator = a - 2.0 * b + c;
+    if (denominator >= 0.0)
+        return 0.0;
+    return std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5);
+}
+
+// Back pointer of the dynamic programming: predecessor and its state.
+struct Step
+{
+    std::int64_t from = -1; // candidate index, -1 for the start of the signal
+    bool voiced = false;    // state of the predecessor
+};
+
+} // namespace
+
+bool reaperOptionsValid(const ReaperOptions &o)
+{
+    return o.shift > 0 && o.fs > 0.0 && o.f0Min > 0.0 && o.f0Max > o.f0Min && o.f0Max < o.fs / 2.0
+        && o.correlationWindow > 0.0;
+}
+
+std::size_t reaperFrameCount(std::size_t samples, const ReaperOptions &options)
+{
+    return frameCount(samples, options.shift);
+}
+
+ReaperResult reaper(std::span<const double> x, const ReaperOptions &options)
+{
+    ReaperResult result;
+    if (!reaperOptionsValid(options))
+        return result;
+    // Breath noise, rumble and most mains hum lie below the lowest F0.
+    const double cutoff = std::min(80.0, 0.6 * options.f0Min);
+    const std::vector<double> filtered = reaperstage::highPass(x, options.fs, cutoff);
+    std::vector<double> residual = reaperstage::lpcResidual(filtered, options.fs);
+    result.polarity = reaperstage::polarity(residual);
+    if (result.polarity < 0) {
+        for (double &v : residual)
+            v = -v;
+    }
+    const std::vector<reaperstage::Candidate> candidates = reaperstage::candidates(residual, options.fs);
+    const reaperstage::Correlation correlation = reaperstage::correlation(filtered, options);
+    const auto runs = reaperstage::voicedRuns(candidates, correlation, options);
+    result.f0 = reaperstage::f0FromEpochs(candidates, runs, correlation, x.size(), options);
+    for (const auto &run : runs) {
+        for (const std::size_t c : run)
+            result.epochs.push_back(candidates[c].time / options.fs);
+    }
+    return result;
+}
+
+namespace reaperstage {
+
+std::vector<double> highPass(std::span<const double> x, double fs, double cutoff)
+{
+    const double k = std::tan(std::numbers::pi * cutoff / fs);
+    const double norm = 1.0 / (1.0 + std::numbers::sqrt2 * k + k * k);
+    const double b0 = norm;
+    const double a1 = 2.0 * (k * k - 1.0) * norm;
+    const double a2 = (1.0 - std::numbers::sqrt2 * k + k * k) * norm;
+    auto pass = [&](std::vector<double> &v, bool backwards) {
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+        const std::size_t n = v.size();
+        for (std::size_t s = 0; s < n; ++s) {
+            double &sample = v[backwards ? n - 1 - s : s];
+            const double in = sample;
+            const double out = b0 * (in - 2.0 * x1 + x2) - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = in;
+            y2 = y1;
+            y1 = out;
+            sample = out;
+        }
+    };
+    std::vector<double> y(x.begin(), x.end());
+    pass(y, false);
+    pass(y, true);
+    return y;
+}
+
+std::vector<double> lpcResidual(std::span<const double> x, double fs)
+{
+    const int order = std::clamp(static_cast<int>(std::lround(2.0 + fs / 1000.0)), 4, 64);
+    const int window = std::max(samplesOf(kLpcWindow, fs), 2 * order);
+    const int hop = samplesOf(kLpcHop, fs);
+    std::vector<double> hann(static_cast<std::size_t>(window));
+    for (int i = 0; i < window; ++i)
+        hann[static_cast<std::size_t>(i)] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / window);
+
+    std::vector<double> residual(x.size(), 0.0);
+    std::vector<double> segment(static_cast<std::size_t>(window));
+    std::vector<double> r(static_cast<std::size_t>(order) + 1);
+    std::vector<double> a(static_cast<std::size_t>(order) + 1);
+    const auto n = static_cast<long>(x.size());
+    for (long block = 0; block < n; block += hop) {
+        const long start = block + hop / 2 - window / 2;
+        for (int i = 0; i < window; ++i)
+            segment[static_cast<std::size_t>(i)] = hann[static_cast<std::size_t>(i)] * sampleAt(x, start + i);
+        autocorrelation(segment, r);
+        if (!(r[0] > 0.0))
+            continue; // silent block: no closures in it
+        // A slight lift of the diagonal keeps the predictor stable on very
+        // clean, nearly line-spectrum input.
+        r[0] *= 1.0 + 1e-9;
+        levinson(r, a);
+        const long end = std::min(n, block + hop);
+        for (long s = block; s < end; ++s) {
+            double e = 0.0;
+            for (int k = 0; k <= order; ++k)
+                e += a[static_cast<std::size_t>(k)] * sampleAt(x, s - k);
+            residual[static_cast<std::size_t>(s)] = e;
+        }
+    }
+    return residual;
+}
+
+int polarity(std::span<const double> residual)
+{
+    double cubes = 0.0;
+    for (double v : residual)
+        cubes += v * v * v;
+    return cubes < 0.0 ? -1 : 1;
+}
+
+std::vector<Candidate> candidates(std::span<const double> residual, double fs)
+{
+    // Every local maximum is a candidate, however small: in noise a closure
+    // peak moves or sinks below its neighbours, and the path must still find
+    // a candidate within a fraction of a millisecond of every closure.
+    const std::span<const double> s = residual;
+    const std::vector<double> energy = energyPrefix(s);
+    const int reach = samplesOf(kPeakNeighbourhood, fs);
+    const auto span = static_cast<std::size_t>(samplesOf(kLocalRmsSpan, fs));
+    const std::size_t n = s.size();
+    std::vector<Candidate> result;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (!isLocalMaximum(s, i, reach))
+            continue;
+        const std::size_t from = i > span ? i - span : 0;
+        const std::size_t to = std::min(n, i + span + 1);
+        const double rms = std::sqrt((energy[to] - energy[from]) / static_cast<double>(to - from));
+        Candidate c;
+        c.time = static_cast<double>(i) + parabolicOffset(s[i - 1], s[i], s[i + 1]);
+        c.peak = rms > 0.0 ? std::min(1.0, s[i] / (kCleanPeakRatio * rms)) : 0.0;
+        result.push_back(c);
+    }
+    const int step = samplesOf(kMarkStep, fs);
+    for (std::size_t t = 0; t < n; t += static_cast<std::size_t>(step)) {
+        Candidate mark;
+        mark.time = static_cast<double>(t);
+        mark.markOnly = true;
+        result.push_back(mark);
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const Candidate &l, const Candidate &r) { return l.time < r.time; });
+    return result;
+}
+
+std::size_t Correlation::frameAt(double time) const
+{
+    const long frames = static_cast<long>(bestLag.size());
+    return static_cast<std::size_t>(std::clamp(std::lround(time / hop), 0L, std::max(0L, frames - 1)));
+}
+
+Correlation::Peak Correlation::peak(double time, double lag) const
+{
+    if (bestLag.empty())
+        return {lag, 0.0};
+    const long last = points() - 1;
+    const float *row = values.data() + static_cast<long>(frameAt(time)) * points();
+    auto value = [&](long q) { return q < 0 || q > last ? -1.0 : static_cast<double>(row[q]); };
+    // The peak next to the lag, not the value at it: an interval between two
+    // closures carries their timing error, the NCCF peak does not.
+    long best = std::clamp(std::lround((lag - lagMin) * upsampling), 0L, last);
+    for (int climb = 0; climb < 2 * upsampling; ++climb) {
+        if (value(best - 1) > value(best))
+            --best;
+        else if (value(best + 1) > value(best))
+            ++best;
+    }
+    double offset = 0.0;
+    double top = value(best);
+    const double a = value(best - 1), c = value(best + 1);
+    if (a < top && c <= top && best > 0 && best < last) {
+        offset = parabolicOffset(a, top, c);
+        top -= 0.25 * (a - c) * offset;
+    }
+    return {lagMin + (static_cast<double>(best) + offset) / upsampling, top};
+}
+
+// x read r / factor samples later, for r = 0 .. factor - 1 (band-limited
+// interpolation): copy r holds x at n + r / factor.
+std::vector<std::vector<double>> fractionalCopies(const std::vector<double> &x, int factor)
+{
+    const SincInterpolator interpolator(factor);
+    std::vector<std::vector<double>> copies{x};
+    for (int r = 1; r < factor; ++r) {
+        std::vector<double> y(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            y[i] = interpolator.at(x, static_cast<long>(i) * factor + r);
+        copies.push_back(std::move(y));
+    }
+    return copies;
+}
+
+Correlation correlation(std::span<const double> x, const ReaperOptions &options)
+{
+    Correlation c;
+    c.hop = std::max(1, std::min(options.shift, samplesOf(kCorrelationHop, options.fs)));
+    c.lagMin = std::max(1, static_cast<int>(std::floor(options.fs / options.f0Max)));
+    c.lagMax = std::max(c.lagMin + 1, static_cast<int>(std::ceil(options.fs / options.f0Min)));
+    c.upsampling = std::max(1, static_cast<int>(std::ceil(kFineLagRate / options.fs - 1e-9)));
+    const int window = std::max(2, samplesOf(options.correlationWindow, options.fs));
+    const std::size_t frames = x.size() / static_cast<std::size_t>(c.hop) + 1;
+    const auto points = static_cast<std::size_t>(c.points());
+
+    // Zero-padded copy: the reference window of frame k starts at padded
+    // position k * hop, so that it is centred on sample k * hop.
+    const std::size_t front = static_cast<std::size_t>(window / 2);
+    std::vector<double> padded(front + x.size() + static_cast<std::size_t>(window + c.lagMax) + 1, 0.0);
+    std::copy(x.begin(), x.end(), padded.begin() + static_cast<long>(front));
+    const std::vector<std::vector<double>> copies = fractionalCopies(padded, c.upsampling);
+    std::vector<std::vector<double>> energies;
+    for (const auto &copy : copies)
+        energies.push_back(energyPrefix(copy));
+    const std::vector<double> &energy = energies.front();
+    const double power = meanSquare(x);
+    // Windows below -100 dB of the signal's mean power count as silent.
+    const double floor = std::max(1e-10 * power * window, std::numeric_limits<double>::min());
+    const double periodMax = options.fs / options.f0Min; // [samples]
+
+    c.values.assign(frames * points, 0.0f);
+    c.bestLag.assign(frames, 0.0f);
+    const auto w = static_cast<std::size_t>(window);
+    for (std::size_t k = 0; k < frames; ++k) {
+        const std::size_t start = k * static_cast<std::size_t>(c.hop);
+        const double e0 = energy[start + w] - energy[start];
+        if (e0 <= floor)
+            continue;
+        float *row = c.values.data() + k * points;
+        for (std::size_t q = 0; q < points; ++q) {
+            // Lag lagMin + q / upsampling: whole samples from the copy delayed by the remainder.
+            const std::size_t whole = static_cast<std::size_t>(c.lagMin) + q / static_cast<std::size_t>(c.upsampling);
+            const std::size_t r = q % static_cast<std::size_t>(c.upsampling);
+            const std::size_t shifted = start + whole;
+            const double ek = energies[r][shifted + w] - energies[r][shifted];
+            if (ek <= floor)
+                continue;
+            const double product = dot(padded.data() + start, copies[r].data() + shifted, w);
+            row[q] = static_cast<float>(product / std::sqrt(e0 * ek));
+        }
+        double best = 0.0;
+        for (std::size_t q = 1; q + 1 < points; ++q) {
+            const double a = row[q - 1], b = row[q], d = row[q + 1];
+            if (b <= a || b < d)
+                continue;
+            const double offset = parabolicOffset(a, b, d);
+            const double lag = c.lagMin + (static_cast<double>(q) + offset) / c.upsampling;
+            const double weighted = (b - 0.25 * (a - d) * offset) * (1.0 - options.lagWeight * lag / periodMax);
+            if (weighted > best) {
+                best = weighted;
+                c.bestLag[k] = static_cast<float>(lag);
+            }
+        }
+    }
+    return c;
+}
+
+std::vector<std::vector<std::size_t>> voicedRuns(const std::vector<Candidate> &candidates,
+                                                 const Correlation &correlation, const ReaperOptions &o)
+{
+    const std::size_t n = candidates.size();
+    std::vector<std::vector<std::size_t>> runs;
+    if (n == 0)
+        return runs;
+    const double periodMin = o.fs / o.f0Max; // [samples]
+    const double periodMax = o.fs / o.f0Min; // [samples]
+    const double reach = std::max(periodMax, static_cast<double>(samplesOf(kMarkStep, o.fs))) + 1.0;
+    const double perSample = 1.0 / o.fs; // [s]
+    const double jitter = kEpochJitter * o.fs; // [samples]
+
+    std::vector<double> unvoiced(n), voiced(n), period(n, 0.0);
+    std::vector<Step> unvoicedStep(n), voicedStep(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const Candidate &cj = candidates[j];
+        const double fromStart = o.unvoicedCost * cj.time * perSample;
+        unvoiced[j] = fromStart;
+        voiced[j] = cj.markOnly ? kInfinity : fromStart + o.transitionCost;
+        unvoicedStep[j] = voicedStep[j] = Step{};
+        for (std::size_t i = j; i-- > 0;) {
+            const Candidate &ci = candidates[i];
+            const double interval = cj.time - ci.time; // [samples]
+            if (interval > reach)
+                break;
+            const double gapCost = o.unvoicedCost * interval * perSample;
+            const auto from = static_cast<std::int64_t>(i);
+            if (unvoiced[i] + gapCost < unvoiced[j]) {
+                unvoiced[j] = unvoiced[i] + gapCost;
+                unvoicedStep[j] = Step{from, false};
+            }
+            if (voiced[i] + gapCost + o.transitionCost < unvoiced[j]) {
+                unvoiced[j] = voiced[i] + gapCost + o.transitionCost;
+                unvoicedStep[j] = Step{from, true};
+            }
+            if (cj.markOnly)
+                continue;
+            if (unvoiced[i] + gapCost + o.transitionCost < voiced[j]) {
+                voiced[j] = unvoiced[i] + gapCost + o.transitionCost;
+                voicedStep[j] = Step{from, false};
+                period[j] = 0.0;
+            }
+            if (ci.markOnly || voiced[i] == kInfinity || interval < periodMin || interval > periodMax)
+                continue;
+            const double nccf = correlation.at(ci.time, interval) * (1.0 - o.lagWeight * interval / periodMax);
+            const double bestLag = correlation.bestLag[correlation.frameAt(ci.time)];
+            const double deviation = bestLag > 0.0
+                ? std::max(0.0, std::abs(std::log(interval / bestLag)) - std::max(kJitter, jitter / interval))
+                : 0.0;
+            const double local = 1.0 - nccf + o.lagDeviationCost * deviation + o.peakWeight * (1.0 - cj.peak);
+            const double change = period[i] > 0.0
+                ? o.periodChangeCost
+                    * std::max(0.0, std::abs(std::log(interval / period[i])) - std::max(kJitter, jitter / interval))
+                : 0.0;
+            const double cost = voiced[i] + local * interval * perSample + change - o.epochReward * std::max(0.0, nccf);
+            if (cost < voiced[j]) {
+                voiced[j] = cost;
+                voicedStep[j] = Step{from, true};
+                period[j] = interval;
+            }
+        }
+    }
+
+    // The path ends unvoiced after the last candidate; the unvoiced time
+    // up to the end of the signal costs the same from either state.
+    bool state = voiced.back() + o.transitionCost < unvoiced.back();
+    std::int64_t at = static_cast<std::int64_t>(n) - 1;
+    std::vector<std::size_t> run;
+    while (at >= 0) {
+        const auto index = static_cast<std::size_t>(at);
+        const Step step = state ? voicedStep[index] : unvoicedStep[index];
+        if (state) {
+            run.push_back(index);
+            if (!step.voiced || step.from < 0) {
+                if (run.size() >= kMinimumRunEpochs) {
+                    std::reverse(run.begin(), run.end());
+                    runs.push_back(run);
+                }
+                run.clear();
+            }
+        }
+        at = step.from;
+        state = step.voiced;
+    }
+    std::reverse(runs.begin(), runs.end());
+    return runs;
+}
+
+std::vector<double> f0FromEpochs(const std::vector<Candidate> &candidates,
+                                 const std::vector<std::vector<std::size_t>> &runs, const Correlation &correlation,
+                                 std::size_t samples, const ReaperOptions &o)
+{
+    const std::size_t frames = reaperFrameCount(samples, o);
+    std::vector<double> f0(frames, 0.0);
+    const double span = kAverageSpan * o.fs; // [samples]
+    std::vector<double> intervals;
+    for (const auto &run : runs) {
+        std::vector<double> t(run.size());
+        for (std::size_t k = 0; k < run.size(); ++k)
+            t[k] = candidates[run[k]].time;
+        const std::size_t last = t.size() - 1;
+        const double begin = t.front() - kEdgeExtension * (t[1] - t[0]);
+        const double end = t.back() + kEdgeExtension * (t[last] - t[last - 1]);
+        const auto firstFrame = static_cast<std::size_t>(std::max(0.0, std::ceil(begin / o.shift)));
+        for (std::size_t frame = firstFrame; frame < frames; ++frame) {
+            const double time = static_cast<double>(frame) * o.shift;
+            if (time > end)
+                break;
+            if (f0[frame] > 0.0)
+                continue;
+            // The interval holding the frame, widened towards whichever side
+            // is nearer until it covers the averaging span.
+            std::size_t lo = static_cast<std::size_t>(std::upper_bound(t.begin(), t.end(), time) - t.begin());
+            lo = std::min(lo > 0 ? lo - 1 : 0, last - 1);
+            std::size_t hi = lo + 1;
+            while (t[hi] - t[lo] < span && (lo > 0 || hi < last)) {
+                if (lo > 0 && (hi == last || time - t[lo] < t[hi] - time))
+                    --lo;
+                else
+                    ++hi;
+            }
+            // The median interval: near the ends of a note a closure may be
+            // missed, and one double interval would pull a mean an octave down.
+            intervals.clear();
+            for (std::size_t k = lo; k < hi; ++k)
+                intervals.push_back(t[k + 1] - t[k]);
+            const auto middle = intervals.begin() + static_cast<long>(intervals.size() / 2);
+            std::nth_element(intervals.begin(), middle, intervals.end());
+            const double period = *middle;
+            const double refined = correlation.peakLag(time - 0.5 * period, period);
+            f0[frame] = o.fs / (std::abs(std::log(refined / period)) < kRefinementReach ? refined : period);
+        }
+    }
+    return f0;
+}
+
+} // namespace reaperstage
+
+} // namespace dsp
