@@ -17,7 +17,7 @@ DEBIAN_PACKAGES=(
     qml6-module-qt5compat-graphicaleffects
     libgl-dev libalglib-dev libfftw3-dev libbenchmark-dev
     woff2 pulseaudio pulseaudio-utils xvfb xauth
-    clang libclang-rt-14-dev sptk
+    clang libclang-rt-14-dev sptk sox
 )
 
 as_root() {
