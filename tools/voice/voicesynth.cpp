@@ -45,7 +45,10 @@ double at(const std::vector<double> &track, std::size_t i, double frac)
 class Voice
 {
 public:
-    Voice(const VoiceProfile &profile, uint64_t seed) : m_profile(profile), m_noise(seed) {}
+    Voice(const VoiceProfile &profile, uint64_t seed)
+        : m_profile(profile), m_noise(seed), m_open(profile.openPhase), m_closing(profile.closingPhase)
+    {
+    }
 
     std::vector<double> render(const ControlTracks &tracks);
 
@@ -62,8 +65,8 @@ private:
     double m_previousFlow = 0.0;
     double m_periodScale = 1.0;
     double m_amplitudeScale = 1.0;
-    double m_open = 0.42;
-    double m_closing = 0.16;
+    double m_open;    // pulse shape of the current cycle, shares of the period
+    double m_closing;
     double m_previousNoise = 0.0;
 };
 
