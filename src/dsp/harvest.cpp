@@ -78,25 +78,15 @@ double bandGain(double f, double centre, double range)
     return 0.5 + 0.5 * std::cos(std::numbers::pi * (f - high) / (highStop - high));
 }
 
-// Normalised cross-correlation of the window w (mean removed) with the window
-// `lag` samples later, zeros outside x.
-double nccf(std::span<const double> x, long start, int length, int lag, double mean)
+// x[start .. start + length) less `mean`, zeros outside x counted as 0 - mean.
+void window(std::span<const double> x, long start, int length, double mean, std::vector<double> &w)
 {
+    w.resize(static_cast<std::size_t>(length));
     const long size = static_cast<long>(x.size());
-    double e0 = 0.0;
-    double ek = 0.0;
-    double c = 0.0;
     for (int n = 0; n < length; ++n) {
         const long a = start + n;
-        const long b = a + lag;
-        const double u = (a >= 0 && a < size ? x[static_cast<std::size_t>(a)] : 0.0) - mean;
-        const double v = (b >= 0 && b < size ? x[static_cast<std::size_t>(b)] : 0.0) - mean;
-        e0 += u * u;
-        ek += v * v;
-        c += u * v;
+        w[static_cast<std::size_t>(n)] = (a >= 0 && a < size ? x[static_cast<std::size_t>(a)] : 0.0) - mean;
     }
-    const double floor = std::numeric_limits<double>::min();
-    return e0 > floor && ek > floor ? c / std::sqrt(e0 * ek) : 0.0;
 }
 
 } // namespace
@@ -219,21 +209,31 @@ double periodicity(std::span<const double> x, double fs, long centre, double f0)
         return 0.0;
     const int length = std::max(2, static_cast<int>(std::lround(kWindow * fs)));
     const long start = centre - length / 2;
-    // Mean of the reference window, removed from both.
+    // The reference window less its mean; the lagged windows lose the same mean.
+    std::vector<double> reference;
+    window(x, start, length, 0.0, reference);
     double mean = 0.0;
-    const long size = static_cast<long>(x.size());
-    for (int n = 0; n < length; ++n) {
-        const long a = start + n;
-        mean += a >= 0 && a < size ? x[static_cast<std::size_t>(a)] : 0.0;
-    }
+    for (double v : reference)
+        mean += v;
     mean /= length;
+    for (double &v : reference)
+        v -= mean;
+    const auto n = static_cast<std::size_t>(length);
+    const double e0 = dot(reference.data(), reference.data(), n);
+    const double floor = std::numeric_limits<double>::min();
+    if (!(e0 > floor))
+        return 0.0;
     // The correlation peak nearest the lag, located by a parabola through
     // the integer lags around it.
     const int nearest = std::max(2, static_cast<int>(std::lround(fs / f0)));
-    const double before = nccf(x, start, length, nearest - 1, mean);
-    const double at = nccf(x, start, length, nearest, mean);
-    const double after = nccf(x, start, length, nearest + 1, mean);
-    return std::min(1.0, parabolicPeak(before, at, after).second);
+    std::vector<double> lagged;
+    double r[3];
+    for (int d = -1; d <= 1; ++d) {
+        window(x, start + nearest + d, length, mean, lagged);
+        const double ek = dot(lagged.data(), lagged.data(), n);
+        r[d + 1] = ek > floor ? dot(reference.data(), lagged.data(), n) / std::sqrt(e0 * ek) : 0.0;
+    }
+    return std::min(1.0, parabolicPeak(r[0], r[1], r[2]).second);
 }
 
 void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates &c)
@@ -257,6 +257,12 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
             const std::size_t at = i * c.width + k;
             if (!(c.f0[at] > 0.0))
                 continue;
+            // A spread this wide costs more than the unvoiced state whatever
+            // the periodicity: not worth measuring.
+            if (kSpreadWeight * c.cost[at] >= 1.0) {
+                c.cost[at] = std::numeric_limits<double>::infinity();
+                continue;
+            }
             const double lag = o.fs / c.f0[at];
             const double r = periodicity(signal, fineFs, centre, c.f0[at]) * (1.0 - kLagWeight * lag / longestLag);
             c.cost[at] = (1.0 - r) * scale + kSpreadWeight * c.cost[at];

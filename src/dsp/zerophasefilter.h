@@ -1,14 +1,16 @@
 #pragma once
 
-// Zero-phase filtering of one signal by many frequency responses: the
-// signal's spectrum is computed once, and each filter costs one spectral
-// product and one inverse transform. The signal is padded with zeros so that
-// impulse responses up to `padding` samples long on either side do not wrap
-// around from one end to the other.
+// Zero-phase filtering of one signal by many frequency responses. The
+// signal is cut into blocks whose spectra are computed once; each filter
+// then costs one spectral product and one inverse transform per block, and
+// the blocks' outputs are overlapped and added. Each block is padded with
+// `padding` zeros on either side, so impulse responses up to that many
+// samples long on either side come out exactly as a linear convolution;
+// longer tails are folded back into the block.
 //
-// An output may also be decimated by a power of two: the inverse transform
-// then uses only the bins below the new Nyquist rate, so nothing aliases
-// (the response must be 0 above it).
+// An output may also be decimated by a power of two: the inverse transforms
+// then use only the bins below the new Nyquist rate, so nothing aliases (the
+// response must be 0 above it).
 
 #include "dsp/fft.h"
 
@@ -22,34 +24,37 @@ namespace dsp {
 class ZeroPhaseFilter
 {
 public:
-    // x sampled at fs [Hz]; padding [samples] of zeros after x.
+    // x sampled at fs [Hz]; padding [samples] of zeros on either side of each block.
     ZeroPhaseFilter(std::span<const double> x, double fs, std::size_t padding);
 
-    bool isValid() const { return m_fft.isValid() && !m_spectrum.empty(); }
+    bool isValid() const { return m_valid; }
 
-    // Largest power of two by which outputs may be decimated and still keep
-    // frequencies up to `highest` [Hz] below their Nyquist rate.
+    // Largest power of two, at most 64, by which outputs may be decimated
+    // and still keep frequencies up to `highest` [Hz] below their Nyquist rate.
     int decimationFor(double highest) const;
 
     // x filtered by the real, zero-phase response gain(f) (f in Hz), which is
     // taken as 0 outside [lowest, highest], and kept every `factor` samples
-    // (a power of two; 1 keeps all): y receives ceil(x.size() / factor)
-    // samples, sample j standing for x[j * factor]. All zeros when the
-    // filter is invalid or factor is not a power of two dividing the
-    // transform size.
+    // (1, 2, 4 .. 64): y receives ceil(x.size() / factor) samples, sample j
+    // standing for x[j * factor]. Empty when the factor is not one of
+    // these; all zeros when the filter is invalid.
     void apply(const std::function<double(double)> &gain, double lowest, double highest, int factor,
                std::vector<double> &y);
 
 private:
     RealFft &inverseOfSize(int size);
 
-    double m_fs;
-    std::size_t m_length;
-    RealFft m_fft;
-    RealFft m_smaller; // inverse transform of the last decimated size used
-    std::vector<std::complex<double>> m_spectrum;
+    double m_fs = 0.0;
+    std::size_t m_length = 0;
+    long m_padding = 0;                              // [samples], a multiple of the largest factor
+    long m_hop = 0;                                  // block length [samples]
+    RealFft m_fft;                                   // block transform, padding included
+    RealFft m_smaller;                               // inverse transform of the last decimated size used
+    std::vector<std::complex<double>> m_spectra;     // every block's spectrum, one after another
+    std::vector<double> m_gain;                      // the current response per bin
     std::vector<std::complex<double>> m_product;
     std::vector<double> m_output;
+    bool m_valid = false;
 };
 
 } // namespace dsp
