@@ -35,6 +35,12 @@ bool FastFourierTransformCepstralAnalysis::prepare(Buffer &buffer) const
         buffer.m_quefrency.assign(size, 0.0);
         buffer.m_cepstrum.assign(size, 0.0);
         buffer.m_spectrum.assign(bins, {});
+        buffer.m_order = m_numOrder;
+    }
+    // A buffer last used for a higher order holds quefrencies this order drops.
+    if (buffer.m_order != m_numOrder) {
+        std::fill(buffer.m_cepstrum.begin(), buffer.m_cepstrum.end(), 0.0);
+        buffer.m_order = m_numOrder;
     }
     return buffer.m_fft->isValid();
 }
@@ -56,14 +62,20 @@ void FastFourierTransformCepstralAnalysis::realCepstrum(const std::vector<double
     buffer.m_fft->inverse(buffer.m_spectrum, buffer.m_quefrency);
 }
 
-// Keeps quefrencies -numOrder .. numOrder.
-void FastFourierTransformCepstralAnalysis::lifter(std::vector<double> &quefrency) const
+// to(q) = keep * to(q) + gain * from(q) for the quefrencies -numOrder ..
+// numOrder; the others of `to` are never written and stay 0, so the liftered
+// cepstrum needs no clearing between frames or steps.
+void FastFourierTransformCepstralAnalysis::addLowQuefrencies(const std::vector<double> &from, double keep,
+                                                             double gain, std::vector<double> &to) const
 {
+    const std::size_t size = to.size();
     const auto order = static_cast<std::size_t>(m_numOrder);
-    const std::size_t size = quefrency.size();
-    if (2 * order + 1 < size)
-        std::fill(quefrency.begin() + static_cast<std::ptrdiff_t>(order) + 1,
-                  quefrency.end() - static_cast<std::ptrdiff_t>(order), 0.0);
+    const std::size_t low = std::min(order + 1, size);
+    const std::size_t high = std::max(size - order, low);
+    for (std::size_t q = 0; q < low; ++q)
+        to[q] = keep * to[q] + gain * from[q];
+    for (std::size_t q = high; q < size; ++q)
+        to[q] = keep * to[q] + gain * from[q];
 }
 
 bool FastFourierTransformCepstralAnalysis::Run(const std::vector<double> &powerSpectrum,
@@ -78,9 +90,8 @@ bool FastFourierTransformCepstralAnalysis::Run(const std::vector<double> &powerS
     std::transform(powerSpectrum.begin(), powerSpectrum.end(), logSpectrum.begin(),
                    [](double p) { return std::log(p); });
     realCepstrum(logSpectrum, *buffer);
-    lifter(buffer->m_quefrency);
     std::vector<double> &c = buffer->m_cepstrum;
-    c = buffer->m_quefrency;
+    addLowQuefrencies(buffer->m_quefrency, 0.0, 1.0, c);
 
     const double gain = 1.0 + m_accelerationFactor;
     for (int iteration = 0; iteration < m_numIteration; ++iteration) {
@@ -90,9 +101,7 @@ bool FastFourierTransformCepstralAnalysis::Run(const std::vector<double> &powerS
         for (std::size_t b = 0; b < logSpectrum.size(); ++b)
             buffer->m_spectrum[b] = std::max(0.0, logSpectrum[b] - buffer->m_spectrum[b].real());
         buffer->m_fft->inverse(buffer->m_spectrum, buffer->m_quefrency);
-        lifter(buffer->m_quefrency);
-        for (std::size_t q = 0; q < c.size(); ++q)
-            c[q] += gain * buffer->m_quefrency[q];
+        addLowQuefrencies(buffer->m_quefrency, 1.0, gain, c);
     }
 
     // The real cepstrum of log |H|^2 holds c(m) at +-m, that is c(m) once on

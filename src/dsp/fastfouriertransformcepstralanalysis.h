@@ -37,6 +37,7 @@ public:
         std::vector<double> m_logSpectrum;   // log power of the input [bins]
         std::vector<double> m_quefrency;     // real cepstrum of a log spectrum [fftLength]
         std::vector<double> m_cepstrum;      // running liftered cepstrum [fftLength]
+        int m_order = -1;                    // order m_cepstrum was last liftered to
         std::vector<std::complex<double>> m_spectrum; // [bins]
     };
 
@@ -58,7 +59,7 @@ public:
 private:
     bool prepare(Buffer &buffer) const;
     void realCepstrum(const std::vector<double> &logSpectrum, Buffer &buffer) const;
-    void lifter(std::vector<double> &quefrency) const;
+    void addLowQuefrencies(const std::vector<double> &from, double keep, double gain, std::vector<double> &to) const;
     bool acceptsFrame(const std::vector<double> &powerSpectrum) const;
 
     int m_fftLength;

@@ -195,16 +195,22 @@ void TestCepstralAnalysis::recoversTwoPoleResonator()
         QVERIFY(std::fabs(cepstrum[m] - 2.0 * std::pow(0.6, m) * std::cos(0.7 * m) / m) < 1e-6);
 }
 
-// One buffer across frames of different content gives what a fresh one gives.
+// One buffer across frames of different content, and across analyses of
+// other orders and FFT lengths, gives what a fresh one gives.
 void TestCepstralAnalysis::bufferServesEveryFrame()
 {
-    const FastFourierTransformCepstralAnalysis analysis(512, 20, 3, 0.0);
     FastFourierTransformCepstralAnalysis::Buffer shared;
-    for (const double gain : {0.3, -0.7, 1.1}) {
-        const Contour power = powerOfCepstrum({gain, 0.4 * gain, -0.2}, 512);
-        Contour reused;
-        QVERIFY(analysis.Run(power, &reused, &shared));
-        QCOMPARE(reused, analyse(power, 512, 20));
+    const Contour tract{0.5, 0.4, -0.3, 0.2, 0.1, -0.05};
+    for (const auto &[fftLength, order] : {std::pair{512, 20}, {512, 20}, {512, 40}, {512, 3}, {1024, 25}, {512, 20}}) {
+        const FastFourierTransformCepstralAnalysis analysis(fftLength, order, 3, 0.0);
+        for (const double gain : {0.3, -0.7}) {
+            Contour c = tract;
+            c[0] = gain;
+            const Contour power = powerOfCepstrum(c, fftLength);
+            Contour reused;
+            QVERIFY(analysis.Run(power, &reused, &shared));
+            QCOMPARE(reused, analyse(power, fftLength, order));
+        }
     }
 }
 
