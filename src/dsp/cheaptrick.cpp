@@ -166,6 +166,10 @@ void lifterPowerSpectrum(std::span<double> power, std::span<const double> lifter
 std::vector<std::vector<double>> cheapTrick(const std::vector<double> &x, const std::vector<double> &f0,
                                             const CheapTrickOptions &options)
 {
+    // A lower F0 would need a window longer than the transform.
+    const double lowest = cheapTrickLowestF0(options.fs, options.fftLength);
+    if (!std::all_of(f0.begin(), f0.end(), [&](double v) { return v >= lowest && std::isfinite(v); }))
+        return {};
     RealFft fft(options.fftLength);
     const auto size = static_cast<std::size_t>(options.fftLength);
     const auto bins = static_cast<std::size_t>(fft.bins());

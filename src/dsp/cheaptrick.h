@@ -34,9 +34,9 @@ struct CheapTrickOptions
 // 3 fs / (fftLength - 3). Infinite when fftLength <= 3.
 double cheapTrickLowestF0(double fs, int fftLength);
 
-// One envelope per value of f0 [Hz]. Every value must lie between
-// cheapTrickLowestF0 and fs / 2; the caller decides what unvoiced frames are
-// analysed at. Samples outside x count as zero.
+// One envelope per value of f0 [Hz]; empty when a value is below
+// cheapTrickLowestF0 or not finite. The caller decides what unvoiced frames
+// are analysed at. Samples outside x count as zero.
 std::vector<std::vector<double>> cheapTrick(const std::vector<double> &x, const std::vector<double> &f0,
                                             const CheapTrickOptions &options);
 

@@ -92,6 +92,8 @@ bool SpectrumExtraction::Run(const std::vector<double> &wave, const std::vector<
     options.shift = m_frameShift;
     options.fftLength = m_fftLength;
     std::vector<std::vector<double>> envelopes = cheapTrick(wave, framesF0(wave, f0), options);
+    if (envelopes.size() != frameCount(wave.size()))
+        return false;
     // Samples near the limit of double overflow the power spectrum.
     for (const std::vector<double> &envelope : envelopes) {
         if (!std::all_of(envelope.begin(), envelope.end(), [](double v) { return std::isfinite(v); }))

@@ -1,6 +1,7 @@
 // Spectral-envelope extraction: validity, what Run refuses, how the F0 list
 // is fitted to the frames, and where the envelope of a vowel peaks.
 
+#include "dsp/cheaptrick.h"
 #include "dsp/spectrumextraction.h"
 
 #include <QtTest>
@@ -79,6 +80,7 @@ private slots:
     void refinementCorrectsDetunedF0();
     void powerScalesWithSquaredAmplitude();
     void silenceGivesAFiniteFlatEnvelope();
+    void cheapTrickRefusesF0ItCannotWindow();
 };
 
 void TestSpectrumExtraction::validity_data()
@@ -298,6 +300,18 @@ void TestSpectrumExtraction::silenceGivesAFiniteFlatEnvelope()
             QVERIFY(std::fabs(value / frame.front() - 1.0) < 1e-9);
         }
     }
+}
+
+// The window of an F0 below the lowest would not fit into the transform.
+void TestSpectrumExtraction::cheapTrickRefusesF0ItCannotWindow()
+{
+    dsp::CheapTrickOptions options;
+    const double lowest = dsp::cheapTrickLowestF0(options.fs, options.fftLength);
+    const Contour wave = tone(200.0, 320);
+    QCOMPARE(dsp::cheapTrick(wave, Contour(10, lowest), options).size(), std::size_t(10));
+    QVERIFY(dsp::cheapTrick(wave, Contour{200.0, 0.99 * lowest}, options).empty());
+    QVERIFY(dsp::cheapTrick(wave, Contour{200.0, 0.0}, options).empty());
+    QVERIFY(dsp::cheapTrick(wave, Contour{200.0, kNaN}, options).empty());
 }
 
 QTEST_APPLESS_MAIN(TestSpectrumExtraction)
