@@ -6,6 +6,21 @@
 
 namespace dsp {
 
+namespace {
+
+constexpr double kJumpCost = 5.0;      // per octave, at kCostFrameStep
+constexpr double kCostFrameStep = 0.01; // [s]
+
+} // namespace
+
+ContourCosts contourCostsForStep(double fs, int shift)
+{
+    ContourCosts costs;
+    if (fs > 0.0 && shift > 0)
+        costs.jumpPerOctave = kJumpCost * kCostFrameStep * fs / shift;
+    return costs;
+}
+
 std::vector<double> cheapestContour(const ContourCandidates &c, const ContourCosts &costs)
 {
     std::vector<double> f0(c.frames, 0.0);

@@ -1,5 +1,6 @@
 #include "dsp/dio.h"
 
+#include "dsp/contourpath.h"
 #include "dsp/framing.h"
 #include "dsp/intervalf0.h"
 #include "dsp/meansquare.h"
@@ -22,13 +23,6 @@ constexpr double kRateOverF0Max = 4.5;
 // A channel's candidate counts within this factor of its nominal F0 beyond
 // half its share of the octave, so neighbouring channels overlap.
 constexpr double kRangeMargin = 1.06;
-// Costs of the choice along time: a change of F0 between frames costs
-// kJumpCost per octave and per 10 ms of frame step (a sung glide moves a few
-// octaves per second at most, an octave error a whole octave in one frame),
-// a change of voicing kVoicingChangeCost.
-constexpr double kJumpCost = 5.0;
-constexpr double kVoicingChangeCost = 1.0;
-constexpr double kCostFrameStep = 0.01; // [s]
 // Below -80 dB of the signal's mean power a frame is silent (no candidate).
 constexpr double kSilenceFloor = 1e-8;
 // Frequencies below this fraction of f0Min are removed from every channel
@@ -81,12 +75,7 @@ namespace diostage {
 
 std::vector<double> channelFrequencies(const DioOptions &o)
 {
-    const double octaves = std::log2(o.f0Max / o.f0Min);
-    const int count = std::max(1, static_cast<int>(std::ceil(octaves * o.channelsPerOctave - 1e-9)) + 1);
-    std::vector<double> nominal(static_cast<std::size_t>(count));
-    for (int c = 0; c < count; ++c)
-        nominal[static_cast<std::size_t>(c)] = o.f0Min * std::exp2(octaves * c / std::max(1, count - 1));
-    return nominal;
+    return dsp::channelFrequencies(o.f0Min, o.f0Max, o.channelsPerOctave);
 }
 
 Candidates candidates(std::span<const double> x, const DioOptions &o)
@@ -135,58 +124,14 @@ Candidates candidates(std::span<const double> x, const DioOptions &o)
 
 std::vector<double> choose(const Candidates &c, const DioOptions &o)
 {
-    std::vector<double> f0(c.frames, 0.0);
-    if (c.frames == 0 || c.channels == 0)
-        return f0;
-    const double step = o.shift / o.fs; // [s]
-    const double jumpCost = kJumpCost * kCostFrameStep / step; // per octave between frames
-    const std::size_t states = c.channels + 1; // state 0 unvoiced, state s channel s - 1
-    const double infinity = std::numeric_limits<double>::infinity();
-    std::vector<double> previous(states, 0.0);
-    std::vector<double> current(states, 0.0);
-    std::vector<std::size_t> back(c.frames * states, 0);
-    for (std::size_t i = 0; i < c.frames; ++i) {
-        const double *f = c.f0.data() + i * c.channels;
-        const double *s = c.spread.data() + i * c.channels;
-        for (std::size_t state = 0; state < states; ++state) {
-            const bool voiced = state > 0;
-            if (voiced && !(f[state - 1] > 0.0)) {
-                current[state] = infinity;
-                continue;
-            }
-            const double local = voiced ? s[state - 1] / o.allowedRange : 1.0;
-            if (i == 0) {
-                current[state] = local;
-                continue;
-            }
-            const double *pf = c.f0.data() + (i - 1) * c.channels;
-            double best = infinity;
-            std::size_t from = 0;
-            for (std::size_t p = 0; p < states; ++p) {
-                if (!(previous[p] < infinity))
-                    continue;
-                double transition = 0.0;
-                if (voiced != (p > 0))
-                    transition = kVoicingChangeCost;
-                else if (voiced)
-                    transition = jumpCost * std::abs(std::log2(f[state - 1] / pf[p - 1]));
-                if (previous[p] + transition < best) {
-                    best = previous[p] + transition;
-                    from = p;
-                }
-            }
-            current[state] = local + best;
-            back[i * states + state] = from;
-        }
-        std::swap(previous, current);
-    }
-    auto state = static_cast<std::size_t>(std::min_element(previous.begin(), previous.end()) - previous.begin());
-    for (std::size_t i = c.frames; i-- > 0;) {
-        if (state > 0)
-            f0[i] = c.f0[i * c.channels + state - 1];
-        state = back[i * states + state];
-    }
-    return f0;
+    ContourCandidates path;
+    path.frames = c.frames;
+    path.width = c.channels;
+    path.f0 = c.f0;
+    path.cost.resize(c.spread.size());
+    // A candidate whose spread reaches the allowed range costs more than the unvoiced state.
+    std::transform(c.spread.begin(), c.spread.end(), path.cost.begin(), [&](double s) { return s / o.allowedRange; });
+    return cheapestContour(path, contourCostsForStep(o.fs, o.shift));
 }
 
 } // namespace diostage

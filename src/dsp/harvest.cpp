@@ -47,11 +47,6 @@ constexpr double kWindow = 0.01;
 constexpr double kPeriodicityRate = 16000.0; // [Hz]
 // Share of a candidate's spread added to its cost.
 constexpr double kSpreadWeight = 2.0;
-// Path costs, as in DIO: per octave of F0 change per 10 ms of frame step,
-// and per change of voicing.
-constexpr double kJumpCost = 5.0;
-constexpr double kVoicingChangeCost = 1.0;
-constexpr double kCostFrameStep = 0.01; // [s]
 // Below -80 dB of the signal's mean power a frame is silent (no candidate).
 constexpr double kSilenceFloor = 1e-8;
 
@@ -104,10 +99,7 @@ std::vector<double> harvest(std::span<const double> x, const HarvestOptions &opt
         return {};
     ContourCandidates c = harveststage::candidates(x, options);
     harveststage::score(x, options, c);
-    ContourCosts costs;
-    costs.voicingChange = kVoicingChangeCost;
-    costs.jumpPerOctave = kJumpCost * kCostFrameStep * options.fs / options.shift;
-    std::vector<double> f0 = cheapestContour(c, costs);
+    std::vector<double> f0 = cheapestContour(c, contourCostsForStep(options.fs, options.shift));
     if (options.refine)
         f0 = stoneMask(x, options.fs, options.shift, f0);
     return f0;
@@ -117,12 +109,7 @@ namespace harveststage {
 
 std::vector<double> channelFrequencies(const HarvestOptions &o)
 {
-    const double octaves = std::log2(o.f0Max / o.f0Min);
-    const int count = std::max(1, static_cast<int>(std::ceil(octaves * o.channelsPerOctave - 1e-9)) + 1);
-    std::vector<double> centre(static_cast<std::size_t>(count));
-    for (int c = 0; c < count; ++c)
-        centre[static_cast<std::size_t>(c)] = o.f0Min * std::exp2(octaves * c / std::max(1, count - 1));
-    return centre;
+    return dsp::channelFrequencies(o.f0Min, o.f0Max, o.channelsPerOctave);
 }
 
 ContourCandidates candidates(std::span<const double> x, const HarvestOptions &o)

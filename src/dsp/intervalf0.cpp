@@ -1,5 +1,6 @@
 #include "dsp/intervalf0.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -98,6 +99,16 @@ IntervalF0 intervalF0(std::span<const double> y, double fs, std::span<const doub
         result.spread[i] = std::sqrt(variance / static_cast<double>(values.size())) / mean;
     }
     return result;
+}
+
+std::vector<double> channelFrequencies(double lowest, double highest, int perOctave)
+{
+    const double octaves = std::log2(highest / lowest);
+    const int count = std::max(1, static_cast<int>(std::ceil(octaves * perOctave - 1e-9)) + 1);
+    std::vector<double> nominal(static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c)
+        nominal[static_cast<std::size_t>(c)] = lowest * std::exp2(octaves * c / std::max(1, count - 1));
+    return nominal;
 }
 
 } // namespace dsp

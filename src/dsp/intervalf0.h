@@ -32,4 +32,9 @@ struct IntervalF0
 // in the events is not bridged).
 IntervalF0 intervalF0(std::span<const double> y, double fs, std::span<const double> positions, double reach);
 
+// Nominal frequencies of a bank of channels [Hz]: from `lowest` to
+// `highest` inclusive, evenly spaced on a log scale, at least `perOctave`
+// per octave (perOctave >= 1, 0 < lowest < highest).
+std::vector<double> channelFrequencies(double lowest, double highest, int perOctave);
+
 } // namespace dsp

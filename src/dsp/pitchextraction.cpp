@@ -47,51 +47,42 @@ std::size_t PitchExtraction::frameCount(std::size_t samples) const
     return dsp::frameCount(samples, m_frameShift);
 }
 
+template <typename Options>
+Options PitchExtraction::framing() const
+{
+    Options options;
+    options.fs = m_sampleRate;
+    options.shift = m_frameShift;
+    options.f0Min = m_lowerF0;
+    options.f0Max = m_upperF0;
+    return options;
+}
+
 PitchExtraction::Track PitchExtraction::track(const std::vector<double> &wave) const
 {
     if (m_algorithm == kRapt) {
-        RaptOptions options;
-        options.fs = m_sampleRate;
-        options.shift = m_frameShift;
-        options.f0Min = m_lowerF0;
-        options.f0Max = m_upperF0;
+        auto options = framing<RaptOptions>();
         options.voiceBias = m_voicingThreshold;
         return {rapt(wave, options), {}, 0};
     }
     if (m_algorithm == kSwipe) {
-        SwipeOptions options;
-        options.fs = m_sampleRate;
-        options.shift = m_frameShift;
-        options.f0Min = m_lowerF0;
-        options.f0Max = m_upperF0;
+        auto options = framing<SwipeOptions>();
         options.strengthThreshold = m_voicingThreshold > 0.0 ? m_voicingThreshold : kSwipeDefaultThreshold;
         return {swipe(wave, options), {}, 0};
     }
     if (m_algorithm == kReaper) {
-        ReaperOptions options;
-        options.fs = m_sampleRate;
-        options.shift = m_frameShift;
-        options.f0Min = m_lowerF0;
-        options.f0Max = m_upperF0;
+        auto options = framing<ReaperOptions>();
         options.unvoicedCost += m_voicingThreshold;
         ReaperResult result = reaper(wave, options);
         return {std::move(result.f0), std::move(result.epochs), result.polarity};
     }
     if (m_algorithm == kDio) {
-        DioOptions options;
-        options.fs = m_sampleRate;
-        options.shift = m_frameShift;
-        options.f0Min = m_lowerF0;
-        options.f0Max = m_upperF0;
+        auto options = framing<DioOptions>();
         options.allowedRange = m_voicingThreshold > 0.0 ? m_voicingThreshold : kDioDefaultAllowedRange;
         return {dio(wave, options), {}, 0};
     }
     if (m_algorithm == kHarvest) {
-        HarvestOptions options;
-        options.fs = m_sampleRate;
-        options.shift = m_frameShift;
-        options.f0Min = m_lowerF0;
-        options.f0Max = m_upperF0;
+        auto options = framing<HarvestOptions>();
         // Thresholds of 1 or more could voice nothing; 0 or below selects the default.
         options.voicingThreshold = m_voicingThreshold > 0.0 && m_voicingThreshold < 1.0 ? m_voicingThreshold
                                                                                         : kHarvestDefaultThreshold;

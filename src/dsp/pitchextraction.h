@@ -67,6 +67,9 @@ private:
         int polarity = 0;
     };
     Track track(const std::vector<double> &wave) const;
+    // A tracker's options with this object's rate, shift and F0 range.
+    template <typename Options>
+    Options framing() const;
 
     int m_frameShift;
     double m_sampleRate;

@@ -62,6 +62,15 @@ private slots:
         QCOMPARE(cheapestContour(poor, ContourCosts{}), std::vector<double>(3, 0.0));
     }
 
+    // The jump cost per frame shrinks with the step, so a glide costs the same per second.
+    void costsForStep()
+    {
+        QCOMPARE(contourCostsForStep(8000.0, 32).jumpPerOctave, 12.5);
+        QCOMPARE(contourCostsForStep(8000.0, 80).jumpPerOctave, 5.0);
+        QCOMPARE(contourCostsForStep(44100.0, 441).jumpPerOctave, 5.0);
+        QCOMPARE(contourCostsForStep(8000.0, 0).jumpPerOctave, ContourCosts{}.jumpPerOctave);
+    }
+
     void emptyAndMalformed()
     {
         QVERIFY(cheapestContour(ContourCandidates{}, ContourCosts{}).empty());
