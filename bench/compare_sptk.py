@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""Compares our RAPT and SWIPE' with SPTK 3.9's `pitch -a 0` and `-a 1`.
+"""Compares our five trackers with SPTK 3.9's RAPT and SWIPE' (`pitch -a 0`
+and `-a 1`) on the extended benchmark corpus.
 
-Generates the benchmark corpus with tarvik_synth, runs both implementations
-on every signal (clean and with white noise at 20 dB SNR) and prints, side by
-side, gross pitch error (> 20 % off, over frames voiced in both), fine pitch
-error (mean |error| in cents over the other frames voiced in both), voicing
-decision error (share of all frames) and CPU time (user + system of the
-process, trimmed mean of --repeat runs).
+Generates the corpus with tarvik_synth (notes, glides, vibrato, notes with
+long releases and breathy onsets, each clean, with white noise at 20 dB SNR,
+and at 10 dB with white noise, pink noise, and white noise with 50 Hz mains
+hum), runs every tracker on every signal and prints, per tracker and
+condition (all signals of the condition pooled), gross pitch error (> 20 %
+off, over frames voiced in both), fine pitch error (mean |error| in cents
+over the other frames voiced in both), voicing decision error (share of all
+frames) and CPU time (user + system of the process, trimmed mean of --repeat
+runs) per second of audio; then the same per signal with --per-signal.
 
 CPU time per signal includes starting the process, which for files of a few
-seconds is a large share. The summary at the end therefore also times both
-implementations on one long file (all signals, clean and noisy, repeated
---long-repeat times) and on a 0.1 s file (start-up alone).
+seconds is a large share. The summary at the end therefore also times every
+tracker on one long file (all signals, repeated --long-repeat times) and on a
+0.1 s file (start-up alone).
 
 SPTK is used as a black box: raw float input, one float F0 per frame out.
 Its frames may be numbered from a different origin than ours, so each
@@ -31,7 +35,10 @@ import subprocess
 import sys
 import tempfile
 
-TRACKERS = [("RAPT", 0), ("SWIPE'", 1)]
+# (label, implementation, algorithm index)
+TRACKERS = [("RAPT", "ours", 0), ("SWIPE'", "ours", 1), ("REAPER", "ours", 2), ("DIO", "ours", 3),
+            ("Harvest", "ours", 4), ("RAPT", "SPTK 3.9", 0), ("SWIPE'", "SPTK 3.9", 1)]
+CONDITIONS = ["clean", "snr20", "white10", "pink10", "hum10"]
 
 
 def run_timed(command, repeat):
@@ -118,6 +125,20 @@ def concatenate(bases, target, copies, fs, limit=None):
     return count / fs
 
 
+def command_for(implementation, index, base, args, fs):
+    if implementation == "ours":
+        return [args.pitch_tool, "-a", str(index), "-s", str(args.shift), "-L", str(args.min),
+                "-H", str(args.max), base + ".wav"]
+    return [args.sptk, "-a", str(index), "-s", str(fs / 1000.0), "-p", str(args.shift),
+            "-L", str(args.min), "-H", str(args.max), "-o", "1", base + ".f32"]
+
+
+def parse(implementation, output):
+    if implementation == "ours":
+        return [float(v) for v in output.decode().split()]
+    return list(struct.unpack("<%df" % (len(output) // 4), output))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -126,14 +147,15 @@ def main():
     parser.add_argument("--shift", type=int, default=32, help="frame shift [samples]")
     parser.add_argument("--min", type=float, default=70.0, help="lowest F0 [Hz]")
     parser.add_argument("--max", type=float, default=800.0, help="highest F0 [Hz]")
-    parser.add_argument("--repeat", type=int, default=7, help="runs per CPU time measurement")
-    parser.add_argument("--long-repeat", type=int, default=4, help="copies of the corpus in the long file")
+    parser.add_argument("--repeat", type=int, default=5, help="runs per CPU time measurement")
+    parser.add_argument("--long-repeat", type=int, default=1, help="copies of the corpus in the long file")
+    parser.add_argument("--per-signal", action="store_true", help="also print every signal")
     parser.add_argument("--markdown", action="store_true", help="print Markdown tables")
     args = parser.parse_args()
 
     synth_tool = os.path.join(args.build_dir, "bench", "tarvik_synth")
-    pitch_tool = os.path.join(args.build_dir, "bench", "tarvik_pitch")
-    for tool in (synth_tool, pitch_tool, args.sptk):
+    args.pitch_tool = os.path.join(args.build_dir, "bench", "tarvik_pitch")
+    for tool in (synth_tool, args.pitch_tool, args.sptk):
         if not os.access(tool, os.X_OK):
             sys.exit("missing executable: " + tool)
 
@@ -141,100 +163,81 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         listing = subprocess.run([synth_tool, work, str(args.shift), str(fs)], stdout=subprocess.PIPE, check=True)
         bases = listing.stdout.decode().split()
-        results = {}  # (tracker, implementation) -> {base: (accuracy per offset, cpu, seconds)}
-        for name, index in TRACKERS:
-            for implementation in ("SPTK 3.9", "ours"):
-                per_signal = {}
-                for base in bases:
-                    if implementation == "ours":
-                        command = [pitch_tool, "-a", str(index), "-s", str(args.shift), "-L", str(args.min),
-                                   "-H", str(args.max), base + ".wav"]
-                    else:
-                        command = [args.sptk, "-a", str(index), "-s", str(fs / 1000.0), "-p", str(args.shift),
-                                   "-L", str(args.min), "-H", str(args.max), "-o", "1", base + ".f32"]
-                    output, cpu = run_timed(command, args.repeat)
-                    if implementation == "ours":
-                        estimate = [float(v) for v in output.decode().split()]
-                    else:
-                        estimate = list(struct.unpack("<%df" % (len(output) // 4), output))
-                    truth = read_reference(base + ".ref")
-                    seconds = len(truth) * args.shift / fs
-                    per_signal[base] = ({o: accuracy(truth, estimate, o) for o in range(-3, 4)}, cpu, seconds)
-                # One offset per implementation and tracker: the one with the
-                # lowest fine error on the clean signals (glides and vibrato
-                # make a misaligned contour show at once).
-                clean = [b for b in bases if b.endswith("_clean")]
-                offset = min(range(-3, 4), key=lambda o: rates(merge(per_signal[b][0][o] for b in clean))[1])
-                results[(name, implementation)] = (offset, per_signal)
+        results = {}  # (label, implementation) -> (offset, {base: (accuracy per offset, cpu, seconds)})
+        for label, implementation, index in TRACKERS:
+            per_signal = {}
+            for base in bases:
+                output, cpu = run_timed(command_for(implementation, index, base, args, fs), args.repeat)
+                estimate = parse(implementation, output)
+                truth = read_reference(base + ".ref")
+                seconds = len(truth) * args.shift / fs
+                per_signal[base] = ({o: accuracy(truth, estimate, o) for o in range(-3, 4)}, cpu, seconds)
+            # One offset per implementation and tracker: the one with the
+            # lowest fine error on the clean signals (glides and vibrato
+            # make a misaligned contour show at once).
+            clean = [b for b in bases if b.endswith("_clean")]
+            offset = min(range(-3, 4), key=lambda o: rates(merge(per_signal[b][0][o] for b in clean))[1])
+            results[(label, implementation)] = (offset, per_signal)
 
         long_base = os.path.join(work, "long")
         seconds_long = concatenate(bases, long_base, args.long_repeat, fs)
         short_base = os.path.join(work, "short")
         concatenate([bases[0]], short_base, 1, fs, limit=int(0.1 * fs))
         timings = {}
-        for name, index in TRACKERS:
-            for base, label in ((long_base, "long"), (short_base, "short")):
-                ours = [pitch_tool, "-a", str(index), "-s", str(args.shift), "-L", str(args.min),
-                        "-H", str(args.max), base + ".wav"]
-                sptk = [args.sptk, "-a", str(index), "-s", str(fs / 1000.0), "-p", str(args.shift),
-                        "-L", str(args.min), "-H", str(args.max), "-o", "1", base + ".f32"]
-                timings[(name, label, "ours")] = run_timed(ours, args.repeat)[1]
-                timings[(name, label, "SPTK 3.9")] = run_timed(sptk, args.repeat)[1]
+        for label, implementation, index in TRACKERS:
+            for base, length in ((long_base, "long"), (short_base, "short")):
+                timings[(label, implementation, length)] = run_timed(
+                    command_for(implementation, index, base, args, fs), args.repeat)[1]
+
+    def row_for(label, implementation, picked):
+        offset, per_signal = results[(label, implementation)]
+        a = merge(per_signal[b][0][offset] for b in picked)
+        cpu = sum(per_signal[b][1] for b in picked)
+        seconds = sum(per_signal[b][2] for b in picked)
+        gpe, fine, vde = rates(a)
+        return [gpe, fine, vde, 1000.0 * cpu / seconds]
 
     rows = []
-    for name, _ in TRACKERS:
-        for condition in ("_clean", "_snr20"):
-            for base in [b for b in bases if b.endswith(condition)] + ["all" + condition]:
-                row = [name, os.path.basename(base)]
-                for implementation in ("SPTK 3.9", "ours"):
-                    offset, per_signal = results[(name, implementation)]
-                    if base.startswith("all"):
-                        picked = [b for b in bases if b.endswith(condition)]
-                    else:
-                        picked = [base]
-                    a = merge(per_signal[b][0][offset] for b in picked)
-                    cpu = sum(per_signal[b][1] for b in picked)
-                    seconds = sum(per_signal[b][2] for b in picked)
-                    gpe, fine, vde = rates(a)
-                    row += [gpe, fine, vde, 1000.0 * cpu / seconds]
-                rows.append(row)
+    for condition in CONDITIONS:
+        picked_all = [b for b in bases if b.endswith("_" + condition)]
+        groups = [("all_" + condition, picked_all)]
+        if args.per_signal:
+            groups += [(os.path.basename(b), [b]) for b in picked_all]
+        for signal, picked in groups:
+            for label, implementation, _ in TRACKERS:
+                rows.append([signal, label + (" (SPTK 3.9)" if implementation != "ours" else "")]
+                            + row_for(label, implementation, picked))
 
-    header = ["tracker", "signal",
-              "SPTK GPE %", "SPTK FPE ct", "SPTK VDE %", "SPTK CPU ms/s",
-              "ours GPE %", "ours FPE ct", "ours VDE %", "ours CPU ms/s"]
+    header = ["signals", "tracker", "GPE %", "FPE ct", "VDE %", "CPU ms/s"]
     print("frame shift %d samples at %g Hz, F0 range %g..%g Hz, CPU time averaged over %d runs" %
           (args.shift, fs, args.min, args.max, args.repeat))
-    for name, _ in TRACKERS:
-        print("frame offset %s: SPTK %+d, ours %+d" %
-              (name, results[(name, "SPTK 3.9")][0], results[(name, "ours")][0]))
+    for label, implementation, _ in TRACKERS:
+        print("frame offset %s (%s): %+d" % (label, implementation, results[(label, implementation)][0]))
     if args.markdown:
         print("| " + " | ".join(header) + " |")
         print("|" + "---|" * len(header))
         for r in rows:
             print("| " + " | ".join([r[0], r[1]] + ["%.2f" % v for v in r[2:]]) + " |")
     else:
-        print("%-7s %-16s" % tuple(header[:2]) + "".join("%14s" % h for h in header[2:]))
+        print("%-20s %-20s" % tuple(header[:2]) + "".join("%10s" % h for h in header[2:]))
         for r in rows:
-            print("%-7s %-16s" % (r[0], r[1]) + "".join("%14.2f" % v for v in r[2:]))
+            print("%-20s %-20s" % (r[0], r[1]) + "".join("%10.2f" % v for v in r[2:]))
 
     print()
     print("CPU time on one %.1f s file (%d runs) and process start-up (0.1 s file):" %
           (seconds_long, args.repeat))
-    summary = ["tracker", "SPTK ms/s of audio", "ours ms/s of audio", "SPTK start-up ms", "ours start-up ms"]
+    summary = ["tracker", "ms/s of audio", "start-up ms"]
     if args.markdown:
         print("| " + " | ".join(summary) + " |")
         print("|" + "---|" * len(summary))
-    else:
-        print("%-7s" % summary[0] + "".join("%20s" % h for h in summary[1:]))
-    for name, _ in TRACKERS:
-        values = [1000.0 * timings[(name, "long", "SPTK 3.9")] / seconds_long,
-                  1000.0 * timings[(name, "long", "ours")] / seconds_long,
-                  1000.0 * timings[(name, "short", "SPTK 3.9")],
-                  1000.0 * timings[(name, "short", "ours")]]
+    for label, implementation, _ in TRACKERS:
+        name = label + (" (SPTK 3.9)" if implementation != "ours" else "")
+        values = [1000.0 * timings[(label, implementation, "long")] / seconds_long,
+                  1000.0 * timings[(label, implementation, "short")]]
         if args.markdown:
             print("| " + " | ".join([name] + ["%.2f" % v for v in values]) + " |")
         else:
-            print("%-7s" % name + "".join("%20.2f" % v for v in values))
+            print("%-20s" % name + "".join("%16.2f" % v for v in values))
 
 
 if __name__ == "__main__":

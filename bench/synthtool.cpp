@@ -1,5 +1,6 @@
-// tarvik_synth: writes the benchmark corpus for the comparison script. For
-// every signal and condition (clean, 20 dB SNR) it writes <name>.wav (16-bit
+// tarvik_synth: writes the extended benchmark corpus for the comparison
+// script. For every signal and condition (clean; white noise at 20 dB; white,
+// pink, and white with mains hum at 10 dB) it writes <name>.wav (16-bit
 // PCM), <name>.f32 (raw little-endian float, for tools that read that) and
 // <name>.ref (true F0 [Hz] per frame of the given shift, 0 when unvoiced).
 
@@ -25,12 +26,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tarvik_synth: shift and fs must be positive\n");
         return 2;
     }
-    for (const synth::NamedSignal &named : synth::benchmarkCorpus()) {
-        for (const bool noisy : {false, true}) {
+    for (const synth::Condition &condition : synth::benchmarkConditions()) {
+        for (const synth::NamedSignal &named : synth::extendedCorpus()) {
             synth::Signal signal = synth::render(named.segments, fs);
-            if (noisy)
-                synth::addWhiteNoise(signal, 20.0);
-            const std::string base = dir + "/" + named.name + (noisy ? "_snr20" : "_clean");
+            synth::applyCondition(signal, condition);
+            const std::string base = dir + "/" + named.name + "_" + condition.name;
             std::string error;
             if (!monowav::write(base + ".wav", {fs, signal.x}, &error)) {
                 std::fprintf(stderr, "tarvik_synth: %s\n", error.c_str());

@@ -12,6 +12,15 @@ namespace synth {
 namespace {
 
 constexpr double kFade = 0.01; // [s]
+// Where a long attack or a release tail is more than this far below the
+// sustain, the reference calls it unvoiced: a listener no longer follows a
+// pitch there, and a practice take must not be scored on it.
+constexpr double kAudibleDb = 25.0;
+// The level a release tail falls by over its length.
+constexpr double kReleaseDb = 60.0;
+// Mains hum of the hum condition, relative to the voiced power: audible, as in
+// a home recording near a mains transformer.
+constexpr double kHumDb = -20.0;
 
 struct Formant
 {
@@ -59,23 +68,112 @@ private:
 double instantaneousF0(const Segment &s, double t)
 {
     const double end = s.f0End > 0.0 ? s.f0End : s.f0Start;
-    const double base = s.f0Start * std::pow(end / s.f0Start, t / s.duration);
+    // A release tail holds the pitch the note ends on.
+    const double base = s.f0Start * std::pow(end / s.f0Start, std::min(t, s.duration) / s.duration);
     return base * std::exp2(s.vibratoDepth / 1200.0 * std::sin(2.0 * std::numbers::pi * s.vibratoRate * t));
+}
+
+// Amplitude envelope of sample i of a note with `sustain` samples, `attack`
+// fade-in samples and `release` tail samples after the sustain (0: the note
+// fades out over its last kFade instead).
+double noteEnvelope(std::size_t i, std::size_t sustain, std::size_t attack, std::size_t release, std::size_t fade)
+{
+    if (i < attack)
+        return 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / attack);
+    if (release == 0) {
+        if (sustain - 1 - i < fade)
+            return 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(sustain - 1 - i) / fade);
+        return 1.0;
+    }
+    if (i < sustain)
+        return 1.0;
+    const double decay = std::pow(10.0, -kReleaseDb / 20.0 * static_cast<double>(i - sustain) / release);
+    const std::size_t left = sustain + release - 1 - i;
+    return left < fade ? decay * (0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(left) / fade)) : decay;
+}
+
+// Gaussian white noise; Box-Muller on the raw engine output, so that the same
+// numbers come out on every platform.
+class Gaussian
+{
+public:
+    explicit Gaussian(unsigned seed)
+        : m_engine(seed)
+    {
+    }
+    double operator()()
+    {
+        const double u1 = uniform();
+        const double u2 = uniform();
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+    }
+
+private:
+    double uniform() { return (static_cast<double>(m_engine()) + 0.5) / 4294967296.0; }
+    std::mt19937 m_engine;
+};
+
+std::vector<Resonator> vocalTract(Vowel vowel, double fs)
+{
+    std::vector<Resonator> filters;
+    for (const Formant &f : formants(vowel)) {
+        if (f.frequency < 0.45 * fs)
+            filters.emplace_back(f, fs);
+    }
+    return filters;
+}
+
+double rmsOf(const std::vector<double> &y, std::size_t n)
+{
+    double power = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        power += y[i] * y[i];
+    return n > 0 ? std::sqrt(power / static_cast<double>(n)) : 0.0;
+}
+
+// Aspiration: white noise through the vowel's formants, `lead` samples before
+// the note at full level (fading in over 50 ms) and then under it, following
+// the note's release. Scaled to `rms` over the note's sustain.
+std::vector<double> breathNoise(const Segment &s, double fs, std::size_t lead, std::size_t sustain,
+                                std::size_t release, double rms)
+{
+    std::vector<Resonator> filters = vocalTract(s.vowel, fs);
+    // One seed per note, from its pitch and length: repeatable, yet notes differ.
+    Gaussian gauss(static_cast<unsigned>(std::lround(s.f0Start * 1000.0 + s.duration * 10.0)));
+    const std::size_t n = lead + sustain + release;
+    std::vector<double> y(n);
+    for (double &v : y) {
+        v = gauss();
+        for (Resonator &r : filters)
+            v = r.process(v);
+    }
+    const double level = rmsOf(std::vector<double>(y.begin() + static_cast<long>(lead), y.end()), sustain);
+    const double scale = level > 0.0 ? rms / level : 0.0;
+    const auto rampIn = static_cast<std::size_t>(std::lround(0.05 * fs));
+    const auto fade = static_cast<std::size_t>(std::lround(kFade * fs));
+    for (std::size_t i = 0; i < n; ++i) {
+        double envelope = 1.0;
+        if (i < rampIn)
+            envelope = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / rampIn);
+        else if (i >= lead)
+            envelope = noteEnvelope(i - lead, sustain, 0, release, fade);
+        y[i] *= scale * envelope;
+    }
+    return y;
 }
 
 void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
 {
     const auto n = static_cast<std::size_t>(std::lround(s.duration * fs));
-    std::vector<double> y(n);
-    std::vector<double> f0(n);
-    std::vector<Resonator> filters;
-    for (const Formant &f : formants(s.vowel)) {
-        if (f.frequency < 0.45 * fs)
-            filters.emplace_back(f, fs);
-    }
+    const auto release = static_cast<std::size_t>(std::lround(s.release * fs));
+    const auto lead = static_cast<std::size_t>(std::lround(s.breathLead * fs));
+    const std::size_t total = n + release;
+    std::vector<double> y(total);
+    std::vector<double> f0(total);
+    std::vector<Resonator> filters = vocalTract(s.vowel, fs);
     const double nyquist = fs / 2.0;
     double phase = 0.0; // [cycles]
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < total; ++i) {
         const double f = instantaneousF0(s, static_cast<double>(i) / fs);
         f0[i] = f;
         double source = 0.0;
@@ -93,19 +191,28 @@ void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
             v = r.process(v);
         y[i] = v;
     }
-    double power = 0.0;
-    for (double v : y)
-        power += v * v;
-    const double scale = power > 0.0 ? rms / std::sqrt(power / static_cast<double>(n)) : 0.0;
+    // The sustain sets the level; a release tail only falls from it.
+    const double level = rmsOf(y, n);
+    const double scale = level > 0.0 ? rms / level : 0.0;
     const auto fade = static_cast<std::size_t>(std::lround(kFade * fs));
-    for (std::size_t i = 0; i < n; ++i) {
-        double envelope = 1.0;
-        if (i < fade)
-            envelope = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / fade);
-        else if (n - 1 - i < fade)
-            envelope = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(n - 1 - i) / fade);
-        out.x.push_back(y[i] * scale * envelope);
-        out.f0.push_back(f0[i]);
+    const auto attack = std::max(fade, static_cast<std::size_t>(std::lround(s.attack * fs)));
+    std::vector<double> breath;
+    if (s.breathDb > -200.0)
+        breath = breathNoise(s, fs, lead, n, release, rms * std::pow(10.0, s.breathDb / 20.0));
+    for (std::size_t i = 0; i < lead; ++i) {
+        out.x.push_back(breath[i]);
+        out.f0.push_back(0.0);
+        out.envelopeDb.push_back(0.0);
+    }
+    const double audible = std::pow(10.0, -kAudibleDb / 20.0);
+    for (std::size_t i = 0; i < total; ++i) {
+        const double envelope = noteEnvelope(i, n, attack, release, fade);
+        // Only the long attacks and tails are judged by level; the short
+        // fades of plain notes belong to the note.
+        const bool judged = (i < attack && attack > fade) || i >= n;
+        out.x.push_back(y[i] * scale * envelope + (breath.empty() ? 0.0 : breath[lead + i]));
+        out.f0.push_back(judged && envelope < audible ? 0.0 : f0[i]);
+        out.envelopeDb.push_back(judged ? 20.0 * std::log10(std::max(envelope, 1e-15)) : 0.0);
     }
 }
 
@@ -127,13 +234,14 @@ Signal render(const std::vector<Segment> &segments, double fs, double rms)
             const auto n = static_cast<std::size_t>(std::lround(s.duration * fs));
             out.x.insert(out.x.end(), n, 0.0);
             out.f0.insert(out.f0.end(), n, 0.0);
+            out.envelopeDb.insert(out.envelopeDb.end(), n, 0.0);
         }
     }
     std::transform(out.x.begin(), out.x.end(), out.x.begin(), quantise);
     return out;
 }
 
-void addWhiteNoise(Signal &signal, double snrDb, unsigned seed)
+double voicedPower(const Signal &signal)
 {
     double power = 0.0;
     std::size_t voiced = 0;
@@ -143,15 +251,104 @@ void addWhiteNoise(Signal &signal, double snrDb, unsigned seed)
             ++voiced;
         }
     }
-    if (voiced == 0)
+    return voiced > 0 ? power / static_cast<double>(voiced) : 0.0;
+}
+
+void addWhiteNoise(Signal &signal, double snrDb, unsigned seed)
+{
+    const double power = voicedPower(signal);
+    if (power <= 0.0)
         return;
-    const double sigma = std::sqrt(power / static_cast<double>(voiced) / std::pow(10.0, snrDb / 10.0));
-    // Box-Muller on the raw engine output: the same numbers on every platform.
-    std::mt19937 engine(seed);
-    auto uniform = [&engine] { return (static_cast<double>(engine()) + 0.5) / 4294967296.0; };
-    for (double &v : signal.x) {
-        const double gauss = std::sqrt(-2.0 * std::log(uniform())) * std::cos(2.0 * std::numbers::pi * uniform());
-        v = quantise(v + sigma * gauss);
+    const double sigma = std::sqrt(power / std::pow(10.0, snrDb / 10.0));
+    Gaussian gauss(seed);
+    for (double &v : signal.x)
+        v = quantise(v + sigma * gauss());
+}
+
+void addPinkNoise(Signal &signal, double snrDb, unsigned seed)
+{
+    const double power = voicedPower(signal);
+    if (power <= 0.0 || signal.x.empty())
+        return;
+    // White noise through a sum of first-order low-passes whose corner
+    // frequencies are spread a decade apart (P. Kellet's approximation): within
+    // about 0.5 dB of -3 dB per octave from 10 Hz to near the Nyquist rate.
+    constexpr std::array<double, 6> kPole = {0.99886, 0.99332, 0.96900, 0.86650, 0.55000, -0.7616};
+    constexpr std::array<double, 6> kGain = {0.0555179, 0.0750759, 0.1538520, 0.3104856, 0.5329522, -0.0168980};
+    std::array<double, 7> state{};
+    Gaussian gauss(seed);
+    std::vector<double> pink(signal.x.size());
+    for (double &v : pink) {
+        const double white = gauss();
+        double sum = 0.0;
+        for (std::size_t k = 0; k < kPole.size(); ++k) {
+            state[k] = kPole[k] * state[k] + kGain[k] * white;
+            sum += state[k];
+        }
+        v = sum + state[6] + 0.5362 * white;
+        state[6] = 0.115926 * white;
+    }
+    double pinkPower = 0.0;
+    for (double v : pink)
+        pinkPower += v * v;
+    pinkPower /= static_cast<double>(pink.size());
+    const double scale = std::sqrt(power / std::pow(10.0, snrDb / 10.0) / pinkPower);
+    for (std::size_t i = 0; i < pink.size(); ++i)
+        signal.x[i] = quantise(signal.x[i] + scale * pink[i]);
+}
+
+void addHum(Signal &signal, double levelDb, double mains)
+{
+    const double power = voicedPower(signal);
+    if (power <= 0.0)
+        return;
+    // Rectifier and transformer hum: the odd harmonics stronger than the even.
+    constexpr std::array<double, 6> kHarmonic = {1.0, 0.4, 0.7, 0.25, 0.35, 0.15};
+    double humPower = 0.0;
+    for (double a : kHarmonic)
+        humPower += 0.5 * a * a;
+    const double scale = std::sqrt(power * std::pow(10.0, levelDb / 10.0) / humPower);
+    for (std::size_t i = 0; i < signal.x.size(); ++i) {
+        const double t = static_cast<double>(i) / signal.fs;
+        double hum = 0.0;
+        for (std::size_t k = 0; k < kHarmonic.size(); ++k) {
+            const double f = mains * static_cast<double>(k + 1);
+            if (f < signal.fs / 2.0)
+                hum += kHarmonic[k] * std::sin(2.0 * std::numbers::pi * f * t + 0.7 * static_cast<double>(k));
+        }
+        signal.x[i] = quantise(signal.x[i] + scale * hum);
+    }
+}
+
+std::vector<Condition> benchmarkConditions()
+{
+    return {
+        {"clean", Noise::None, 0.0},     {"snr20", Noise::White, 20.0}, {"white10", Noise::White, 10.0},
+        {"pink10", Noise::Pink, 10.0},   {"hum10", Noise::WhiteHum, 10.0},
+    };
+}
+
+void applyCondition(Signal &signal, const Condition &condition, unsigned seed)
+{
+    switch (condition.noise) {
+    case Noise::None:
+        break;
+    case Noise::White:
+        addWhiteNoise(signal, condition.snrDb, seed);
+        break;
+    case Noise::Pink:
+        addPinkNoise(signal, condition.snrDb, seed);
+        break;
+    case Noise::WhiteHum:
+        addHum(signal, kHumDb, 50.0);
+        addWhiteNoise(signal, condition.snrDb, seed);
+        break;
+    }
+    if (condition.noise == Noise::None)
+        return;
+    for (std::size_t i = 0; i < signal.f0.size() && i < signal.envelopeDb.size(); ++i) {
+        if (signal.envelopeDb[i] < -condition.snrDb)
+            signal.f0[i] = 0.0;
     }
 }
 
@@ -245,6 +442,36 @@ std::vector<NamedSignal> benchmarkCorpus()
         {"vibrato", withSilences({vibrato(130, Vowel::A), vibrato(260, Vowel::O), vibrato(520, Vowel::E),
                                   vibrato(350, Vowel::I)})},
     };
+}
+
+std::vector<NamedSignal> extendedCorpus()
+{
+    auto released = [](double f0, Vowel v) {
+        Segment s;
+        s.duration = 0.5;
+        s.f0Start = f0;
+        s.vowel = v;
+        s.release = 1.2;
+        return s;
+    };
+    auto breathy = [](double f0, Vowel v, double vibratoDepth) {
+        Segment s;
+        s.duration = 0.7;
+        s.f0Start = f0;
+        s.vowel = v;
+        s.vibratoDepth = vibratoDepth;
+        s.attack = 0.15;
+        s.breathLead = 0.12;
+        s.breathDb = -15.0;
+        return s;
+    };
+    std::vector<NamedSignal> corpus = benchmarkCorpus();
+    corpus.push_back({"releases", withSilences({released(110, Vowel::O), released(196, Vowel::A),
+                                                released(294, Vowel::E), released(440, Vowel::A),
+                                                released(587, Vowel::O)})});
+    corpus.push_back({"breathy", withSilences({breathy(147, Vowel::A, 0.0), breathy(262, Vowel::E, 30.0),
+                                               breathy(392, Vowel::O, 0.0), breathy(523, Vowel::A, 30.0)})});
+    return corpus;
 }
 
 } // namespace synth

@@ -26,6 +26,11 @@ struct Segment
     double vibratoRate = 5.5;     // [Hz]
     Vowel vowel = Vowel::A;
     double fundamentalGain = 1.0; // level of harmonic 1 relative to the 1 / k slope
+    // Sampled-note shapes. The defaults give a plain note with 10 ms fades.
+    double attack = 0.0;          // [s] fade-in; below 10 ms means 10 ms
+    double release = 0.0;         // [s] tail after `duration`, falling 60 dB at the held pitch; 0: a 10 ms fade
+    double breathLead = 0.0;      // [s] aspiration before the note (needs breathDb)
+    double breathDb = -300.0;     // aspiration under the note [dB relative to its RMS]; -300: none
 };
 
 struct Signal
@@ -33,14 +38,45 @@ struct Signal
     double fs = 8000.0;       // [Hz]
     std::vector<double> x;    // samples, 16-bit scale
     std::vector<double> f0;   // true F0 per sample [Hz], 0 where silent
+    // Level of the note's envelope per sample [dB relative to its sustain] in
+    // long attacks and release tails, 0 elsewhere (where the note counts as
+    // voiced whatever its level).
+    std::vector<double> envelopeDb;
 };
 
-// Voiced segments get an RMS of `rms` and 10 ms fades at both ends.
+// Voiced segments get an RMS of `rms` over their sustain and 10 ms fades at
+// both ends, unless they have a longer attack or a release tail. Where such
+// an attack or tail is more than 25 dB below the sustain, and in the
+// aspiration before a note, the reference F0 is 0.
 Signal render(const std::vector<Segment> &segments, double fs, double rms = 4000.0);
 
 // Adds white Gaussian noise at snrDb below the mean power of the voiced
 // samples, over the whole signal. The fixed seed makes it repeatable.
 void addWhiteNoise(Signal &signal, double snrDb, unsigned seed = 12345u);
+
+// Pink (-3 dB per octave) Gaussian noise at snrDb below the mean power of the
+// voiced samples, over the whole signal.
+void addPinkNoise(Signal &signal, double snrDb, unsigned seed = 12345u);
+
+// Mains hum at `mains` [Hz] with five harmonics, levelDb relative to the mean
+// power of the voiced samples, over the whole signal.
+void addHum(Signal &signal, double levelDb, double mains = 50.0);
+
+// Recording conditions of the benchmark.
+enum class Noise { None, White, Pink, WhiteHum };
+struct Condition
+{
+    std::string name;   // suffix of the signal names, e.g. "snr20"
+    Noise noise = Noise::None;
+    double snrDb = 0.0; // noise level below the voiced power
+};
+// clean; white noise at 20 dB; and at 10 dB: white, pink, and white with 50 Hz
+// hum 20 dB below the voice.
+std::vector<Condition> benchmarkConditions();
+// Adds the condition's noise. Parts of long attacks and release tails that
+// the noise covers (envelope below the noise level) become unvoiced in the
+// reference: no pitch can be heard, or tracked, there.
+void applyCondition(Signal &signal, const Condition &condition, unsigned seed = 12345u);
 
 // Silence, then the segment, then silence.
 std::vector<Segment> withSilences(const std::vector<Segment> &voiced, double silence = 0.3);
@@ -67,5 +103,7 @@ struct NamedSignal
     std::vector<Segment> segments;
 };
 std::vector<NamedSignal> benchmarkCorpus();
+// The benchmark corpus plus notes with long releases and breathy onsets.
+std::vector<NamedSignal> extendedCorpus();
 
 } // namespace synth
