@@ -448,6 +448,32 @@ private slots:
                  qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(low).arg(neutral).arg(high)));
     }
 
+    void releaseTailGated_data() { addTrackerRows(); }
+
+    // A note dying away over 1.2 s: every tracker would follow the tail far
+    // below the phrase; frames more than 25 dB down must be unvoiced, while
+    // the sustain and the audible start of the tail stay voiced.
+    void releaseTailGated()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        synth::Segment tone = note(220.0, 0.5, synth::Vowel::A);
+        tone.release = 1.2;
+        const synth::Signal signal = synth::render(synth::withSilences({tone}, 0.3), kFs);
+        const std::vector<double> truth = synth::referenceF0(signal, kShift);
+        const std::vector<double> estimate = track(signal, algorithm, 0.0, 70.0, 800.0);
+        QCOMPARE(estimate.size(), truth.size());
+        // The tail is unvoiced in the reference from 0.3 + 0.5 + 1.2 * 25 / 60 = 1.3 s on.
+        const std::size_t tailUnvoiced = static_cast<std::size_t>(1.32 * kFs / kShift);
+        for (std::size_t i = tailUnvoiced; i < truth.size(); ++i) {
+            QCOMPARE(truth[i], 0.0);
+            QVERIFY2(estimate[i] == 0.0, qPrintable(QStringLiteral("frame %1: %2 Hz in the tail").arg(i).arg(estimate[i])));
+        }
+        const std::size_t tailStart = static_cast<std::size_t>(0.8 * kFs / kShift);
+        const std::size_t heard = static_cast<std::size_t>(1.1 * kFs / kShift);
+        for (std::size_t i = tailStart; i < heard; ++i)
+            QVERIFY2(estimate[i] > 0.0, qPrintable(QStringLiteral("frame %1 unvoiced in the audible tail").arg(i)));
+    }
+
     void swipeZeroThresholdUsesDefault()
     {
         synth::Signal signal = synth::render(synth::withSilences({note(250.0, 0.5)}), kFs);
