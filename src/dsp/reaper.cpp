@@ -2,6 +2,7 @@
 
 #include "dsp/dot.h"
 #include "dsp/framing.h"
+#include "dsp/interpolation.h"
 #include "dsp/lpc.h"
 #include "dsp/meansquare.h"
 #include "dsp/sincinterpolator.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <tuple>
 
 namespace dsp {
 
@@ -88,14 +90,6 @@ bool isLocalMaximum(std::span<const double> v, std::size_t n, int reach)
             return false;
     }
     return true;
-}
-
-double parabolicOffset(double a, double b, double c)
-{
-    const double denominator = a - 2.0 * b + c;
-    if (denominator >= 0.0)
-        return 0.0;
-    return std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5);
 }
 
 // Back pointer of the dynamic programming: predecessor and its state.
@@ -234,7 +228,7 @@ std::vector<Candidate> candidates(std::span<const double> residual, double fs)
         const std::size_t to = std::min(n, i + span + 1);
         const double rms = std::sqrt((energy[to] - energy[from]) / static_cast<double>(to - from));
         Candidate c;
-        c.time = static_cast<double>(i) + parabolicOffset(s[i - 1], s[i], s[i + 1]);
+        c.time = static_cast<double>(i) + parabolicPeak(s[i - 1], s[i], s[i + 1]).first;
         c.peak = rms > 0.0 ? std::min(1.0, s[i] / (kCleanPeakRatio * rms)) : 0.0;
         result.push_back(c);
     }
@@ -275,10 +269,8 @@ Correlation::Peak Correlation::peak(double time, double lag) const
     double offset = 0.0;
     double top = value(best);
     const double a = value(best - 1), c = value(best + 1);
-    if (a < top && c <= top && best > 0 && best < last) {
-        offset = parabolicOffset(a, top, c);
-        top -= 0.25 * (a - c) * offset;
-    }
+    if (a < top && c <= top && best > 0 && best < last)
+        std::tie(offset, top) = parabolicPeak(a, top, c);
     return {lagMin + (static_cast<double>(best) + offset) / upsampling, top};
 }
 
@@ -348,9 +340,9 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
             const double a = row[q - 1], b = row[q], d = row[q + 1];
             if (b <= a || b < d)
                 continue;
-            const double offset = parabolicOffset(a, b, d);
+            const auto [offset, top] = parabolicPeak(a, b, d);
             const double lag = c.lagMin + (static_cast<double>(q) + offset) / c.upsampling;
-            const double weighted = (b - 0.25 * (a - d) * offset) * (1.0 - options.lagWeight * lag / periodMax);
+            const double weighted = top * (1.0 - options.lagWeight * lag / periodMax);
             if (weighted > best) {
                 best = weighted;
                 c.bestLag[k] = static_cast<float>(lag);
