@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "api/desktopscheme.h"
 #include "api/fileapi.h"
 #include "api/settingsapi.h"
 #include "api/statisticsapi.h"
@@ -55,6 +56,8 @@ void StartUp::registerNativeTypes()
     qmlRegisterType<SettingsApi>("by.tarvik.settings", 1, 0, "SettingsApi");
     qmlRegisterType<StatisticsApi>("by.tarvik.statistics", 1, 0, "StatisticsApi");
     qmlRegisterSingletonType<QmlLogger>("by.tarvik.logger", 1, 0, "QmlLogger", QmlLogger::create);
+    qmlRegisterSingletonType<DesktopScheme>("by.tarvik.desktop", 1, 0, "DesktopScheme",
+                                            [](QQmlEngine *, QJSEngine *) { return new DesktopScheme; });
 }
 
 int StartUp::runEngine(const QUrl &mainWindow)

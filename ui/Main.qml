@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import by.tarvik.logger
+import tarvik
 
 ApplicationWindow {
     id: root
@@ -10,6 +10,5 @@ ApplicationWindow {
     visible: true
     title: "Solvane"
 
-    Component.onCompleted: QmlLogger.info("Main window created, version " + Qt.application.version,
-                                          "Main.qml", 13, "onCompleted")
+    Component.onCompleted: Logger.info("Main window created, version " + Qt.application.version)
 }

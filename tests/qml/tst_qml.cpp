@@ -1,14 +1,20 @@
-// Qt Quick Test runner for every tst_*.qml file in this folder. Its setup
-// registers the native types under their import URIs exactly as the
-// application does and gives the tests a throw-away data directory.
+// Qt Quick Test runner for the tst_*.qml files in this folder, one file per
+// run (see CMakeLists.txt). Its setup brings the process up as the
+// application does (Material style, native types under their URIs), gives
+// the tests a throw-away data directory ("testData"), a view of the log
+// ("testLog") and, where the run chose them, fakes of native objects
+// ("fakes"; TARVIK_QML_FAKES=audio,...).
 
 #include "log/filelogger.h"
+#include "qmlfakes.h"
 #include "startup.h"
 #include "testdatadir.h"
+#include "testlog.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QStandardPaths>
 #include <QtQuickTest/quicktest.h>
 
@@ -25,7 +31,13 @@ public slots:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("by.morvath"));
         QCoreApplication::setApplicationName(QStringLiteral("Solvane"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+        QQuickStyle::setStyle(QStringLiteral("Material"));
         m_dataDir = std::make_unique<TestDataDir>();
+        // Fakes first: the type registered first under a name is the one
+        // the name resolves to.
+        if (!QmlFakes::registerChosen(QmlFakes::chosenFromEnvironment()))
+            qFatal("TARVIK_QML_FAKES names an unknown fake");
         StartUp::registerNativeTypes();
     }
 
@@ -33,10 +45,13 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("testData"), m_dataDir.get());
+        engine->rootContext()->setContextProperty(QStringLiteral("testLog"), &m_log);
+        QmlFakes::install(engine);
     }
 
 private:
     std::unique_ptr<TestDataDir> m_dataDir;
+    TestLog m_log;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tarvik_qml, QmlTestSetup)

@@ -1,0 +1,157 @@
+#include "fakeaudioapi.h"
+
+#include "qmlfakes.h"
+
+#include <QPointF>
+
+FakeAudioApi::FakeAudioApi(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void FakeAudioApi::classBegin()
+{
+    if (QmlFakes *registry = QmlFakes::of(this))
+        registry->addAudio(this);
+}
+
+void FakeAudioApi::setVadMethod(int method)
+{
+    if (method == m_vadMethod)
+        return;
+    m_vadMethod = method;
+    emit vadMethodChanged();
+}
+
+void FakeAudioApi::fakeSetRecording(bool recording)
+{
+    if (recording == m_isRecording)
+        return;
+    m_isRecording = recording;
+    emit isRecordingChanged();
+}
+
+void FakeAudioApi::fakeSetAudioLevel(double level)
+{
+    m_audioLevel = level;
+    emit isAudioLevelChanged();
+}
+
+void FakeAudioApi::fakeSetVoiceDetected(bool detected)
+{
+    if (detected == m_isVoiceDetected)
+        return;
+    m_isVoiceDetected = detected;
+    emit isVoiceDetectedChanged();
+}
+
+void FakeAudioApi::fakeSetPlaying(bool playing)
+{
+    if (playing == m_isPlaying)
+        return;
+    m_isPlaying = playing;
+    emit isPlayingChanged();
+}
+
+void FakeAudioApi::fakeSetVadSeries(const QString &name, const QVariantList &points)
+{
+    // The real object hands out QPointF values; keep that shape.
+    QVariantList series;
+    for (const QVariant &point : points) {
+        if (point.metaType() == QMetaType::fromType<QPointF>()) {
+            series.append(point);
+            continue;
+        }
+        const QVariantMap map = point.toMap();
+        series.append(QPointF(map.value(QStringLiteral("x")).toDouble(), map.value(QStringLiteral("y")).toDouble()));
+    }
+    m_vadSeries.insert(name, series);
+}
+
+void FakeAudioApi::fakeClearCalls()
+{
+    m_calls.clear();
+    emit callsChanged();
+}
+
+QVariantList FakeAudioApi::callsOf(const QString &method) const
+{
+    QVariantList arguments;
+    for (const QVariant &call : m_calls) {
+        const QVariantMap map = call.toMap();
+        if (map.value(QStringLiteral("method")).toString() == method)
+            arguments.append(map.value(QStringLiteral("arguments")));
+    }
+    return arguments;
+}
+
+bool FakeAudioApi::requestAudioPermission()
+{
+    record(QStringLiteral("requestAudioPermission"));
+    return true;
+}
+
+void FakeAudioApi::startRecording(int durationSeconds, int minimumRecordLength)
+{
+    record(QStringLiteral("startRecording"), {durationSeconds, minimumRecordLength});
+    if (m_isRecording)
+        return;
+    fakeSetVoiceDetected(false);
+    fakeSetAudioLevel(0);
+    fakeSetRecording(true);
+}
+
+void FakeAudioApi::stopRecording(bool isAutoStop)
+{
+    record(QStringLiteral("stopRecording"), {isAutoStop});
+    fakeSetRecording(false);
+}
+
+QString FakeAudioApi::saveWavFile(const QString &fileName)
+{
+    record(QStringLiteral("saveWavFile"), {fileName});
+    return m_fakeSavePath;
+}
+
+void FakeAudioApi::play(const QString &filePath)
+{
+    record(QStringLiteral("play"), {filePath});
+    fakeSetPlaying(true);
+}
+
+void FakeAudioApi::playBeep(double frequencyHz, int durationMs, double amplitude)
+{
+    record(QStringLiteral("playBeep"), {frequencyHz, durationMs, amplitude});
+}
+
+void FakeAudioApi::stopBeep()
+{
+    record(QStringLiteral("stopBeep"));
+}
+
+void FakeAudioApi::playDoubleBeep(double freq1, int dur1, double freq2, int dur2, double amp)
+{
+    record(QStringLiteral("playDoubleBeep"), {freq1, dur1, freq2, dur2, amp});
+}
+
+void FakeAudioApi::stopPlayback()
+{
+    record(QStringLiteral("stopPlayback"));
+    fakeSetPlaying(false);
+}
+
+void FakeAudioApi::calibrateVadEnergy()
+{
+    record(QStringLiteral("calibrateVadEnergy"));
+}
+
+void FakeAudioApi::calibrateVadAutocorrelation()
+{
+    record(QStringLiteral("calibrateVadAutocorrelation"));
+}
+
+void FakeAudioApi::record(const QString &method, const QVariantList &arguments)
+{
+    m_calls.append(QVariantMap{{QStringLiteral("method"), method}, {QStringLiteral("arguments"), arguments}});
+    emit callsChanged();
+}

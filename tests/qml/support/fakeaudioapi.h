@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// Stands in for AudioApi in QML tests and screenshots: the same properties,
+// signals and slots (with their defaults), no device behind them. Every slot
+// call is recorded in `calls`; the fake* members let a test drive what a
+// device would (a take that stops itself, the voice detector, the level
+// meter, the end of a playback). A fake created by a component reports
+// itself to the engine's `fakes` registry, so a test can reach instances it
+// did not create.
+class FakeAudioApi : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged FINAL)
+    Q_PROPERTY(double audioLevel READ audioLevel NOTIFY isAudioLevelChanged FINAL)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged FINAL)
+    Q_PROPERTY(bool isVoiceDetected READ isVoiceDetected NOTIFY isVoiceDetectedChanged FINAL)
+    Q_PROPERTY(int vadMethod READ vadMethod WRITE setVadMethod NOTIFY vadMethodChanged FINAL)
+    Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged FINAL)
+    Q_PROPERTY(QString fakeSavePath MEMBER m_fakeSavePath NOTIFY fakeSavePathChanged FINAL)
+
+public:
+    explicit FakeAudioApi(QObject *parent = nullptr);
+
+    bool isRecording() const { return m_isRecording; }
+    double audioLevel() const { return m_audioLevel; }
+    bool isPlaying() const { return m_isPlaying; }
+    bool isVoiceDetected() const { return m_isVoiceDetected; }
+    int vadMethod() const { return m_vadMethod; }
+    void setVadMethod(int method);
+    QVariantList calls() const { return m_calls; }
+
+    void classBegin() override;
+    void componentComplete() override {}
+
+    // Test controls.
+    Q_INVOKABLE void fakeSetRecording(bool recording);
+    Q_INVOKABLE void fakeSetAudioLevel(double level);
+    Q_INVOKABLE void fakeSetVoiceDetected(bool detected);
+    Q_INVOKABLE void fakeSetPlaying(bool playing);
+    // name: "A", "U", "V", "Corr", "CorrU"; points: list of {x, y} or QPointF.
+    Q_INVOKABLE void fakeSetVadSeries(const QString &name, const QVariantList &points);
+    Q_INVOKABLE void fakeClearCalls();
+    // The calls of one slot, each as its list of arguments.
+    Q_INVOKABLE QVariantList callsOf(const QString &method) const;
+
+public slots:
+    bool requestAudioPermission();
+    void startRecording(int durationSeconds = -1, int minimumRecordLength = -1);
+    void stopRecording(bool isAutoStop = false);
+    QVariantList getVadA() const { return m_vadSeries.value(QStringLiteral("A")).toList(); }
+    QVariantList getVadU() const { return m_vadSeries.value(QStringLiteral("U")).toList(); }
+    QVariantList getVadV() const { return m_vadSeries.value(QStringLiteral("V")).toList(); }
+    QVariantList getVadCorr() const { return m_vadSeries.value(QStringLiteral("Corr")).toList(); }
+    QVariantList getVadCorrU() const { return m_vadSeries.value(QStringLiteral("CorrU")).toList(); }
+    QVariantList getVadCorrV() const { return {}; }
+    QString saveWavFile(const QString &fileName = QString());
+    void play(const QString &filePath);
+    void playBeep(double frequencyHz = 440, int durationMs = 100, double amplitude = 0.5);
+    void stopBeep();
+    void playDoubleBeep(double freq1 = 880, int dur1 = 60, double freq2 = 440, int dur2 = 120, double amp = 0.5);
+    void stopPlayback();
+    void calibrateVadEnergy();
+    void calibrateVadAutocorrelation();
+
+signals:
+    void isRecordingChanged();
+    void isAudioLevelChanged();
+    void isPlayingChanged();
+    void isVoiceDetectedChanged();
+    void vadMethodChanged();
+    void permissionResultReceived(bool permissionGranted);
+    void calibrationFinishedEnergy(double threshold);
+    void calibrationFinishedAutocorrelation(double threshold);
+    void calibrationEnergyGateChanged(double threshold);
+    void beepFinished();
+
+    void callsChanged();
+    void fakeSavePathChanged();
+
+private:
+    void record(const QString &method, const QVariantList &arguments = {});
+
+    bool m_isRecording = false;
+    double m_audioLevel = 0;
+    bool m_isPlaying = false;
+    bool m_isVoiceDetected = false;
+    int m_vadMethod = 0;
+    QString m_fakeSavePath;
+    QVariantList m_calls;
+    QVariantMap m_vadSeries;
+};

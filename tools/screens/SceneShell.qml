@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import tarvik
+
+// Stands in for the application window around one scene: the resolved mode
+// and, as the window hands them on, primary, accent and background for the
+// Material controls; the page geometry and font
+// scale for AppScale, and the id `window` that pages reach the window by.
+ApplicationWindow {
+    id: window
+
+    required property url sceneUrl
+    required property bool dark
+    property string primaryName: "blue"
+    property real fontScale: 1.0
+
+    readonly property QtObject scene: sceneLoader.item
+
+    visible: true
+    color: Theme.background(Material.theme)
+
+    Material.theme: dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary(Material.theme)
+    Material.accent: Theme.accent(Material.theme)
+    Material.background: Theme.background(Material.theme)
+
+    Binding {
+        target: Theme
+        property: "primaryColorName"
+        value: window.primaryName
+    }
+
+    Binding {
+        target: AppScale
+        property: "fontScale"
+        value: window.fontScale
+    }
+
+    Binding {
+        target: AppScale
+        property: "viewWidth"
+        value: sceneLoader.width
+    }
+
+    Binding {
+        target: AppScale
+        property: "viewHeight"
+        value: sceneLoader.height
+    }
+
+    Binding {
+        target: AppScale
+        property: "windowWidth"
+        value: window.width
+    }
+
+    Loader {
+        id: sceneLoader
+
+        anchors.fill: parent
+        source: window.sceneUrl
+    }
+}
