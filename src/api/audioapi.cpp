@@ -1,7 +1,7 @@
-#include "audioapi.h"
+#include "api/audioapi.h"
 
 #include "api/helpers/settings.h"
-#include "log.h"
+#include "log/qtlog.h"
 #include "services/audiodevice/audiocapturesource.h"
 #include "services/audiodevice/mediaplayback.h"
 #include "services/audiodevice/qtaudiodevices.h"

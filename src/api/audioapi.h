@@ -1,6 +1,6 @@
 #pragma once
 
-#include "beepplayer.h"
+#include "api/beepplayer.h"
 #include "services/wavfileservice.h"
 
 #include <QAudioFormat>

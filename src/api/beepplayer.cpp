@@ -1,6 +1,6 @@
-#include "beepplayer.h"
+#include "api/beepplayer.h"
 
-#include "log.h"
+#include "log/qtlog.h"
 #include "services/audiodevice/audiodevices.h"
 #include "services/audiodevice/tonesink.h"
 

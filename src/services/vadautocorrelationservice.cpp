@@ -1,4 +1,4 @@
-#include "vadautocorrelationservice.h"
+#include "services/vadautocorrelationservice.h"
 
 #include <QDebug>
 #include <QString>

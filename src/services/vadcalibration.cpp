@@ -1,6 +1,6 @@
-#include "vadcalibration.h"
+#include "services/vadcalibration.h"
 
-#include "vadenergyservice.h"
+#include "services/vadenergyservice.h"
 
 #include <algorithm>
 #include <cmath>

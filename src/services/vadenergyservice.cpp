@@ -1,4 +1,4 @@
-#include "vadenergyservice.h"
+#include "services/vadenergyservice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "api/audioapi.h"
 #include "api/helpers/settings.h"
-#include "filelogger.h"
+#include "log/filelogger.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

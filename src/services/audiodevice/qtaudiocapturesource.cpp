@@ -1,4 +1,4 @@
-#include "qtaudiocapturesource.h"
+#include "services/audiodevice/qtaudiocapturesource.h"
 
 QtAudioCaptureSource::QtAudioCaptureSource(const QAudioDevice &device, const QAudioFormat &format, QObject *parent)
     : AudioCaptureSource(parent)

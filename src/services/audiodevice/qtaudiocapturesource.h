@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audiocapturesource.h"
+#include "services/audiodevice/audiocapturesource.h"
 
 #include <QAudioSource>
 

@@ -1,8 +1,8 @@
-#include "qtaudiodevices.h"
+#include "services/audiodevice/qtaudiodevices.h"
 
-#include "qtaudiocapturesource.h"
-#include "qtmediaplayback.h"
-#include "qttonesink.h"
+#include "services/audiodevice/qtaudiocapturesource.h"
+#include "services/audiodevice/qtmediaplayback.h"
+#include "services/audiodevice/qttonesink.h"
 
 #include <QMediaDevices>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audiodevices.h"
+#include "services/audiodevice/audiodevices.h"
 
 #include <QAudioDevice>
 

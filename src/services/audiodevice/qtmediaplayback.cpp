@@ -1,4 +1,4 @@
-#include "qtmediaplayback.h"
+#include "services/audiodevice/qtmediaplayback.h"
 
 QtMediaPlayback::QtMediaPlayback(QObject *parent)
     : MediaPlayback(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mediaplayback.h"
+#include "services/audiodevice/mediaplayback.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

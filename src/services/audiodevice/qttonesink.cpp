@@ -1,4 +1,4 @@
-#include "qttonesink.h"
+#include "services/audiodevice/qttonesink.h"
 
 QtToneSink::QtToneSink(const QAudioDevice &device, const QAudioFormat &format, QObject *parent)
     : ToneSink(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tonesink.h"
+#include "services/audiodevice/tonesink.h"
 
 #include <QAudioSink>
 
