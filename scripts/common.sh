@@ -17,6 +17,9 @@ DEBIAN_PACKAGES=(
     qml6-module-qt5compat-graphicaleffects
     libgl-dev libalglib-dev libfftw3-dev libbenchmark-dev
     woff2 pulseaudio pulseaudio-utils xvfb xauth
+    # Qt Multimedia's GStreamer backend plays files through these; without
+    # them Debian's Qt 6.4 crashes while building a QMediaPlayer.
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     clang libclang-rt-14-dev sptk sox
 )
 

@@ -6,6 +6,34 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 setup_all
 configure_and_build
 
+# A private PulseAudio server for the audio test on the real device path: a
+# null sink whose monitor, remapped to a source, is the default input. A
+# low-latency stream of silence keeps the null sink rendering in small blocks
+# (idle, it renders in 2 s bursts, and a capture would hear nothing between
+# them). Both are stopped by their pids when this script ends.
+PULSE_DIR="$(mktemp -d)"
+PULSE_PIDS=()
+stop_private_pulse() {
+    local i
+    for ((i = ${#PULSE_PIDS[@]} - 1; i >= 0; i--)); do kill "${PULSE_PIDS[$i]}" 2>/dev/null || true; done
+    rm -rf "$PULSE_DIR"
+}
+trap stop_private_pulse EXIT
+start_private_pulse() {
+    export PULSE_RUNTIME_PATH="$PULSE_DIR/run"
+    mkdir -p "$PULSE_RUNTIME_PATH"
+    HOME="$PULSE_DIR" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+        --load="module-null-sink sink_name=vsink" --load=module-native-protocol-unix 2>/dev/null
+    PULSE_PIDS+=("$(cat "$PULSE_RUNTIME_PATH/pid")")
+    pactl load-module module-remap-source master=vsink.monitor source_name=vmic >/dev/null
+    pactl set-default-source vmic
+    pactl set-default-sink vsink
+    pacat --playback --latency-msec=10 --rate=8000 --channels=1 --format=s16le /dev/zero &
+    PULSE_PIDS+=("$!")
+    export TARVIK_PULSE_TEST=1
+}
+start_private_pulse
+
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
 ctest --output-on-failure --timeout 300 -j "$(nproc)"

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "api/desktopscheme.h"
+#include "api/audioapi.h"
 #include "api/fileapi.h"
 #include "api/settingsapi.h"
 #include "api/statisticsapi.h"
@@ -52,6 +53,7 @@ void StartUp::registerNativeTypes()
 {
     // Start-up order: AudioApi, FileApi, WavFileApi, AnalysisApi, SettingsApi,
     // StatisticsApi, then the QmlLogger singleton.
+    qmlRegisterType<AudioApi>("by.tarvik.audio", 1, 0, "AudioApi");
     qmlRegisterType<FileApi>("by.tarvik.file", 1, 0, "FileApi");
     qmlRegisterType<SettingsApi>("by.tarvik.settings", 1, 0, "SettingsApi");
     qmlRegisterType<StatisticsApi>("by.tarvik.statistics", 1, 0, "StatisticsApi");

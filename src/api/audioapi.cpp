@@ -1,0 +1,655 @@
+#include "api/audioapi.h"
+
+#include "api/helpers/settings.h"
+#include "log/qtlog.h"
+#include "services/audiodevice/audiocapturesource.h"
+#include "services/audiodevice/mediaplayback.h"
+#include "services/audiodevice/qtaudiodevices.h"
+#include "services/vadautocorrelationservice.h"
+#include "services/vadcalibration.h"
+#include "services/vadenergyservice.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointF>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+namespace {
+
+constexpr int64_t kMarginSamples = int64_t(AudioApi::kSampleRate) * AudioApi::kMarginMs / 1000;
+constexpr int64_t kBytesPerSample = 2;
+constexpr double kFullScaleLevel = 4000.0; // mean absolute sample that reads as level 1
+constexpr double kAutoCorrFallbackOn = 0.45;
+constexpr double kAutoCorrFallbackOff = 0.35;
+constexpr double kAutoCorrFallbackGate = 0.02;
+
+// Whole 16-bit samples of the byte stream: a byte left over from the previous
+// chunk comes first, and a byte left over now waits for the next chunk, so
+// samples stay aligned however the device cuts its chunks.
+std::vector<int16_t> takeWholeSamples(QByteArray &carry, const QByteArray &chunk)
+{
+    QByteArray bytes = carry + chunk;
+    const qsizetype count = bytes.size() / kBytesPerSample;
+    std::vector<int16_t> samples(static_cast<std::size_t>(count));
+    if (count > 0)
+        std::memcpy(samples.data(), bytes.constData(), static_cast<std::size_t>(count * kBytesPerSample));
+    carry = bytes.mid(count * kBytesPerSample);
+    return samples;
+}
+
+QVariantList toPoints(const std::vector<double> &series)
+{
+    QVariantList points;
+    points.reserve(static_cast<qsizetype>(series.size()));
+    for (std::size_t i = 0; i < series.size(); ++i)
+        points.append(QVariant::fromValue(QPointF(static_cast<double>(i), series[i])));
+    return points;
+}
+
+QAudioFormat captureFormat()
+{
+    QAudioFormat format;
+    format.setSampleFormat(QAudioFormat::Int16);
+    format.setChannelCount(1);
+    format.setSampleRate(AudioApi::kSampleRate);
+    return format;
+}
+
+int bitsPerSample(QAudioFormat::SampleFormat format)
+{
+    switch (format) {
+    case QAudioFormat::UInt8:
+        return 8;
+    case QAudioFormat::Int32:
+    case QAudioFormat::Float:
+        return 32;
+    default:
+        return 16;
+    }
+}
+
+} // namespace
+
+AudioApi::AudioApi(QObject *parent)
+    : AudioApi(std::make_shared<QtAudioDevices>(), parent)
+{
+}
+
+AudioApi::AudioApi(std::shared_ptr<AudioDevices> devices, QObject *parent)
+    : QObject(parent)
+    , m_devices(std::move(devices))
+    , m_captureFormat(captureFormat())
+    , m_dataDir(Settings::getAppDataDir())
+    , m_wavFileService(m_dataDir.toStdString())
+    , m_beepPlayer(m_devices)
+{
+    m_energyVad = new VADEnergyService(this);
+    m_autocorrelationVad = new VADAutocorrelationService(this);
+    m_mediaPlayer = m_devices->createMediaPlayback(this);
+    connect(m_mediaPlayer, &MediaPlayback::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        const bool playing = state == QMediaPlayer::PlayingState;
+        if (playing == m_isPlaying)
+            return;
+        m_isPlaying = playing;
+        emit isPlayingChanged();
+    });
+    connect(&m_beepPlayer, &BeepPlayer::finished, this, &AudioApi::beepFinished);
+}
+
+AudioApi::~AudioApi()
+{
+    // A running take simply ends: no stop steps, no signals, nothing saved.
+    if (m_audioSource) {
+        m_audioSource->disconnect(this);
+        m_audioSource->stop();
+    }
+}
+
+bool AudioApi::isRecording() const
+{
+    QLOG_DEBUG << "Start: isRecording";
+    QLOG_DEBUG << "Finish: isRecording - result=" << m_isRecording;
+    return m_isRecording;
+}
+
+bool AudioApi::isPlaying() const
+{
+    QLOG_DEBUG << "Start: isPlaying";
+    QLOG_DEBUG << "Finish: isPlaying - result=" << m_isPlaying;
+    return m_isPlaying;
+}
+
+void AudioApi::setVadMethod(int method)
+{
+    if (method == m_vadMethod)
+        return;
+    m_vadMethod = method;
+    emit vadMethodChanged();
+}
+
+bool AudioApi::requestAudioPermission()
+{
+    // The desktop needs no permission request.
+    return true;
+}
+
+// ---------------------------------------------------------------- capture
+
+void AudioApi::startRecording(int durationSeconds, int minimumRecordLength)
+{
+    QLOG_DEBUG << "Start: startRecording - durationSeconds=" << durationSeconds;
+    if (m_isRecording) {
+        QLOG_DEBUG << "Finish: startRecording - Already recording";
+        return;
+    }
+    const AppSettings settings = Settings::loadSettings();
+    m_voiceStartFrame = -1;
+    m_lastVoiceFrame = -1;
+    m_silenceFrames = 0;
+    m_speechFrames = 0;
+    m_autoStopRecording = settings.autoStopRecording;
+    m_autoStopSilenceDuration = settings.autoStopSilenceDuration;
+    m_vadMethod = settings.vadMethod;
+    m_minimumRecordLength = minimumRecordLength;
+    resetDetectors(settings);
+    setVoiceDetected(false);
+    m_captureBuffer.clear();
+    m_captureCarry.clear();
+    m_droppedBytes = 0;
+    setAudioLevel(0.0);
+
+    releaseCaptureSource();
+    m_audioSource = createCaptureSource();
+    QIODevice *device = m_audioSource->start();
+    if (!device) {
+        QLOG_WARNING << "Failed to open microphone for recording";
+        releaseCaptureSource();
+        return;
+    }
+    const uint64_t take = ++m_take;
+    connect(device, &QIODevice::readyRead, this,
+            [this, device, durationSeconds, take] { onCaptureReady(device, durationSeconds, take); });
+    m_isRecording = true;
+    emit isRecordingChanged();
+    QLOG_DEBUG << "Finish: startRecording - Recording started";
+}
+
+void AudioApi::resetDetectors(const AppSettings &settings)
+{
+    m_energyVad->reset();
+    const double vadThreshold = settings.vadThreshold > 0.0 ? settings.vadThreshold : 0.0;
+    m_energyVad->setCalibratedThreshold(vadThreshold);
+    m_energyVad->setOnThreshold(vadThreshold);
+    m_energyVad->setOffThreshold(0.9 * vadThreshold);
+
+    m_autocorrelationVad->reset();
+    m_autocorrelationVad->setSampleRate(kSampleRate);
+    m_autocorrelationVad->setMinF0(settings.autoCorrMinF0);
+    m_autocorrelationVad->setMaxF0(settings.autoCorrMaxF0);
+    const double on = settings.autoCorrThreshold;
+    m_autocorrelationVad->setOnThreshold(on > 0.0 ? on : kAutoCorrFallbackOn);
+    m_autocorrelationVad->setOffThreshold(on > 0.0 ? std::max(on - 0.1, 0.0) : kAutoCorrFallbackOff);
+    const double gate = settings.autoCorrEnergyThreshold;
+    m_autocorrelationVad->setEnergyGate(gate > 0.0 ? gate : kAutoCorrFallbackGate);
+}
+
+AudioCaptureSource *AudioApi::createCaptureSource()
+{
+    return m_devices->createCaptureSource(m_captureFormat, this);
+}
+
+void AudioApi::releaseCaptureSource()
+{
+    if (!m_audioSource)
+        return;
+    // Released later: the stop may come from inside the source's own
+    // data-ready notification (the automatic stop).
+    m_audioSource->disconnect(this);
+    m_audioSource->stop();
+    m_audioSource->deleteLater();
+    m_audioSource = nullptr;
+}
+
+void AudioApi::onCaptureReady(QIODevice *device, int durationSeconds, uint64_t take)
+{
+    if (!m_isRecording || !m_audioSource || take != m_take)
+        return;
+    const QByteArray chunk = device->read(m_audioSource->bytesAvailable());
+    m_captureBuffer.append(chunk);
+    const std::vector<int16_t> samples = takeWholeSamples(m_captureCarry, chunk);
+    if (samples.empty()) {
+        setAudioLevel(0.0);
+        applyRollingWindow(durationSeconds);
+        return;
+    }
+    int64_t sum = 0;
+    for (const int16_t s : samples)
+        sum += std::abs(static_cast<int32_t>(s));
+
+    const auto count = static_cast<int64_t>(samples.size());
+    const std::vector<double> energy = m_energyVad->processAudioSamples(samples.data(), count);
+    const std::vector<double> correlation = m_autocorrelationVad->processAudioSamples(samples.data(), count);
+    if (m_autoStopRecording && !passFramesToDecision(energy, correlation, take))
+        return;
+
+    const double level = static_cast<double>(sum) / static_cast<double>(count) / kFullScaleLevel;
+    setAudioLevel(std::min(level, 1.0));
+    applyRollingWindow(durationSeconds);
+}
+
+bool AudioApi::passFramesToDecision(const std::vector<double> &energy, const std::vector<double> &correlation,
+                                    uint64_t take)
+{
+    // A handler of a signal emitted on the way may have stopped this take,
+    // or even stopped it and started the next one.
+    const auto stillRunning = [this, take] { return m_isRecording && take == m_take; };
+    if (m_vadMethod == 1) {
+        const int first = m_autocorrelationVad->frameCount() - static_cast<int>(correlation.size());
+        for (std::size_t k = 0; k < correlation.size(); ++k) {
+            processVadFrame(first + static_cast<int>(k), 0.0, correlation[k]);
+            if (!stillRunning())
+                return false;
+        }
+        return true;
+    }
+    const int first = m_energyVad->nextVIndex() - static_cast<int>(energy.size());
+    const std::vector<double> &liveU = m_autocorrelationVad->seriesU();
+    for (std::size_t k = 0; k < energy.size(); ++k) {
+        const int frame = first + static_cast<int>(k);
+        double u = 0.0;
+        if (m_vadMethod != 0 && frame >= 0 && frame < m_autocorrelationVad->frameCount())
+            u = liveU[static_cast<std::size_t>(frame)];
+        processVadFrame(frame, energy[k], u);
+        if (!stillRunning())
+            return false;
+    }
+    return true;
+}
+
+void AudioApi::applyRollingWindow(int durationSeconds)
+{
+    if (durationSeconds <= 0)
+        return;
+    const int64_t limit = int64_t(durationSeconds) * kSampleRate * kBytesPerSample;
+    const int64_t excess = m_captureBuffer.size() - limit;
+    if (excess <= 0)
+        return;
+    // An even count keeps the buffer starting on a sample boundary.
+    const int64_t removed = std::min<int64_t>(excess + (excess % 2), m_captureBuffer.size());
+    m_captureBuffer.remove(0, static_cast<qsizetype>(removed));
+    m_droppedBytes += removed;
+}
+
+void AudioApi::processVadFrame(int frameIndex, double energyValue, double correlationValue)
+{
+    const bool energySpeech = m_isVoiceDetected ? energyValue > m_energyVad->offThreshold()
+                                                : energyValue > m_energyVad->onThreshold();
+    const bool correlationSpeech = m_autocorrelationVad->isSpeech(correlationValue, m_isVoiceDetected);
+    bool speech = false;
+    switch (m_vadMethod) {
+    case 0:
+        speech = energySpeech;
+        break;
+    case 1:
+        speech = correlationSpeech;
+        break;
+    case 2:
+        speech = energySpeech && correlationSpeech;
+        break;
+    case 3:
+        speech = energySpeech || correlationSpeech;
+        break;
+    default:
+        break;
+    }
+
+    if (speech) {
+        if (!m_isVoiceDetected) {
+            ++m_speechFrames;
+            if (int64_t(m_speechFrames) * kHop * 1000 < int64_t(kSampleRate) * kOnsetMs)
+                return;
+            m_voiceStartFrame = frameIndex - m_speechFrames + 1;
+            m_isVoiceDetected = true;
+            emit isVoiceDetectedChanged();
+            QLOG_DEBUG << "AutoStop: Voice detected at frame " << frameIndex << " | V="
+                       << QString::number(energyValue, 'f', 2) << " corr=" << QString::number(correlationValue, 'f', 3)
+                       << " | autoStop=" << m_autoStopSilenceDuration << "ms";
+            if (!m_isRecording)
+                return;
+        }
+        m_lastVoiceFrame = frameIndex;
+        m_silenceFrames = 0;
+        return;
+    }
+
+    if (!m_isVoiceDetected) {
+        m_speechFrames = 0;
+        return;
+    }
+    ++m_silenceFrames;
+    const int64_t silenceMs = m_silenceFrames * kHop * 1000 / kSampleRate;
+    if (m_silenceFrames % 5 == 0)
+        QLOG_DEBUG << QStringLiteral("AutoStop: Silence cumulated: %1ms / %2ms threshold")
+                          .arg(silenceMs)
+                          .arg(m_autoStopSilenceDuration);
+    if (silenceMs >= m_autoStopSilenceDuration) {
+        QLOG_DEBUG << QStringLiteral("AutoStop: Silence limit reached (%1ms). Stopping.").arg(silenceMs);
+        stopRecording(true);
+    }
+}
+
+bool AudioApi::voicedSpanKnown() const
+{
+    return m_autoStopRecording && m_isVoiceDetected && m_voiceStartFrame >= 0 && m_lastVoiceFrame >= 0;
+}
+
+void AudioApi::stopRecording(bool isAutoStop)
+{
+    QLOG_DEBUG << "Start: stopRecording";
+    if (!m_isRecording) {
+        QLOG_DEBUG << "Finish: stopRecording - Not recording";
+        return;
+    }
+    if (isAutoStop && m_minimumRecordLength > 0) {
+        const int64_t length = voicedSpanKnown()
+                                   ? (int64_t(m_lastVoiceFrame) - m_voiceStartFrame + 1) * kHop
+                                   : m_captureBuffer.size() / kBytesPerSample + 2 * kMarginSamples;
+        if (length < m_minimumRecordLength) {
+            m_voiceStartFrame = -1;
+            m_lastVoiceFrame = -1;
+            m_silenceFrames = 0;
+            m_speechFrames = 0;
+            m_isVoiceDetected = false;
+            emit isVoiceDetectedChanged();
+            QLOG_DEBUG << "Auto-stop: Recording too short (" << length << " < " << m_minimumRecordLength
+                       << "), resetting VAD and continuing";
+            return;
+        }
+    }
+
+    releaseCaptureSource();
+    setAudioLevel(0.0);
+    m_isRecording = false;
+    if (voicedSpanKnown())
+        cropToVoicedSpan();
+    m_energyVad->updateSavedMetrics();
+    m_autocorrelationVad->updateSavedMetrics();
+    if (voicedSpanKnown()) {
+        const int64_t startFrame = std::max<int64_t>(0, kHop * int64_t(m_voiceStartFrame) - kMarginSamples) / kHop;
+        const int64_t endFrame = (kHop * (int64_t(m_lastVoiceFrame) + 2) + kMarginSamples) / kHop;
+        m_energyVad->cropSavedMetrics(static_cast<int>(startFrame), static_cast<int>(endFrame));
+        m_autocorrelationVad->cropSavedMetrics(static_cast<int>(startFrame), static_cast<int>(endFrame));
+    }
+    setVoiceDetected(false);
+    QLOG_DEBUG << "Finish: stopRecording - Recording stopped";
+    emit isRecordingChanged();
+}
+
+void AudioApi::cropToVoicedSpan()
+{
+    // 300 ms before the first voiced frame and after the end of the last one;
+    // the rolling window may have dropped the front of the take meanwhile.
+    const int64_t startSample = std::max<int64_t>(0, kHop * int64_t(m_voiceStartFrame) - kMarginSamples);
+    const int64_t endSample = kHop * (int64_t(m_lastVoiceFrame) + 2) + kMarginSamples;
+    const int64_t startByte = std::max<int64_t>(0, kBytesPerSample * startSample - m_droppedBytes);
+    const int64_t endByte = kBytesPerSample * endSample - m_droppedBytes;
+    const int64_t length = std::min<int64_t>(endByte, m_captureBuffer.size()) - startByte;
+    if (length <= 0)
+        return;
+    m_captureBuffer = m_captureBuffer.mid(static_cast<qsizetype>(startByte), static_cast<qsizetype>(length));
+    QLOG_DEBUG << "AutoStop: Cropped buffer to length " << length << " bytes";
+}
+
+void AudioApi::setAudioLevel(double value)
+{
+    const double a = std::abs(m_audioLevel);
+    const double b = std::abs(value);
+    if (std::abs(m_audioLevel - value) * 1e12 <= std::min(a, b))
+        return;
+    m_audioLevel = value;
+    emit isAudioLevelChanged();
+}
+
+void AudioApi::setVoiceDetected(bool detected)
+{
+    if (detected == m_isVoiceDetected)
+        return;
+    m_isVoiceDetected = detected;
+    emit isVoiceDetectedChanged();
+}
+
+// ------------------------------------------------------------ saved take
+
+QString AudioApi::saveWavFile(const QString &fileName)
+{
+    QLOG_DEBUG << "Start: saveWavFile - fileName=" << fileName;
+    const QString name = fileName.isEmpty() ? freeTimestampName() : fileName;
+    // Whole samples only: a WAV data chunk holds no half sample.
+    const qsizetype size = m_captureBuffer.size() - m_captureBuffer.size() % kBytesPerSample;
+    const QByteArray bytes = m_captureBuffer.left(size);
+    AudioFormat format;
+    format.sampleRate = m_captureFormat.sampleRate();
+    format.channels = m_captureFormat.channelCount();
+    format.bitsPerSample = bitsPerSample(m_captureFormat.sampleFormat());
+    const std::string path = m_wavFileService.writeWaveFile(
+        name.toStdString(), std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size())), format);
+    const QString result = QString::fromStdString(path);
+    QLOG_DEBUG << "Finish: saveWavFile - result=" << result;
+    return result;
+}
+
+QString AudioApi::freeTimestampName() const
+{
+    // Two takes saved within one second must not share a file.
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QDir records(m_dataDir + QStringLiteral("/data/records"));
+    QString name = stamp;
+    for (int n = 2; QFileInfo::exists(records.filePath(name + QStringLiteral(".wav"))); ++n)
+        name = stamp + QStringLiteral("_") + QString::number(n);
+    return name;
+}
+
+QVariantList AudioApi::getVadA() const
+{
+    return toPoints(m_energyVad->savedA());
+}
+
+QVariantList AudioApi::getVadU() const
+{
+    return toPoints(m_energyVad->savedU());
+}
+
+QVariantList AudioApi::getVadV() const
+{
+    return toPoints(m_energyVad->savedV());
+}
+
+QVariantList AudioApi::getVadCorr() const
+{
+    return toPoints(m_autocorrelationVad->savedC());
+}
+
+QVariantList AudioApi::getVadCorrU() const
+{
+    return toPoints(m_autocorrelationVad->savedU());
+}
+
+QVariantList AudioApi::getVadCorrV() const
+{
+    return {};
+}
+
+// -------------------------------------------------------------- playback
+
+void AudioApi::play(const QString &filePath)
+{
+    QLOG_DEBUG << "Start: play - filePath=" << filePath;
+    if (!m_mediaPlayer) {
+        QLOG_CRITICAL << "QMediaPlayer is not initialized";
+        return;
+    }
+    const QString path = QDir(Settings::getAppDataDir()).filePath(filePath);
+    m_mediaPlayer->setSource(QUrl::fromLocalFile(path));
+    m_mediaPlayer->play();
+    QLOG_DEBUG << "Finish: play";
+}
+
+void AudioApi::stopPlayback()
+{
+    QLOG_DEBUG << "Start: stopPlayback";
+    if (m_mediaPlayer)
+        m_mediaPlayer->stop();
+    QLOG_DEBUG << "Finish: stopPlayback";
+}
+
+void AudioApi::playBeep(double frequencyHz, int durationMs, double amplitude)
+{
+    QLOG_DEBUG << "Start: playBeep - freq=" << frequencyHz << " dur=" << durationMs << " amp=" << amplitude;
+    m_beepPlayer.playBeep(frequencyHz, durationMs, amplitude, 0, 0);
+    QLOG_DEBUG << "Finish: playBeep";
+}
+
+void AudioApi::playDoubleBeep(double freq1, int dur1, double freq2, int dur2, double amp)
+{
+    QLOG_DEBUG << "Start: playDoubleBeep - freq1=" << freq1 << " dur1=" << dur1 << " freq2=" << freq2
+               << " dur2=" << dur2 << " amp=" << amp;
+    m_beepPlayer.playBeep(freq1, dur1, amp, freq2, dur2);
+    QLOG_DEBUG << "Finish: playDoubleBeep";
+}
+
+void AudioApi::stopBeep()
+{
+    m_beepPlayer.stop();
+}
+
+// ----------------------------------------------------------- calibration
+
+bool AudioApi::listenForCalibration(AudioCaptureSource *source, QIODevice *device, int durationMs,
+                                    const SampleSink &sink)
+{
+    const QPointer<AudioApi> self(this);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    // A negative time would start no timer and never end the calibration.
+    timer.setInterval(std::max(durationMs, 0));
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The caller waiting in the loop must not outlive this object's end.
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QByteArray carry;
+    connect(device, &QIODevice::readyRead, &loop, [device, &carry, &sink] {
+        const std::vector<int16_t> samples = takeWholeSamples(carry, device->readAll());
+        if (!samples.empty())
+            sink(samples);
+    });
+    timer.start();
+    loop.exec();
+    if (!self)
+        return false;
+    source->disconnect(this);
+    source->stop();
+    source->deleteLater();
+    return true;
+}
+
+void AudioApi::calibrateVadEnergy()
+{
+    QLOG_DEBUG << "Start: calibrateVad";
+    if (m_isRecording) {
+        QLOG_DEBUG << "Finish: calibrateVad - Already recording, skipping";
+        return;
+    }
+    VADEnergyService detector;
+    detector.prepareForCalibration();
+    AudioCaptureSource *source = createCaptureSource();
+    QIODevice *device = source->start();
+    if (!device) {
+        QLOG_DEBUG << "Finish: calibrateVad - Failed to open audio device";
+        source->deleteLater();
+        const AppSettings settings = Settings::loadSettings();
+        QLOG_WARNING << "Energy calibration could not open the microphone; keeping the stored threshold"
+                     << settings.vadThreshold;
+        emit calibrationFinishedEnergy(settings.vadThreshold);
+        return;
+    }
+    const AppSettings settings = Settings::loadSettings();
+    std::vector<double> values;
+    const bool alive = listenForCalibration(source, device, settings.vadCalibrationDurationMs,
+                                            [&detector, &values](const std::vector<int16_t> &samples) {
+                                                const auto v = detector.processAudioSamples(
+                                                    samples.data(), static_cast<int64_t>(samples.size()));
+                                                values.insert(values.end(), v.begin(), v.end());
+                                            });
+    if (!alive)
+        return;
+    const double threshold = VadCalibration::energyThreshold(values, settings.vadThreshold);
+    QLOG_DEBUG << "Calibration done: threshold=" << threshold << " (from" << static_cast<qint64>(values.size())
+               << "frames)";
+    emit calibrationFinishedEnergy(threshold);
+    QLOG_DEBUG << "Finish: calibrateVad";
+}
+
+void AudioApi::calibrateVadAutocorrelation()
+{
+    QLOG_DEBUG << "Start: calibrateVadAutocorrelation";
+    if (m_isRecording) {
+        QLOG_DEBUG << "Finish: calibrateVadAutocorrelation - Already recording, skipping";
+        return;
+    }
+    VADAutocorrelationService detector;
+    AudioCaptureSource *source = createCaptureSource();
+    QIODevice *device = source->start();
+    if (!device) {
+        QLOG_DEBUG << "Finish: calibrateVadAutocorrelation - Failed to open audio device";
+        source->deleteLater();
+        const AppSettings settings = Settings::loadSettings();
+        QLOG_WARNING << "Autocorrelation calibration could not open the microphone; keeping the stored threshold"
+                     << settings.autoCorrThreshold;
+        emit calibrationFinishedAutocorrelation(settings.autoCorrThreshold);
+        return;
+    }
+    const AppSettings settings = Settings::loadSettings();
+    detector.setEnergyGate(0.0);
+    detector.setSampleRate(kSampleRate);
+    detector.setMinF0(settings.autoCorrMinF0);
+    detector.setMaxF0(settings.autoCorrMaxF0);
+    const bool alive = listenForCalibration(source, device, settings.vadCalibrationDurationMs,
+                                            [&detector](const std::vector<int16_t> &samples) {
+                                                detector.processAudioSamples(samples.data(),
+                                                                             static_cast<int64_t>(samples.size()));
+                                            });
+    if (!alive)
+        return;
+    detector.updateSavedMetrics();
+
+    const VadCalibration::Result threshold = VadCalibration::autocorrelationThreshold(
+        detector.savedU(), settings.autoCorrThresholdK, settings.autoCorrThreshold);
+    if (threshold.count == 0)
+        QLOG_DEBUG << "Autocorrelation calibration: no U(n) values collected, using default threshold";
+    else
+        QLOG_DEBUG << "Autocorrelation calibration:" << "mean U(n)=" << QString::number(threshold.mean, 'f', 4)
+                   << " threshold=" << QString::number(threshold.value, 'f', 4) << " (from"
+                   << static_cast<qint64>(threshold.count) << "frames)";
+
+    const VadCalibration::Result gate =
+        VadCalibration::energyGate(detector.seriesR0(), settings.autoCorrEnergyThreshold);
+    if (gate.count == 0)
+        QLOG_DEBUG << "No R0 values collected for energy threshold, using default: " << gate.value;
+    else
+        QLOG_DEBUG << "Energy threshold from R0 values:" << "mean R0=" << QString::number(gate.mean, 'f', 6)
+                   << " stddev R0=" << QString::number(gate.deviation, 'f', 6)
+                   << " energyThreshold=" << QString::number(gate.value, 'f', 6) << " (from"
+                   << static_cast<qint64>(gate.count) << "frames)";
+    emit calibrationEnergyGateChanged(gate.value);
+    emit calibrationFinishedAutocorrelation(threshold.value);
+    QLOG_DEBUG << "Finish: calibrateVadAutocorrelation";
+}

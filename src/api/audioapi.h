@@ -1,0 +1,145 @@
+#pragma once
+
+#include "api/beepplayer.h"
+#include "services/wavfileservice.h"
+
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QMediaPlayer>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct AppSettings;
+class AudioCaptureSource;
+class AudioDevices;
+class MediaPlayback;
+class QIODevice;
+class VADAutocorrelationService;
+class VADEnergyService;
+
+// The interface's audio object: records the microphone (8000 Hz, mono,
+// 16 bit) with a level meter, voice detection and an automatic stop after
+// the configured silence, saves the take as a WAV file, calibrates the two
+// voice detectors, plays files and sounds beeps. Every interface element
+// that needs audio makes its own; instances share only the settings file,
+// the data directory and the platform's devices. Everything runs on the GUI
+// thread and every signal is delivered inside the call that causes it.
+class AudioApi : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(double audioLevel READ audioLevel NOTIFY isAudioLevelChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(bool isVoiceDetected READ isVoiceDetected NOTIFY isVoiceDetectedChanged)
+    Q_PROPERTY(int vadMethod READ vadMethod WRITE setVadMethod NOTIFY vadMethodChanged)
+
+public:
+    static constexpr int kSampleRate = 8000;   // [Hz] of every capture
+    static constexpr int kHop = 64;            // [samples] between detector frames
+    static constexpr int kMarginMs = 300;      // [ms] kept around the voiced span
+    static constexpr int kOnsetMs = 40;        // [ms] of speech frames before voice counts
+
+    explicit AudioApi(QObject *parent = nullptr);
+    // With other devices than the platform's (tests).
+    explicit AudioApi(std::shared_ptr<AudioDevices> devices, QObject *parent = nullptr);
+    ~AudioApi() override;
+
+    bool isRecording() const;
+    double audioLevel() const { return m_audioLevel; }
+    bool isPlaying() const;
+    bool isVoiceDetected() const { return m_isVoiceDetected; }
+    int vadMethod() const { return m_vadMethod; }
+    void setVadMethod(int method);
+
+    // The raw samples of the current or last take.
+    const QByteArray &captureBuffer() const { return m_captureBuffer; }
+
+public slots:
+    bool requestAudioPermission();
+    void startRecording(int durationSeconds = -1, int minimumRecordLength = -1);
+    void stopRecording(bool isAutoStop = false);
+    QVariantList getVadA() const;
+    QVariantList getVadU() const;
+    QVariantList getVadV() const;
+    QVariantList getVadCorr() const;
+    QVariantList getVadCorrU() const;
+    QVariantList getVadCorrV() const;
+    QString saveWavFile(const QString &fileName = QString());
+    void play(const QString &filePath);
+    void playBeep(double frequencyHz = 440, int durationMs = 100, double amplitude = 0.5);
+    void stopBeep();
+    void playDoubleBeep(double freq1 = 880, int dur1 = 60, double freq2 = 440, int dur2 = 120, double amp = 0.5);
+    void stopPlayback();
+    void calibrateVadEnergy();
+    void calibrateVadAutocorrelation();
+
+signals:
+    void isRecordingChanged();
+    void isAudioLevelChanged();
+    void isPlayingChanged();
+    void isVoiceDetectedChanged();
+    void vadMethodChanged();
+    void permissionResultReceived(bool permissionGranted);
+    void calibrationFinishedEnergy(double threshold);
+    void calibrationFinishedAutocorrelation(double threshold);
+    void calibrationEnergyGateChanged(double threshold);
+    void beepFinished();
+
+private:
+    // Lets the tests feed the per-frame decision with exact detector values.
+    friend class AudioApiTestAccess;
+
+    using SampleSink = std::function<void(const std::vector<int16_t> &samples)>;
+
+    void processVadFrame(int frameIndex, double energyValue, double correlationValue);
+    void setAudioLevel(double value);
+    void setVoiceDetected(bool detected);
+
+    void resetDetectors(const AppSettings &settings);
+    void onCaptureReady(QIODevice *device, int durationSeconds, uint64_t take);
+    bool passFramesToDecision(const std::vector<double> &energy, const std::vector<double> &correlation,
+                              uint64_t take);
+    void applyRollingWindow(int durationSeconds);
+    bool voicedSpanKnown() const;
+    void cropToVoicedSpan();
+    void releaseCaptureSource();
+    QString freeTimestampName() const;
+
+    // The calibration time on a source of its own; false when this object
+    // was destroyed meanwhile (nothing of it may be touched then).
+    bool listenForCalibration(AudioCaptureSource *source, QIODevice *device, int durationMs,
+                              const SampleSink &sink);
+    AudioCaptureSource *createCaptureSource();
+
+    std::shared_ptr<AudioDevices> m_devices;
+    AudioCaptureSource *m_audioSource = nullptr;
+    QAudioFormat m_captureFormat;
+    QByteArray m_captureBuffer;
+    QByteArray m_captureCarry; // the first byte of a sample split between chunks
+    int64_t m_droppedBytes = 0;
+    bool m_isRecording = false;
+    double m_audioLevel = 0.0;
+    QString m_dataDir;
+    WavFileService m_wavFileService;
+    MediaPlayback *m_mediaPlayer = nullptr;
+    bool m_isPlaying = false;
+    BeepPlayer m_beepPlayer;
+    bool m_autoStopRecording = false;
+    int m_autoStopSilenceDuration = 2000; // [ms]
+    bool m_isVoiceDetected = false;
+    VADEnergyService *m_energyVad = nullptr;
+    VADAutocorrelationService *m_autocorrelationVad = nullptr;
+    int m_vadMethod = 0;
+    int m_voiceStartFrame = -1;
+    int m_lastVoiceFrame = -1;
+    int64_t m_silenceFrames = 0;
+    int m_speechFrames = 0;
+    int m_minimumRecordLength = -1; // [samples]
+    uint64_t m_take = 0;            // counts started takes, so a stale chunk loop can tell
+};

@@ -1,0 +1,158 @@
+#include "api/beepplayer.h"
+
+#include "log/qtlog.h"
+#include "services/audiodevice/audiodevices.h"
+#include "services/audiodevice/tonesink.h"
+
+#include <QAudioFormat>
+#include <QBuffer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+QAudioFormat toneFormat()
+{
+    QAudioFormat format;
+    format.setSampleFormat(QAudioFormat::Int16);
+    format.setChannelCount(1);
+    format.setSampleRate(BeepPlayer::kSampleRate);
+    return format;
+}
+
+double amplitudeScale(double amplitude)
+{
+    if (amplitude > 1.0)
+        return 32767.0;
+    if (amplitude > 0.0)
+        return 32767.0 * amplitude;
+    return 0.0; // also for NaN
+}
+
+} // namespace
+
+BeepPlayer::BeepPlayer(std::shared_ptr<AudioDevices> devices, QObject *parent)
+    : QObject(parent)
+    , m_devices(std::move(devices))
+{
+    m_outputTimeout.setSingleShot(true);
+    connect(&m_outputTimeout, &QTimer::timeout, this, &BeepPlayer::onOutputTimeout);
+}
+
+BeepPlayer::~BeepPlayer()
+{
+    stop();
+}
+
+int64_t BeepPlayer::toneLength(int durationMs)
+{
+    // In 64 bits: durationMs x 44100 overflows 32 bits from about 48700 ms.
+    return static_cast<int64_t>(std::clamp(durationMs, 0, kMaxToneMs)) * kSampleRate / 1000;
+}
+
+void BeepPlayer::appendTone(QByteArray &data, double frequencyHz, int durationMs, double amplitude)
+{
+    const int64_t length = toneLength(durationMs);
+    const double scale = amplitudeScale(amplitude);
+    // A frequency that is not finite would make every sample NaN: silence.
+    const double omega = std::isfinite(frequencyHz) ? 2.0 * std::numbers::pi * frequencyHz : 0.0;
+    const qsizetype start = data.size();
+    data.resize(start + static_cast<qsizetype>(length) * 2);
+    char *out = data.data() + start;
+    for (int64_t i = 0; i < length; ++i) {
+        const auto sample =
+            static_cast<int16_t>(std::sin(static_cast<double>(i) / kSampleRate * omega) * scale);
+        std::memcpy(out + 2 * i, &sample, sizeof sample);
+    }
+}
+
+void BeepPlayer::appendSilence(QByteArray &data, int durationMs)
+{
+    data.append(static_cast<qsizetype>(toneLength(durationMs)) * 2, '\0');
+}
+
+void BeepPlayer::playBeep(double frequencyHz, int durationMs, double amplitude, double secondFrequencyHz,
+                          int secondDurationMs)
+{
+    stop();
+
+    QByteArray data;
+    appendTone(data, frequencyHz, durationMs, amplitude);
+    if (secondDurationMs >= 1 && secondFrequencyHz > 0.0) {
+        appendSilence(data, kGapMs);
+        appendTone(data, secondFrequencyHz, secondDurationMs, amplitude);
+    }
+    appendSilence(data, kTailMs);
+    m_toneData = data;
+
+    m_toneBuffer = new QBuffer(this);
+    m_toneBuffer->setData(m_toneData);
+    m_toneBuffer->open(QIODevice::ReadOnly);
+
+    m_audioSink = m_devices->createToneSink(toneFormat(), this);
+    m_sinkFailed = false;
+    ToneSink *sink = m_audioSink;
+    // Queued, with the sink as context: a report about a tone that was
+    // stopped or replaced meanwhile dies with its sink.
+    connect(
+        sink, &ToneSink::stateChanged, sink, [this, sink](QAudio::State state) {
+            if (sink == m_audioSink)
+                onSinkState(state);
+        },
+        Qt::QueuedConnection);
+    sink->start(m_toneBuffer);
+    if (sink->state() == QAudio::StoppedState && sink->error() != QAudio::NoError) {
+        m_sinkFailed = true;
+        QLOG_WARNING << "Failed to open audio output for beep; finishing after the tone's duration";
+    }
+
+    const qint64 toneMs = m_toneData.size() / 2 * 1000 / kSampleRate;
+    m_outputTimeout.start(static_cast<int>(toneMs + kFinishMarginMs));
+}
+
+void BeepPlayer::onSinkState(QAudio::State state)
+{
+    if (m_sinkFailed || !m_outputTimeout.isActive())
+        return;
+    if (state == QAudio::IdleState || state == QAudio::StoppedState)
+        finish();
+}
+
+void BeepPlayer::onOutputTimeout()
+{
+    if (!m_sinkFailed)
+        QLOG_WARNING << "Audio output did not report the end of the beep; finishing it";
+    finish();
+}
+
+void BeepPlayer::finish()
+{
+    m_outputTimeout.stop();
+    if (m_audioSink) {
+        m_audioSink->disconnect(this);
+        m_audioSink->disconnect(m_audioSink);
+        m_audioSink->stop();
+    }
+    emit finished();
+}
+
+void BeepPlayer::stop()
+{
+    m_outputTimeout.stop();
+    // Released later: stop() may run inside a handler of the sink's own
+    // report (a new tone asked for from a finished() handler).
+    if (m_audioSink) {
+        m_audioSink->disconnect(this);
+        m_audioSink->disconnect(m_audioSink);
+        m_audioSink->stop();
+        m_audioSink->deleteLater();
+        m_audioSink = nullptr;
+    }
+    if (m_toneBuffer) {
+        m_toneBuffer->deleteLater();
+        m_toneBuffer = nullptr;
+    }
+}

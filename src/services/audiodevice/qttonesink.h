@@ -1,0 +1,21 @@
+#pragma once
+
+#include "services/audiodevice/tonesink.h"
+
+#include <QAudioSink>
+
+class QtToneSink : public ToneSink
+{
+    Q_OBJECT
+
+public:
+    QtToneSink(const QAudioDevice &device, const QAudioFormat &format, QObject *parent);
+
+    void start(QIODevice *source) override;
+    void stop() override;
+    QAudio::State state() const override;
+    QAudio::Error error() const override;
+
+private:
+    QAudioSink m_sink;
+};
