@@ -5,6 +5,7 @@
 
 int main(int argc, char *argv[])
 {
+    StartUp::ignoreFileSizeSignal();
     StartUp::openLog();
     QGuiApplication app(argc, argv);
     StartUp::configureApplication();

@@ -14,6 +14,16 @@
 #include <QQmlApplicationEngine>
 #include <QtQml/qqml.h>
 
+#include <csignal>
+
+void StartUp::ignoreFileSizeSignal()
+{
+    struct sigaction action{};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
+}
+
 void StartUp::openLog()
 {
     FileLogger::getInstance().reopen();

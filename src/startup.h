@@ -9,8 +9,12 @@ class StartUp
 public:
     StartUp() = delete;
 
-    // Truncates "application.log" in the working directory; the very first
-    // step, before the application object exists.
+    // A write past the file-size limit then fails with an error that the
+    // writer handles (and cleans up after) instead of killing the process.
+    // The very first step.
+    static void ignoreFileSizeSignal();
+    // Truncates "application.log" in the working directory; before the
+    // application object exists.
     static void openLog();
     // Identity, window icon and the three icon fonts. Needs the application object.
     static void configureApplication();

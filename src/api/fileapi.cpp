@@ -11,7 +11,14 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,11 +78,69 @@ void insertParts(QVariantMap &map, const QStringList &parts, int first, bool isF
     }
 }
 
-// Strictly below the folder, not the folder itself.
-bool isInside(const QString &path, const QString &folder)
+enum class Removal { Removed, Missing, NotRegular, Outside, Failed };
+
+// An open descriptor, closed when the holder goes.
+class Descriptor
 {
-    const std::optional<QString> relative = DataPath::relativeInside(folder, path);
-    return relative && !relative->isEmpty();
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    Descriptor(Descriptor &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Removes relative (a cleaned path strictly below folder) through
+// descriptors: every folder below is opened without following a link, and
+// the last name is checked and removed in the one folder that stays open, so
+// a folder swapped for a link on the way can never redirect the removal.
+Removal removeBelow(const QString &folder, const QString &relative)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    Descriptor dir(open(QFile::encodeName(folder).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC));
+    if (dir.get() < 0)
+        return Removal::Missing;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QByteArray part = QFile::encodeName(parts.at(i));
+        Descriptor next(openat(dir.get(), part.constData(), O_DIRECTORY | O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (next.get() < 0)
+            return errno == ENOENT ? Removal::Missing : Removal::Outside;
+        dir = std::move(next);
+    }
+    const QByteArray name = QFile::encodeName(parts.constLast());
+    struct stat status{};
+    if (fstatat(dir.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Removal::Missing : Removal::Failed;
+    if (!S_ISREG(status.st_mode))
+        return Removal::NotRegular;
+    return unlinkat(dir.get(), name.constData(), 0) == 0 ? Removal::Removed : Removal::Failed;
+}
+
+// The path below the records folder, as the data directory names it or as
+// its canonical path does; nothing when it lies outside.
+std::optional<QString> belowRecords(const QString &recordsDir, const QString &path)
+{
+    const std::optional<QString> relative = DataPath::relativeInside(recordsDir, path);
+    return relative ? relative : DataPath::relativeInside(QFileInfo(recordsDir).canonicalFilePath(), path);
 }
 
 } // namespace
@@ -149,23 +214,30 @@ bool FileApi::deleteFile(const QString &file) const
 {
     QLOG_DEBUG << "Start: deleteFile - file=" << file;
     const QString resolved = resolvePath(file);
-    const QFileInfo info(resolved);
-    const QString recordsDir = QFileInfo(Settings::getAppDataDir() + QStringLiteral("/data/records")).canonicalFilePath();
-    const QString canonical = info.canonicalFilePath();
-    bool removed = false;
+    const QString recordsDir = Settings::getAppDataDir() + QStringLiteral("/data/records");
     // Only the user's takes may go: a link, a folder or anything outside the
-    // records folder (also by "..") is refused.
-    if (!info.exists() && !info.isSymLink()) {
+    // records folder (also by "..", or through a linked folder) is refused.
+    const std::optional<QString> relative = belowRecords(recordsDir, resolved);
+    Removal removal = Removal::Outside;
+    if (relative)
+        removal = relative->isEmpty() ? Removal::NotRegular : removeBelow(recordsDir, *relative);
+    switch (removal) {
+    case Removal::Removed:
+        break;
+    case Removal::Missing:
         QLOG_WARNING << "Refused to delete missing file:" << resolved;
-    } else if (info.isSymLink() || !info.isFile()) {
+        break;
+    case Removal::NotRegular:
         QLOG_WARNING << "Refused to delete non-regular file:" << resolved;
-    } else if (!isInside(canonical, recordsDir)) {
+        break;
+    case Removal::Outside:
         QLOG_WARNING << "Refused to delete file outside records folder:" << resolved;
-    } else if (!QFile::remove(canonical)) {
+        break;
+    case Removal::Failed:
         QLOG_WARNING << "Failed to delete file:" << resolved;
-    } else {
-        removed = true;
+        break;
     }
+    const bool removed = removal == Removal::Removed;
     QLOG_DEBUG << "Finish: deleteFile";
     return removed;
 }

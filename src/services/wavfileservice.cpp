@@ -57,11 +57,16 @@ CueAnnotations collectAnnotations(const WaveFile &waveFile)
     return annotations;
 }
 
+// The longest name a file may have on the platforms served [bytes].
+constexpr std::size_t kMaxFileNameBytes = 255;
+
 // Only a bare name: a separator or ".." could put the take outside the
-// recordings folder.
+// recordings folder, and "" or "." would make a hidden ".wav" or "..wav"
+// that no listing shows.
 bool isBareFileName(const std::string &fileName)
 {
-    return fileName.find_first_of(std::string("/\\\0", 3)) == std::string::npos
+    return !fileName.empty() && fileName != "."
+           && fileName.find_first_of(std::string("/\\\0", 3)) == std::string::npos
            && fileName.find("..") == std::string::npos;
 }
 
@@ -143,6 +148,10 @@ std::string WavFileService::writeWaveFile(const std::string &fileName, std::span
               << ", bitsPerSample=" << format.bitsPerSample;
     if (!isBareFileName(fileName)) {
         LOG_WARNING << "Refused file name outside the records folder: " << fileName;
+        return {};
+    }
+    if (fileName.size() + 4 > kMaxFileNameBytes) {
+        LOG_WARNING << "Refused file name too long for a take: " << fileName;
         return {};
     }
     const std::filesystem::path folder = std::filesystem::path(rootPath) / "data" / "records";

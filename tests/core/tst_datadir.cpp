@@ -1,4 +1,5 @@
 #include "api/helpers/settings.h"
+#include "fifofeeder.h"
 #include "logcapture.h"
 
 #include <QScopeGuard>
@@ -22,6 +23,7 @@ private slots:
     void deletedLessonComesBackOnLoad();
     void copyFailureIsLoggedAndSeedingGoesOn();
     void unwritableAppImageFolderUsesPlatformLocation();
+    void linksAndSpecialFilesAreNotSeeded();
 
 private:
     QString bundlePath(const QString &relative) const;
@@ -197,6 +199,47 @@ void TestDataDir::unwritableAppImageFolderUsesPlatformLocation()
     Settings::seedBundledAppImageFiles();
     QCOMPARE(readFile(expected + QStringLiteral("/data/patterns/Scales/do-re-mi.wav")), QByteArray("lesson"));
     QVERIFY(QFileInfo(expected + QStringLiteral("/data/records")).isDir());
+}
+
+// Seeding copies the bundle's regular files and real folders only: a linked
+// folder (a loop back into the bundle, or a folder elsewhere) is never
+// entered, a link to a file outside the bundle is skipped with a warning,
+// and a FIFO (here as the bundled settings file) is never opened. A link to a
+// bundled file is copied.
+void TestDataDir::linksAndSpecialFilesAreNotSeeded()
+{
+    const QString outside = m_dir->filePath(QStringLiteral("outside"));
+    writeFile(outside + QStringLiteral("/secret.wav"), "secret");
+    const QString patterns = bundlePath(QStringLiteral("data/patterns"));
+    QVERIFY(QFile::link(QStringLiteral(".."), patterns + QStringLiteral("/Scales/loop")));
+    QVERIFY(QFile::link(outside, patterns + QStringLiteral("/elsewhere")));
+    QVERIFY(QFile::link(outside + QStringLiteral("/secret.wav"), patterns + QStringLiteral("/stolen.wav")));
+    QVERIFY(QFile::link(patterns + QStringLiteral("/Scales/do-re-mi.wav"), patterns + QStringLiteral("/alias.wav")));
+    QVERIFY(QFile::remove(bundlePath(QStringLiteral("settings.ini"))));
+    const FifoFeeder pipe(bundlePath(QStringLiteral("settings.ini")));
+    QVERIFY(pipe.made());
+    qputenv("APPIMAGE", m_dir->filePath(QStringLiteral("Solvane.AppImage")).toLocal8Bit());
+    const QString seeded = Settings::getAppDataDir() + QStringLiteral("/data/patterns");
+
+    const LogCapture capture;
+    Settings::seedBundledAppImageFiles();
+
+    QCOMPARE(readFile(seeded + QStringLiteral("/Scales/do-re-mi.wav")), QByteArray("lesson"));
+    QCOMPARE(readFile(seeded + QStringLiteral("/alias.wav")), QByteArray("lesson"));
+    QVERIFY(!QFileInfo(seeded + QStringLiteral("/alias.wav")).isSymLink());
+    for (const char *name : {"/Scales/loop", "/elsewhere", "/stolen.wav"})
+        QVERIFY2(!QFileInfo::exists(seeded + QLatin1String(name)), name);
+    QVERIFY(!QFileInfo::exists(Settings::getSettingsFilePath()));
+    const QStringList messages = capture.messages();
+    QVERIFY2(capture.contains(QStringLiteral("Skipped linked folder in the bundle: \"%1\"")
+                                  .arg(patterns + QStringLiteral("/Scales/loop"))),
+             qPrintable(messages.join(QLatin1Char('\n'))));
+    QVERIFY(capture.contains(QStringLiteral("Skipped linked folder in the bundle: \"%1\"")
+                                 .arg(patterns + QStringLiteral("/elsewhere"))));
+    QVERIFY(capture.contains(QStringLiteral("Skipped link to a file outside the bundle: \"%1\"")
+                                 .arg(patterns + QStringLiteral("/stolen.wav"))));
+    QVERIFY(capture.contains(QStringLiteral("Skipped bundled entry that is not a regular file: \"%1\"")
+                                 .arg(bundlePath(QStringLiteral("settings.ini")))));
 }
 
 QTEST_GUILESS_MAIN(TestDataDir)

@@ -1,4 +1,5 @@
 #include "api/helpers/settings.h"
+#include "fifofeeder.h"
 #include "logcapture.h"
 
 #include <QSettings>
@@ -19,6 +20,7 @@ private slots:
     void readingRules();
     void plainGeneralSectionIsIgnored();
     void failedSaveIsReportedAndKeepsOldFile();
+    void specialFileIsNeitherReadNorReplaced();
 
 private:
     void writeIni(const QByteArray &content) const;
@@ -280,6 +282,26 @@ void TestSettings::failedSaveIsReportedAndKeepsOldFile()
 
     qputenv("APPIMAGE", m_dir->filePath(QStringLiteral("Solvane.AppImage")).toLocal8Bit());
     QCOMPARE(Settings::loadSettings().language, std::string("en"));
+}
+
+// A FIFO would block start-up for ever, and a save would put a regular file
+// in its place: neither happens, and the defaults are used.
+void TestSettings::specialFileIsNeitherReadNorReplaced()
+{
+    const QString path = Settings::getSettingsFilePath();
+    const FifoFeeder fifo(path);
+    QVERIFY(fifo.made());
+
+    const LogCapture capture;
+    QVERIFY(Settings::loadSettings() == AppSettings{});
+    AppSettings changed;
+    changed.language = "de";
+    Settings::saveSettings(changed);
+
+    QVERIFY(fifo.stillThere());
+    QVERIFY(capture.contains(
+        QStringLiteral("Settings file is not a regular file, using defaults and leaving it untouched: \"%1\"").arg(path)));
+    QVERIFY(capture.contains(QStringLiteral("Refusing to replace settings file that is not a regular file: \"%1\"").arg(path)));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

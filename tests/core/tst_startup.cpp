@@ -1,4 +1,6 @@
 #include "logcapture.h"
+#include "services/audioformat.h"
+#include "services/wavfileservice.h"
 #include "startup.h"
 
 #include <QFontDatabase>
@@ -7,6 +9,10 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 class TestStartUp : public QObject
 {
@@ -19,6 +25,7 @@ private slots:
     void brokenMainExitsWithMinusOne_data();
     void brokenMainExitsWithMinusOne();
     void workingWindowQuitsWithZero();
+    void writePastFileSizeLimitFailsCleanly();
 
 private:
     QUrl writeQml(const QByteArray &content);
@@ -92,6 +99,32 @@ void TestStartUp::workingWindowQuitsWithZero()
 {
     const QUrl url = writeQml("import QtQuick\nWindow { Component.onCompleted: Qt.callLater(Qt.quit) }\n");
     QCOMPARE(StartUp::runEngine(url), 0);
+}
+
+// Past the file-size limit a write must fail like any other (the take is
+// refused and its temporary file removed) instead of killing the process.
+void TestStartUp::writePastFileSizeLimitFailsCleanly()
+{
+    StartUp::ignoreFileSizeSignal();
+    struct sigaction current{};
+    QCOMPARE(sigaction(SIGXFSZ, nullptr, &current), 0);
+    QVERIFY(current.sa_handler == SIG_IGN);
+
+    const QString root = m_dir.filePath(QStringLiteral("limited"));
+    const WavFileService service(root.toStdString());
+    constexpr rlim_t kLimit = 1 << 20; // [bytes]; far above the log, far below the take
+    const std::vector<char> take(2 * kLimit, 'x');
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = kLimit;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::string path = service.writeWaveFile("take", take, AudioFormat{});
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    QCOMPARE(path, std::string());
+    QCOMPARE(QDir(root + QStringLiteral("/data/records")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(TestStartUp)

@@ -4,7 +4,12 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -47,6 +52,7 @@ private slots:
     void urlHelpers();
     void deleteFile_data();
     void deleteFile();
+    void swappedFolderNeverRedirectsRemoval();
 
 private:
     std::unique_ptr<DataDirFixture> m_dir;
@@ -295,6 +301,41 @@ void TestFileApi::deleteFile()
         QVERIFY(log.containsPart(warning));
     if (QTest::currentDataTag() == QByteArrayLiteral("link to a lesson"))
         QVERIFY(QFileInfo(m_dir->path(QStringLiteral("data/records/link.wav"))).isSymLink());
+}
+
+// A folder below the records swapped for a link to an outside folder while
+// takes are deleted: the file checked is the file removed, so the outside
+// file of the same name never goes.
+void TestFileApi::swappedFolderNeverRedirectsRemoval()
+{
+    m_dir->writeFile(QStringLiteral("../../outside/x.wav"), "precious");
+    const QString outside = m_dir->root() + QStringLiteral("/outside");
+    const QString sub = m_dir->path(QStringLiteral("data/records/sub"));
+    const QString swap = m_dir->path(QStringLiteral("data/records/swap"));
+    QVERIFY(QDir().mkpath(sub));
+    QVERIFY(QFile::link(outside, swap));
+
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        const QByteArray a = QFile::encodeName(sub);
+        const QByteArray b = QFile::encodeName(swap);
+        while (!stop)
+            renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+    });
+    const FileApi api;
+    int removed = 0;
+    bool outsideSurvived = true;
+    for (int attempt = 0; attempt < 2000 && outsideSurvived; ++attempt) {
+        QFile take(sub + QStringLiteral("/x.wav"));
+        if (take.open(QIODevice::WriteOnly))
+            take.close();
+        removed += api.deleteFile(QStringLiteral("data/records/sub/x.wav")) ? 1 : 0;
+        outsideSurvived = QFileInfo::exists(outside + QStringLiteral("/x.wav"));
+    }
+    stop = true;
+    swapper.join();
+    QVERIFY(outsideSurvived);
+    QVERIFY(removed > 0); // the real folder's take did go while it stood there
 }
 
 QTEST_GUILESS_MAIN(TestFileApi)

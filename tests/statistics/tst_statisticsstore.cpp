@@ -1,5 +1,6 @@
 #include "api/helpers/statistics.h"
 #include "datadirfixture.h"
+#include "fifofeeder.h"
 #include "logcapture.h"
 
 #include <QDir>
@@ -98,6 +99,9 @@ private slots:
     void pathsOutsideDataDirAreRefused_data();
     void pathsOutsideDataDirAreRefused();
     void completenessWalkSkipsSymlinkLoop();
+    void fifoIsNeitherReadNorReplaced();
+    void linkToDeviceIsLeftAlone();
+    void tooDeepPathIsNotEntered();
 
 private:
     std::unique_ptr<DataDirFixture> m_dir;
@@ -689,6 +693,68 @@ void TestStatisticsStore::completenessWalkSkipsSymlinkLoop()
     Statistics::registerResult(m_dir->path(QStringLiteral("data/patterns/A/x.wav")).toStdString(), 60, 1);
     QCOMPARE(toList(Statistics::getResultsForFile("data/patterns/A/x.wav")), QList<double>({60}));
     QCOMPARE(Statistics::getAvgResultForFolder("data/patterns/A").at("completeness"), 50.0);
+}
+
+// A FIFO in the file's place: start-up must not wait on it, and no save may
+// move it aside or put a regular file in its place.
+void TestStatisticsStore::fifoIsNeitherReadNorReplaced()
+{
+    QFile::remove(m_dir->statisticsFile());
+    const FifoFeeder fifo(m_dir->statisticsFile());
+    QVERIFY(fifo.made());
+
+    LogCapture log;
+    Statistics::registerResult("data/patterns/x.wav", 80, 1);
+    QVERIFY(fifo.stillThere());
+    QVERIFY(log.containsPart(QStringLiteral("Statistics file cannot be read, leaving it untouched: \"%1\"")
+                                 .arg(m_dir->statisticsFile())));
+    QVERIFY(badFiles(m_dir->dataDir()).isEmpty());
+    // As for an unreadable file: the result lives on in memory only.
+    QCOMPARE(toList(Statistics::getResultsForFile("data/patterns/x.wav")), QList<double>({80}));
+
+    // Clearing may replace an unreadable file, but never a FIFO.
+    Statistics::clearAllStatistics();
+    QVERIFY(fifo.stillThere());
+    QVERIFY(log.contains(QStringLiteral("Refusing to replace statistics file that is not a regular file: \"%1\"")
+                             .arg(m_dir->statisticsFile())));
+}
+
+// A link to a device is refused like a FIFO: the link stays where it is.
+void TestStatisticsStore::linkToDeviceIsLeftAlone()
+{
+    QFile::remove(m_dir->statisticsFile());
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), m_dir->statisticsFile()));
+
+    LogCapture log;
+    Statistics::registerResult("data/patterns/x.wav", 80, 1);
+    QCOMPARE(QFileInfo(m_dir->statisticsFile()).symLinkTarget(), QStringLiteral("/dev/null"));
+    QVERIFY(badFiles(m_dir->dataDir()).isEmpty());
+    QVERIFY(log.containsPart(QStringLiteral("Statistics file cannot be read, leaving it untouched: \"%1\"")
+                                 .arg(m_dir->statisticsFile())));
+}
+
+// What the store writes it must be able to read back: a lesson nested deeper
+// than the reader accepts is skipped, one level less is kept.
+void TestStatisticsStore::tooDeepPathIsNotEntered()
+{
+    const auto pathOf = [](int components) {
+        QStringList parts(components - 1, QStringLiteral("d"));
+        parts << QStringLiteral("x.wav");
+        return parts.join(QLatin1Char('/')).toStdString();
+    };
+    const std::string deepest = pathOf(511);
+    const std::string tooDeep = pathOf(512);
+
+    LogCapture log;
+    Statistics::registerResult(deepest, 70, 1);
+    Statistics::registerResult(tooDeep, 80, 1);
+    QVERIFY(log.containsPart(QStringLiteral("Skipped statistics path nested deeper than the statistics file can hold:")));
+    QVERIFY(!Statistics::findOrCreateItem(tooDeep, false));
+
+    Statistics::reloadStatistics();
+    QCOMPARE(toList(Statistics::getResultsForFile(deepest)), QList<double>({70}));
+    QVERIFY(Statistics::getResultsForFile(tooDeep).empty());
+    QVERIFY(badFiles(m_dir->dataDir()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestStatisticsStore)

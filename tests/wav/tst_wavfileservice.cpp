@@ -14,6 +14,7 @@
 #include <csignal>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace wavfixture;
 
@@ -76,6 +77,8 @@ private slots:
     void writeTake();
     void refusedNames_data();
     void refusedNames();
+    void longestNameIsAccepted();
+    void plantedTemporaryLinkIsNotWrittenThrough();
     void recordsFolderCannotBeMade();
     void outputCannotBeOpened();
     void recordsCannotBeMade_data();
@@ -259,6 +262,8 @@ void WavFileServiceTest::refusedNames_data()
     QTest::addRow("parent folder") << "../escape";
     QTest::addRow("dot dot alone") << "..";
     QTest::addRow("backslash") << "a\\b";
+    QTest::addRow("empty") << "";
+    QTest::addRow("dot alone") << ".";
 }
 
 void WavFileServiceTest::refusedNames()
@@ -270,6 +275,47 @@ void WavFileServiceTest::refusedNames()
     QCOMPARE(service.writeWaveFile(fileName.toStdString(), samples(4), AudioFormat{}), std::string());
     QVERIFY(cap.contains("Refused file name outside the records folder: " + fileName));
     QVERIFY(!QFileInfo::exists(root)); // nothing was written, not even the folders
+}
+
+// Any name whose ".wav" file fits the file-name limit is accepted: the
+// temporary file must not be what makes it too long.
+void WavFileServiceTest::longestNameIsAccepted()
+{
+    const QString root = freshRoot();
+    const WavFileService service(root.toStdString());
+    const std::string longest(251, 'n');
+    const std::string path = service.writeWaveFile(longest, samples(4), AudioFormat{});
+    QCOMPARE(QString::fromStdString(path), root + "/data/records/" + QString::fromStdString(longest) + ".wav");
+
+    LogCapture cap;
+    QCOMPARE(service.writeWaveFile(longest + "n", samples(4), AudioFormat{}), std::string());
+    QVERIFY(cap.contains("Refused file name too long for a take: " + QString::fromStdString(longest) + "n"));
+    QCOMPARE(QDir(root + "/data/records").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QString::fromStdString(longest) + ".wav"});
+}
+
+// A link planted where a temporary file could go is never written through,
+// and the take itself becomes a regular file in the records folder.
+void WavFileServiceTest::plantedTemporaryLinkIsNotWrittenThrough()
+{
+    const QString root = freshRoot();
+    const QString outside = m_dir.filePath("outside-" + QString::number(m_count) + ".wav");
+    {
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    QVERIFY(QDir().mkpath(root + "/data/records"));
+    QVERIFY(QFile::link(outside, root + "/data/records/take.wav.part"));
+
+    const WavFileService service(root.toStdString());
+    const std::string path = service.writeWaveFile("take", samples(4), AudioFormat{});
+    QCOMPARE(QString::fromStdString(path), root + "/data/records/take.wav");
+    QCOMPARE(readAll(outside), QByteArray("precious"));
+    QVERIFY(!QFileInfo(QString::fromStdString(path)).isSymLink());
+    QCOMPARE(QFileInfo(root + "/data/records/take.wav.part").symLinkTarget(), outside);
+    QCOMPARE(QDir(root + "/data/records").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"take.wav", "take.wav.part"}));
 }
 
 void WavFileServiceTest::recordsFolderCannotBeMade()
@@ -288,10 +334,21 @@ void WavFileServiceTest::outputCannotBeOpened()
 {
     const QString root = freshRoot();
     const QString path = root + "/data/records/take.wav";
-    QVERIFY(QDir().mkpath(path + ".part")); // a folder where the temporary file would go
+    QVERIFY(QDir().mkpath(root + "/data/records"));
     const WavFileService service(root.toStdString());
     LogCapture cap;
-    QCOMPARE(service.writeWaveFile("take", samples(4), AudioFormat{}), std::string());
+    // Root may write anywhere: no descriptor left is what makes the open fail.
+    const int lowestFree = dup(0);
+    QVERIFY(lowestFree >= 0);
+    close(lowestFree);
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(lowestFree);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limited), 0);
+    const std::string result = service.writeWaveFile("take", samples(4), AudioFormat{});
+    setrlimit(RLIMIT_NOFILE, &saved);
+    QCOMPARE(result, std::string());
     QVERIFY(cap.contains("[saveWaveFile] Could not open output file " + path));
     QVERIFY(!cap.containsPart("Finish: writeWaveFile"));
     QVERIFY(!QFile::exists(path));

@@ -1,5 +1,7 @@
 #include "api/helpers/settings.h"
 
+#include "api/helpers/datafile.h"
+#include "api/helpers/datapath.h"
 #include "log/qtlog.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -45,13 +48,35 @@ void copyMissingFile(const QString &source, const QString &destination)
     }
 }
 
-void copyMissingTree(const QString &source, const QString &destination)
+// A link is judged by where it leads, inside the bundle (canonical path).
+bool leadsIntoBundle(const QFileInfo &link, const QString &bundle)
+{
+    const std::optional<QString> relative = DataPath::relativeInside(bundle, link.canonicalFilePath());
+    return relative && !relative->isEmpty();
+}
+
+// Copies regular files and enters real folders only: a linked folder can lead
+// back into the bundle and copy without end, and a link to a file elsewhere
+// would hand out what was never shipped.
+void copyMissingTree(const QString &bundle, const QString &source, const QString &destination)
 {
     const QFileInfo info(source);
+    if (info.isSymLink()) {
+        if (info.isDir())
+            QLOG_WARNING << "Skipped linked folder in the bundle:" << source;
+        else if (!info.isFile() || !leadsIntoBundle(info, bundle))
+            QLOG_WARNING << "Skipped link to a file outside the bundle:" << source;
+        else
+            copyMissingFile(source, destination);
+        return;
+    }
     if (!info.exists())
         return;
     if (!info.isDir()) {
-        copyMissingFile(source, destination);
+        if (info.isFile())
+            copyMissingFile(source, destination);
+        else
+            QLOG_WARNING << "Skipped bundled entry that is not a regular file:" << source;
         return;
     }
     // QDir leaves out dot-names unless asked for hidden entries.
@@ -60,7 +85,7 @@ void copyMissingTree(const QString &source, const QString &destination)
     for (const QString &name : entries) {
         if (name.startsWith(QLatin1Char('.')))
             continue;
-        copyMissingTree(source + QLatin1Char('/') + name, destination + QLatin1Char('/') + name);
+        copyMissingTree(bundle, source + QLatin1Char('/') + name, destination + QLatin1Char('/') + name);
     }
 }
 
@@ -265,9 +290,10 @@ void Settings::seedBundledAppImageFiles()
     if (executableDir == dataDir)
         return;
 
-    copyMissingFile(executableDir + QStringLiteral("/settings.ini"), dataDir + QStringLiteral("/settings.ini"));
-    copyMissingTree(executableDir + QStringLiteral("/data/patterns"), dataDir + QStringLiteral("/data/patterns"));
-    copyMissingTree(executableDir + QStringLiteral("/data/test"), dataDir + QStringLiteral("/data/test"));
+    const QString bundle = QFileInfo(executableDir).canonicalFilePath();
+    copyMissingTree(bundle, executableDir + QStringLiteral("/settings.ini"), dataDir + QStringLiteral("/settings.ini"));
+    copyMissingTree(bundle, executableDir + QStringLiteral("/data/patterns"), dataDir + QStringLiteral("/data/patterns"));
+    copyMissingTree(bundle, executableDir + QStringLiteral("/data/test"), dataDir + QStringLiteral("/data/test"));
     QDir().mkpath(dataDir + QStringLiteral("/data/records"));
 }
 
@@ -281,6 +307,10 @@ AppSettings Settings::loadSettings()
     seedBundledAppImageFiles();
     AppSettings settings;
     const QString path = QFileInfo(getSettingsFilePath()).absoluteFilePath();
+    if (DataFile::isSpecial(path)) {
+        QLOG_WARNING << "Settings file is not a regular file, using defaults and leaving it untouched:" << path;
+        return settings;
+    }
     QSettings file(path, QSettings::IniFormat);
     QLOG_INFO << "Loading settings from:" << path;
     for (const Group &group : settingsLayout()) {
@@ -295,6 +325,10 @@ AppSettings Settings::loadSettings()
 void Settings::saveSettings(const AppSettings &settings)
 {
     const QString path = QFileInfo(getSettingsFilePath()).absoluteFilePath();
+    if (DataFile::isSpecial(path)) {
+        QLOG_WARNING << "Refusing to replace settings file that is not a regular file:" << path;
+        return;
+    }
     QSettings file(path, QSettings::IniFormat);
     QLOG_INFO << "Saving settings to:" << path;
     for (const Group &group : settingsLayout()) {

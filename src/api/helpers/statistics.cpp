@@ -1,5 +1,6 @@
 #include "api/helpers/statistics.h"
 
+#include "api/helpers/datafile.h"
 #include "api/helpers/datapath.h"
 #include "api/helpers/directorywalk.h"
 #include "api/helpers/settings.h"
@@ -106,6 +107,11 @@ QString Statistics::getStatisticsFilePath()
 UserStatistics Statistics::loadStatistics()
 {
     const QString path = QFileInfo(getStatisticsFilePath()).absoluteFilePath();
+    if (DataFile::isSpecial(path)) {
+        QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << path << "not a regular file";
+        saveRefused = true;
+        return {};
+    }
     QFile file(path);
     if (!file.exists()) {
         QLOG_INFO << "Statistics file not found, initializing from disk";
@@ -152,7 +158,9 @@ void Statistics::rebuildFromPatterns(const QString &patternsDir)
 {
     cachedStatistics.clear();
     forEachWavFile(patternsDir, [](const QString &relative) {
-        findOrCreateItem("data/patterns/" + relative.toStdString(), true);
+        const std::string path = "data/patterns/" + relative.toStdString();
+        if (fitsFile(path))
+            findOrCreateItem(path, true);
     });
     refreshFolders();
 }
@@ -179,6 +187,10 @@ void Statistics::saveStatistics(const UserStatistics &statistics)
     const QString path = QFileInfo(getStatisticsFilePath()).absoluteFilePath();
     if (saveRefused) {
         QLOG_WARNING << "Refusing to overwrite unreadable statistics file:" << path;
+        return;
+    }
+    if (DataFile::isSpecial(path)) {
+        QLOG_WARNING << "Refusing to replace statistics file that is not a regular file:" << path;
         return;
     }
     // Written to a temporary file and renamed over the old one on commit, so
@@ -242,6 +254,15 @@ std::optional<std::string> Statistics::toStorePath(const std::string &path)
     return storePath;
 }
 
+bool Statistics::fitsFile(const std::string &storePath)
+{
+    if (StatisticsTree::depthOf(storePath) <= StatisticsJson::kMaxDepth)
+        return true;
+    QLOG_WARNING << "Skipped statistics path nested deeper than the statistics file can hold:"
+                 << fromUtf8(storePath);
+    return false;
+}
+
 StatisticsItemPtr Statistics::lookup(const std::string &path)
 {
     ensureLoaded();
@@ -267,7 +288,7 @@ void Statistics::registerResult(const std::string &path, double result, double e
 {
     ensureLoaded();
     const std::optional<std::string> storePath = toStorePath(path);
-    if (!storePath)
+    if (!storePath || !fitsFile(*storePath))
         return;
     const StatisticsItemPtr item = findOrCreateItem(*storePath, true);
     if (!item) {

@@ -63,6 +63,9 @@ private:
     static void refreshFolders();
     static void refreshAncestors(const std::string &path);
     static std::optional<std::string> toStorePath(const std::string &path);
+    // Whether a node at storePath would still be readable from the file;
+    // logs the path that is not.
+    static bool fitsFile(const std::string &storePath);
     // The node of a lesson or folder path as the callers give it, without
     // creating anything; null when the path is refused or not in the tree.
     static StatisticsItemPtr lookup(const std::string &path);

@@ -64,6 +64,11 @@ StatisticsItemPtr StatisticsTree::find(std::vector<StatisticsItemPtr> &roots, co
     return nullptr;
 }
 
+std::size_t StatisticsTree::depthOf(const std::string &path)
+{
+    return splitComponents(path).size();
+}
+
 void StatisticsTree::forEachFile(const StatisticsItemPtr &item, const std::function<void(const StatisticsItem &)> &visit)
 {
     if (!item)

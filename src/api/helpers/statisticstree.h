@@ -26,6 +26,9 @@ public:
     // component. Created nodes are folders, except the last, a file node.
     static StatisticsItemPtr find(std::vector<StatisticsItemPtr> &roots, const std::string &path, bool create);
 
+    // How many components path has ("/" and "\" separate, empty ones do not count).
+    static std::size_t depthOf(const std::string &path);
+
     // Visits every file node at or below item.
     static void forEachFile(const StatisticsItemPtr &item, const std::function<void(const StatisticsItem &)> &visit);
 

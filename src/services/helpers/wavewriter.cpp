@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <chrono>
 #include <new>
+#include <random>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -240,20 +242,44 @@ bool saveIntoOpenStream(WaveFile &waveFile, const std::string &filePath)
     return true;
 }
 
+// A new, hidden file beside filePath, created exclusively and never through a
+// link, so that nothing planted under a guessable name is written through.
+// Its name is short whatever the target's, so any name that fits as ".wav"
+// can be saved. Returns the descriptor (-1 on failure) and sets tempPath.
+int createTemporaryFile(const std::string &filePath, std::string &tempPath)
+{
+    const auto slash = filePath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : filePath.substr(0, slash + 1);
+    // The name only has to differ from what is there: a taken one, whoever
+    // made it, is skipped by the exclusive create.
+    const auto seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::mt19937_64 names(seed ^ (static_cast<uint64_t>(getpid()) << 32));
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(names()));
+        tempPath = folder + ".wav-" + suffix + ".part";
+        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 bool saveThroughTemporaryFile(const WaveFile &waveFile, const std::string &filePath)
 {
-    const std::string tempPath = filePath + ".part";
+    std::string tempPath;
     std::FILE *file = nullptr;
     if (!filePath.empty()) {
-        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const int fd = createTemporaryFile(filePath, tempPath);
         file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-        if (fd >= 0 && !file)
+        if (fd >= 0 && !file) {
             close(fd);
+            std::remove(tempPath.c_str());
+        }
     }
     if (!file) {
         SAVE_CRITICAL << "[saveWaveFile] Could not open output file " << filePath;
-        if (!filePath.empty())
-            std::remove(tempPath.c_str());
         return false;
     }
     if (!writeRecords(file, waveFile)) {
