@@ -1,7 +1,7 @@
 #include "startup.h"
 
-#include "api/desktopscheme.h"
 #include "api/audioapi.h"
+#include "api/desktopscheme.h"
 #include "api/fileapi.h"
 #include "api/settingsapi.h"
 #include "api/statisticsapi.h"
