@@ -16,7 +16,7 @@ PULSE_PIDS=()
 stop_private_pulse() {
     local i
     for ((i = ${#PULSE_PIDS[@]} - 1; i >= 0; i--)); do kill "${PULSE_PIDS[$i]}" 2>/dev/null || true; done
-    rm -rf "$PULSE_DIR"
+    rm -rf "$PULSE_DIR" 2>/dev/null || true
 }
 trap stop_private_pulse EXIT
 start_private_pulse() {
