@@ -5,6 +5,7 @@
 #include "api/fileapi.h"
 #include "api/settingsapi.h"
 #include "api/statisticsapi.h"
+#include "charts/spectrogramview.h"
 #include "log/filelogger.h"
 #include "log/qmllogger.h"
 
@@ -70,6 +71,7 @@ void StartUp::registerNativeTypes()
     qmlRegisterSingletonType<QmlLogger>("by.tarvik.logger", 1, 0, "QmlLogger", QmlLogger::create);
     qmlRegisterSingletonType<DesktopScheme>("by.tarvik.desktop", 1, 0, "DesktopScheme",
                                             [](QQmlEngine *, QJSEngine *) { return new DesktopScheme; });
+    qmlRegisterType<SpectrogramView>("by.tarvik.charts", 1, 0, "SpectrogramView");
 }
 
 int StartUp::runEngine(const QUrl &mainWindow)
