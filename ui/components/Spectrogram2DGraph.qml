@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls.Material
+import by.tarvik.charts 1.0
+import tarvik
+
+// Heat map of a frames x bins matrix: time from left to right, bins from the
+// bottom upwards. spectrumData is a list of frames (each a list of numbers)
+// or, for long spectra, the values packed frame after frame (a byte array of
+// 32-bit floats or a list of floats) with packedBins giving the bins per
+// frame: packed data crosses into the chart without a per-value conversion.
+Item {
+    id: root
+
+    property var spectrumData: []
+    property int packedBins: 0
+    property bool useLogScale: true
+    property string colorScheme: "viridis"
+
+    // The colour of a value in [0, 1] in a scheme, as the cells use it.
+    function getColor(normalizedValue, scheme) {
+        return view.colorAt(normalizedValue, scheme)
+    }
+
+    width: 600
+    height: 300
+
+    SpectrogramView {
+        id: view
+
+        anchors.fill: parent
+        matrix: root.spectrumData
+        packedBins: root.packedBins
+        useLogScale: root.useLogScale
+        colorScheme: root.colorScheme
+        axisColor: Theme.outline(Material.theme)
+        textColor: Theme.onSurfaceVariant(Material.theme)
+    }
+
+    Text {
+        anchors.centerIn: parent
+        horizontalAlignment: Text.AlignHCenter
+        visible: view.empty
+        text: qsTr("No spectrum data available.\nCheck analysis settings (e.g. increase FFT length).")
+        color: Theme.onSurfaceVariant(Material.theme)
+        font.pixelSize: AppScale.fs(16)
+    }
+}
