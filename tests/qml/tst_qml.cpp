@@ -34,11 +34,11 @@ public slots:
         QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
         QQuickStyle::setStyle(QStringLiteral("Material"));
         m_dataDir = std::make_unique<TestDataDir>();
-        // Fakes first: the type registered first under a name is the one
-        // the name resolves to.
+        // Fakes last: a later registration of the same name and version
+        // is the one the name resolves to.
+        StartUp::registerNativeTypes();
         if (!QmlFakes::registerChosen(QmlFakes::chosenFromEnvironment()))
             qFatal("TARVIK_QML_FAKES names an unknown fake");
-        StartUp::registerNativeTypes();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
