@@ -1,14 +1,659 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import by.tarvik.desktop
+import by.tarvik.settings 1.0
 import tarvik
 
 ApplicationWindow {
-    id: root
+    id: window
 
-    width: 1024
-    height: 720
+    // This Qt has no safe-area object: the desktop has no system bars or
+    // cut-outs, so every inset is 0.
+    readonly property real safeTop: 0
+    readonly property real safeBottom: 0
+    readonly property real safeLeft: 0
+    readonly property real safeRight: 0
+
+    property alias settingsApi: settingsApi
+    readonly property int systemColorScheme: DesktopScheme.scheme
+    readonly property int theme: getTheme()
+
+    readonly property var destinations: [
+        { id: "home", text: qsTr("Home"), icon: Icons.faHouse, page: "" },
+        { id: "library", text: qsTr("Library"), icon: Icons.faMusic, page: "pages/TemplateCategoriesPage" },
+        { id: "records", text: qsTr("Recordings"), icon: Icons.faMicrophoneLines, page: "pages/RecordsPage" },
+        { id: "settings", text: qsTr("Settings"), icon: Icons.faGear, page: "pages/SettingsPage" }
+    ]
+    readonly property string currentSection: sectionOf(stackView.depth, stackView.currentItem)
+    property string pendingDestination: ""
+    readonly property bool trainingPageActive: stackView.currentItem !== null
+                                               && stackView.currentItem.isTrainingPage === true
+    readonly property bool showBottomBar: !AppScale.useNavigationRail && settingsApi.showNavigationMenu
+
+    width: Math.trunc(AppScale.designWidth * AppScale.factor)
+    height: Math.trunc(AppScale.designHeight * AppScale.factor)
     visible: true
-    title: "Solvane"
+    title: qsTr("Solvane")
 
-    Component.onCompleted: Logger.info("Main window created, version " + Qt.application.version)
+    Material.theme: window.theme
+    Material.primary: Theme.primary(window.theme)
+    Material.accent: Theme.accent(window.theme)
+    Material.background: Theme.background(window.theme)
+
+    // Comparisons are exact: "Dark" or "" follow the desktop like "system".
+    function getTheme() {
+        if (settingsApi.theme === "dark")
+            return Material.Dark
+        if (settingsApi.theme === "light")
+            return Material.Light
+        return systemColorScheme === DesktopScheme.Dark ? Material.Dark : Material.Light
+    }
+
+    // The section is named by the page right above Home; the arguments are
+    // what makes a binding over this function follow the stack.
+    function sectionOf(depth, currentItem) {
+        if (depth <= 1)
+            return "home"
+        const page = stackView.get(1, StackView.DontLoad)
+        if (!page || typeof page.navId !== "string")
+            return ""
+        return page.navId
+    }
+
+    // A string, not a url value: the stack only resolves strings as files,
+    // against this file's folder.
+    function pageUrl(page) {
+        return page + ".qml"
+    }
+
+    function navigateTo(destinationId) {
+        drawer.close()
+        if (destinationId === "library" && currentSection !== "library" && settingsApi.autoCalibrate) {
+            // A request made while the dialog shows is dropped.
+            if (!vadCalibrationDialog.visible) {
+                pendingDestination = destinationId
+                vadCalibrationDialog.open()
+            }
+            return
+        }
+        showDestination(destinationId)
+    }
+
+    function showDestination(destinationId) {
+        if (destinationId === currentSection) {
+            const first = stackView.get(Math.min(1, stackView.depth - 1), StackView.DontLoad)
+            if (first && first !== stackView.currentItem)
+                stackView.pop(first)
+            return
+        }
+        const destination = destinations.find(entry => entry.id === destinationId)
+        if (!destination)
+            return
+        if (stackView.depth > 1)
+            stackView.pop(stackView.get(0), StackView.Immediate)
+        if (destination.page.length > 0)
+            stackView.push(pageUrl(destination.page))
+    }
+
+    function openPage(page) {
+        drawer.close()
+        stackView.push(pageUrl(page))
+    }
+
+    function openAdvanced() {
+        drawer.close()
+        const page = stackView.currentItem
+        if (page && typeof page.openAdvancedTemplatePage === "function")
+            page.openAdvancedTemplatePage()
+    }
+
+    function openTestFile() {
+        const page = stackView.currentItem
+        if (page && typeof page.openTestFile === "function")
+            page.openTestFile()
+    }
+
+    function toggleTheme() {
+        settingsApi.theme = window.theme === Material.Dark ? "light" : "dark"
+        settingsApi.save()
+    }
+
+    Component.onCompleted: {
+        Logger.info("Main window initialized")
+        Logger.debug("Initial theme: " + window.theme)
+        Logger.debug("Screen: " + AppScale.screenWidth + "x" + AppScale.screenHeight
+                     + "  scaleFactor: " + AppScale.factor.toFixed(3))
+        Logger.debug("SafeArea: top=" + safeTop + " bottom=" + safeBottom
+                     + " left=" + safeLeft + " right=" + safeRight)
+    }
+
+    SettingsApi {
+        id: settingsApi
+    }
+
+    Binding {
+        target: Theme
+        property: "primaryColorName"
+        value: settingsApi.primaryColor
+    }
+    Binding {
+        target: AppScale
+        property: "fontScale"
+        value: settingsApi ? settingsApi.fontSizeMultiplier : 1
+    }
+    Binding {
+        target: AppScale
+        property: "viewWidth"
+        value: stackView.width
+    }
+    Binding {
+        target: AppScale
+        property: "viewHeight"
+        value: stackView.height
+    }
+    Binding {
+        target: AppScale
+        property: "windowWidth"
+        value: scaledRoot.width
+    }
+
+    // The whole interface is laid out in design pixels and drawn scaled.
+    Item {
+        id: scaledRoot
+
+        width: window.width / AppScale.factor
+        height: window.height / AppScale.factor
+        transformOrigin: Item.TopLeft
+        transform: Scale {
+            xScale: AppScale.factor
+            yScale: AppScale.factor
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.background(Material.theme)
+        }
+
+        Rectangle {
+            id: navigationRail
+
+            objectName: "navigationRail"
+
+            visible: AppScale.useNavigationRail
+            width: visible ? 88 : 0
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.topMargin: window.safeTop
+            anchors.bottomMargin: window.safeBottom
+            anchors.leftMargin: visible ? window.safeLeft : 0
+            color: Theme.surfaceContainerLow(Material.theme)
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.topMargin: 12
+                anchors.bottomMargin: 16
+                spacing: 4
+
+                IconButton {
+                    objectName: "railMenuButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    iconText: Icons.faBars
+                    toolTipText: qsTr("Menu")
+                    onClicked: drawer.open()
+                }
+
+                AppMark {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 16
+                    size: 48
+                    radius: 16
+                    glyphSize: 20
+                }
+
+                Repeater {
+                    model: window.destinations
+
+                    NavigationItem {
+                        required property var modelData
+
+                        objectName: "rail_" + modelData.id
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 72
+                        text: modelData.text
+                        iconText: modelData.icon
+                        selected: window.currentSection === modelData.id
+                        onClicked: window.navigateTo(modelData.id)
+                    }
+                }
+
+                NavigationItem {
+                    objectName: "railOpen"
+                    visible: window.trainingPageActive && !AppScale.isMobile
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: visible ? 72 : 0
+                    text: qsTr("Open")
+                    iconText: Icons.faFolderOpen
+                    onClicked: window.openTestFile()
+                }
+
+                Item {
+                    Layout.fillHeight: true
+                }
+
+                IconButton {
+                    objectName: "themeToggle"
+                    Layout.alignment: Qt.AlignHCenter
+                    iconText: window.theme === Material.Dark ? Icons.faSun : Icons.faMoon
+                    toolTipText: window.theme === Material.Dark ? qsTr("Light theme") : qsTr("Dark theme")
+                    onClicked: window.toggleTheme()
+                }
+            }
+        }
+
+        ToolBar {
+            id: toolbar
+
+            anchors.top: parent.top
+            anchors.left: navigationRail.right
+            anchors.right: parent.right
+            contentHeight: AppScale.isCompact ? 56 : 64
+            topPadding: window.safeTop
+            leftPadding: AppScale.useNavigationRail ? 0 : window.safeLeft
+            rightPadding: window.safeRight
+            bottomPadding: 0
+
+            background: Rectangle {
+                color: Theme.background(Material.theme)
+            }
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                spacing: 4
+
+                IconButton {
+                    id: backButton
+
+                    objectName: "backButton"
+                    visible: stackView.depth > 1
+                    iconText: Icons.faArrowLeft
+                    iconPixelSize: AppScale.fs(26)
+                    buttonSize: 52
+                    iconColor: Theme.onSurface(Material.theme)
+                    toolTipText: qsTr("Back")
+                    onClicked: stackView.pop()
+                }
+
+                IconButton {
+                    objectName: "menuButton"
+                    visible: !backButton.visible && !AppScale.useNavigationRail
+                    iconText: Icons.faBars
+                    iconColor: Theme.onSurface(Material.theme)
+                    toolTipText: qsTr("Menu")
+                    onClicked: drawer.open()
+                }
+
+                Label {
+                    objectName: "titleLabel"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    font.pixelSize: AppScale.isCompact ? AppScale.fs(18) : AppScale.fs(20)
+                    font.weight: Font.DemiBold
+                    elide: Text.ElideRight
+                    color: Theme.onSurface(Material.theme)
+                    text: {
+                        const page = stackView.currentItem
+                        if (page && typeof page.title === "string" && page.title.length > 0)
+                            return page.title
+                        return qsTr("Solvane")
+                    }
+                }
+
+                IconButton {
+                    objectName: "advancedButton"
+                    visible: window.trainingPageActive
+                    iconText: Icons.faSliders
+                    iconColor: Theme.onSurface(Material.theme)
+                    toolTipText: qsTr("Advanced")
+                    onClicked: window.openAdvanced()
+                }
+            }
+        }
+
+        Rectangle {
+            id: navigationBar
+
+            visible: window.showBottomBar
+            height: AppScale.isCompact ? 72 : 80
+            anchors.bottom: parent.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottomMargin: window.safeBottom
+            anchors.leftMargin: window.safeLeft
+            anchors.rightMargin: window.safeRight
+            color: Theme.surfaceContainer(Material.theme)
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 4
+                anchors.rightMargin: 4
+                spacing: 0
+
+                Repeater {
+                    model: window.destinations
+
+                    NavigationItem {
+                        required property var modelData
+
+                        objectName: "bar_" + modelData.id
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        // Equal shares whatever the labels' lengths.
+                        Layout.preferredWidth: 1
+                        compact: AppScale.isCompact
+                        text: modelData.text
+                        iconText: modelData.icon
+                        selected: window.currentSection === modelData.id
+                        onClicked: window.navigateTo(modelData.id)
+                    }
+                }
+
+                NavigationItem {
+                    objectName: "barOpen"
+                    visible: window.trainingPageActive && !AppScale.isMobile
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: 1
+                    compact: AppScale.isCompact
+                    text: qsTr("Open")
+                    iconText: Icons.faFolderOpen
+                    onClicked: window.openTestFile()
+                }
+            }
+        }
+
+        StackView {
+            id: stackView
+
+            objectName: "stackView"
+
+            anchors.top: toolbar.bottom
+            anchors.bottom: window.showBottomBar ? navigationBar.top : parent.bottom
+            anchors.left: navigationRail.right
+            anchors.right: parent.right
+            anchors.bottomMargin: window.showBottomBar ? 0 : window.safeBottom
+            anchors.leftMargin: AppScale.useNavigationRail ? 0 : window.safeLeft
+            anchors.rightMargin: window.safeRight
+            initialItem: "pages/HomePage.qml"
+        }
+    }
+
+    VadCalibrationDialog {
+        id: vadCalibrationDialog
+
+        onCalibrationDone: {
+            const destination = window.pendingDestination
+            window.pendingDestination = ""
+            if (destination.length > 0)
+                window.showDestination(destination)
+        }
+    }
+
+    component AppMark: Rectangle {
+        property int size: 44
+        property int glyphSize: 18
+
+        implicitWidth: size
+        implicitHeight: size
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Theme.heroStart(Material.theme) }
+            GradientStop { position: 1; color: Theme.heroEnd(Material.theme) }
+        }
+
+        Text {
+            anchors.centerIn: parent
+            text: Icons.faMicrophoneLines
+            font.family: Icons.familySolid
+            font.weight: Font.Black
+            font.pixelSize: AppScale.fs(parent.glyphSize)
+            color: Theme.onHero(Material.theme)
+            Accessible.ignored: true
+        }
+    }
+
+    component DrawerItem: ItemDelegate {
+        id: drawerItem
+
+        property string iconText: ""
+
+        Layout.fillWidth: true
+        Layout.preferredHeight: 52
+        Keys.onReturnPressed: drawerItem.clicked()
+        Keys.onEnterPressed: drawerItem.clicked()
+
+        contentItem: RowLayout {
+            spacing: 16
+
+            Text {
+                Layout.leftMargin: 4
+                Layout.preferredWidth: 24
+                horizontalAlignment: Text.AlignHCenter
+                text: drawerItem.iconText
+                font.family: Icons.familySolid
+                font.weight: Font.Black
+                font.pixelSize: AppScale.fs(18)
+                color: drawerItem.highlighted ? Theme.onSecondaryContainer(drawerItem.Material.theme)
+                                              : Theme.onSurfaceVariant(drawerItem.Material.theme)
+                Accessible.ignored: true
+            }
+
+            Label {
+                Layout.fillWidth: true
+                text: drawerItem.text
+                elide: Text.ElideRight
+                font.pixelSize: AppScale.fs(14)
+                font.weight: drawerItem.highlighted ? Font.Bold : Font.Medium
+                color: drawerItem.highlighted ? Theme.onSecondaryContainer(drawerItem.Material.theme)
+                                              : Theme.onSurface(drawerItem.Material.theme)
+            }
+        }
+
+        background: Rectangle {
+            objectName: "drawerItemBackground"
+            radius: height / 2
+            color: {
+                if (drawerItem.highlighted)
+                    return Theme.secondaryContainer(drawerItem.Material.theme)
+                if (drawerItem.hovered) {
+                    const ink = Theme.onSurface(drawerItem.Material.theme)
+                    return Qt.rgba(ink.r, ink.g, ink.b, 0.08)
+                }
+                return "transparent"
+            }
+        }
+    }
+
+    component DrawerDivider: Rectangle {
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        Layout.bottomMargin: 8
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        implicitHeight: 1
+        color: Theme.outlineVariant(Material.theme)
+    }
+
+    Drawer {
+        id: drawer
+
+        objectName: "drawer"
+
+        width: Math.min(window.width * 0.85, 320 * AppScale.factor)
+        height: window.height
+        z: 2
+
+        background: Rectangle {
+            color: Theme.surfaceContainerLow(Material.theme)
+        }
+
+        Flickable {
+            id: drawerScroll
+
+            objectName: "drawerScroll"
+            anchors.fill: parent
+            clip: true
+            contentWidth: width
+            contentHeight: (drawerLayout.implicitHeight + 24) * AppScale.factor
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: drawerLayout
+
+                x: 12 * AppScale.factor
+                y: 12 * AppScale.factor
+                width: (drawer.width - 24 * AppScale.factor) / AppScale.factor
+                transformOrigin: Item.TopLeft
+                scale: AppScale.factor
+                spacing: 2
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 12
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    Layout.bottomMargin: 16
+                    spacing: 12
+
+                    AppMark {
+                        size: 44
+                        radius: 14
+                        glyphSize: 18
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+
+                        Label {
+                            Layout.fillWidth: true
+                            text: qsTr("Solvane")
+                            font.pixelSize: AppScale.fs(16)
+                            font.weight: Font.DemiBold
+                            elide: Text.ElideRight
+                            color: Theme.onSurface(Material.theme)
+                        }
+
+                        Label {
+                            objectName: "versionLabel"
+                            Layout.fillWidth: true
+                            text: qsTr("Version %1").arg(Qt.application.version)
+                            font.pixelSize: AppScale.fs(12)
+                            elide: Text.ElideRight
+                            color: Theme.onSurfaceVariant(Material.theme)
+                        }
+                    }
+                }
+
+                Repeater {
+                    model: window.destinations
+
+                    DrawerItem {
+                        required property var modelData
+
+                        objectName: "drawer_" + modelData.id
+                        text: modelData.text
+                        iconText: modelData.icon
+                        highlighted: window.currentSection === modelData.id
+                        onClicked: window.navigateTo(modelData.id)
+                    }
+                }
+
+                DrawerItem {
+                    objectName: "drawerAdvanced"
+                    visible: window.trainingPageActive
+                    text: qsTr("Advanced")
+                    iconText: Icons.faSliders
+                    onClicked: window.openAdvanced()
+                }
+
+                DrawerDivider {}
+
+                DrawerItem {
+                    objectName: "drawerUserGuide"
+                    text: qsTr("User Guide")
+                    iconText: Icons.faBookOpen
+                    highlighted: window.isTopPageTitled(text)
+                    onClicked: window.openPage("pages/UserGuidePage")
+                }
+
+                DrawerItem {
+                    objectName: "drawerPrivacyPolicy"
+                    text: qsTr("Privacy Policy")
+                    iconText: Icons.faShieldHalved
+                    highlighted: window.isTopPageTitled(text)
+                    onClicked: window.openPage("pages/PrivacyPolicyPage")
+                }
+
+                DrawerItem {
+                    objectName: "drawerLicenses"
+                    text: qsTr("Open-source licences")
+                    iconText: Icons.faScaleBalanced
+                    highlighted: window.isTopPageTitled(text)
+                    onClicked: window.openPage("pages/LicensesPage")
+                }
+
+                DrawerDivider {}
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 8
+                    spacing: 12
+
+                    Text {
+                        text: Icons.faMoon
+                        font.family: Icons.familySolid
+                        font.weight: Font.Black
+                        font.pixelSize: AppScale.fs(18)
+                        color: Theme.onSurfaceVariant(Material.theme)
+                        Accessible.ignored: true
+                    }
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: qsTr("Dark Mode")
+                        font.pixelSize: AppScale.fs(14)
+                        color: Theme.onSurface(Material.theme)
+                    }
+
+                    Switch {
+                        id: darkModeSwitch
+
+                        objectName: "darkModeSwitch"
+                        checked: window.theme === Material.Dark
+                        Accessible.name: qsTr("Dark Mode")
+                        Keys.onReturnPressed: { darkModeSwitch.toggle(); darkModeSwitch.toggled() }
+                        Keys.onEnterPressed: { darkModeSwitch.toggle(); darkModeSwitch.toggled() }
+                        onToggled: {
+                            settingsApi.theme = checked ? "dark" : "light"
+                            settingsApi.save()
+                            // A toggle sets `checked` itself; the switch keeps following the mode.
+                            checked = Qt.binding(() => window.theme === Material.Dark)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    function isTopPageTitled(text) {
+        const page = stackView.currentItem
+        return page !== null && page.title === text
+    }
 }

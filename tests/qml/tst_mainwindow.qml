@@ -1,0 +1,393 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtTest
+import by.tarvik.desktop
+import tarvik
+
+// The application window: size, start-up log, theme resolution, the
+// singletons it feeds, navigation over the page stack, the bars and the
+// drawer. Runs on listed offscreen screens (see CMakeLists.txt).
+TestCase {
+    id: root
+
+    name: "MainWindow"
+    when: windowShown
+
+    property var window: null
+
+    function createWindow(settings) {
+        const component = Qt.createComponent("qrc:/qt/qml/tarvik/ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        const created = component.createObject(null)
+        verify(created !== null)
+        window = created
+        // Texts are compared in English; the stored default is Russian.
+        window.settingsApi.language = "en"
+        if (settings) {
+            for (const key in settings)
+                window.settingsApi[key] = settings[key]
+        }
+        waitForRendering(window.contentItem)
+        return created
+    }
+
+    function stackView() { return named("stackView") }
+
+    function drawer() {
+        for (const list of [window.data, window.contentItem.data, window.contentItem.resources]) {
+            for (let i = 0; i < list.length; ++i) {
+                if (list[i].objectName === "drawer")
+                    return list[i]
+            }
+        }
+        return null
+    }
+
+    function named(objectName) {
+        const found = findChild(window.contentItem, objectName)
+        return found ? found : findChild(drawer().contentItem, objectName)
+    }
+
+    // The platform applies a new size on a later turn of the event loop.
+    function resize(width) {
+        window.width = width
+        tryCompare(window.contentItem, "width", width, 3000)
+    }
+
+    function settle() {
+        tryCompare(stackView(), "busy", false, 3000)
+    }
+
+    function init() {
+        DesktopScheme.overrideScheme = DesktopScheme.Light
+    }
+
+    function cleanup() {
+        if (window) {
+            window.settingsApi.theme = "system"
+            window.settingsApi.autoCalibrate = true
+            window.settingsApi.showNavigationMenu = false
+            window.settingsApi.fontSizeMultiplier = 1.0
+            window.settingsApi.primaryColor = "blue"
+            window.destroy()
+            window = null
+        }
+        DesktopScheme.overrideScheme = DesktopScheme.Unknown
+        wait(0)
+    }
+
+    function test_sizeAndStartUpLines_data() {
+        return [
+            { tag: "1920x1040", width: 1920, height: 1040, windowWidth: 633, windowHeight: 940, factor: "0.989" },
+            { tag: "2560x1400", width: 2560, height: 1400, windowWidth: 640, windowHeight: 950, factor: "1.000" }
+        ]
+    }
+
+    function test_sizeAndStartUpLines(data) {
+        const screen = Qt.application.screens[0]
+        if (screen.desktopAvailableWidth !== data.width || screen.desktopAvailableHeight !== data.height)
+            skip("runs on the " + data.tag + " screen only")
+        const before = testLog.lines().length
+        createWindow()
+        compare(window.width, data.windowWidth)
+        compare(window.height, data.windowHeight)
+        const lines = testLog.lines().slice(before)
+        const expected = [
+            "Main window initialized",
+            "Initial theme: 0",
+            "Screen: " + data.width + "x" + data.height + "  scaleFactor: " + data.factor,
+            "SafeArea: top=0 bottom=0 left=0 right=0"
+        ]
+        let from = 0
+        for (const text of expected) {
+            const at = lines.findIndex((line, index) => index >= from && line.indexOf(text) >= 0)
+            verify(at >= 0, "missing or out of order: " + text + "\n" + lines.join("\n"))
+            from = at + 1
+        }
+    }
+
+    function test_theme_data() {
+        return [
+            { tag: "dark", stored: "dark", desktop: DesktopScheme.Light, dark: true },
+            { tag: "light, dark desktop", stored: "light", desktop: DesktopScheme.Dark, dark: false },
+            { tag: "system, dark desktop", stored: "system", desktop: DesktopScheme.Dark, dark: true },
+            { tag: "system, light desktop", stored: "system", desktop: DesktopScheme.Light, dark: false },
+            { tag: "Dark follows the desktop", stored: "Dark", desktop: DesktopScheme.Light, dark: false },
+            { tag: "empty follows the desktop", stored: "", desktop: DesktopScheme.Dark, dark: true }
+        ]
+    }
+
+    function test_theme(data) {
+        DesktopScheme.overrideScheme = data.desktop
+        createWindow({ theme: data.stored })
+        const mode = data.dark ? Material.Dark : Material.Light
+        compare(window.theme, mode)
+        compare(window.Material.theme, mode)
+        compare(named("titleLabel").Material.theme, mode)
+        verify(Qt.colorEqual(window.Material.background, Theme.background(mode)))
+    }
+
+    function test_systemThemeFollowsTheDesktopLive() {
+        DesktopScheme.overrideScheme = DesktopScheme.Dark
+        createWindow({ theme: "system" })
+        compare(window.theme, Material.Dark)
+        DesktopScheme.overrideScheme = DesktopScheme.Light
+        compare(window.theme, Material.Light)
+    }
+
+    function test_settingsReachTheSingletons() {
+        createWindow()
+        const title = named("titleLabel")
+        window.settingsApi.fontSizeMultiplier = 1.5
+        compare(AppScale.fontScale, 1.5)
+        compare(title.font.pixelSize, AppScale.fs(window.width / AppScale.factor < 400 ? 18 : 20))
+        window.settingsApi.primaryColor = "green"
+        compare(Theme.primaryColorName, "green")
+        verify(Qt.colorEqual(window.Material.primary, Theme.primary(window.theme)))
+        verify(Qt.colorEqual(window.Material.primary, Theme.palettes["green"]["light"]["primary"]))
+        compare(AppScale.windowWidth, window.width / AppScale.factor)
+        compare(AppScale.viewWidth, stackView().width)
+        compare(AppScale.viewHeight, stackView().height)
+    }
+
+    function test_navigationWithoutCalibration() {
+        createWindow({ autoCalibrate: false })
+        const view = stackView()
+        compare(view.depth, 1)
+        compare(window.currentSection, "home")
+        window.navigateTo("home")
+        compare(view.depth, 1)
+        window.navigateTo("library")
+        settle()
+        compare(view.depth, 2)
+        compare(window.currentSection, "library")
+        compare(view.currentItem.title, "Lesson library")
+        // Deeper in the library: the practice page.
+        view.push(Qt.createComponent("qrc:/qt/qml/tarvik/ui/pages/TrainingPage.qml"),
+                  { referenceFilePath: "/data/patterns/x/01 (Scale up).wav" })
+        settle()
+        compare(view.depth, 3)
+        compare(window.currentSection, "library")
+        verify(window.trainingPageActive)
+        compare(view.currentItem.title, "Scale up")
+        window.navigateTo("library")
+        settle()
+        compare(view.depth, 2, "the tab returns to its first page")
+        compare(window.currentSection, "library")
+        window.navigateTo("settings")
+        settle()
+        compare(view.depth, 2)
+        compare(window.currentSection, "settings")
+        named("backButton").clicked()
+        settle()
+        compare(view.depth, 1)
+        compare(window.currentSection, "home")
+        window.navigateTo("nowhere")
+        compare(view.depth, 1)
+    }
+
+    function test_informationPages() {
+        createWindow({ autoCalibrate: false })
+        const view = stackView()
+        window.openPage("pages/UserGuidePage")
+        settle()
+        compare(view.depth, 2)
+        compare(window.currentSection, "")
+        verify(named("drawerUserGuide").highlighted)
+        verify(!named("drawer_home").highlighted)
+        window.navigateTo("records")
+        settle()
+        window.openPage("pages/UserGuidePage")
+        settle()
+        compare(view.depth, 3)
+        compare(window.currentSection, "records")
+        verify(named("drawer_records").highlighted)
+        verify(named("drawerUserGuide").highlighted)
+        window.openPage("pages/UserGuidePage")
+        settle()
+        compare(view.depth, 4, "the same page again is another copy")
+        window.navigateTo("records")
+        settle()
+        compare(view.depth, 2)
+        compare(view.currentItem.title, "My recordings")
+    }
+
+    function test_calibrationBeforeTheLibrary() {
+        createWindow({ autoCalibrate: true })
+        const view = stackView()
+        window.navigateTo("library")
+        compare(view.depth, 1, "the library waits for the calibration")
+        compare(window.pendingDestination, "library")
+        window.navigateTo("library")
+        window.navigateTo("library")
+        compare(window.pendingDestination, "library")
+        tryCompare(window, "pendingDestination", "", 5000)
+        settle()
+        compare(view.depth, 2)
+        compare(window.currentSection, "library")
+        // Already in the library: no calibration.
+        window.navigateTo("library")
+        compare(window.pendingDestination, "")
+        compare(view.depth, 2)
+    }
+
+    function test_isTrainingPageIsStrict_data() {
+        return [
+            { tag: "true", value: true, active: true },
+            { tag: "string", value: "true", active: false },
+            { tag: "one", value: 1, active: false }
+        ]
+    }
+
+    function test_isTrainingPageIsStrict(data) {
+        createWindow({ autoCalibrate: false })
+        const view = stackView()
+        const page = Qt.createQmlObject("import QtQuick.Controls; Page { property var isTrainingPage }", root)
+        page.isTrainingPage = data.value
+        view.push(page)
+        settle()
+        compare(window.trainingPageActive, data.active)
+        compare(named("advancedButton").visible, data.active)
+        view.pop()
+        settle()
+        page.destroy()
+    }
+
+    function test_railAndBottomBar() {
+        createWindow()
+        const rail = named("navigationRail")
+        resize(Math.ceil(720 * AppScale.factor))
+        verify(AppScale.windowWidth >= 720)
+        verify(rail.visible)
+        compare(rail.width, 88)
+        verify(!window.showBottomBar)
+        window.settingsApi.showNavigationMenu = true
+        verify(!window.showBottomBar, "never with the rail")
+        resize(Math.ceil(720 * AppScale.factor) - 1)
+        verify(AppScale.windowWidth < 720)
+        verify(!rail.visible)
+        compare(rail.width, 0)
+        verify(window.showBottomBar)
+        verify(named("bar_home").visible)
+        window.settingsApi.showNavigationMenu = false
+        verify(!window.showBottomBar)
+        verify(!named("bar_home").visible)
+    }
+
+    function test_leadingButton_data() {
+        return [
+            { tag: "depth 1, no rail", depth: 1, rail: false, back: false, menu: true },
+            { tag: "depth 1, rail", depth: 1, rail: true, back: false, menu: false },
+            { tag: "depth 2, no rail", depth: 2, rail: false, back: true, menu: false },
+            { tag: "depth 2, rail", depth: 2, rail: true, back: true, menu: false }
+        ]
+    }
+
+    function test_leadingButton(data) {
+        createWindow({ autoCalibrate: false })
+        resize(data.rail ? Math.ceil(760 * AppScale.factor) : Math.floor(600 * AppScale.factor))
+        if (data.depth > 1) {
+            window.navigateTo("settings")
+            settle()
+        }
+        compare(named("backButton").visible, data.back)
+        compare(named("menuButton").visible, data.menu)
+        compare(AppScale.useNavigationRail, data.rail)
+    }
+
+    function test_titleFallback() {
+        createWindow()
+        const view = stackView()
+        const title = named("titleLabel")
+        compare(title.text, "Practice studio")
+        const page = Qt.createQmlObject("import QtQuick.Controls; Page { }", root)
+        view.push(page)
+        settle()
+        compare(title.text, "Solvane")
+        page.title = "Later"
+        compare(title.text, "Later")
+        view.pop()
+        settle()
+        page.destroy()
+    }
+
+    function test_drawerWidth_data() {
+        return [
+            { tag: "1000 wide", width: 1000, factor: 1, drawer: 320 },
+            { tag: "300 wide", width: 300, factor: 1, drawer: 255 }
+        ]
+    }
+
+    function test_drawerWidth(data) {
+        createWindow()
+        if (Math.abs(AppScale.factor - data.factor) > 1e-9)
+            skip("needs the factor " + data.factor)
+        resize(data.width)
+        compare(named("drawerScroll").width, data.drawer)
+    }
+
+    function test_drawerContents() {
+        DesktopScheme.overrideScheme = DesktopScheme.Dark
+        createWindow({ theme: "system", autoCalibrate: false })
+        compare(named("versionLabel").text, "Version 0.1.0")
+        verify(named("drawer_home").highlighted)
+        verify(!named("drawer_library").highlighted)
+        verify(!named("drawerAdvanced").visible)
+        drawer().open()
+        tryCompare(drawer(), "position", 1.0, 3000)
+        const dark = named("darkModeSwitch")
+        verify(dark.checked)
+        mouseClick(dark)
+        compare(window.settingsApi.theme, "light")
+        compare(window.theme, Material.Light)
+        verify(!dark.checked)
+        DesktopScheme.overrideScheme = DesktopScheme.Dark
+        compare(window.theme, Material.Light, "no longer follows the desktop")
+        mouseClick(dark)
+        compare(window.settingsApi.theme, "dark")
+        verify(dark.checked)
+    }
+
+    function test_keyboardReachesTheNavigation() {
+        createWindow({ autoCalibrate: false })
+        resize(Math.ceil(760 * AppScale.factor))
+        named("railMenuButton").forceActiveFocus(Qt.TabFocusReason)
+        const reached = []
+        for (let i = 0; i < 20; ++i) {
+            reached.push(window.activeFocusItem ? window.activeFocusItem.objectName : "")
+            keyClick(Qt.Key_Tab)
+        }
+        for (const name of ["railMenuButton", "rail_home", "rail_library", "rail_records", "rail_settings", "themeToggle"])
+            verify(reached.indexOf(name) >= 0, name + " not reached: " + reached.join(","))
+        named("rail_settings").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        settle()
+        compare(window.currentSection, "settings")
+        named("rail_records").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        settle()
+        compare(window.currentSection, "records")
+        named("backButton").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        settle()
+        compare(window.currentSection, "home")
+    }
+
+    function test_drawerKeyboard() {
+        createWindow({ autoCalibrate: false, theme: "light" })
+        drawer().open()
+        tryCompare(drawer(), "position", 1.0, 3000)
+        named("drawerUserGuide").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        settle()
+        compare(stackView().currentItem.title, "User Guide")
+        tryCompare(drawer(), "position", 0.0, 3000)
+        drawer().open()
+        tryCompare(drawer(), "position", 1.0, 3000)
+        named("darkModeSwitch").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(window.settingsApi.theme, "dark")
+        verify(named("darkModeSwitch").checked)
+    }
+}

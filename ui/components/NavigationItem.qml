@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import tarvik
+
+// One destination of the window's navigation rail or bottom bar: a glyph on
+// a pill above a one-line label. The owner decides what is selected and what
+// a click does; the item only draws its state and reports the click.
+AbstractButton {
+    id: root
+
+    property string iconText: ""
+    property bool selected: false
+    property bool compact: false
+
+    readonly property color pillColor: selected ? Theme.primaryContainer(Material.theme)
+                                                : ((hovered || visualFocus) ? hoverColor : "transparent")
+    readonly property color hoverColor: {
+        const ink = Theme.onSurface(Material.theme)
+        return Qt.rgba(ink.r, ink.g, ink.b, 0.08)
+    }
+
+    hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+    implicitWidth: 80
+    implicitHeight: compact ? 60 : 68
+    background: null
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: text
+    // The toolkit answers Space; Enter and Return work like it.
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+
+    contentItem: Item {
+        Column {
+            anchors.centerIn: parent
+            spacing: 4
+
+            Rectangle {
+                objectName: "pill"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: root.compact ? 56 : 64
+                height: 32
+                radius: 16
+                color: root.pillColor
+                border.width: root.visualFocus ? 2 : 0
+                border.color: Theme.primary(root.Material.theme)
+
+                Behavior on color {
+                    ColorAnimation { duration: 150 }
+                }
+
+                Text {
+                    objectName: "glyph"
+                    anchors.centerIn: parent
+                    text: root.iconText
+                    font.family: Icons.familySolid
+                    font.weight: Font.Black
+                    font.pixelSize: AppScale.fs(18)
+                    color: root.selected ? Theme.onPrimaryContainer(root.Material.theme)
+                                         : Theme.onSurfaceVariant(root.Material.theme)
+                    Accessible.ignored: true
+                }
+            }
+
+            Text {
+                objectName: "label"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.max(0, root.width - 4)
+                text: root.text
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: AppScale.fs(12)
+                font.weight: root.selected ? Font.Bold : Font.Medium
+                color: root.selected ? Theme.onSurface(root.Material.theme)
+                                     : Theme.onSurfaceVariant(root.Material.theme)
+                Accessible.ignored: true
+            }
+        }
+    }
+}
