@@ -123,6 +123,16 @@ void TestVectorUtilsInterpolation::splineResampling_data()
         << "Linear" << Contour{0, 0, 7, 0, 0} << 3 << Contour{0, 7, 0} << false;
     QTest::addRow("linear: single frame rounds half away from zero")
         << "Linear" << Contour{0, 7, 0, 0, 0} << 3 << Contour{0, 7, 0} << false;
+    {
+        // 9 * 49 / 126 = 3.5 exactly; dividing by the step 126 / 49 first
+        // gives 3.4999... and the wrong point.
+        Contour input(127, 0.0);
+        input[9] = 6.0;
+        Contour expected(50, 0.0);
+        expected[4] = 6.0;
+        QTest::addRow("linear: single frame half point multiplied first") << "Linear" << input << 50 << expected
+                                                                          << false;
+    }
     QTest::addRow("linear: 1e-17 is unvoiced")
         << "Linear" << Contour{1e-17, 2, 4, 1e-17} << 4 << Contour{0, 2, 4, 0} << true;
     QTest::addRow("linear: target one") << "Linear" << Contour{3, 4} << 1 << Contour{3} << false;

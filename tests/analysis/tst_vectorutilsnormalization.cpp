@@ -192,6 +192,13 @@ void TestVectorUtilsNormalization::pearsonCorrelation_data()
     QTest::addRow("opposite shape") << Contour{1, 2, 3} << Contour{3, 2, 1} << -1.0 << false;
     QTest::addRow("constant side") << Contour{1, 2, 3} << Contour{5, 5, 5} << 0.0 << false;
     QTest::addRow("single pair") << Contour{7} << Contour{9} << 0.0 << false;
+    // Constants that are not powers of two leave rounding residues around
+    // their mean; they must still count as without variance.
+    QTest::addRow("identical constants 0.7") << Contour(200, 0.7) << Contour(200, 0.7) << 0.0 << false;
+    QTest::addRow("identical constants 0.1") << Contour(3, 0.1) << Contour(3, 0.1) << 0.0 << false;
+    QTest::addRow("constant third against ramp") << Contour(7, 1.0 / 3) << Contour{1, 2, 3, 4, 5, 6, 7} << 0.0
+                                                 << false;
+    QTest::addRow("constant 0.5") << Contour(200, 0.5) << Contour(200, 0.5) << 0.0 << false;
     QTest::addRow("partial") << Contour{1, 2, 3, 4} << Contour{1, 3, 2, 4} << 0.8 << false;
     QTest::addRow("NaN") << Contour{1, kNaN, 3} << Contour{1, 2, 3} << 0.0 << false;
     QTest::addRow("infinity") << Contour{1, 2, 3} << Contour{1, kInf, 3} << 0.0 << false;

@@ -2,7 +2,26 @@
 
 #include "log/log.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// Whether the values spread beyond what rounding of their mean can produce.
+// Deviations of a constant contour from its computed mean are a few ulps of
+// the values' magnitude, never exactly 0 for most values, so an exact test
+// would give a constant contour a correlation by floating-point luck.
+bool spreadsBeyondRounding(const std::vector<double> &values)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const double magnitude = std::max(std::fabs(*low), std::fabs(*high));
+    const double tolerance =
+        static_cast<double>(values.size()) * std::numeric_limits<double>::epsilon() * magnitude;
+    return *high - *low > tolerance;
+}
+
+} // namespace
 
 double VectorUtils::pearsonCorrelation(const std::vector<double> &vec1, const std::vector<double> &vec2)
 {
@@ -37,7 +56,7 @@ double VectorUtils::pearsonCorrelation(const std::vector<double> &vec1, const st
     // A NaN or infinity anywhere makes a sum of squares NaN, which fails both
     // tests and yields 0 like a constant input.
     double r = 0.0;
-    if (sxx > 0.0 && syy > 0.0) {
+    if (sxx > 0.0 && syy > 0.0 && spreadsBeyondRounding(vec1) && spreadsBeyondRounding(vec2)) {
         r = sxy / std::sqrt(sxx * syy);
         // Huge or tiny values can overflow or underflow the products into
         // inf / inf or 0 / 0; the clamp below would turn that NaN into a

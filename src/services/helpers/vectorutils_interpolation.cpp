@@ -91,12 +91,14 @@ double sourcePosition(int i, std::size_t n, int targetLength)
     return static_cast<double>(i) * static_cast<double>(n - 1) / static_cast<double>(targetLength - 1);
 }
 
-// The single voiced frame lands on the nearest output point.
+// The single voiced frame lands on the nearest output point; multiplying
+// first, as sourcePosition does, keeps a position that lies exactly halfway
+// from being rounded down by an inexact step.
 std::vector<double> placeSingleKnownFrame(const SplineVectors &points, std::size_t n, int targetLength)
 {
     std::vector<double> values(static_cast<std::size_t>(targetLength), 0.0);
-    const double step = static_cast<double>(n - 1) / static_cast<double>(targetLength - 1);
-    const long index = std::lround(points.firstIndex / step);
+    const long index = std::lround(static_cast<double>(points.firstIndex) * static_cast<double>(targetLength - 1) /
+                                   static_cast<double>(n - 1));
     if (index >= 0 && index < targetLength)
         values[static_cast<std::size_t>(index)] = points.y.front();
     return values;

@@ -1,0 +1,376 @@
+#include "services/cdtwservice.h"
+
+#include "log/log.h"
+#include "services/framedistancematrix.h"
+#include "services/helpers/pathwarp.h"
+#include "services/helpers/vectorutils.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+enum Move : unsigned char { Diagonal = 0, Up = 1, Left = 2 };
+
+double acceptedCoefficient(double value, const char *name)
+{
+    if (value > 0.0 && std::isfinite(value))
+        return value;
+    LOG_AS(Warning, "CDTWService") << "Refused step coefficient " << name << "=" << value << ", using 1";
+    return 1.0;
+}
+
+// An unreachable predecessor stays unreachable whatever its coefficient, so
+// a zero coefficient never turns infinity into NaN.
+double scaled(double coefficient, double cost)
+{
+    return cost == kInfinity ? kInfinity : coefficient * cost;
+}
+
+using Clock = std::chrono::system_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count()) /
+           1e6;
+}
+
+std::size_t frameDimension(const CDTWService::Stream &stream)
+{
+    return stream.empty() ? 0 : stream.front().size();
+}
+
+} // namespace
+
+CDTWService::CDTWService(Side templateStreams, Side signalStreams, std::vector<double> weights, double matchCoef,
+                         double insertionCoef, double deletionCoef, std::vector<double> templateMask,
+                         std::vector<double> signalMask, bool useFixedStartEnd)
+    : templateStreams(std::move(templateStreams))
+    , signalStreams(std::move(signalStreams))
+    , weights(std::move(weights))
+    , matchCoef(acceptedCoefficient(matchCoef, "matchCoef"))
+    , insertionCoef(acceptedCoefficient(insertionCoef, "insertionCoef"))
+    , deletionCoef(acceptedCoefficient(deletionCoef, "deletionCoef"))
+    , useFixedStartEnd(useFixedStartEnd)
+    , minFinalCost(kInfinity)
+    , normalizedFinalCost(kInfinity)
+    , templateMask(std::move(templateMask))
+    , signalMask(std::move(signalMask))
+{
+    normalizeData();
+}
+
+CDTWService::Stream CDTWService::scaleStream(const Stream &stream, std::size_t targetFrames)
+{
+    if (stream.empty() || targetFrames == 0)
+        return stream;
+    const std::size_t dims = stream.front().size();
+    Stream result(targetFrames, Frame(dims, 0.0));
+    std::vector<double> series(stream.size());
+    for (std::size_t d = 0; d < dims; ++d) {
+        for (std::size_t f = 0; f < stream.size(); ++f)
+            series[f] = d < stream[f].size() ? stream[f][d] : 0.0;
+        const std::vector<double> resampled =
+            VectorUtils::linearInterpolation(series, static_cast<int>(targetFrames));
+        for (std::size_t k = 0; k < targetFrames && k < resampled.size(); ++k)
+            result[k][d] = resampled[k];
+    }
+    return result;
+}
+
+CDTWService::Stream CDTWService::applyMask(const Stream &stream, const std::vector<double> &mask)
+{
+    if (stream.empty() || mask.empty())
+        return stream;
+    Stream result = stream;
+    const std::size_t masked = std::min(mask.size(), stream.size());
+    for (std::size_t f = 0; f < masked; ++f) {
+        // A frame of another length than frame 0 is masked over the values
+        // it has.
+        for (double &value : result[f])
+            value *= mask[f];
+    }
+    return result;
+}
+
+void CDTWService::normalizeData()
+{
+    const auto normalizeSide = [](Side &side, std::vector<double> &mask, const char *name) {
+        if (side.empty())
+            return;
+        const std::size_t frames = side.front().size();
+        if (!mask.empty())
+            mask = VectorUtils::linearInterpolation(mask, static_cast<int>(frames));
+        for (std::size_t i = 1; i < side.size(); ++i) {
+            if (side[i].size() != frames) {
+                const std::size_t old = side[i].size();
+                side[i] = scaleStream(side[i], frames);
+                LOG_DEBUG << "Scaled stream " << name << " " << i << " from " << old << " to " << frames
+                          << " frames";
+            }
+            if (!mask.empty())
+                side[i] = applyMask(side[i], mask);
+        }
+    };
+    normalizeSide(templateStreams, templateMask, "template");
+    normalizeSide(signalStreams, signalMask, "signal");
+}
+
+double CDTWService::calculateDistance(const Frame &a, const Frame &b) const
+{
+    return framedistance::frameDistance(a, b, dimensionScale);
+}
+
+double CDTWService::calculateDistance(int templateFrame, int signalFrame) const
+{
+    double sum = 0.0;
+    const auto t = static_cast<std::size_t>(templateFrame);
+    const auto j = static_cast<std::size_t>(signalFrame);
+    for (std::size_t s = 0; s < streamCount; ++s) {
+        const Stream &a = templateStreams[s];
+        const Stream &b = signalStreams[s];
+        if (t < a.size() && j < b.size())
+            sum += streamWeights[s] * calculateDistance(a[t], b[j]);
+    }
+    return sum;
+}
+
+void CDTWService::prepareWeights()
+{
+    streamCount = std::min(templateStreams.size(), signalStreams.size());
+    streamWeights.assign(streamCount, 0.0);
+    const double count = static_cast<double>(streamCount);
+    for (std::size_t s = 0; s < streamCount; ++s)
+        streamWeights[s] = (s < weights.size() ? weights[s] : 1.0) / count;
+    std::size_t maxDimension = 0;
+    for (std::size_t s = 0; s < streamCount; ++s)
+        maxDimension = std::max(maxDimension, frameDimension(templateStreams[s]));
+    dimensionScale.assign(maxDimension + 1, 1.0);
+    for (std::size_t d = 1; d <= maxDimension; ++d)
+        dimensionScale[d] = 1.0 / std::sqrt(static_cast<double>(d));
+}
+
+void CDTWService::runRecurrence(const std::vector<double> &distances, std::vector<unsigned char> &moves)
+{
+    const int m = static_cast<int>(templateStreams.front().size());
+    const int n = static_cast<int>(signalStreams.front().size());
+    const auto width = static_cast<std::size_t>(m) + 1;
+    std::vector<double> previous(width, kInfinity);
+    std::vector<double> current(width, kInfinity);
+    std::vector<int> previousStart(width, -1);
+    std::vector<int> currentStart(width, -1);
+    previous[0] = 0.0;
+
+    for (int j = 1; j <= n; ++j) {
+        current[0] = useFixedStartEnd ? kInfinity : 0.0;
+        currentStart[0] = useFixedStartEnd ? -1 : j - 1;
+        const double *row = distances.data() + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(m);
+        unsigned char *moveRow = moves.data() + static_cast<std::size_t>(j) * width;
+        for (std::size_t k = 1; k < width; ++k) {
+            double best = scaled(matchCoef, previous[k - 1]);
+            int start = previousStart[k - 1];
+            unsigned char move = Diagonal;
+            const double left = scaled(deletionCoef, current[k - 1]);
+            if (left < best) {
+                best = left;
+                start = currentStart[k - 1];
+                move = Left;
+            }
+            const double up = scaled(insertionCoef, previous[k]);
+            if (up < best) {
+                best = up;
+                start = previousStart[k];
+                move = Up;
+            }
+            current[k] = row[k - 1] + best;
+            currentStart[k] = start;
+            moveRow[k] = move;
+        }
+        const double finalCost = current[width - 1];
+        signalStreamDistances.push_back(finalCost);
+        if (useFixedStartEnd) {
+            if (j == n) {
+                minFinalCost = finalCost;
+                bestStartIndex = currentStart[width - 1];
+                bestEndIndex = n - 1;
+            }
+        } else if (finalCost < minFinalCost) {
+            minFinalCost = finalCost;
+            bestStartIndex = currentStart[width - 1];
+            bestEndIndex = j - 1;
+        }
+        std::fill(previous.begin(), previous.end(), kInfinity);
+        std::swap(previous, current);
+        std::swap(previousStart, currentStart);
+    }
+}
+
+void CDTWService::backtrack(const std::vector<unsigned char> &moves)
+{
+    const int m = static_cast<int>(templateStreams.front().size());
+    const auto width = static_cast<std::size_t>(m) + 1;
+    path.clear();
+    int j = bestEndIndex + 1;
+    // No end (every final cost unreachable): no path, so nothing downstream
+    // treats the take as aligned.
+    if (j <= 0 || !(minFinalCost < kInfinity))
+        return;
+    std::vector<int> reversed;
+    reversed.reserve(static_cast<std::size_t>(m));
+    int k = m;
+    while (j > 0 && k > 0) {
+        switch (moves[static_cast<std::size_t>(j) * width + static_cast<std::size_t>(k)]) {
+        case Diagonal:
+            reversed.push_back(j - 1);
+            --j;
+            --k;
+            break;
+        case Left:
+            reversed.push_back(j - 1);
+            --k;
+            break;
+        default:
+            --j;
+            break;
+        }
+    }
+    reversed.insert(reversed.end(), static_cast<std::size_t>(k), 0);
+    path.assign(reversed.rbegin(), reversed.rend());
+}
+
+void CDTWService::compute()
+{
+    const auto begin = Clock::now();
+    LOG_DEBUG << "Start: CDTWService::compute";
+    if (templateStreams.empty() || signalStreams.empty() || templateStreams.front().empty() ||
+        signalStreams.front().empty()) {
+        LOG_WARNING << "CDTWService::compute - Empty data provided";
+        return;
+    }
+    const int m = static_cast<int>(templateStreams.front().size());
+    const int n = static_cast<int>(signalStreams.front().size());
+    LOG_DEBUG << "CDTWService::compute - template length (m)=" << m << ", signal length (n)=" << n;
+
+    auto phase = Clock::now();
+    prepareWeights();
+    const double precompute = millisecondsSince(phase);
+    LOG_DEBUG << "CDTWService::compute - Precomputation: " << precompute << " ms";
+
+    double distance = 0.0;
+    double init = 0.0;
+    double loop = 0.0;
+    double pathTime = 0.0;
+    double cleanup = 0.0;
+    try {
+        phase = Clock::now();
+        std::vector<double> distances = framedistance::fillFast(
+            {templateStreams, signalStreams, streamWeights, dimensionScale, true});
+        distance = millisecondsSince(phase);
+        LOG_DEBUG << "CDTWService::compute - Distance matrix computation: " << distance << " ms";
+
+        phase = Clock::now();
+        std::vector<unsigned char> moves((static_cast<std::size_t>(n) + 1) * (static_cast<std::size_t>(m) + 1),
+                                         0);
+        signalStreamDistances.clear();
+        signalStreamDistances.reserve(static_cast<std::size_t>(n));
+        init = millisecondsSince(phase);
+        LOG_DEBUG << "CDTWService::compute - Initialization: " << init << " ms";
+
+        phase = Clock::now();
+        runRecurrence(distances, moves);
+        loop = millisecondsSince(phase);
+        LOG_DEBUG << "CDTWService::compute - DP loop: " << loop << " ms";
+
+        phase = Clock::now();
+        backtrack(moves);
+        pathTime = millisecondsSince(phase);
+        LOG_DEBUG << "CDTWService::compute - Path reconstruction: " << pathTime << " ms";
+
+        phase = Clock::now();
+        std::vector<double>().swap(distances);
+        std::vector<unsigned char>().swap(moves);
+        cleanup = millisecondsSince(phase);
+        LOG_DEBUG << "CDTWService::compute - Cleanup: " << cleanup << " ms";
+    } catch (const std::bad_alloc &) {
+        LOG_CRITICAL << "CDTWService::compute - Not enough memory for " << m << " x " << n
+                     << " frames, no alignment";
+        bestStartIndex = -1;
+        bestEndIndex = -1;
+        minFinalCost = kInfinity;
+        normalizedFinalCost = kInfinity;
+        path.clear();
+        signalStreamDistances.clear();
+        return;
+    }
+
+    normalizedFinalCost = m + n > 0 ? minFinalCost / (m + n) * 100.0 : kInfinity;
+    LOG_DEBUG << "Finish: CDTWService::compute - bestStartIndex=" << bestStartIndex
+              << ", bestEndIndex=" << bestEndIndex << ", minFinalCost=" << minFinalCost
+              << ", normalizedFinalCost=" << normalizedFinalCost;
+    LOG_DEBUG << "CDTWService::compute - Total: " << millisecondsSince(begin) << " ms"
+              << " (precompute: " << precompute << "ms, distMatrix: " << distance << "ms, init: " << init
+              << "ms, dpLoop: " << loop << "ms, pathRecon: " << pathTime << "ms, cleanup: " << cleanup << "ms)";
+}
+
+void CDTWService::rescalePath(int templateFrames, int signalFrames)
+{
+    if (path.empty() || templateFrames <= 0 || signalFrames <= 0 || signalStreams.empty())
+        return;
+    const auto m = static_cast<long long>(path.size());
+    const auto n = static_cast<long long>(signalStreams.front().size());
+    if (m == templateFrames && n == signalFrames)
+        return;
+    std::vector<int> rescaled(static_cast<std::size_t>(templateFrames));
+    for (long long t = 0; t < templateFrames; ++t) {
+        const long long source = std::min(m - 1, t * m / templateFrames);
+        const long long frame = std::max(0, path[static_cast<std::size_t>(source)]);
+        rescaled[static_cast<std::size_t>(t)] =
+            static_cast<int>(std::min<long long>(signalFrames - 1, n > 0 ? frame * signalFrames / n : 0));
+    }
+    path = std::move(rescaled);
+}
+
+std::vector<double> CDTWService::applyPathToVector(const std::vector<double> &values, int targetLength) const
+{
+    LOG_DEBUG << "Start: CDTWService::applyPathToVector - input size=" << values.size()
+              << ", targetLength=" << targetLength;
+    if (targetLength <= 0 || path.empty() || values.empty())
+        return {};
+    std::vector<double> result = pathwarp::apply(path, values, targetLength);
+    LOG_DEBUG << "Finish: CDTWService::applyPathToVector - transformed size=" << result.size();
+    return result;
+}
+
+std::vector<CuePointData> CDTWService::applyPathToCuePoints(const std::vector<CuePointData> &cuePoints) const
+{
+    LOG_DEBUG << "Start: CDTWService::applyPathToCuePoints - cuePoints size=" << cuePoints.size();
+    if (path.empty() || cuePoints.empty())
+        return {};
+    const auto last = static_cast<long long>(path.size()) - 1;
+    std::vector<CuePointData> mapped;
+    mapped.reserve(cuePoints.size());
+    for (const CuePointData &cue : cuePoints) {
+        const auto position = static_cast<long long>(static_cast<int32_t>(cue.position));
+        const auto length = static_cast<long long>(static_cast<int32_t>(cue.length));
+        const long long a = std::max(0LL, std::min(position, last));
+        const long long b = std::max(0LL, std::min(position + length, last));
+        const int first = path[static_cast<std::size_t>(a)];
+        const int second = path[static_cast<std::size_t>(b)];
+        const int lo = std::min(first, second);
+        const int hi = std::max(first, second);
+        CuePointData copy = cue;
+        copy.position = static_cast<uint32_t>(lo);
+        copy.length = static_cast<uint32_t>(hi - lo);
+        LOG_DEBUG << "  CuePoint '" << cue.label << "': template=[" << a << ", " << b << "] -> signal=[" << lo
+                  << ", " << hi << "] -> mapped=[" << copy.position << ", length=" << copy.length << "]";
+        mapped.push_back(std::move(copy));
+    }
+    LOG_DEBUG << "Finish: CDTWService::applyPathToCuePoints - transformed size=" << mapped.size();
+    return mapped;
+}
