@@ -1,11 +1,13 @@
 #include "startup.h"
 
+#include "api/analysisapi.h"
 #include "api/audioapi.h"
 #include "api/desktopscheme.h"
 #include "api/fileapi.h"
 #include "api/settingsapi.h"
 #include "api/statisticsapi.h"
 #include "charts/spectrogramview.h"
+#include "api/wavfileapi.h"
 #include "log/filelogger.h"
 #include "log/qmllogger.h"
 
@@ -66,6 +68,9 @@ void StartUp::registerNativeTypes()
     // StatisticsApi, then the QmlLogger singleton.
     qmlRegisterType<AudioApi>("by.tarvik.audio", 1, 0, "AudioApi");
     qmlRegisterType<FileApi>("by.tarvik.file", 1, 0, "FileApi");
+    qRegisterMetaType<WaveFile *>();
+    qmlRegisterType<WavFileApi>("by.tarvik.wavfile", 1, 0, "WavFileApi");
+    qmlRegisterType<AnalysisApi>("by.tarvik.analysis", 1, 0, "AnalysisApi");
     qmlRegisterType<SettingsApi>("by.tarvik.settings", 1, 0, "SettingsApi");
     qmlRegisterType<StatisticsApi>("by.tarvik.statistics", 1, 0, "StatisticsApi");
     qmlRegisterSingletonType<QmlLogger>("by.tarvik.logger", 1, 0, "QmlLogger", QmlLogger::create);

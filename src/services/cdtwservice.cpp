@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <omp.h>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -47,6 +48,34 @@ std::size_t frameDimension(const CDTWService::Stream &stream)
 }
 
 } // namespace
+
+// Four moves to a byte: the matrix is written once, cell by cell, and a
+// quarter of the memory is a quarter of the pages to fault in.
+class CDTWService::MoveMatrix
+{
+public:
+    MoveMatrix(std::size_t rows, std::size_t columns)
+        : m_columns(columns)
+        , m_bits((rows * columns + 3) / 4, 0)
+    {
+    }
+
+    void set(std::size_t row, std::size_t column, unsigned char move)
+    {
+        const std::size_t cell = row * m_columns + column;
+        m_bits[cell / 4] = static_cast<unsigned char>(m_bits[cell / 4] | (move << (2 * (cell % 4))));
+    }
+
+    unsigned char at(std::size_t row, std::size_t column) const
+    {
+        const std::size_t cell = row * m_columns + column;
+        return static_cast<unsigned char>((m_bits[cell / 4] >> (2 * (cell % 4))) & 3);
+    }
+
+private:
+    std::size_t m_columns;
+    std::vector<unsigned char> m_bits;
+};
 
 CDTWService::CDTWService(Side templateStreams, Side signalStreams, std::vector<double> weights, double matchCoef,
                          double insertionCoef, double deletionCoef, std::vector<double> templateMask,
@@ -124,7 +153,7 @@ void CDTWService::normalizeData()
 
 double CDTWService::calculateDistance(const Frame &a, const Frame &b) const
 {
-    return framedistance::frameDistance(a, b, dimensionScale);
+    return FrameDistanceMatrix::frameDistance(a, b, dimensionScale);
 }
 
 double CDTWService::calculateDistance(int templateFrame, int signalFrame) const
@@ -156,7 +185,7 @@ void CDTWService::prepareWeights()
         dimensionScale[d] = 1.0 / std::sqrt(static_cast<double>(d));
 }
 
-void CDTWService::runRecurrence(const std::vector<double> &distances, std::vector<unsigned char> &moves)
+void CDTWService::runRecurrence(MoveMatrix &moves)
 {
     const int m = static_cast<int>(templateStreams.front().size());
     const int n = static_cast<int>(signalStreams.front().size());
@@ -167,11 +196,27 @@ void CDTWService::runRecurrence(const std::vector<double> &distances, std::vecto
     std::vector<int> currentStart(width, -1);
     previous[0] = 0.0;
 
+    // The distances are filled a block of signal frames at a time into one
+    // reused buffer, so no m x n block of fresh memory is ever touched.
+    const FrameDistanceMatrix matrix(templateStreams, signalStreams, streamWeights, dimensionScale);
+    const auto rowsPerBlock = std::min<std::size_t>(static_cast<std::size_t>(n),
+                                                    24 * static_cast<std::size_t>(std::max(1, omp_get_max_threads())));
+    std::vector<double> block(rowsPerBlock * static_cast<std::size_t>(m));
+    std::size_t blockStart = 0;
+    std::size_t blockEnd = 0;
+
     for (int j = 1; j <= n; ++j) {
+        const auto signalFrame = static_cast<std::size_t>(j - 1);
+        if (signalFrame >= blockEnd) {
+            blockStart = signalFrame;
+            blockEnd = std::min(static_cast<std::size_t>(n), blockStart + rowsPerBlock);
+            const auto fillStart = Clock::now();
+            matrix.fillRows(blockStart, blockEnd, block.data());
+            m_fillMilliseconds += millisecondsSince(fillStart);
+        }
         current[0] = useFixedStartEnd ? kInfinity : 0.0;
         currentStart[0] = useFixedStartEnd ? -1 : j - 1;
-        const double *row = distances.data() + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(m);
-        unsigned char *moveRow = moves.data() + static_cast<std::size_t>(j) * width;
+        const double *row = block.data() + (signalFrame - blockStart) * static_cast<std::size_t>(m);
         for (std::size_t k = 1; k < width; ++k) {
             double best = scaled(matchCoef, previous[k - 1]);
             int start = previousStart[k - 1];
@@ -190,7 +235,8 @@ void CDTWService::runRecurrence(const std::vector<double> &distances, std::vecto
             }
             current[k] = row[k - 1] + best;
             currentStart[k] = start;
-            moveRow[k] = move;
+            if (move != Diagonal)
+                moves.set(static_cast<std::size_t>(j), k, move);
         }
         const double finalCost = current[width - 1];
         signalStreamDistances.push_back(finalCost);
@@ -211,10 +257,9 @@ void CDTWService::runRecurrence(const std::vector<double> &distances, std::vecto
     }
 }
 
-void CDTWService::backtrack(const std::vector<unsigned char> &moves)
+void CDTWService::backtrack(const MoveMatrix &moves)
 {
     const int m = static_cast<int>(templateStreams.front().size());
-    const auto width = static_cast<std::size_t>(m) + 1;
     path.clear();
     int j = bestEndIndex + 1;
     // No end (every final cost unreachable): no path, so nothing downstream
@@ -225,7 +270,7 @@ void CDTWService::backtrack(const std::vector<unsigned char> &moves)
     reversed.reserve(static_cast<std::size_t>(m));
     int k = m;
     while (j > 0 && k > 0) {
-        switch (moves[static_cast<std::size_t>(j) * width + static_cast<std::size_t>(k)]) {
+        switch (moves.at(static_cast<std::size_t>(j), static_cast<std::size_t>(k))) {
         case Diagonal:
             reversed.push_back(j - 1);
             --j;
@@ -262,29 +307,23 @@ void CDTWService::compute()
     const double precompute = millisecondsSince(phase);
     LOG_DEBUG << "CDTWService::compute - Precomputation: " << precompute << " ms";
 
-    double distance = 0.0;
     double init = 0.0;
     double loop = 0.0;
     double pathTime = 0.0;
     double cleanup = 0.0;
+    m_fillMilliseconds = 0.0;
     try {
         phase = Clock::now();
-        std::vector<double> distances = framedistance::fillFast(
-            {templateStreams, signalStreams, streamWeights, dimensionScale, true});
-        distance = millisecondsSince(phase);
-        LOG_DEBUG << "CDTWService::compute - Distance matrix computation: " << distance << " ms";
-
-        phase = Clock::now();
-        std::vector<unsigned char> moves((static_cast<std::size_t>(n) + 1) * (static_cast<std::size_t>(m) + 1),
-                                         0);
+        MoveMatrix moves(static_cast<std::size_t>(n) + 1, static_cast<std::size_t>(m) + 1);
         signalStreamDistances.clear();
         signalStreamDistances.reserve(static_cast<std::size_t>(n));
         init = millisecondsSince(phase);
-        LOG_DEBUG << "CDTWService::compute - Initialization: " << init << " ms";
 
         phase = Clock::now();
-        runRecurrence(distances, moves);
-        loop = millisecondsSince(phase);
+        runRecurrence(moves);
+        loop = millisecondsSince(phase) - m_fillMilliseconds;
+        LOG_DEBUG << "CDTWService::compute - Distance matrix computation: " << m_fillMilliseconds << " ms";
+        LOG_DEBUG << "CDTWService::compute - Initialization: " << init << " ms";
         LOG_DEBUG << "CDTWService::compute - DP loop: " << loop << " ms";
 
         phase = Clock::now();
@@ -293,8 +332,7 @@ void CDTWService::compute()
         LOG_DEBUG << "CDTWService::compute - Path reconstruction: " << pathTime << " ms";
 
         phase = Clock::now();
-        std::vector<double>().swap(distances);
-        std::vector<unsigned char>().swap(moves);
+        moves = MoveMatrix(0, 0);
         cleanup = millisecondsSince(phase);
         LOG_DEBUG << "CDTWService::compute - Cleanup: " << cleanup << " ms";
     } catch (const std::bad_alloc &) {
@@ -308,6 +346,7 @@ void CDTWService::compute()
         signalStreamDistances.clear();
         return;
     }
+    const double distance = m_fillMilliseconds;
 
     normalizedFinalCost = m + n > 0 ? minFinalCost / (m + n) * 100.0 : kInfinity;
     LOG_DEBUG << "Finish: CDTWService::compute - bestStartIndex=" << bestStartIndex

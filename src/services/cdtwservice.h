@@ -81,7 +81,12 @@ public:
     std::vector<double> dimensionScale; // entry D: 1 / sqrt(D), entry 0: 1
 
 private:
+    // Moves of the recurrence, two bits per cell, (n + 1) x (m + 1) cells.
+    class MoveMatrix;
+
     void prepareWeights();
-    void runRecurrence(const std::vector<double> &distances, std::vector<unsigned char> &moves);
-    void backtrack(const std::vector<unsigned char> &moves);
+    void runRecurrence(MoveMatrix &moves);
+    void backtrack(const MoveMatrix &moves);
+
+    double m_fillMilliseconds = 0.0; // distance fill time of the last compute
 };

@@ -11,37 +11,68 @@
 // nothing. m and n are the frame counts of stream 0 of each side.
 //
 // Every cell is computed from its own frames alone, in the same order of
-// operations whatever thread computes it, so the matrix is bit-identical for
-// any thread count.
-namespace framedistance {
-
-using Frame = std::vector<double>;
-using Stream = std::vector<Frame>;
-using Side = std::vector<Stream>;
-
-struct Problem
+// operations whatever thread or block computes it, so the values are
+// bit-identical for any thread count and any division into rows.
+class FrameDistanceMatrix
 {
-    const Side &templateStreams;
-    const Side &signalStreams;
-    const std::vector<double> &weights;        // one per stream that enters the distance
-    const std::vector<double> &dimensionScale; // entry D: 1 / sqrt(D)
-    bool parallel = true;                      // false: one thread
+public:
+    using Frame = std::vector<double>;
+    using Stream = std::vector<Frame>;
+    using Side = std::vector<Stream>;
+
+    // The sides, weights (one per stream that enters) and scale table are
+    // referenced, not copied: they must outlive this object. With parallel
+    // false, or 100 frames or fewer on either side, one thread fills.
+    FrameDistanceMatrix(const Side &templateStreams, const Side &signalStreams, const std::vector<double> &weights,
+                        const std::vector<double> &dimensionScale, bool parallel = true);
+
+    std::size_t templateFrames() const { return m_m; }
+    std::size_t signalFrames() const { return m_n; }
+
+    // Rows j0 .. j1 - 1 (signal frames) into out, row j at (j - j0) * m.
+    // Wide streams of one dimension throughout use
+    // |a - b|^2 = |a|^2 + |b|^2 - 2 a.b with the dot products computed in
+    // cache-sized tiles, and the direct sum for the few cells where that
+    // expansion would lose digits to cancellation; one-value streams take
+    // |a - b|. Within 1e-9 relative of the definition. Without AVX2 and FMA
+    // every cell is computed straight from the definition.
+    void fillRows(std::size_t j0, std::size_t j1, double *out) const;
+    // The same rows straight from the definition, cell by cell.
+    void fillRowsDirect(std::size_t j0, std::size_t j1, double *out) const;
+
+    // The whole matrix either way (tests and benchmarks).
+    std::vector<double> fill() const;
+    std::vector<double> fillDirect() const;
+
+    // Distance of two frames of one stream, straight from the definition.
+    static double frameDistance(const Frame &a, const Frame &b, const std::vector<double> &dimensionScale);
+    // 1 / sqrt(dimension), looked up in the table when it holds the entry.
+    static double scaleFor(std::size_t dimension, const std::vector<double> &dimensionScale);
+
+private:
+    enum class Kind { Generic, Scalar, Wide };
+    struct StreamPlan
+    {
+        Kind kind = Kind::Generic;
+        std::size_t dim = 0;
+        double scale = 1.0;
+        std::vector<double> templateNorms;
+        std::vector<double> signalNorms;
+    };
+
+    void planStreams();
+    void addStream(std::size_t s, std::size_t j0, std::size_t j1, std::size_t outStart, double *out) const;
+    void addWideStream(std::size_t s, std::size_t j0, std::size_t j1, std::size_t outStart, double *out) const;
+    double cellDistance(std::size_t t, std::size_t j) const;
+    bool threads() const;
+
+    const Side &m_template;
+    const Side &m_signal;
+    const std::vector<double> &m_weights;
+    const std::vector<double> &m_dimensionScale;
+    bool m_parallel;
+    bool m_kernel = false; // AVX2 and FMA available
+    std::size_t m_m = 0;
+    std::size_t m_n = 0;
+    std::vector<StreamPlan> m_plans;
 };
-
-// 1 / sqrt(dimension), looked up in the table when it holds the entry.
-double scaleFor(std::size_t dimension, const std::vector<double> &dimensionScale);
-
-// Distance of two frames of one stream, straight from the definition.
-double frameDistance(const Frame &a, const Frame &b, const std::vector<double> &dimensionScale);
-
-// Straight from the definition, cell by cell and dimension by dimension.
-std::vector<double> fillDirect(const Problem &problem);
-
-// The same matrix within 1e-9 relative of fillDirect: wide streams of one
-// dimension throughout use |a - b|^2 = |a|^2 + |b|^2 - 2 a.b with the dot
-// products computed in cache-sized tiles, and fall back to the direct sum for
-// the few cells where that expansion would lose digits to cancellation;
-// one-value streams take |a - b|. Without AVX2 and FMA it is fillDirect.
-std::vector<double> fillFast(const Problem &problem);
-
-} // namespace framedistance

@@ -316,15 +316,19 @@ void TestCdtwService::fastFillMatchesDefinition()
     const auto [templ, signal] = practiceStreams(static_cast<std::size_t>(m), static_cast<std::size_t>(n), 7);
     CDTWService service(templ, signal, {1, 1, 1, 1, 1, 1, 1}, 1, 1, 1, {}, {}, false);
     service.compute();
-    const framedistance::Problem problem{service.templateStreams, service.signalStreams, service.streamWeights,
-                                         service.dimensionScale, true};
-    const std::vector<double> direct = framedistance::fillDirect(problem);
+    const FrameDistanceMatrix matrix(service.templateStreams, service.signalStreams, service.streamWeights,
+                                     service.dimensionScale);
+    const std::vector<double> direct = matrix.fillDirect();
     omp_set_num_threads(1);
-    const std::vector<double> single = framedistance::fillFast(problem);
+    const std::vector<double> single = matrix.fill();
     omp_set_num_threads(8);
-    const std::vector<double> eight = framedistance::fillFast(problem);
+    const std::vector<double> eight = matrix.fill();
     QCOMPARE(single.size(), direct.size());
     QVERIFY(single == eight);
+    // Any block of rows holds the same values as the whole matrix.
+    std::vector<double> block(static_cast<std::size_t>(32 * m));
+    matrix.fillRows(5, 37, block.data());
+    QVERIFY(std::equal(block.begin(), block.end(), eight.begin() + 5 * m));
     double worst = 0.0;
     for (std::size_t i = 0; i < direct.size(); ++i)
         worst = std::max(worst, std::fabs(single[i] - direct[i]) / std::max(direct[i], 1e-300));

@@ -1,5 +1,7 @@
 #include "testdatadir.h"
 
+#include "lessonwav.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +37,14 @@ bool TestDataDir::writeFile(const QString &relative, const QString &content) con
         return false;
     const QByteArray bytes = content.toUtf8();
     return file.write(bytes) == bytes.size();
+}
+
+bool TestDataDir::writeLesson(const QString &relative) const
+{
+    const std::vector<char> bytes = lessonwav::wavBytes(lessonwav::sing(lessonwav::risingLine(), 0.3, 0.3));
+    QFile file(path(relative));
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
 bool TestDataDir::exists(const QString &relative) const

@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE bool writeFile(const QString &relative, const QString &content = QString()) const;
     Q_INVOKABLE bool exists(const QString &relative) const;
     Q_INVOKABLE bool removeAll(const QString &relative) const;
+    // A sung lesson of four notes with p, n1..n4 and t cue points.
+    Q_INVOKABLE bool writeLesson(const QString &relative) const;
 
 private:
     QTemporaryDir m_root;

@@ -1,0 +1,611 @@
+#include "api/wavfileapi.h"
+
+#include "api/helpers/settings.h"
+#include "api/helpers/variantlists.h"
+#include "log/qtlog.h"
+#include "services/amplitudeservice.h"
+#include "services/cdtwservice.h"
+#include "services/dpservice.h"
+#include "services/helpers/vectorutils.h"
+#include "services/helpers/wavereader.h"
+#include "services/pitchservice.h"
+#include "services/specservice.h"
+#include "services/umpservice.h"
+#include "services/wavfileservice.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+using namespace variantlists;
+
+namespace {
+
+std::optional<PitchAlgorithm> trackerNamed(const QString &name)
+{
+    static const std::pair<const char *, PitchAlgorithm> names[] = {
+        {"RAPT", PitchAlgorithm::RAPT},   {"SWIPE", PitchAlgorithm::SWIPE},     {"REAPER", PitchAlgorithm::REAPER},
+        {"DIO", PitchAlgorithm::DIO},     {"Harvest", PitchAlgorithm::Harvest},
+    };
+    for (const auto &[text, algorithm] : names)
+        if (name == QLatin1String(text))
+            return algorithm;
+    return std::nullopt;
+}
+
+std::optional<PitchOutputFormat> formatNamed(const QString &name)
+{
+    if (name == QLatin1String("PITCH"))
+        return PitchOutputFormat::PITCH;
+    if (name == QLatin1String("F0"))
+        return PitchOutputFormat::F0;
+    if (name == QLatin1String("LOG_F0"))
+        return PitchOutputFormat::LOG_F0;
+    return std::nullopt;
+}
+
+// Smoothing of the log pitch from the settings: it serves as a mask of the
+// voiced stretches, so it is smoothed hard and may be made binary.
+std::vector<double> smoothLogPitch(std::vector<double> pitch)
+{
+    const AppSettings settings = Settings::loadSettings();
+    QLOG_DEBUG << "Applying smoothing to LOG_F0 pitch data";
+    pitch = VectorUtils::smoothMedian(pitch, settings.pitchLogSmoothingWindowSize, false);
+    pitch = VectorUtils::smoothMovingAverage(pitch, settings.pitchLogSmoothingMovingAverageSize, false);
+    if (settings.transformPitchLogToBinary)
+        for (double &value : pitch)
+            value = value > settings.transformPitchLogThreshold ? 1.0 : 0.0;
+    return pitch;
+}
+
+std::vector<double> normalizePitch(std::vector<double> pitch, const QString &mode, bool normalized)
+{
+    if (mode == QLatin1String("max"))
+        return normalized ? VectorUtils::normalizeTo(1.0, pitch) : pitch;
+    if (mode == QLatin1String("min_max"))
+        pitch = VectorUtils::normalizeByMinMax(pitch, true);
+    else if (mode == QLatin1String("mean"))
+        pitch = VectorUtils::normalizeByMean(pitch, true);
+    else if (mode == QLatin1String("mean_deviation"))
+        pitch = VectorUtils::normalizeByMeanDeviation(pitch, true);
+    else
+        QLOG_AS(Warning, QStringLiteral("getPitch"))
+            << "Unknown normalization mode:" << mode << ", scaling the contour to 0..1";
+    return normalized ? VectorUtils::normalizeFromTo(0.0, 1.0, pitch) : pitch;
+}
+
+// The UMP contour reduced to its nuclei: the other segments take the first
+// and last nucleus value at the ends and are filled and smoothed between.
+std::vector<double> nucleiOnly(const std::vector<double> &ump, const std::vector<CuePointData> &cues, int pLength,
+                               int nLength, int tLength, const std::string &interpolation, bool normalized)
+{
+    std::vector<double> masked(ump.size(), 0.0);
+    std::size_t start = 0;
+    std::optional<double> first;
+    std::optional<double> last;
+    for (const CuePointData &cue : cues) {
+        if (start >= ump.size())
+            break;
+        const int length = cue.type == PRE_NUCLEUS ? pLength : cue.type == POST_NUCLEUS ? tLength : nLength;
+        const std::size_t end = std::min(ump.size(), start + static_cast<std::size_t>(std::max(0, length)));
+        if (cue.type == NUCLEUS && end > start) {
+            std::copy(ump.begin() + static_cast<std::ptrdiff_t>(start), ump.begin() + static_cast<std::ptrdiff_t>(end),
+                      masked.begin() + static_cast<std::ptrdiff_t>(start));
+            if (!first)
+                first = ump[start];
+            last = ump[end - 1];
+        }
+        start = end;
+    }
+    if (first) {
+        for (auto it = masked.begin(); it != masked.end() && *it == 0.0; ++it)
+            *it = *first;
+        for (auto it = masked.rbegin(); it != masked.rend() && *it == 0.0; ++it)
+            *it = *last;
+    }
+    if (normalized)
+        masked = VectorUtils::normalizeFromTo(0.0, 1.0, masked);
+    if (!masked.empty()) {
+        masked = VectorUtils::interpolateMissingFrames(interpolation, masked, true, true);
+        if (!masked.empty())
+            masked = VectorUtils::smooth("MovingAverage", masked, 32, 0.0, false);
+    }
+    return masked;
+}
+
+QVariantList streamPoints(const CDTWService::Side &side)
+{
+    QVariantList streams;
+    for (const CDTWService::Stream &stream : side) {
+        QVariantList points;
+        points.reserve(static_cast<qsizetype>(stream.size()));
+        for (std::size_t f = 0; f < stream.size(); ++f)
+            points.append(QPointF(static_cast<double>(f), stream[f].empty() ? 0.0 : stream[f].front()));
+        QLOG_AS(Debug, QStringLiteral("getDP")) << "stream size=" << static_cast<qsizetype>(stream.size())
+                                                << ", points size=" << points.size();
+        streams.append(QVariant(points));
+    }
+    return streams;
+}
+
+} // namespace
+
+WavFileApi::WavFileApi(QObject *parent)
+    : QObject(parent)
+{
+}
+
+WavFileApi::~WavFileApi() = default;
+
+const WaveFile *WavFileApi::fileOf(const QVariant &waveFile) const
+{
+    const WaveFile *file = waveFile.value<WaveFile *>();
+    if (!file)
+        return nullptr;
+    const auto owned = std::any_of(m_files.begin(), m_files.end(),
+                                   [file](const OpenFile &open) { return open.file.get() == file; });
+    if (owned)
+        return file;
+    QLOG_WARNING << "WaveFile handle was not opened by this WavFileApi";
+    return nullptr;
+}
+
+WaveFile *WavFileApi::openWavFile(const QString &filePath)
+{
+    QLOG_DEBUG << "Start: openWavFile - filePath=" << filePath;
+    const QString path = QDir(Settings::getAppDataDir()).filePath(filePath);
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    for (const OpenFile &open : m_files) {
+        if (open.path == path && info.isFile() && open.size == info.size() && open.modified == modified) {
+            QLOG_DEBUG << "Finish: openWavFile - path=" << path << ", success=" << true;
+            return open.file.get();
+        }
+    }
+    WaveFilePtr file = waveOpenFile(path.toStdString());
+    WaveFile *handle = file.get();
+    if (file)
+        m_files.push_back({path, info.size(), modified, std::move(file)});
+    QLOG_DEBUG << "Finish: openWavFile - path=" << path << ", success=" << (handle != nullptr);
+    return handle;
+}
+
+QVariantList WavFileApi::getCuePoints(const QVariant &waveFile)
+{
+    QLOG_DEBUG << "Start: getCuePoints";
+    const std::vector<CuePointData> cues = WavFileService::readCuePoints(fileOf(waveFile));
+    QLOG_INFO << "Found" << static_cast<qsizetype>(cues.size()) << "cue points";
+    QVariantList maps;
+    for (const CuePointData &cue : cues) {
+        QLOG_DEBUG << "Cue Point" << ": ID=" << cue.id << "Label=" << QString::fromStdString(cue.label)
+                   << "Position=" << cue.position << "Length=" << cue.length << "Type=" << static_cast<int>(cue.type);
+        QVariantMap map = toCueMap(cue, true);
+        maps.append(map);
+    }
+    QLOG_DEBUG << "Finish: getCuePoints - count=" << maps.size();
+    return maps;
+}
+
+QVariantList WavFileApi::getScoringPitch(const QVariant &waveFile)
+{
+    const AppSettings s = Settings::loadSettings();
+    return getPitch(waveFile, QString::fromStdString(s.algorithm), s.frameShift, s.sampleRate, s.minF0, s.maxF0,
+                    s.voicingThreshold, QStringLiteral("PITCH"), QString::fromStdString(s.pitchNormalization),
+                    QString::fromStdString(s.pitchInterpolationType), QString::fromStdString(s.pitchSmoothing),
+                    s.pitchSmoothingWindowSize, s.pitchGaussianSmoothingSigma, s.pitchSplineSmoothingPenalty, true,
+                    false);
+}
+
+QVariantMap WavFileApi::getScoringUMP(const QVariantList &pitch, const QVariantList &referenceCuePoints,
+                                      int referenceWaveSize)
+{
+    const AppSettings s = Settings::loadSettings();
+    return getUMP(pitch, referenceCuePoints, 50, 100, 50, referenceWaveSize,
+                  QString::fromStdString(s.pitchInterpolationType), QString::fromStdString(s.umpSmoothing),
+                  s.umpSmoothingWindowSize, s.umpGaussianSmoothingSigma, s.umpSplineSmoothingPenalty, true, false);
+}
+
+QVariantList WavFileApi::getWaveData(const QVariant &waveFile, bool normalized)
+{
+    QLOG_DEBUG << "Start: getWaveData - normalized=" << normalized;
+    std::vector<double> samples = WavFileService::readWaveData(fileOf(waveFile));
+    if (normalized)
+        samples = VectorUtils::normalizeFromTo(0.0, 1.0, samples);
+    QVariantList points = toContourList(samples);
+    QLOG_DEBUG << "Finish: getWaveData - size=" << points.size();
+    return points;
+}
+
+QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algorithm, double frameShift,
+                                  double sampleRate, double minF0, double maxF0, double voicingThreshold,
+                                  const QString &outputFormat, const QString &normalizationMode,
+                                  const QString &pitchInterpolationType, const QString &pitchSmoothing,
+                                  int pitchSmoothingWindowSize, double pitchGaussianSmoothingSigma,
+                                  double pitchSplineSmoothingPenalty, bool normalized, bool useOnlyN)
+{
+    QLOG_DEBUG << "Start: getPitch - algorithm=" << algorithm << ", frameShift=" << frameShift
+               << ", sampleRate=" << sampleRate << ", minF0=" << minF0 << ", maxF0=" << maxF0
+               << ", voicingThreshold=" << voicingThreshold << ", outputFormat=" << outputFormat
+               << ", normalizationMode=" << normalizationMode << ", interpolation=" << pitchInterpolationType
+               << ", smoothing=" << pitchSmoothing << ", smoothingWindow=" << pitchSmoothingWindowSize
+               << ", sigma=" << pitchGaussianSmoothingSigma << ", penalty=" << pitchSplineSmoothingPenalty
+               << ", normalized=" << normalized << ", useOnlyN=" << useOnlyN;
+    const WaveFile *file = fileOf(waveFile);
+    if (!file) {
+        QLOG_WARNING << "WaveFile is null";
+        return {};
+    }
+    const std::vector<double> samples = WavFileService::readWaveData(file);
+    if (samples.empty()) {
+        QLOG_WARNING << "No wave data found";
+        return {};
+    }
+    const auto tracker = trackerNamed(algorithm);
+    if (!tracker) {
+        QLOG_WARNING << "Unknown algorithm:" << algorithm;
+        return {};
+    }
+    const auto format = formatNamed(outputFormat);
+    if (!format) {
+        QLOG_WARNING << "Unknown output format:" << outputFormat;
+        return {};
+    }
+
+    PitchService service;
+    std::vector<double> pitch =
+        service.getPitch(samples, *tracker, frameShift, sampleRate, minF0, maxF0, voicingThreshold, *format);
+    if (useOnlyN && *format != PitchOutputFormat::LOG_F0) {
+        std::vector<CuePointData> nuclei = WavFileService::readCuePoints(file);
+        std::erase_if(nuclei, [](const CuePointData &cue) { return cue.type != NUCLEUS; });
+        if (!nuclei.empty())
+            pitch = service.keepCuePointSectors(pitch, nuclei, frameShift, sampleRate);
+    }
+    if (!pitch.empty()) {
+        if (pitchInterpolationType != QLatin1String("None"))
+            pitch = VectorUtils::interpolateMissingFrames(pitchInterpolationType.toStdString(), pitch, true, true);
+        if (!pitch.empty() && pitchSmoothing != QLatin1String("None")) {
+            const bool spline = pitchSmoothing == QLatin1String("Spline");
+            const bool gaussian = pitchSmoothing == QLatin1String("Gaussian");
+            pitch = VectorUtils::smooth(pitchSmoothing.toStdString(), pitch,
+                                        spline ? pitchSplineSmoothingPenalty : pitchSmoothingWindowSize,
+                                        gaussian ? pitchGaussianSmoothingSigma : 0.0, true);
+        }
+    }
+    if (!pitch.empty() && *format == PitchOutputFormat::LOG_F0)
+        pitch = smoothLogPitch(std::move(pitch));
+    if (!pitch.empty())
+        pitch = normalizePitch(std::move(pitch), normalizationMode, normalized);
+    QVariantList points = toContourList(pitch);
+    QLOG_DEBUG << "Finish: getPitch - size=" << points.size();
+    return points;
+}
+
+QVariantMap WavFileApi::getUMP(const QVariantList &pitch, const QVariantList &cuePoints, int pLength, int nLength,
+                               int tLength, int waveDataSize, const QString &pitchInterpolationType,
+                               const QString &umpSmoothing, int umpSmoothingWindowSize,
+                               double umpGaussianSmoothingSigma, double umpSplineSmoothingPenalty, bool normalized,
+                               bool useOnlyN)
+{
+    QLOG_DEBUG << "Start: getUMP - pitch.size=" << pitch.size() << ", cuePoints.size=" << cuePoints.size()
+               << ", pLength=" << pLength << ", nLength=" << nLength << ", tLength=" << tLength
+               << ", waveDataSize=" << waveDataSize << ", interpolation=" << pitchInterpolationType
+               << ", umpSmoothing=" << umpSmoothing << ", normalized=" << normalized << ", useOnlyN=" << useOnlyN;
+    const std::vector<double> values = toValues(pitch);
+    QLOG_DEBUG << "  Converted pitch vector size:" << static_cast<qsizetype>(values.size());
+    const std::vector<CuePointData> cues = toCuePoints(cuePoints);
+    for (const CuePointData &cue : cues)
+        QLOG_DEBUG << "  Cue point" << cue.id << ":" << "position=" << cue.position << "length=" << cue.length
+                   << "label=" << QString::fromStdString(cue.label);
+
+    QLOG_DEBUG << "  Calling UMPService::getUMP...";
+    const std::string interpolation = pitchInterpolationType.toStdString();
+    const UMPResult result =
+        UMPService::getUMP(interpolation, values, cues, pLength, nLength, tLength, waveDataSize,
+                           umpSmoothing.toStdString(), umpSmoothingWindowSize, umpGaussianSmoothingSigma,
+                           umpSplineSmoothingPenalty);
+    QLOG_DEBUG << "  UMP result size:" << static_cast<qsizetype>(result.ump.size());
+    std::vector<double> ump = result.ump;
+    if (normalized)
+        ump = VectorUtils::normalizeFromTo(0.0, 1.0, ump);
+    if (useOnlyN)
+        ump = nucleiOnly(ump, result.cuePoints, pLength, nLength, tLength, interpolation, normalized);
+
+    QVariantList umpCues;
+    QVariantList waveCues;
+    uint32_t position = 0;
+    for (const CuePointData &cue : result.cuePoints) {
+        const int length = cue.type == PRE_NUCLEUS ? pLength : cue.type == POST_NUCLEUS ? tLength : nLength;
+        CuePointData onUmp = cue;
+        onUmp.position = position;
+        onUmp.length = static_cast<uint32_t>(length);
+        position += static_cast<uint32_t>(length);
+        umpCues.append(toCueMap(onUmp, true));
+        QLOG_DEBUG << "  Modified cue point" << onUmp.id << ":" << "position=" << onUmp.position
+                   << "length=" << onUmp.length;
+        waveCues.append(toCueMap(cue, false));
+        QLOG_DEBUG << "  Scaled cue point" << cue.id << ":" << "position=" << cue.position << "length=" << cue.length;
+    }
+    QVariantMap map{{QStringLiteral("ump"), toContourList(ump)},
+                    {QStringLiteral("cuePoints"), umpCues},
+                    {QStringLiteral("waveCuePoints"), waveCues}};
+    QLOG_DEBUG << "  UMP data points created:" << static_cast<qsizetype>(ump.size());
+    QLOG_DEBUG << "Finish: getUMP - result.keys=" << map.keys();
+    return map;
+}
+
+QVariantList WavFileApi::spectral(const char *slot, bool cepstrum, const QVariant &waveFile, int fftLength, int frameShift,
+                                  double sampleRate, int numOrder, const QString &algorithm, double minF0,
+                                  double maxF0, double voicingThreshold, bool f0Refinement, bool normalized)
+{
+    const QString function = QString::fromLatin1(slot);
+    const WaveFile *file = fileOf(waveFile);
+    if (!file) {
+        QLOG_AS(Warning, function) << "WaveFile is null";
+        return {};
+    }
+    const std::vector<double> samples = WavFileService::readWaveData(file);
+    if (samples.empty()) {
+        QLOG_AS(Warning, function) << "No wave data found";
+        return {};
+    }
+    auto tracker = trackerNamed(algorithm);
+    if (!tracker) {
+        QLOG_AS(Warning, function) << "Unknown algorithm:" << algorithm << ", defaulting to DIO";
+        tracker = PitchAlgorithm::DIO;
+    }
+    const std::vector<double> f0 = PitchService().getPitch(samples, *tracker, frameShift, sampleRate, minF0, maxF0,
+                                                           voicingThreshold, PitchOutputFormat::F0);
+    if (f0.empty()) {
+        QLOG_AS(Warning, function) << "F0 extraction failed";
+        return {};
+    }
+    QLOG_AS(Debug, function) << "Extracted F0 vector size:" << static_cast<qsizetype>(f0.size());
+    SpecService service;
+    std::vector<std::vector<double>> frames =
+        cepstrum ? service.getCepstr(samples, f0, fftLength, frameShift, sampleRate, numOrder, f0Refinement)
+                 : service.getSpec(samples, f0, fftLength, frameShift, sampleRate, f0Refinement);
+    if (frames.empty()) {
+        QLOG_AS(Warning, function) << (cepstrum ? "Cepstrum extraction returned empty result"
+                                                : "Spectrum extraction returned empty result");
+        return {};
+    }
+    if (normalized)
+        frames = VectorUtils::normalizeFromTo2D(0.0, 1.0, frames);
+    QVariantList list = toFrameList(frames);
+    QLOG_AS(Debug, function) << qPrintable(QStringLiteral("Finish: %1 - frames=").arg(function)) << list.size();
+    QLOG_AS(Debug, function) << (cepstrum ? "First frame coefficients=" : "First frame bins=")
+                             << static_cast<qsizetype>(frames.front().size());
+    return list;
+}
+
+QVariantList WavFileApi::getSpec(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
+                                 const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
+                                 bool f0Refinement, bool normalized)
+{
+    QLOG_DEBUG << "Start: getSpec - fftLength=" << fftLength << ", frameShift=" << frameShift
+               << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
+               << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
+               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
+    return spectral("getSpec", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm, minF0, maxF0,
+                    voicingThreshold, f0Refinement, normalized);
+}
+
+QVariantList WavFileApi::getCepstr(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
+                                   int numOrder, const QString &algorithm, double minF0, double maxF0,
+                                   double voicingThreshold, bool f0Refinement, bool normalized)
+{
+    QLOG_DEBUG << "Start: getCepstr - fftLength=" << fftLength << ", frameShift=" << frameShift
+               << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
+               << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
+               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
+    return spectral("getCepstr", true, waveFile, fftLength, frameShift, sampleRate, numOrder, algorithm, minF0, maxF0,
+                    voicingThreshold, f0Refinement, normalized);
+}
+
+QVariantList WavFileApi::getSpecDP(const QVariantList &patternSpectrum, const QVariantList &signalSpectrum,
+                                   const QVariantList &pitch, int targetLength)
+{
+    QLOG_DEBUG << "Start: getSpecDP - pattern.size=" << patternSpectrum.size()
+               << ", signal.size=" << signalSpectrum.size() << ", pitch.size=" << pitch.size();
+    if (patternSpectrum.isEmpty()) {
+        QLOG_WARNING << "Pattern spectrum is empty";
+        return {};
+    }
+    if (signalSpectrum.isEmpty()) {
+        QLOG_WARNING << "Signal spectrum is empty";
+        return {};
+    }
+    if (pitch.isEmpty()) {
+        QLOG_WARNING << "Pitch data is empty";
+        return {};
+    }
+    std::vector<double> warped;
+    try {
+        DPService service({toFrames(patternSpectrum)}, {toFrames(signalSpectrum)});
+        service.compute();
+        warped = service.applyPathToVector(toValues(pitch), targetLength);
+    } catch (const std::bad_alloc &) {
+        QLOG_CRITICAL << "Not enough memory to align" << patternSpectrum.size() << "x" << signalSpectrum.size()
+                      << "spectrum frames";
+    }
+    QVariantList points = toContourList(warped);
+    QLOG_DEBUG << "Finish: getSpecDP - path points=" << points.size();
+    return points;
+}
+
+QVariantMap WavFileApi::getDP(const QVariantList &patternAmplitude, const QVariantList &patternAmplitudeDerivative,
+                              const QVariantList &patternPitch, const QVariantList &patternPitchLog,
+                              const QVariantList &patternPitchDerivative, const QVariantList &patternSpectrum,
+                              const QVariantList &patternCepstrum, const QVariantList &signalAmplitude,
+                              const QVariantList &signalAmplitudeDerivative, const QVariantList &signalPitch,
+                              const QVariantList &signalPitchLog, const QVariantList &signalPitchDerivative,
+                              const QVariantList &signalSpectrum, const QVariantList &signalCepstrum,
+                              const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform)
+{
+    QLOG_DEBUG << "Start: getDP - pattern data size=" << patternAmplitude.size();
+    if (pitchToTransform.isEmpty()) {
+        QLOG_WARNING << "Input data is empty in getDP";
+        return {};
+    }
+    const AppSettings s = Settings::loadSettings();
+
+    const auto valueStream = [](const QVariantList &list) {
+        CDTWService::Stream stream;
+        for (double value : toValues(list))
+            stream.push_back({value});
+        return stream;
+    };
+    struct Pair
+    {
+        bool on;
+        const QVariantList &lesson;
+        const QVariantList &take;
+        bool frames;
+        double weight;
+    };
+    const Pair pairs[] = {
+        {s.dpUsePitchLog, patternPitchLog, signalPitchLog, false, s.dpPitchLogCoef},
+        {s.dpUsePitch, patternPitch, signalPitch, false, s.dpPitchCoef},
+        {s.dpUsePitchDerivative, patternPitchDerivative, signalPitchDerivative, false, s.dpPitchDerivativeCoef},
+        {s.dpUseSpectrum, patternSpectrum, signalSpectrum, true, s.dpSpectrumCoef},
+        {s.dpUseCepstrum, patternCepstrum, signalCepstrum, true, s.dpCepstrumCoef},
+        {s.dpUseAmplitude, patternAmplitude, signalAmplitude, false, s.dpAmplitudeCoef},
+        {s.dpUseAmplitudeDerivative, patternAmplitudeDerivative, signalAmplitudeDerivative, false,
+         s.dpAmplitudeDerivativeCoef},
+    };
+    CDTWService::Side lesson;
+    CDTWService::Side take;
+    std::vector<double> weights;
+    for (const Pair &pair : pairs) {
+        if (!pair.on || pair.lesson.isEmpty())
+            continue;
+        lesson.push_back(pair.frames ? toFrames(pair.lesson) : valueStream(pair.lesson));
+        take.push_back(pair.frames ? toFrames(pair.take) : valueStream(pair.take));
+        weights.push_back(pair.weight);
+    }
+    std::vector<double> lessonMask;
+    std::vector<double> takeMask;
+    if (s.dpUsePitchLogAsMask) {
+        lessonMask = toValues(patternPitchLog);
+        takeMask = toValues(signalPitchLog);
+    }
+
+    CDTWService service(std::move(lesson), std::move(take), std::move(weights), s.dpMatchCoef, s.dpInsertionCoef,
+                        s.dpDeletionCoef, std::move(lessonMask), std::move(takeMask), s.dpUseFixedStartEndDP);
+    service.compute();
+    // The path runs on stream 0's frames; the pitch and the cue points are
+    // on the pitch frames, which differ when stream 0 is, say, the amplitude.
+    if (!patternPitch.isEmpty())
+        service.rescalePath(static_cast<int>(patternPitch.size()), static_cast<int>(pitchToTransform.size()));
+
+    const std::vector<double> warped =
+        service.applyPathToVector(toValues(pitchToTransform), static_cast<int>(patternPitch.size()));
+    QVariantList cues;
+    for (const CuePointData &cue : service.applyPathToCuePoints(toCuePoints(cuePointsToTransform)))
+        cues.append(toCueMap(cue, false));
+
+    QVariantMap result{{QStringLiteral("pitch"), toContourList(warped)},
+                       {QStringLiteral("cuePoints"), cues},
+                       {QStringLiteral("minFinalCost"), service.normalizedFinalCost},
+                       {QStringLiteral("signalStreamDistances"), toContourList(service.signalStreamDistances)},
+                       {QStringLiteral("templateData"), streamPoints(service.templateStreams)},
+                       {QStringLiteral("signalData"), streamPoints(service.signalStreams)}};
+    const QString firstFrames =
+        service.templateStreams.empty()
+            ? QString()
+            : QStringLiteral(", templateData[0] frames=%1").arg(service.templateStreams.front().size());
+    QLOG_DEBUG << "templateData streams=" << static_cast<qsizetype>(service.templateStreams.size())
+               << ", signalData streams=" << static_cast<qsizetype>(service.signalStreams.size()) << firstFrames;
+    QLOG_DEBUG << "Finish: getDP - pitch size=" << static_cast<qsizetype>(warped.size())
+               << ", cuePoints size=" << cues.size() << ", minFinalCost (normalized)=" << service.normalizedFinalCost
+               << ", minFinalCost (raw)=" << service.minFinalCost
+               << ", signalStreamDistances size=" << static_cast<qsizetype>(service.signalStreamDistances.size());
+    return result;
+}
+
+QVariantList WavFileApi::getPitchDerivative(const QVariant &waveFile, const QString &algorithm, double frameShift,
+                                            double sampleRate, double minF0, double maxF0, double voicingThreshold,
+                                            const QString &outputFormat, bool normalized)
+{
+    QLOG_DEBUG << "Start: getPitchDerivative - algorithm=" << algorithm << ", frameShift=" << frameShift
+               << ", sampleRate=" << sampleRate << ", minF0=" << minF0 << ", maxF0=" << maxF0
+               << ", voicingThreshold=" << voicingThreshold << ", outputFormat=" << outputFormat
+               << ", normalized=" << normalized;
+    const WaveFile *file = fileOf(waveFile);
+    if (!file) {
+        QLOG_WARNING << "WaveFile is null";
+        return {};
+    }
+    const std::vector<double> samples = WavFileService::readWaveData(file);
+    if (samples.empty()) {
+        QLOG_WARNING << "No wave data found";
+        return {};
+    }
+    const auto tracker = trackerNamed(algorithm);
+    if (!tracker) {
+        QLOG_WARNING << "Unknown algorithm:" << algorithm;
+        return {};
+    }
+    const auto format = formatNamed(outputFormat);
+    if (!format) {
+        QLOG_WARNING << "Unknown output format:" << outputFormat;
+        return {};
+    }
+    std::vector<double> derivative = PitchService().getPitchDerivative(samples, *tracker, frameShift, sampleRate,
+                                                                       minF0, maxF0, voicingThreshold, *format);
+    if (normalized && !derivative.empty())
+        derivative = VectorUtils::normalizeFromTo(0.0, 1.0, derivative);
+    QVariantList points = toContourList(derivative);
+    QLOG_DEBUG << "Finish: getPitchDerivative - size=" << points.size();
+    return points;
+}
+
+QVariantList WavFileApi::amplitude(const char *slot, bool derivative, const QVariant &waveFile, int window,
+                                   int shift, const QString &smoothing, int smoothingWindowSize, double sigma,
+                                   bool normalized)
+{
+    const QString function = QString::fromLatin1(slot);
+    QLOG_AS(Debug, function) << qPrintable(QStringLiteral("Start: %1 - window=").arg(function)) << window << ", shift=" << shift
+                             << ", smoothing=" << smoothing << ", smoothingWindow=" << smoothingWindowSize
+                             << ", sigma=" << sigma << ", normalized=" << normalized;
+    const WaveFile *file = fileOf(waveFile);
+    if (!file) {
+        QLOG_AS(Warning, function) << qPrintable(QStringLiteral("%1 called with null WaveFile").arg(function));
+        return {};
+    }
+    const std::vector<double> samples = WavFileService::readWaveData(file);
+    if (samples.empty()) {
+        QLOG_AS(Warning, function) << qPrintable(QStringLiteral("%1 - no wave data").arg(function));
+        return {};
+    }
+    AmplitudeService service;
+    std::vector<double> envelope = derivative ? service.getAmplitudeDerivative(samples, window, shift)
+                                              : service.getAmplitude(samples, window, shift);
+    if (!envelope.empty() && smoothing != QLatin1String("None"))
+        envelope = VectorUtils::smooth(smoothing.toStdString(), envelope, smoothingWindowSize,
+                                       smoothing == QLatin1String("Gaussian") ? sigma : 0.0, false);
+    if (normalized)
+        envelope = VectorUtils::normalizeFromTo(0.0, 1.0, envelope);
+    QVariantList points = toContourList(envelope);
+    QLOG_AS(Debug, function) << qPrintable(QStringLiteral("Finish: %1 - size=").arg(function)) << points.size();
+    return points;
+}
+
+QVariantList WavFileApi::getAmplitude(const QVariant &waveFile, int window, int shift,
+                                      const QString &amplitudeSmoothing, int amplitudeSmoothingWindowSize,
+                                      double amplitudeGaussianSmoothingSigma, bool normalized)
+{
+    return amplitude("getAmplitude", false, waveFile, window, shift, amplitudeSmoothing, amplitudeSmoothingWindowSize,
+                     amplitudeGaussianSmoothingSigma, normalized);
+}
+
+QVariantList WavFileApi::getAmplitudeDerivative(const QVariant &waveFile, int window, int shift,
+                                                const QString &amplitudeSmoothing, int amplitudeSmoothingWindowSize,
+                                                double amplitudeGaussianSmoothingSigma, bool normalized)
+{
+    return amplitude("getAmplitudeDerivative", true, waveFile, window, shift, amplitudeSmoothing,
+                     amplitudeSmoothingWindowSize, amplitudeGaussianSmoothingSigma, normalized);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "services/helpers/wavefile.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <vector>
+
+Q_DECLARE_METATYPE(WaveFile *)
+
+// What the interface derives from WAV files: samples, cue points, feature
+// streams, UMP contours and the alignment of a take to its lesson. Files are
+// opened into handles that this object owns: a handle stays valid for the
+// object's life and is freed with it. Opening an unchanged file again gives
+// its existing handle, so a page that reopens its lesson on every settings
+// change does not grow.
+//
+// Handle parameters are QVariants holding a WaveFile*: the QML engine of
+// Qt 6.4 refuses a script null for a pointer parameter, and a failed open
+// must be passable back like any other handle. A null handle, or one this
+// object did not open, counts as null.
+class WavFileApi : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WavFileApi(QObject *parent = nullptr);
+    ~WavFileApi() override;
+
+    static QVariant handle(WaveFile *waveFile) { return QVariant::fromValue(waveFile); }
+
+public slots:
+    WaveFile *openWavFile(const QString &filePath);
+    QVariantList getCuePoints(const QVariant &waveFile);
+    QVariantList getScoringPitch(const QVariant &waveFile);
+    QVariantMap getScoringUMP(const QVariantList &pitch, const QVariantList &referenceCuePoints,
+                              int referenceWaveSize);
+    QVariantList getWaveData(const QVariant &waveFile, bool normalized = true);
+    QVariantList getPitch(const QVariant &waveFile, const QString &algorithm, double frameShift, double sampleRate,
+                          double minF0, double maxF0, double voicingThreshold, const QString &outputFormat,
+                          const QString &normalizationMode, const QString &pitchInterpolationType,
+                          const QString &pitchSmoothing = QStringLiteral("None"), int pitchSmoothingWindowSize = 5,
+                          double pitchGaussianSmoothingSigma = 2.0, double pitchSplineSmoothingPenalty = 10.0,
+                          bool normalized = true, bool useOnlyN = false);
+    QVariantMap getUMP(const QVariantList &pitch, const QVariantList &cuePoints, int pLength, int nLength,
+                       int tLength, int waveDataSize, const QString &pitchInterpolationType,
+                       const QString &umpSmoothing = QStringLiteral("None"), int umpSmoothingWindowSize = 5,
+                       double umpGaussianSmoothingSigma = 1.0, double umpSplineSmoothingPenalty = 1.0,
+                       bool normalized = true, bool useOnlyN = false);
+    QVariantList getSpec(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
+                         const QString &algorithm = QStringLiteral("DIO"), double minF0 = 71.0, double maxF0 = 800.0,
+                         double voicingThreshold = 0.9, bool f0Refinement = false, bool normalized = true);
+    QVariantList getCepstr(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate, int numOrder,
+                           const QString &algorithm = QStringLiteral("DIO"), double minF0 = 71.0,
+                           double maxF0 = 800.0, double voicingThreshold = 0.9, bool f0Refinement = false,
+                           bool normalized = true);
+    QVariantList getSpecDP(const QVariantList &patternSpectrum, const QVariantList &signalSpectrum,
+                           const QVariantList &pitch, int targetLength);
+    QVariantMap getDP(const QVariantList &patternAmplitude, const QVariantList &patternAmplitudeDerivative,
+                      const QVariantList &patternPitch, const QVariantList &patternPitchLog,
+                      const QVariantList &patternPitchDerivative, const QVariantList &patternSpectrum,
+                      const QVariantList &patternCepstrum, const QVariantList &signalAmplitude,
+                      const QVariantList &signalAmplitudeDerivative, const QVariantList &signalPitch,
+                      const QVariantList &signalPitchLog, const QVariantList &signalPitchDerivative,
+                      const QVariantList &signalSpectrum, const QVariantList &signalCepstrum,
+                      const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform);
+    QVariantList getPitchDerivative(const QVariant &waveFile, const QString &algorithm, double frameShift,
+                                    double sampleRate, double minF0, double maxF0, double voicingThreshold,
+                                    const QString &outputFormat, bool normalized = true);
+    QVariantList getAmplitude(const QVariant &waveFile, int window, int shift,
+                              const QString &amplitudeSmoothing = QStringLiteral("None"),
+                              int amplitudeSmoothingWindowSize = 16, double amplitudeGaussianSmoothingSigma = 1.0,
+                              bool normalized = true);
+    QVariantList getAmplitudeDerivative(const QVariant &waveFile, int window, int shift,
+                                        const QString &amplitudeSmoothing = QStringLiteral("None"),
+                                        int amplitudeSmoothingWindowSize = 16,
+                                        double amplitudeGaussianSmoothingSigma = 1.0, bool normalized = true);
+
+private:
+    struct OpenFile
+    {
+        QString path;
+        qint64 size = 0;
+        QDateTime modified;
+        WaveFilePtr file;
+    };
+
+    // The handle's file when this object opened it, else null (logged).
+    const WaveFile *fileOf(const QVariant &waveFile) const;
+    QVariantList amplitude(const char *slot, bool derivative, const QVariant &waveFile, int window, int shift,
+                           const QString &smoothing, int smoothingWindowSize, double sigma, bool normalized);
+    QVariantList spectral(const char *slot, bool cepstrum, const QVariant &waveFile, int fftLength, int frameShift,
+                          double sampleRate, int numOrder, const QString &algorithm, double minF0, double maxF0,
+                          double voicingThreshold, bool f0Refinement, bool normalized);
+
+    std::vector<OpenFile> m_files;
+};
