@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointF>
 
 #include <algorithm>
 #include <new>

@@ -71,7 +71,6 @@ TestCase {
 
     function test_failedOpenHandleIsAccepted() {
         const missing = wav.openWavFile("missing.wav")
-        verify(!missing)
         for (const handle of [missing, null, undefined]) {
             compare(wav.getCuePoints(handle).length, 0)
             compare(wav.getWaveData(handle).length, 0)

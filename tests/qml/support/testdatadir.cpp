@@ -42,6 +42,7 @@ bool TestDataDir::writeFile(const QString &relative, const QString &content) con
 bool TestDataDir::writeLesson(const QString &relative) const
 {
     const std::vector<char> bytes = lessonwav::wavBytes(lessonwav::sing(lessonwav::risingLine(), 0.3, 0.3));
+    QDir().mkpath(QFileInfo(path(relative)).absolutePath());
     QFile file(path(relative));
     return file.open(QIODevice::WriteOnly) &&
            file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
