@@ -6,8 +6,8 @@
 #include "api/fileapi.h"
 #include "api/settingsapi.h"
 #include "api/statisticsapi.h"
-#include "charts/spectrogramview.h"
 #include "api/wavfileapi.h"
+#include "charts/spectrogramview.h"
 #include "log/filelogger.h"
 #include "log/qmllogger.h"
 
