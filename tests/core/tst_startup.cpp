@@ -62,7 +62,7 @@ void TestStartUp::identityAndFonts()
     QVERIFY(families.contains(QStringLiteral("Font Awesome 7 Brands")));
 }
 
-// The module's own window comes up, titled, and its log line reaches the file.
+// The module's own window comes up, titled, and its first start-up line reaches the file.
 void TestStartUp::mainWindowOpens()
 {
     const LogCapture capture;
@@ -75,7 +75,7 @@ void TestStartUp::mainWindowOpens()
     });
     QCOMPARE(StartUp::runEngine(StartUp::mainWindowUrl()), 0);
     QCOMPARE(title, QStringLiteral("Solvane"));
-    QVERIFY(capture.contains(QStringLiteral("\"Main window created, version 0.1.0\"")));
+    QVERIFY(capture.contains(QStringLiteral("\"Main window initialized\"")));
 }
 
 void TestStartUp::brokenMainExitsWithMinusOne_data()
