@@ -6,6 +6,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 setup_all
 configure_and_build
 
+# The interface module and the native types it imports, through qmllint:
+# any warning fails the run.
+lint_log="$(mktemp)"
+if ! cmake --build "$BUILD_DIR" --target all_qmllint >"$lint_log" 2>&1 || grep -qE '^(Warning|Error):' "$lint_log"; then
+    cat "$lint_log"
+    echo "qmllint reported problems" >&2
+    exit 1
+fi
+rm -f "$lint_log"
+
 # A private PulseAudio server for the audio test on the real device path: a
 # null sink whose monitor, remapped to a source, is the default input. A
 # low-latency stream of silence keeps the null sink rendering in small blocks

@@ -10,6 +10,5 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     StartUp::configureApplication();
     Settings::seedBundledAppImageFiles();
-    StartUp::registerNativeTypes();
     return StartUp::runEngine(StartUp::mainWindowUrl());
 }

@@ -1,21 +1,11 @@
 #include "startup.h"
 
-#include "api/analysisapi.h"
-#include "api/audioapi.h"
-#include "api/desktopscheme.h"
-#include "api/fileapi.h"
-#include "api/settingsapi.h"
-#include "api/statisticsapi.h"
-#include "api/wavfileapi.h"
-#include "charts/spectrogramview.h"
 #include "log/filelogger.h"
-#include "log/qmllogger.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
-#include <QtQml/qqml.h>
 
 #include <csignal>
 
@@ -62,22 +52,6 @@ void StartUp::registerIconFonts()
     }
 }
 
-void StartUp::registerNativeTypes()
-{
-    // Start-up order: AudioApi, FileApi, WavFileApi, AnalysisApi, SettingsApi,
-    // StatisticsApi, then the QmlLogger singleton.
-    qmlRegisterType<AudioApi>("by.tarvik.audio", 1, 0, "AudioApi");
-    qmlRegisterType<FileApi>("by.tarvik.file", 1, 0, "FileApi");
-    qRegisterMetaType<WaveFile *>();
-    qmlRegisterType<WavFileApi>("by.tarvik.wavfile", 1, 0, "WavFileApi");
-    qmlRegisterType<AnalysisApi>("by.tarvik.analysis", 1, 0, "AnalysisApi");
-    qmlRegisterType<SettingsApi>("by.tarvik.settings", 1, 0, "SettingsApi");
-    qmlRegisterType<StatisticsApi>("by.tarvik.statistics", 1, 0, "StatisticsApi");
-    qmlRegisterSingletonType<QmlLogger>("by.tarvik.logger", 1, 0, "QmlLogger", QmlLogger::create);
-    qmlRegisterSingletonType<DesktopScheme>("by.tarvik.desktop", 1, 0, "DesktopScheme",
-                                            [](QQmlEngine *, QJSEngine *) { return new DesktopScheme; });
-    qmlRegisterType<SpectrogramView>("by.tarvik.charts", 1, 0, "SpectrogramView");
-}
 
 int StartUp::runEngine(const QUrl &mainWindow)
 {

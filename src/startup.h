@@ -18,8 +18,6 @@ public:
     static void openLog();
     // Identity, window icon and the three icon fonts. Needs the application object.
     static void configureApplication();
-    // Makes the native objects known to the interface under their URIs.
-    static void registerNativeTypes();
     // Builds the engine, loads the window and runs the event loop. Returns the
     // loop's result: -1 when the root object cannot be created.
     static int runEngine(const QUrl &mainWindow);

@@ -137,6 +137,8 @@ QVariantList streamPoints(const CDTWService::Side &side)
 WavFileApi::WavFileApi(QObject *parent)
     : QObject(parent)
 {
+    // The interface receives opened files as WaveFile handles.
+    qRegisterMetaType<WaveFile *>();
 }
 
 WavFileApi::~WavFileApi() = default;

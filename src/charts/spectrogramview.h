@@ -15,18 +15,18 @@
 class SpectrogramView : public QQuickPaintedItem
 {
     Q_OBJECT
-    Q_PROPERTY(QVariant matrix READ matrix WRITE setMatrix NOTIFY matrixChanged)
-    Q_PROPERTY(int packedBins READ packedBins WRITE setPackedBins NOTIFY packedBinsChanged)
-    Q_PROPERTY(bool useLogScale READ useLogScale WRITE setUseLogScale NOTIFY useLogScaleChanged)
-    Q_PROPERTY(QString colorScheme READ colorScheme WRITE setColorScheme NOTIFY colorSchemeChanged)
-    Q_PROPERTY(QColor axisColor READ axisColor WRITE setAxisColor NOTIFY axisColorChanged)
-    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
-    Q_PROPERTY(bool empty READ isEmpty NOTIFY imageChanged)
-    Q_PROPERTY(int frameCount READ frameCount NOTIFY imageChanged)
-    Q_PROPERTY(int binCount READ binCount NOTIFY imageChanged)
-    Q_PROPERTY(double minValue READ minValue NOTIFY imageChanged)
-    Q_PROPERTY(double maxValue READ maxValue NOTIFY imageChanged)
-    Q_PROPERTY(QRectF plotRect READ plotRect NOTIFY plotRectChanged)
+    Q_PROPERTY(QVariant matrix READ matrix WRITE setMatrix NOTIFY matrixChanged FINAL)
+    Q_PROPERTY(int packedBins READ packedBins WRITE setPackedBins NOTIFY packedBinsChanged FINAL)
+    Q_PROPERTY(bool useLogScale READ useLogScale WRITE setUseLogScale NOTIFY useLogScaleChanged FINAL)
+    Q_PROPERTY(QString colorScheme READ colorScheme WRITE setColorScheme NOTIFY colorSchemeChanged FINAL)
+    Q_PROPERTY(QColor axisColor READ axisColor WRITE setAxisColor NOTIFY axisColorChanged FINAL)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged FINAL)
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY imageChanged FINAL)
+    Q_PROPERTY(int frameCount READ frameCount NOTIFY imageChanged FINAL)
+    Q_PROPERTY(int binCount READ binCount NOTIFY imageChanged FINAL)
+    Q_PROPERTY(double minValue READ minValue NOTIFY imageChanged FINAL)
+    Q_PROPERTY(double maxValue READ maxValue NOTIFY imageChanged FINAL)
+    Q_PROPERTY(QRectF plotRect READ plotRect NOTIFY plotRectChanged FINAL)
 
 public:
     explicit SpectrogramView(QQuickItem *parent = nullptr);

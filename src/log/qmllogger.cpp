@@ -7,12 +7,6 @@ QmlLogger::QmlLogger(QObject *parent)
 {
 }
 
-QmlLogger *QmlLogger::create(QQmlEngine *, QJSEngine *)
-{
-    // No parent: the engine takes ownership of singleton instances.
-    return new QmlLogger;
-}
-
 void QmlLogger::debug(const QString &message, const QString &file, int line, const QString &function)
 {
     QtLogStream(QtLogger::Debug, file, line, function) << message;

@@ -37,7 +37,6 @@ void TestStartUp::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     StartUp::configureApplication();
-    StartUp::registerNativeTypes();
 }
 
 QUrl TestStartUp::writeQml(const QByteArray &content)

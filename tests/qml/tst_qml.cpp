@@ -34,10 +34,8 @@ public slots:
         QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
         QQuickStyle::setStyle(QStringLiteral("Material"));
         m_dataDir = std::make_unique<TestDataDir>();
-        // Fakes last: a later registration of the same name and version
-        // is the one the name resolves to.
-        StartUp::registerNativeTypes();
-        if (!QmlFakes::registerChosen(QmlFakes::chosenFromEnvironment()))
+        m_fakes = QmlFakes::chosenFromEnvironment();
+        if (!QmlFakes::registerChosen(m_fakes))
             qFatal("TARVIK_QML_FAKES names an unknown fake");
     }
 
@@ -46,12 +44,13 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("testData"), m_dataDir.get());
         engine->rootContext()->setContextProperty(QStringLiteral("testLog"), &m_log);
-        QmlFakes::install(engine);
+        QmlFakes::install(engine, m_fakes);
     }
 
 private:
     std::unique_ptr<TestDataDir> m_dataDir;
     TestLog m_log;
+    QStringList m_fakes;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tarvik_qml, QmlTestSetup)

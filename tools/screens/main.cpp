@@ -125,7 +125,6 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Material"));
     TestDataDir data;
     QmlFakes::registerChosen(QmlFakes::available());
-    StartUp::registerNativeTypes();
 
     if (!QDir().mkpath(options.outDir)) {
         fail(QStringLiteral("cannot create ") + options.outDir);

@@ -82,7 +82,7 @@ bool SceneRenderer::render(const Shot &shot, const QString &outDir)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("sceneData"), m_data);
-    QmlFakes::install(&engine);
+    QmlFakes::install(&engine, QmlFakes::available());
 
     QQmlComponent shell(&engine, QUrl::fromLocalFile(m_shellPath));
     const QVariantMap properties{

@@ -16,10 +16,11 @@ QtObject {
     readonly property int maxContentWidth: 1120
 
     readonly property bool isMobile: Qt.platform.os === "android"
-    readonly property real screenWidth: Qt.application.screens.length > 0
-                                        ? Qt.application.screens[0].desktopAvailableWidth : designWidth
-    readonly property real screenHeight: Qt.application.screens.length > 0
-                                         ? Qt.application.screens[0].desktopAvailableHeight : designHeight
+    // The tools type Qt.application without the screens that Qt Quick adds.
+    readonly property var application: Qt.application
+    readonly property var screens: application.screens
+    readonly property real screenWidth: screens.length > 0 ? screens[0].desktopAvailableWidth : designWidth
+    readonly property real screenHeight: screens.length > 0 ? screens[0].desktopAvailableHeight : designHeight
     // Never enlarged: a large desktop shows the design size 1:1, a small one
     // shrinks it to leave a 100-pixel margin on each axis.
     readonly property real factor: isMobile ? 1.0 : Math.min(1.0, (screenWidth - 100) / designWidth,

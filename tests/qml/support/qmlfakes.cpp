@@ -24,8 +24,6 @@ bool QmlFakes::registerChosen(const QStringList &names)
     bool known = true;
     for (const QString &name : names) {
         if (name == QLatin1String("audio")) {
-            // Registered before the real module is imported, the fake is the
-            // type that "AudioApi" 1.0 resolves to.
             qmlRegisterType<FakeAudioApi>("by.tarvik.audio", 1, 0, "AudioApi");
             continue;
         }
@@ -44,8 +42,12 @@ QStringList QmlFakes::chosenFromEnvironment()
     return names;
 }
 
-QmlFakes *QmlFakes::install(QQmlEngine *engine)
+QmlFakes *QmlFakes::install(QQmlEngine *engine, const QStringList &names)
 {
+    // A module whose qmldir names no plugin: found before the real one, it
+    // keeps the real types of its URI from being registered.
+    for (const QString &name : names)
+        engine->addImportPath(QStringLiteral("qrc:/tarvik/fakes/") + name);
     auto *registry = new QmlFakes(engine);
     engine->setProperty(registryProperty, QVariant::fromValue<QObject *>(registry));
     engine->rootContext()->setContextProperty(QStringLiteral("fakes"), registry);

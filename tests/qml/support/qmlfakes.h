@@ -9,9 +9,13 @@
 class FakeAudioApi;
 
 // Fakes of the native objects for QML tests and screenshots. A process
-// chooses them by name before any engine exists ("audio" puts FakeAudioApi
-// in the place of AudioApi under by.tarvik.audio); each engine then gets a
-// registry, the context property `fakes`, that lists the fakes created in it.
+// chooses them by name ("audio" puts FakeAudioApi in the place of AudioApi
+// under by.tarvik.audio): registerChosen() before any engine exists, then
+// install() on each engine. The real module of a faked URI is shadowed by a
+// plugin-less module on the engine's import path, so its own types are never
+// registered (once registered, a module is closed to further types). Each
+// engine gets a registry, the context property `fakes`, listing the fakes
+// created in it.
 class QmlFakes : public QObject
 {
     Q_OBJECT
@@ -23,14 +27,15 @@ public:
 
     // The names every fake answers to; registerChosen() refuses others.
     static QStringList available();
-    // Registers the chosen fakes under the real types' URIs and names. Must
-    // run before an engine imports those URIs. Returns false and logs a
-    // warning for a name it does not know.
+    // Registers the chosen fakes under the real types' URIs and names, once
+    // per process, before any engine imports those URIs. Returns false and
+    // logs a warning for a name it does not know.
     static bool registerChosen(const QStringList &names);
     // The names from the environment variable TARVIK_QML_FAKES (comma-separated).
     static QStringList chosenFromEnvironment();
-    // Creates the registry of `engine` and publishes it as `fakes`.
-    static QmlFakes *install(QQmlEngine *engine);
+    // Shadows the chosen fakes' real modules on `engine` (call after adding
+    // qrc:/qt/qml) and publishes the engine's registry as `fakes`.
+    static QmlFakes *install(QQmlEngine *engine, const QStringList &names);
     // The registry of the engine that created `object`, or null.
     static QmlFakes *of(const QObject *object);
 

@@ -1,0 +1,42 @@
+# The interface files of the module "tarvik", with their singletons flagged.
+# Included from the top level (qmlcachegen's rules must be made in the
+# directory of the target they compile into), so paths start at ui/, which
+# is also their resource path: qrc:/qt/qml/tarvik/ui/...
+
+set_source_files_properties(ui/utils/Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+set_source_files_properties(ui/utils/AppScale.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+set_source_files_properties(ui/utils/Logger.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+
+# Icons: the glyph table is generated from the pinned icon set's metadata,
+# straight into the module's output folder, where the QML tools look.
+set(TARVIK_ICON_METADATA "${PROJECT_SOURCE_DIR}/node_modules/@fortawesome/fontawesome-free/metadata/icon-families.json")
+set(TARVIK_ICONS_QML "${PROJECT_BINARY_DIR}/qml/tarvik/ui/utils/Icons.qml")
+add_custom_command(OUTPUT "${TARVIK_ICONS_QML}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${PROJECT_BINARY_DIR}/qml/tarvik/ui/utils"
+    COMMAND tarvik_icongen "${TARVIK_ICON_METADATA}" "${PROJECT_SOURCE_DIR}/ui/utils/Icons.qml.in" "${TARVIK_ICONS_QML}"
+    DEPENDS tarvik_icongen "${TARVIK_ICON_METADATA}" "${PROJECT_SOURCE_DIR}/ui/utils/Icons.qml.in"
+    COMMENT "Generating the Icons glyph table"
+    VERBATIM)
+set_source_files_properties("${TARVIK_ICONS_QML}" PROPERTIES
+    GENERATED TRUE QT_RESOURCE_ALIAS ui/utils/Icons.qml QT_QML_SINGLETON_TYPE TRUE)
+
+qt_target_qml_sources(tarvik_core QML_FILES
+    ui/Main.qml
+    ui/utils/Theme.qml
+    ui/utils/AppScale.qml
+    ui/utils/Logger.qml
+    "${TARVIK_ICONS_QML}"
+    ui/components/IconButton.qml
+    ui/components/SurfaceCard.qml
+    ui/components/Spectrogram2DGraph.qml
+    ui/components/NavigationItem.qml
+    ui/components/VadCalibrationDialog.qml
+    ui/pages/HomePage.qml
+    ui/pages/TemplateCategoriesPage.qml
+    ui/pages/TrainingPage.qml
+    ui/pages/RecordsPage.qml
+    ui/pages/SettingsPage.qml
+    ui/pages/UserGuidePage.qml
+    ui/pages/PrivacyPolicyPage.qml
+    ui/pages/LicensesPage.qml
+)
