@@ -17,8 +17,7 @@ QtObject {
 
     readonly property bool isMobile: Qt.platform.os === "android"
     // The tools type Qt.application without the screens that Qt Quick adds.
-    readonly property var application: Qt.application
-    readonly property var screens: application.screens
+    readonly property var screens: Qt.application["screens"] || []
     readonly property real screenWidth: screens.length > 0 ? screens[0].desktopAvailableWidth : designWidth
     readonly property real screenHeight: screens.length > 0 ? screens[0].desktopAvailableHeight : designHeight
     // Never enlarged: a large desktop shows the design size 1:1, a small one
