@@ -19,6 +19,11 @@ function(tarvik_add_native_qml_module target uri header)
     target_include_directories(${target} PRIVATE ${header_dir}
         $<TARGET_PROPERTY:tarvik_native,INTERFACE_INCLUDE_DIRECTORIES>)
     target_link_libraries(${target} PRIVATE Qt6::Qml)
+    if("QtQuick" IN_LIST ARG_DEPENDENCIES)
+        # Qt Quick's metatypes let the type registrar record an item's base
+        # class, so the tools know it is an Item (anchors, width, ...).
+        target_link_libraries(${target} PRIVATE Qt6::Quick)
+    endif()
     # The native classes' metatypes, for the wrappers' QML_FOREIGN.
     target_sources(${target} PRIVATE $<TARGET_PROPERTY:tarvik_native,INTERFACE_QT_META_TYPES_BUILD_FILE>)
     add_dependencies(${target} tarvik_native)

@@ -7,13 +7,13 @@ setup_all
 configure_and_build
 
 # The interface module and the native types it imports, through qmllint:
-# a warning fails the run. TARVIK_QMLLINT_STRICT=0 only reports them (the
-# default until the main window's files lint clean).
+# a warning fails the run.
 lint_log="$(mktemp)"
 if ! cmake --build "$BUILD_DIR" --target all_qmllint >"$lint_log" 2>&1 || grep -qE '^(Warning|Error):' "$lint_log"; then
     cat "$lint_log"
+    rm -f "$lint_log"
     echo "qmllint reported problems" >&2
-    [ "${TARVIK_QMLLINT_STRICT:-0}" = 0 ] || exit 1
+    exit 1
 fi
 rm -f "$lint_log"
 

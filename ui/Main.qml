@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -28,8 +30,12 @@ ApplicationWindow {
     ]
     readonly property string currentSection: sectionOf(stackView.depth, stackView.currentItem)
     property string pendingDestination: ""
+    // Pages are duck-typed: a page takes part in a contract by declaring the
+    // property or function, so the tools cannot know it on a plain Item.
+    // qmllint disable type
     readonly property bool trainingPageActive: stackView.currentItem !== null
                                                && stackView.currentItem.isTrainingPage === true
+    // qmllint enable type
     readonly property bool showBottomBar: !AppScale.useNavigationRail && settingsApi.showNavigationMenu
 
     width: Math.trunc(AppScale.designWidth * AppScale.factor)
@@ -105,14 +111,18 @@ ApplicationWindow {
     function openAdvanced() {
         drawer.close()
         const page = stackView.currentItem
+        // qmllint disable type
         if (page && typeof page.openAdvancedTemplatePage === "function")
             page.openAdvancedTemplatePage()
+        // qmllint enable type
     }
 
     function openTestFile() {
         const page = stackView.currentItem
+        // qmllint disable type
         if (page && typeof page.openTestFile === "function")
             page.openTestFile()
+        // qmllint enable type
     }
 
     function toggleTheme() {
@@ -653,7 +663,7 @@ ApplicationWindow {
     }
 
     function isTopPageTitled(text) {
-        const page = stackView.currentItem
+        const page = stackView.currentItem as Page
         return page !== null && page.title === text
     }
 }

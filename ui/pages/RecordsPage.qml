@@ -9,8 +9,6 @@ Page {
     title: qsTr("My recordings")
     readonly property string navId: "records"
 
-    Material.theme: ApplicationWindow.window ? ApplicationWindow.window.theme : Material.Light
-
     background: Rectangle {
         color: Theme.background(Material.theme)
     }

@@ -1,6 +1,7 @@
 pragma Singleton
 
 import QtQuick
+import by.tarvik.desktop
 
 // Sizes of the interface. Screens are laid out in a 640 x 950 design space;
 // the window shows it scaled by `factor`, so lengths inside the window are
@@ -16,10 +17,8 @@ QtObject {
     readonly property int maxContentWidth: 1120
 
     readonly property bool isMobile: Qt.platform.os === "android"
-    // The tools type Qt.application without the screens that Qt Quick adds.
-    readonly property var screens: Qt.application["screens"] || []
-    readonly property real screenWidth: screens.length > 0 ? screens[0].desktopAvailableWidth : designWidth
-    readonly property real screenHeight: screens.length > 0 ? screens[0].desktopAvailableHeight : designHeight
+    readonly property real screenWidth: DesktopScreen.availableWidth > 0 ? DesktopScreen.availableWidth : designWidth
+    readonly property real screenHeight: DesktopScreen.availableHeight > 0 ? DesktopScreen.availableHeight : designHeight
     // Never enlarged: a large desktop shows the design size 1:1, a small one
     // shrinks it to leave a 100-pixel margin on each axis.
     readonly property real factor: isMobile ? 1.0 : Math.min(1.0, (screenWidth - 100) / designWidth,

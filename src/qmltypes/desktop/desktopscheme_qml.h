@@ -1,9 +1,11 @@
 #pragma once
 
-// by.tarvik.desktop: the desktop's colour scheme as a singleton, one instance
-// per engine (its enumeration comes along: DesktopScheme.Dark).
+// by.tarvik.desktop: the desktop's colour scheme and the primary screen's
+// available size, as singletons with one instance per engine (the scheme's
+// enumeration comes along: DesktopScheme.Dark).
 
 #include "api/desktopscheme.h"
+#include "api/desktopscreen.h"
 
 #include <QtQml/qqml.h>
 #include <QtQml/qqmlengine.h>
@@ -17,4 +19,15 @@ struct DesktopSchemeForeign
 
 public:
     static DesktopScheme *create(QQmlEngine *, QJSEngine *) { return new DesktopScheme; }
+};
+
+struct DesktopScreenForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DesktopScreen)
+    QML_NAMED_ELEMENT(DesktopScreen)
+    QML_SINGLETON
+
+public:
+    static DesktopScreen *create(QQmlEngine *, QJSEngine *) { return new DesktopScreen; }
 };
