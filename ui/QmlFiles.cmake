@@ -30,6 +30,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/SurfaceCard.qml
     ui/components/Spectrogram2DGraph.qml
     ui/components/NavigationItem.qml
+    ui/components/CircularProgress.qml
     ui/components/VadCalibrationDialog.qml
     ui/pages/HomePage.qml
     ui/pages/TemplateCategoriesPage.qml
