@@ -162,7 +162,7 @@ void BM_TakeAnalysis(benchmark::State &state)
     const bool allStreams = state.range(0) != 0;
     WavFileApi api;
     AnalysisApi analysis;
-    const QVariant lessonFile = WavFileApi::handle(api.openWavFile(lessonPath));
+    const QVariant lessonFile = api.openWavFile(lessonPath);
     Lesson lesson;
     lesson.pitch = api.getScoringPitch(lessonFile);
     lesson.pitchLog = api.getPitch(lessonFile, "RAPT", 32, 8000, 80, 500, 0, "LOG_F0", "max", "Linear");
@@ -180,7 +180,7 @@ void BM_TakeAnalysis(benchmark::State &state)
         lessonPitchD = api.getPitchDerivative(lessonFile, "RAPT", 32, 8000, 80, 500, 0, "PITCH");
     }
     for (auto _ : state) {
-        const QVariant take = WavFileApi::handle(api.openWavFile(takePath));
+        const QVariant take = api.openWavFile(takePath);
         const QVariantList pitch = api.getScoringPitch(take);
         const QVariantList pitchLog = api.getPitch(take, "RAPT", 32, 8000, 80, 500, 0, "LOG_F0", "max", "Linear");
         QVariantList spec, cep, amp, ampD, pitchD;

@@ -48,6 +48,49 @@ std::optional<PitchOutputFormat> formatNamed(const QString &name)
     return std::nullopt;
 }
 
+// The file's samples, or nothing after the slot's warning: the refusals every
+// extracting slot shares.
+std::optional<std::vector<double>> samplesOf(const QString &slot, const WaveFile *file)
+{
+    if (!file) {
+        QLOG_AS(Warning, slot) << "WaveFile is null";
+        return std::nullopt;
+    }
+    std::vector<double> samples = WavFileService::readWaveData(file);
+    if (samples.empty()) {
+        QLOG_AS(Warning, slot) << "No wave data found";
+        return std::nullopt;
+    }
+    return samples;
+}
+
+struct PitchInput
+{
+    std::vector<double> samples;
+    PitchAlgorithm tracker;
+    PitchOutputFormat format;
+};
+
+// What a pitch slot extracts from, or nothing after the slot's warning.
+std::optional<PitchInput> pitchInput(const QString &slot, const WaveFile *file, const QString &algorithm,
+                                     const QString &outputFormat)
+{
+    std::optional<std::vector<double>> samples = samplesOf(slot, file);
+    if (!samples)
+        return std::nullopt;
+    const auto tracker = trackerNamed(algorithm);
+    if (!tracker) {
+        QLOG_AS(Warning, slot) << "Unknown algorithm:" << algorithm;
+        return std::nullopt;
+    }
+    const auto format = formatNamed(outputFormat);
+    if (!format) {
+        QLOG_AS(Warning, slot) << "Unknown output format:" << outputFormat;
+        return std::nullopt;
+    }
+    return PitchInput{std::move(*samples), *tracker, *format};
+}
+
 // Smoothing of the log pitch from the settings: it serves as a mask of the
 // voiced stretches, so it is smoothed hard and may be made binary.
 std::vector<double> smoothLogPitch(std::vector<double> pitch)
@@ -156,7 +199,7 @@ const WaveFile *WavFileApi::fileOf(const QVariant &waveFile) const
     return nullptr;
 }
 
-WaveFile *WavFileApi::openWavFile(const QString &filePath)
+QVariant WavFileApi::openWavFile(const QString &filePath)
 {
     QLOG_DEBUG << "Start: openWavFile - filePath=" << filePath;
     const QString path = QDir(Settings::getAppDataDir()).filePath(filePath);
@@ -165,15 +208,15 @@ WaveFile *WavFileApi::openWavFile(const QString &filePath)
     for (const OpenFile &open : m_files) {
         if (open.path == path && info.isFile() && open.size == info.size() && open.modified == modified) {
             QLOG_DEBUG << "Finish: openWavFile - path=" << path << ", success=" << true;
-            return open.file.get();
+            return handle(open.file.get());
         }
     }
     WaveFilePtr file = waveOpenFile(path.toStdString());
-    WaveFile *handle = file.get();
+    WaveFile *opened = file.get();
     if (file)
         m_files.push_back({path, info.size(), modified, std::move(file)});
-    QLOG_DEBUG << "Finish: openWavFile - path=" << path << ", success=" << (handle != nullptr);
-    return handle;
+    QLOG_DEBUG << "Finish: openWavFile - path=" << path << ", success=" << (opened != nullptr);
+    return handle(opened);
 }
 
 QVariantList WavFileApi::getCuePoints(const QVariant &waveFile)
@@ -237,30 +280,15 @@ QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algor
                << ", sigma=" << pitchGaussianSmoothingSigma << ", penalty=" << pitchSplineSmoothingPenalty
                << ", normalized=" << normalized << ", useOnlyN=" << useOnlyN;
     const WaveFile *file = fileOf(waveFile);
-    if (!file) {
-        QLOG_WARNING << "WaveFile is null";
+    const std::optional<PitchInput> input = pitchInput(QStringLiteral("getPitch"), file, algorithm, outputFormat);
+    if (!input)
         return {};
-    }
-    const std::vector<double> samples = WavFileService::readWaveData(file);
-    if (samples.empty()) {
-        QLOG_WARNING << "No wave data found";
-        return {};
-    }
-    const auto tracker = trackerNamed(algorithm);
-    if (!tracker) {
-        QLOG_WARNING << "Unknown algorithm:" << algorithm;
-        return {};
-    }
-    const auto format = formatNamed(outputFormat);
-    if (!format) {
-        QLOG_WARNING << "Unknown output format:" << outputFormat;
-        return {};
-    }
+    const PitchOutputFormat format = input->format;
 
     PitchService service;
-    std::vector<double> pitch =
-        service.getPitch(samples, *tracker, frameShift, sampleRate, minF0, maxF0, voicingThreshold, *format);
-    if (useOnlyN && *format != PitchOutputFormat::LOG_F0) {
+    std::vector<double> pitch = service.getPitch(input->samples, input->tracker, frameShift, sampleRate, minF0, maxF0,
+                                                 voicingThreshold, format);
+    if (useOnlyN && format != PitchOutputFormat::LOG_F0) {
         std::vector<CuePointData> nuclei = WavFileService::readCuePoints(file);
         std::erase_if(nuclei, [](const CuePointData &cue) { return cue.type != NUCLEUS; });
         if (!nuclei.empty())
@@ -277,7 +305,7 @@ QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algor
                                         gaussian ? pitchGaussianSmoothingSigma : 0.0, true);
         }
     }
-    if (!pitch.empty() && *format == PitchOutputFormat::LOG_F0)
+    if (!pitch.empty() && format == PitchOutputFormat::LOG_F0)
         pitch = smoothLogPitch(std::move(pitch));
     if (!pitch.empty())
         pitch = normalizePitch(std::move(pitch), normalizationMode, normalized);
@@ -344,16 +372,10 @@ QVariantList WavFileApi::spectral(const char *slot, bool cepstrum, const QVarian
                                   double maxF0, double voicingThreshold, bool f0Refinement, bool normalized)
 {
     const QString function = QString::fromLatin1(slot);
-    const WaveFile *file = fileOf(waveFile);
-    if (!file) {
-        QLOG_AS(Warning, function) << "WaveFile is null";
+    const std::optional<std::vector<double>> read = samplesOf(function, fileOf(waveFile));
+    if (!read)
         return {};
-    }
-    const std::vector<double> samples = WavFileService::readWaveData(file);
-    if (samples.empty()) {
-        QLOG_AS(Warning, function) << "No wave data found";
-        return {};
-    }
+    const std::vector<double> &samples = *read;
     auto tracker = trackerNamed(algorithm);
     if (!tracker) {
         QLOG_AS(Warning, function) << "Unknown algorithm:" << algorithm << ", defaulting to DIO";
@@ -537,28 +559,13 @@ QVariantList WavFileApi::getPitchDerivative(const QVariant &waveFile, const QStr
                << ", sampleRate=" << sampleRate << ", minF0=" << minF0 << ", maxF0=" << maxF0
                << ", voicingThreshold=" << voicingThreshold << ", outputFormat=" << outputFormat
                << ", normalized=" << normalized;
-    const WaveFile *file = fileOf(waveFile);
-    if (!file) {
-        QLOG_WARNING << "WaveFile is null";
+    const std::optional<PitchInput> input =
+        pitchInput(QStringLiteral("getPitchDerivative"), fileOf(waveFile), algorithm, outputFormat);
+    if (!input)
         return {};
-    }
-    const std::vector<double> samples = WavFileService::readWaveData(file);
-    if (samples.empty()) {
-        QLOG_WARNING << "No wave data found";
-        return {};
-    }
-    const auto tracker = trackerNamed(algorithm);
-    if (!tracker) {
-        QLOG_WARNING << "Unknown algorithm:" << algorithm;
-        return {};
-    }
-    const auto format = formatNamed(outputFormat);
-    if (!format) {
-        QLOG_WARNING << "Unknown output format:" << outputFormat;
-        return {};
-    }
-    std::vector<double> derivative = PitchService().getPitchDerivative(samples, *tracker, frameShift, sampleRate,
-                                                                       minF0, maxF0, voicingThreshold, *format);
+    std::vector<double> derivative =
+        PitchService().getPitchDerivative(input->samples, input->tracker, frameShift, sampleRate, minF0, maxF0,
+                                          voicingThreshold, input->format);
     if (normalized && !derivative.empty())
         derivative = VectorUtils::normalizeFromTo(0.0, 1.0, derivative);
     QVariantList points = toContourList(derivative);

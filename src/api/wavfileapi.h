@@ -20,10 +20,12 @@ Q_DECLARE_METATYPE(WaveFile *)
 // its existing handle, so a page that reopens its lesson on every settings
 // change does not grow.
 //
-// Handle parameters are QVariants holding a WaveFile*: the QML engine of
-// Qt 6.4 refuses a script null for a pointer parameter, and a failed open
-// must be passable back like any other handle. A null handle, or one this
-// object did not open, counts as null.
+// Handles are QVariants holding a WaveFile*. A failed open gives an invalid
+// QVariant, which QML sees as undefined (== null), so a page can test it; a
+// non-null pointer wrapper would be truthy in QML. Handle parameters are
+// QVariants too: the QML engine of Qt 6.4 refuses a script null for a pointer
+// parameter, and a failed open must be passable back like any other handle.
+// An invalid or null handle, or one this object did not open, counts as null.
 class WavFileApi : public QObject
 {
     Q_OBJECT
@@ -32,10 +34,10 @@ public:
     explicit WavFileApi(QObject *parent = nullptr);
     ~WavFileApi() override;
 
-    static QVariant handle(WaveFile *waveFile) { return QVariant::fromValue(waveFile); }
+    static QVariant handle(WaveFile *waveFile) { return waveFile ? QVariant::fromValue(waveFile) : QVariant(); }
 
 public slots:
-    WaveFile *openWavFile(const QString &filePath);
+    QVariant openWavFile(const QString &filePath);
     QVariantList getCuePoints(const QVariant &waveFile);
     QVariantList getScoringPitch(const QVariant &waveFile);
     QVariantMap getScoringUMP(const QVariantList &pitch, const QVariantList &referenceCuePoints,

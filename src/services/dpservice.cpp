@@ -1,5 +1,6 @@
 #include "services/dpservice.h"
 
+#include "services/helpers/framedifference.h"
 #include "services/helpers/pathwarp.h"
 
 #include <algorithm>
@@ -58,16 +59,7 @@ double DPService::calculateDistance(const Frame &a, const Frame &b)
 {
     if (a.empty() || b.empty())
         return 0.0;
-    const std::size_t common = std::min(a.size(), b.size());
-    double sum = 0.0;
-    for (std::size_t d = 0; d < common; ++d) {
-        const double diff = a[d] - b[d];
-        sum += diff * diff;
-    }
-    const Frame &longer = a.size() > b.size() ? a : b;
-    for (std::size_t d = common; d < longer.size(); ++d)
-        sum += longer[d] * longer[d];
-    return std::sqrt(sum);
+    return std::sqrt(framedifference::paddedSquaredSum(a, b));
 }
 
 void DPService::computeDistanceMatrix()

@@ -1,5 +1,7 @@
 #include "services/framedistancematrix.h"
 
+#include "services/helpers/framedifference.h"
+
 #include <omp.h>
 
 #include <algorithm>
@@ -177,16 +179,7 @@ double FrameDistanceMatrix::frameDistance(const Frame &a, const Frame &b, const 
 {
     if (a.empty() || b.empty())
         return 0.0;
-    const std::size_t common = std::min(a.size(), b.size());
-    double sum = 0.0;
-    for (std::size_t d = 0; d < common; ++d) {
-        const double diff = a[d] - b[d];
-        sum += diff * diff;
-    }
-    const Frame &longer = a.size() > b.size() ? a : b;
-    for (std::size_t d = common; d < longer.size(); ++d)
-        sum += longer[d] * longer[d];
-    return std::sqrt(sum) * scaleFor(longer.size(), dimensionScale);
+    return std::sqrt(framedifference::paddedSquaredSum(a, b)) * scaleFor(std::max(a.size(), b.size()), dimensionScale);
 }
 
 double FrameDistanceMatrix::cellDistance(std::size_t t, std::size_t j) const
@@ -236,13 +229,8 @@ void FrameDistanceMatrix::addWideStream(std::size_t s, std::size_t j0, std::size
                         const std::size_t tt = t + static_cast<std::size_t>(r);
                         const double norms = plan.templateNorms[tt] + plan.signalNorms[jj];
                         double squared = norms - 2.0 * dots[c][r];
-                        if (!(squared >= kCancellationShare * norms) || norms == 0.0) {
-                            squared = 0.0;
-                            for (std::size_t d = 0; d < plan.dim; ++d) {
-                                const double diff = a[tt][d] - b[jj][d];
-                                squared += diff * diff;
-                            }
-                        }
+                        if (!(squared >= kCancellationShare * norms) || norms == 0.0)
+                            squared = framedifference::paddedSquaredSum(a[tt], b[jj]);
                         out[(jj - outStart) * m_m + tt] += weight * (std::sqrt(squared) * plan.scale);
                     }
                 }

@@ -26,7 +26,7 @@ struct Streams
 
 Streams extract(WavFileApi &api, const QString &path)
 {
-    const QVariant file = WavFileApi::handle(api.openWavFile(path));
+    const QVariant file = api.openWavFile(path);
     Streams s;
     s.pitch = api.getScoringPitch(file);
     s.pitchLog = api.getPitch(file, "RAPT", 32, 8000, 80, 500, 0, "LOG_F0", "max", "Linear");

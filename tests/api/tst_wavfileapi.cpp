@@ -100,9 +100,10 @@ void TestWavFileApi::opensRelativeAndAbsolutePaths()
 {
     WavFileApi api;
     LogCapture log;
-    QVERIFY(api.openWavFile(QStringLiteral("data/patterns/lesson.wav")));
-    QVERIFY(api.openWavFile(m_dataDir->path(QStringLiteral("flat.wav"))));
-    QVERIFY(!api.openWavFile(QStringLiteral("missing.wav")));
+    QVERIFY(api.openWavFile(QStringLiteral("data/patterns/lesson.wav")).value<WaveFile *>());
+    QVERIFY(api.openWavFile(m_dataDir->path(QStringLiteral("flat.wav"))).value<WaveFile *>());
+    // Invalid, not a wrapper around null: QML sees undefined and a page can test it.
+    QVERIFY(!api.openWavFile(QStringLiteral("missing.wav")).isValid());
     const QStringList messages = log.messages();
     QVERIFY(messages.contains(QStringLiteral("Finish: openWavFile - path= \"%1\" , success= true")
                                   .arg(m_dataDir->path(QStringLiteral("data/patterns/lesson.wav")))));
@@ -113,7 +114,7 @@ void TestWavFileApi::opensRelativeAndAbsolutePaths()
 void TestWavFileApi::nullHandleGivesEmptyResults()
 {
     WavFileApi api;
-    const QVariant null = WavFileApi::handle(api.openWavFile(QStringLiteral("missing.wav")));
+    const QVariant null = api.openWavFile(QStringLiteral("missing.wav"));
     LogCapture log;
     QVERIFY(api.getWaveData(null).isEmpty());
     QVERIFY(api.getCuePoints(null).isEmpty());
@@ -138,23 +139,25 @@ void TestWavFileApi::nullHandleGivesEmptyResults()
 void TestWavFileApi::handlesAreOwnedAndReused()
 {
     WavFileApi api;
-    WaveFile *first = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
-    QCOMPARE(api.openWavFile(QStringLiteral("data/patterns/lesson.wav")), first);
-    QCOMPARE(api.openWavFile(m_dataDir->path(QStringLiteral("data/patterns/lesson.wav"))), first);
+    const auto open = [&api](const QString &path) { return api.openWavFile(path).value<WaveFile *>(); };
+    WaveFile *first = open(QStringLiteral("data/patterns/lesson.wav"));
+    QVERIFY(first);
+    QCOMPARE(open(QStringLiteral("data/patterns/lesson.wav")), first);
+    QCOMPARE(open(m_dataDir->path(QStringLiteral("data/patterns/lesson.wav"))), first);
 
     auto other = std::make_unique<WavFileApi>();
-    WaveFile *foreign = other->openWavFile(QStringLiteral("flat.wav"));
-    QVERIFY(foreign);
+    const QVariant foreign = other->openWavFile(QStringLiteral("flat.wav"));
+    QVERIFY(foreign.value<WaveFile *>());
     other.reset();
     LogCapture log;
-    QVERIFY(api.getWaveData(WavFileApi::handle(foreign)).isEmpty());
+    QVERIFY(api.getWaveData(foreign).isEmpty());
     QVERIFY(log.messages().contains(QStringLiteral("WaveFile handle was not opened by this WavFileApi")));
 
     // A file replaced on disk is read afresh.
     QTest::qWait(20);
     m_dataDir->writeFile(QStringLiteral("data/patterns/lesson.wav"),
                          toBytes(lessonwav::wavBytes(lessonwav::sing({{200.0, 0.2}}, 0.1, 0.1))));
-    WaveFile *fresh = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
+    WaveFile *fresh = open(QStringLiteral("data/patterns/lesson.wav"));
     QVERIFY(fresh && fresh != first);
     QVERIFY(!api.getWaveData(WavFileApi::handle(first)).isEmpty()); // the old handle stays valid
 }
@@ -162,7 +165,7 @@ void TestWavFileApi::handlesAreOwnedAndReused()
 void TestWavFileApi::samplesRawAndScaled()
 {
     WavFileApi api;
-    const QVariant lesson = WavFileApi::handle(api.openWavFile(QStringLiteral("data/patterns/lesson.wav")));
+    const QVariant lesson = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
     const QVariantList raw = api.getWaveData(lesson, false);
     const QVariantList scaled = api.getWaveData(lesson);
     const lessonwav::Take take = lessonwav::sing(lessonwav::risingLine(), 0.3, 0.3);
@@ -179,7 +182,7 @@ void TestWavFileApi::samplesRawAndScaled()
     }
     QCOMPARE(low, 0.0);
     QCOMPARE(high, 1.0);
-    const QVariant flat = WavFileApi::handle(api.openWavFile(QStringLiteral("flat.wav")));
+    const QVariant flat = api.openWavFile(QStringLiteral("flat.wav"));
     for (double y : yValues(api.getWaveData(flat)))
         QCOMPARE(y, 0.0);
 }
@@ -191,7 +194,7 @@ void TestWavFileApi::cuePointsCarryAllKeys()
     m_dataDir->writeFile(QStringLiteral("cues.wav"), toBytes(lessonwav::wavBytes(take)));
     WavFileApi api;
     LogCapture log;
-    const QVariantList cues = api.getCuePoints(WavFileApi::handle(api.openWavFile(QStringLiteral("cues.wav"))));
+    const QVariantList cues = api.getCuePoints(api.openWavFile(QStringLiteral("cues.wav")));
     QCOMPARE(cues.size(), 4);
     const QVariantMap marker = cues.front().toMap(); // sorted by position
     QCOMPARE(marker, cueMap(4, "marker", 100, 0, 1));
@@ -199,7 +202,7 @@ void TestWavFileApi::cuePointsCarryAllKeys()
     QCOMPARE(cues[1].toMap().value("type").toInt(), 0);
     QCOMPARE(cues[3].toMap().value("type").toInt(), 2);
     QVERIFY(log.messages().contains(QStringLiteral("Found 4 cue points")));
-    QVERIFY(api.getCuePoints(WavFileApi::handle(api.openWavFile(QStringLiteral("flat.wav")))).isEmpty());
+    QVERIFY(api.getCuePoints(api.openWavFile(QStringLiteral("flat.wav"))).isEmpty());
 }
 
 void TestWavFileApi::pitchRefusals_data()
@@ -217,7 +220,7 @@ void TestWavFileApi::pitchRefusals()
     QFETCH(QString, format);
     QFETCH(QString, warning);
     WavFileApi api;
-    const QVariant lesson = WavFileApi::handle(api.openWavFile(QStringLiteral("data/patterns/lesson.wav")));
+    const QVariant lesson = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
     LogCapture log;
     QVERIFY(api.getPitch(lesson, algorithm, 32, 8000, 80, 500, 0, format, "max", "Linear").isEmpty());
     QVERIFY(api.getPitchDerivative(lesson, algorithm, 32, 8000, 80, 500, 0, format).isEmpty());
@@ -228,7 +231,7 @@ void TestWavFileApi::pitchRefusals()
 void TestWavFileApi::pitchRestrictedToNuclei()
 {
     WavFileApi api;
-    const QVariant lesson = WavFileApi::handle(api.openWavFile(QStringLiteral("data/patterns/lesson.wav")));
+    const QVariant lesson = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
     const auto pitch = [&](const QString &format, bool useOnlyN) {
         return yValues(api.getPitch(lesson, "RAPT", 32, 8000, 80, 500, 0, format, "max", "None", "None", 5, 2, 10,
                                     false, useOnlyN));
@@ -249,7 +252,7 @@ void TestWavFileApi::pitchRestrictedToNuclei()
 void TestWavFileApi::spectralStreams()
 {
     WavFileApi api;
-    const QVariant lesson = WavFileApi::handle(api.openWavFile(QStringLiteral("data/patterns/lesson.wav")));
+    const QVariant lesson = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
     LogCapture log;
     const QVariantList spec = api.getSpec(lesson, 1024, 32, 8000, "unknown");
     QVERIFY(!spec.isEmpty());

@@ -71,6 +71,10 @@ TestCase {
 
     function test_failedOpenHandleIsAccepted() {
         const missing = wav.openWavFile("missing.wav")
+        // A page tests the handle it got.
+        verify(!missing)
+        verify(missing == null)
+        compare(missing, undefined)
         for (const handle of [missing, null, undefined]) {
             compare(wav.getCuePoints(handle).length, 0)
             compare(wav.getWaveData(handle).length, 0)
