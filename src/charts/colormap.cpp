@@ -48,9 +48,39 @@ Channels cool(double t)
     return {t, 1.0 - t, 1.0};
 }
 
+// Every scheme's channels are non-negative, where truncation is the floor;
+// std::floor would be a library call per channel on the baseline x86-64.
 int channel(double value)
 {
-    return static_cast<int>(std::floor(255.0 * value));
+    return static_cast<int>(255.0 * std::max(0.0, value));
+}
+
+Channels channelsOf(double u, Scheme scheme)
+{
+    switch (scheme) {
+    case Scheme::Plasma:
+        return plasma(u);
+    case Scheme::Hot:
+        return hot(u);
+    case Scheme::Cool:
+        return cool(u);
+    case Scheme::Viridis:
+        break;
+    }
+    return viridis(u);
+}
+
+// The scheme is chosen once for the whole run, so that the loop inlines it.
+template <typename SchemeFunction>
+void fillWith(std::span<const double> t, std::span<std::uint32_t> out, SchemeFunction scheme)
+{
+    const size_t n = std::min(t.size(), out.size());
+    for (size_t i = 0; i < n; ++i) {
+        const double u = std::isnan(t[i]) ? 0.0 : clamp01(t[i]);
+        const Channels c = scheme(u);
+        out[i] = 0xff000000u | static_cast<std::uint32_t>(channel(c.r)) << 16
+                 | static_cast<std::uint32_t>(channel(c.g)) << 8 | static_cast<std::uint32_t>(channel(c.b));
+    }
 }
 
 } // namespace
@@ -69,22 +99,26 @@ Scheme schemeFromName(std::string_view name)
 Rgb color(double t, Scheme scheme)
 {
     const double u = std::isnan(t) ? 0.0 : clamp01(t);
-    Channels c{};
+    const Channels c = channelsOf(u, scheme);
+    return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+void fillArgb(std::span<const double> t, Scheme scheme, std::span<std::uint32_t> out)
+{
     switch (scheme) {
     case Scheme::Plasma:
-        c = plasma(u);
+        fillWith(t, out, [](double u) { return plasma(u); });
         break;
     case Scheme::Hot:
-        c = hot(u);
+        fillWith(t, out, [](double u) { return hot(u); });
         break;
     case Scheme::Cool:
-        c = cool(u);
+        fillWith(t, out, [](double u) { return cool(u); });
         break;
     case Scheme::Viridis:
-        c = viridis(u);
+        fillWith(t, out, [](double u) { return viridis(u); });
         break;
     }
-    return {channel(c.r), channel(c.g), channel(c.b)};
 }
 
 } // namespace ColorMap

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 // Colour schemes of the heat maps. A scheme maps t in [0, 1] to three channel
@@ -21,5 +23,9 @@ Scheme schemeFromName(std::string_view name);
 
 // t is clamped to [0, 1]; a value that is not a number counts as 0.
 Rgb color(double t, Scheme scheme);
+
+// The colours of many values at once, each as color() gives it, packed as
+// 0xAARRGGBB with full alpha; fills min(t.size(), out.size()) entries.
+void fillArgb(std::span<const double> t, Scheme scheme, std::span<std::uint32_t> out);
 
 } // namespace ColorMap

@@ -7,8 +7,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -21,6 +24,7 @@ constexpr double kBarOffset = 70.0; // colour bar's left edge, from the right
 constexpr double kBarWidth = 30.0;
 constexpr int kBarSteps = 100;
 constexpr double kLogFloor = 1e-10;
+constexpr int kFrameBlock = 64; // frames coloured together
 
 QFont chartFont(int pixelSize)
 {
@@ -176,13 +180,18 @@ void SpectrogramView::rebuildImage()
         // Image x is the frame, image y the bin counted from the top, so that
         // bin 0 lies at the bottom.
         m_cells = QImage(frames, bins, QImage::Format_RGB32);
-        for (int b = 0; b < bins; ++b) {
-            auto *line = reinterpret_cast<QRgb *>(m_cells.scanLine(bins - 1 - b));
-            for (int f = 0; f < frames; ++f) {
-                const float v = m_matrix.value(f, b);
-                const double t = std::isfinite(v) ? (scaled(v) - m_min) / span : 0.0;
-                const ColorMap::Rgb c = ColorMap::color(t, scheme);
-                line[f] = qRgb(c.r, c.g, c.b);
+        // Blocks of frames: the block's slice of the matrix stays in the cache
+        // while its bins are visited, and each bin's colours are made in one run.
+        std::array<double, kFrameBlock> t{};
+        for (int first = 0; first < frames; first += kFrameBlock) {
+            const int count = std::min(kFrameBlock, frames - first);
+            for (int b = 0; b < bins; ++b) {
+                for (int i = 0; i < count; ++i) {
+                    const float v = m_matrix.value(first + i, b);
+                    t[i] = std::isfinite(v) ? (scaled(v) - m_min) / span : 0.0;
+                }
+                auto *line = reinterpret_cast<std::uint32_t *>(m_cells.scanLine(bins - 1 - b)) + first;
+                ColorMap::fillArgb(std::span(t.data(), count), scheme, std::span(line, count));
             }
         }
     }

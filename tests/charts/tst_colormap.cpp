@@ -2,7 +2,10 @@
 
 #include <QTest>
 
+#include <cstdint>
 #include <limits>
+#include <span>
+#include <vector>
 
 class TestColorMap : public QObject
 {
@@ -15,6 +18,7 @@ private slots:
     void outOfRangeIsClamped();
     void unknownNamesAreViridis_data();
     void unknownNamesAreViridis();
+    void runsGiveTheSingleColours();
 };
 
 void TestColorMap::tableValues_data()
@@ -86,6 +90,27 @@ void TestColorMap::unknownNamesAreViridis()
 {
     QFETCH(QString, name);
     QVERIFY(ColorMap::schemeFromName(name.toStdString()) == ColorMap::Scheme::Viridis);
+}
+
+// The heat map colours whole runs of cells at once; every cell must get the
+// colour a single lookup gives, out-of-range and NaN values included.
+void TestColorMap::runsGiveTheSingleColours()
+{
+    std::vector<double> t;
+    for (int i = -20; i <= 1020; ++i)
+        t.push_back(i / 1000.0);
+    t.push_back(std::numeric_limits<double>::quiet_NaN());
+    for (const auto scheme : {ColorMap::Scheme::Viridis, ColorMap::Scheme::Plasma, ColorMap::Scheme::Hot, ColorMap::Scheme::Cool}) {
+        std::vector<std::uint32_t> argb(t.size() + 1, 0u);
+        ColorMap::fillArgb(t, scheme, std::span(argb.data(), t.size()));
+        for (size_t i = 0; i < t.size(); ++i) {
+            const ColorMap::Rgb c = ColorMap::color(t[i], scheme);
+            const std::uint32_t want = 0xff000000u | static_cast<std::uint32_t>(c.r) << 16
+                                       | static_cast<std::uint32_t>(c.g) << 8 | static_cast<std::uint32_t>(c.b);
+            QCOMPARE(argb[i], want);
+        }
+        QCOMPARE(argb.back(), 0u);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestColorMap)

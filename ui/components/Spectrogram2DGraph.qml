@@ -11,7 +11,10 @@ import tarvik
 Item {
     id: root
 
-    property var spectrumData: []
+    // Held by the drawing item itself: a var property of this item would
+    // convert a packed matrix into a script buffer and back on every
+    // assignment, copying megabytes each way.
+    property alias spectrumData: view.matrix
     property int packedBins: 0
     property bool useLogScale: true
     property string colorScheme: "viridis"
@@ -28,7 +31,7 @@ Item {
         id: view
 
         anchors.fill: parent
-        matrix: root.spectrumData
+        matrix: []
         packedBins: root.packedBins
         useLogScale: root.useLogScale
         colorScheme: root.colorScheme
