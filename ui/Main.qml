@@ -225,10 +225,14 @@ ApplicationWindow {
                 }
 
                 Repeater {
-                    model: window.destinations
+                    // By count: a new language re-evaluates the texts in
+                    // place instead of rebuilding the items, which a layout
+                    // being resized would still be reading.
+                    model: window.destinations.length
 
                     NavigationItem {
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: window.destinations[index]
 
                         objectName: "rail_" + modelData.id
                         Layout.fillWidth: true
@@ -355,10 +359,14 @@ ApplicationWindow {
                 spacing: 0
 
                 Repeater {
-                    model: window.destinations
+                    // By count: a new language re-evaluates the texts in
+                    // place instead of rebuilding the items, which a layout
+                    // being resized would still be reading.
+                    model: window.destinations.length
 
                     NavigationItem {
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: window.destinations[index]
 
                         objectName: "bar_" + modelData.id
                         Layout.fillWidth: true
@@ -571,10 +579,14 @@ ApplicationWindow {
                 }
 
                 Repeater {
-                    model: window.destinations
+                    // By count: a new language re-evaluates the texts in
+                    // place instead of rebuilding the items, which a layout
+                    // being resized would still be reading.
+                    model: window.destinations.length
 
                     DrawerItem {
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: window.destinations[index]
 
                         objectName: "drawer_" + modelData.id
                         text: modelData.text
@@ -620,13 +632,16 @@ ApplicationWindow {
 
                 DrawerDivider {}
 
+                // Glyph and label line up with the entries above.
                 RowLayout {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
+                    Layout.leftMargin: 20
                     Layout.rightMargin: 8
-                    spacing: 12
+                    spacing: 16
 
                     Text {
+                        Layout.preferredWidth: 24
+                        horizontalAlignment: Text.AlignHCenter
                         text: Icons.faMoon
                         font.family: Icons.familySolid
                         font.weight: Font.Black

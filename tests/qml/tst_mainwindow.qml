@@ -275,6 +275,26 @@ TestCase {
         verify(!named("bar_home").visible)
     }
 
+    // A new language used to rebuild the navigation items under the layouts,
+    // and the next resize read the destroyed ones and crashed.
+    function test_newLanguageThenResize() {
+        createWindow({ "showNavigationMenu": true })
+        resize(Math.ceil(720 * AppScale.factor))
+        const railItem = named("rail_library")
+        const drawerItem = named("drawer_library")
+        compare(railItem.text, "Library")
+        window.settingsApi.language = "ru"
+        compare(named("rail_library"), railItem, "the same item, retranslated in place")
+        compare(named("drawer_library"), drawerItem)
+        verify(railItem.text !== "Library")
+        resize(Math.ceil(720 * AppScale.factor) - 1)
+        verify(named("bar_library").visible)
+        window.settingsApi.language = "en"
+        resize(Math.ceil(720 * AppScale.factor))
+        compare(named("rail_library").text, "Library")
+        compare(named("bar_library").text, "Library")
+    }
+
     function test_leadingButton_data() {
         return [
             { tag: "depth 1, no rail", depth: 1, rail: false, back: false, menu: true },

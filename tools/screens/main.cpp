@@ -106,8 +106,9 @@ bool parseOptions(const QStringList &arguments, Options *options)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TARVIK_SCREENS_SCREEN_CONFIG);
     QGuiApplication app(argc, argv);
     Options options;
     if (!parseOptions(app.arguments(), &options))

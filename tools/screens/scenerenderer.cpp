@@ -71,9 +71,11 @@ SceneRenderer::~SceneRenderer()
 
 bool SceneRenderer::render(const Shot &shot, const QString &outDir)
 {
-    const QString scenePath = QDir(m_scenesDir).filePath(shot.scene + QStringLiteral(".qml"));
-    if (!QFileInfo::exists(scenePath)) {
-        report(QStringLiteral("no scene %1 (%2)").arg(shot.scene, scenePath));
+    const QString itemScene = QDir(m_scenesDir).filePath(shot.scene + QStringLiteral(".qml"));
+    const QString windowScene = QDir(m_scenesDir).filePath(QStringLiteral("windows/") + shot.scene + QStringLiteral(".qml"));
+    const bool isWindow = !QFileInfo::exists(itemScene) && QFileInfo::exists(windowScene);
+    if (!isWindow && !QFileInfo::exists(itemScene)) {
+        report(QStringLiteral("no scene %1 (%2)").arg(shot.scene, itemScene));
         return false;
     }
     useLanguage(shot.language);
@@ -84,22 +86,12 @@ bool SceneRenderer::render(const Shot &shot, const QString &outDir)
     engine.rootContext()->setContextProperty(QStringLiteral("sceneData"), m_data);
     QmlFakes::install(&engine, QmlFakes::available());
 
-    QQmlComponent shell(&engine, QUrl::fromLocalFile(m_shellPath));
-    const QVariantMap properties{
-        {QStringLiteral("sceneUrl"), QUrl::fromLocalFile(scenePath)},
-        {QStringLiteral("dark"), shot.dark},
-        {QStringLiteral("primaryName"), shot.primary},
-        {QStringLiteral("fontScale"), shot.fontScale},
-        {QStringLiteral("width"), shot.size.width()},
-        {QStringLiteral("height"), shot.size.height()},
-    };
-    const std::unique_ptr<QObject> root(shell.createWithInitialProperties(properties));
+    const std::unique_ptr<QObject> root = isWindow ? createWindowScene(&engine, windowScene, shot)
+                                                   : createItemScene(&engine, itemScene, shot);
     auto *window = qobject_cast<QQuickWindow *>(root.get());
-    QObject *scene = window ? window->property("scene").value<QObject *>() : nullptr;
-    if (!scene) {
-        report(QStringLiteral("%1 did not load %2").arg(shot.scene, shell.errorString()));
+    QObject *scene = window && !isWindow ? window->property("scene").value<QObject *>() : window;
+    if (!scene)
         return false;
-    }
     if (scene->property("growToContent").toBool())
         growToContent(window, scene, shot.size.height());
 
@@ -111,6 +103,50 @@ bool SceneRenderer::render(const Shot &shot, const QString &outDir)
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+std::unique_ptr<QObject> SceneRenderer::createItemScene(QQmlEngine *engine, const QString &scenePath,
+                                                        const Shot &shot) const
+{
+    QQmlComponent shell(engine, QUrl::fromLocalFile(m_shellPath));
+    const QVariantMap properties{
+        {QStringLiteral("sceneUrl"), QUrl::fromLocalFile(scenePath)},
+        {QStringLiteral("dark"), shot.dark},
+        {QStringLiteral("primaryName"), shot.primary},
+        {QStringLiteral("fontScale"), shot.fontScale},
+        {QStringLiteral("width"), shot.size.width()},
+        {QStringLiteral("height"), shot.size.height()},
+    };
+    std::unique_ptr<QObject> root(shell.createWithInitialProperties(properties));
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    if (!window || !window->property("scene").value<QObject *>()) {
+        report(QStringLiteral("%1 did not load %2").arg(shot.scene, shell.errorString()));
+        return nullptr;
+    }
+    return root;
+}
+
+// A window scene is the application's own window (no shell): the shot's
+// mode, palette, font scale and language go in through its settings, as a user would
+// set them.
+std::unique_ptr<QObject> SceneRenderer::createWindowScene(QQmlEngine *engine, const QString &scenePath,
+                                                          const Shot &shot)
+{
+    QQmlComponent component(engine, QUrl::fromLocalFile(scenePath));
+    std::unique_ptr<QObject> root(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    if (!window) {
+        report(QStringLiteral("%1 is not a window: %2").arg(shot.scene, component.errorString()));
+        return nullptr;
+    }
+    if (QObject *settings = window->property("settingsApi").value<QObject *>()) {
+        settings->setProperty("theme", shot.dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        settings->setProperty("primaryColor", shot.primary);
+        settings->setProperty("fontSizeMultiplier", shot.fontScale);
+        settings->setProperty("language", shot.language);
+    }
+    window->resize(shot.size);
+    return root;
 }
 
 void SceneRenderer::useLanguage(const QString &language)

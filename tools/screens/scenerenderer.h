@@ -17,7 +17,8 @@ class TestDataDir;
 
 // Renders scenes offscreen: each shot gets a fresh engine and a window (the
 // scene shell) that stands in for the application window, holding the scene
-// in the shot's mode, palette, font scale and language. A picture is taken
+// in the shot's mode, palette, font scale and language. A scene in the
+// windows/ folder is a window itself (the main window), shown without the shell. A picture is taken
 // once the scene has settled; the states a scene lists in `interactions`
 // (hovered, pressed, focused, tooltip) are produced one at a time with real
 // input and pasted into the picture over their own area.
@@ -40,6 +41,8 @@ private:
         QPointer<QQuickItem> area;
     };
 
+    std::unique_ptr<QObject> createItemScene(QQmlEngine *engine, const QString &scenePath, const Shot &shot) const;
+    static std::unique_ptr<QObject> createWindowScene(QQmlEngine *engine, const QString &scenePath, const Shot &shot);
     void useLanguage(const QString &language);
     static void useFontScale(double fontScale);
     static void growToContent(QQuickWindow *window, QObject *scene, int minimumHeight);

@@ -1,0 +1,5 @@
+import tarvik
+
+// The application's window as it starts: the home page, drawer closed.
+Main {
+}
