@@ -5,11 +5,7 @@
 
 #include "api/audioapi.h"
 #include "api/helpers/settings.h"
-#include "log/filelogger.h"
-
-#include <QCoreApplication>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include "datadirfixture.h"
 
 class AudioApiTestAccess
 {
@@ -20,23 +16,11 @@ public:
     }
 };
 
-class AudioDataDir
+// The audio tests' data directory: where takes are saved, and a settings
+// file for the next start.
+class AudioDataDir : public DataDirFixture
 {
 public:
-    static void setUpApplication()
-    {
-        FileLogger::getInstance().reopen();
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("by.morvath"));
-        QCoreApplication::setApplicationName(QStringLiteral("Solvane"));
-    }
-
-    AudioDataDir() { qputenv("APPIMAGE", QFile::encodeName(m_root.filePath(QStringLiteral("Solvane.AppImage")))); }
-    ~AudioDataDir() { qunsetenv("APPIMAGE"); }
-    AudioDataDir(const AudioDataDir &) = delete;
-    AudioDataDir &operator=(const AudioDataDir &) = delete;
-
-    QString dataDir() const { return m_root.filePath(QStringLiteral("by.morvath/Solvane")); }
     QString records() const { return dataDir() + QStringLiteral("/data/records"); }
 
     // Settings for the next start: the defaults changed by `change`.
@@ -47,7 +31,4 @@ public:
         change(settings);
         Settings::saveSettings(settings);
     }
-
-private:
-    QTemporaryDir m_root;
 };
