@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>DeleteButton</name>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Practice studio</source>
@@ -91,6 +98,28 @@
     </message>
 </context>
 <context>
+    <name>PlayButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Слушать</translation>
+    </message>
+</context>
+<context>
+    <name>PlayRoundButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Слушать</translation>
+    </message>
+</context>
+<context>
     <name>PrivacyPolicyPage</name>
     <message>
         <source>Privacy Policy</source>
@@ -99,6 +128,17 @@
     <message>
         <source>This screen is not built yet.</source>
         <translation>Этот экран ещё не готов.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordRoundButton</name>
+    <message>
+        <source>Recording</source>
+        <translation>Идёт запись</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
     </message>
 </context>
 <context>

@@ -32,6 +32,12 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/GraphCard.qml
     ui/components/NavigationItem.qml
     ui/components/CircularProgress.qml
+    ui/components/PulseRing.qml
+    ui/components/PlayButton.qml
+    ui/components/PlayRoundButton.qml
+    ui/components/RecordRoundButton.qml
+    ui/components/DeleteButton.qml
+    ui/components/cards/Card.qml
     ui/components/VadCalibrationDialog.qml
     ui/pages/HomePage.qml
     ui/pages/TemplateCategoriesPage.qml

@@ -94,7 +94,7 @@ bool FakeAudioApi::requestAudioPermission()
 void FakeAudioApi::startRecording(int durationSeconds, int minimumRecordLength)
 {
     record(QStringLiteral("startRecording"), {durationSeconds, minimumRecordLength});
-    if (m_isRecording)
+    if (m_isRecording || m_fakeOpenFails)
         return;
     fakeSetVoiceDetected(false);
     fakeSetAudioLevel(0);

@@ -24,6 +24,8 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
     Q_PROPERTY(int vadMethod READ vadMethod WRITE setVadMethod NOTIFY vadMethodChanged FINAL)
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged FINAL)
     Q_PROPERTY(QString fakeSavePath MEMBER m_fakeSavePath NOTIFY fakeSavePathChanged FINAL)
+    // A microphone that cannot be opened: startRecording() changes nothing.
+    Q_PROPERTY(bool fakeOpenFails MEMBER m_fakeOpenFails NOTIFY fakeOpenFailsChanged FINAL)
 
 public:
     explicit FakeAudioApi(QObject *parent = nullptr);
@@ -83,6 +85,7 @@ signals:
 
     void callsChanged();
     void fakeSavePathChanged();
+    void fakeOpenFailsChanged();
 
 private:
     void record(const QString &method, const QVariantList &arguments = {});
@@ -93,6 +96,7 @@ private:
     bool m_isVoiceDetected = false;
     int m_vadMethod = 0;
     QString m_fakeSavePath;
+    bool m_fakeOpenFails = false;
     QVariantList m_calls;
     QVariantMap m_vadSeries;
 };
