@@ -21,6 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
+#include <map>
+#include <optional>
 #include <random>
 
 namespace {
@@ -77,13 +80,19 @@ double maxRelativeDifference(const std::vector<double> &a, const std::vector<dou
     return worst;
 }
 
+// Fills the whole matrix into memory touched beforehand, so that only the
+// computation is timed (first-touching 25 MB costs ~200 ms here).
 void distanceFill(benchmark::State &state, bool direct)
 {
     const Problem &p = practiceProblem();
     const FrameDistanceMatrix matrix(p.templ, p.signal, p.weights, p.scale);
-    std::vector<double> result;
+    const std::size_t n = matrix.signalFrames();
+    static std::vector<double> result(matrix.templateFrames() * n, 0.0);
     for (auto _ : state) {
-        result = direct ? matrix.fillDirect() : matrix.fill();
+        if (direct)
+            matrix.fillRowsDirect(0, n, result.data());
+        else
+            matrix.fillRows(0, n, result.data());
         benchmark::DoNotOptimize(result.data());
     }
     static const std::vector<double> reference = matrix.fillDirect();
@@ -100,23 +109,48 @@ void BM_DistanceFillTiled(benchmark::State &state)
     distanceFill(state, false);
 }
 
+// range(0) 0: compute only (the streams copied in untimed); 1: construction
+// (copying the seven streams) and compute. Counters: the phases of compute.
 void BM_Alignment(benchmark::State &state)
 {
     const Problem &p = practiceProblem();
+    const bool withCopy = state.range(0) != 0;
+    CDTWService::Timings sum;
     for (auto _ : state) {
-        CDTWService service(p.templ, p.signal, std::vector<double>(7, 1.0), 1, 1, 1, {}, {}, false);
-        service.compute();
-        benchmark::DoNotOptimize(service.path.data());
+        if (!withCopy)
+            state.PauseTiming();
+        std::optional<CDTWService> service;
+        service.emplace(p.templ, p.signal, std::vector<double>(7, 1.0), 1, 1, 1, std::vector<double>{},
+                        std::vector<double>{}, false);
+        if (!withCopy)
+            state.ResumeTiming();
+        service->compute();
+        benchmark::DoNotOptimize(service->path.data());
+        state.PauseTiming();
+        sum.distances += service->timings().distances;
+        sum.loop += service->timings().loop;
+        sum.path += service->timings().path;
+        sum.init += service->timings().init;
+        service.reset();
+        state.ResumeTiming();
     }
+    using benchmark::Counter;
+    state.counters["fill_ms"] = Counter(sum.distances, Counter::kAvgIterations);
+    state.counters["dp_ms"] = Counter(sum.loop, Counter::kAvgIterations);
+    state.counters["path_ms"] = Counter(sum.path, Counter::kAvgIterations);
+    state.counters["init_ms"] = Counter(sum.init, Counter::kAvgIterations);
 }
 
 // --- The take side of the practice screen ---------------------------------
 
+// A 5 s take: half a second of silence, eight sung notes of 0.5 s, half a
+// second of silence.
 QString writeTake(const QString &folder, const QString &name, double cents)
 {
     std::vector<synth::Segment> segments{{0.5, 0.0}};
     for (double f0 : {196.0, 220.0, 261.6, 329.6, 293.7, 246.9, 220.0, 196.0})
         segments.push_back({0.5, f0 * std::pow(2.0, cents / 1200.0), 0.0, 30.0});
+    segments.push_back({0.5, 0.0});
     const synth::Signal signal = synth::render(segments, 8000.0);
     QByteArray data;
     for (double x : signal.x) {
@@ -143,72 +177,101 @@ QString writeTake(const QString &folder, const QString &name, double cents)
     return path;
 }
 
-struct Lesson
+double cpuMilliseconds(clockid_t clock)
 {
-    QVariantList pitch;
-    QVariantList pitchLog;
-    QVariantList cues;
-    QVariantMap ump;
-    int size = 0;
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The streams of one file as the practice screen asks for them with the
+// default settings; `all` false: only pitch and log pitch (the others stay
+// empty and take no part in the alignment).
+struct Streams
+{
+    QVariantList pitch, pitchLog, pitchDerivative, amplitude, amplitudeDerivative, spectrum, cepstrum;
 };
 
-// range(0) 0: the streams the default settings need beyond pitch and log
-// pitch are not extracted (empty lists take no part); 1: all seven streams.
+Streams extract(WavFileApi &api, const QVariant &file, bool all, std::map<std::string, double> *cpu = nullptr)
+{
+    Streams s;
+    const auto timed = [cpu](const char *name, auto &&call) {
+        const double start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        call();
+        if (cpu)
+            (*cpu)[name] += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
+    };
+    timed("pitch_ms", [&] { s.pitch = api.getScoringPitch(file); });
+    timed("logpitch_ms", [&] {
+        s.pitchLog = api.getPitch(file, "RAPT", 32, 8000, 80, 500, 0, "LOG_F0", "None", "None", "None", 0, 0, 0);
+    });
+    if (!all)
+        return s;
+    timed("derivative_ms", [&] { s.pitchDerivative = api.getPitchDerivative(file, "RAPT", 32, 8000, 80, 500, 0, "LOG_F0"); });
+    timed("amplitude_ms", [&] {
+        s.amplitude = api.getAmplitude(file, 1024, 512, "Median", 16, 1.0);
+        s.amplitudeDerivative = api.getAmplitudeDerivative(file, 1024, 512, "Median", 16, 1.0);
+    });
+    timed("spectrum_ms", [&] { s.spectrum = api.getSpec(file, 1024, 32, 8000, "RAPT", 80, 500, 0, true); });
+    timed("cepstrum_ms", [&] { s.cepstrum = api.getCepstr(file, 1024, 32, 8000, 25, "RAPT", 80, 500, 0, true); });
+    return s;
+}
+
+// The take side of the practice screen for a 5 s take against a 5 s lesson,
+// default settings. range(0) 0: pitch, log pitch, alignment on those two,
+// UMP and comparison; 1: every stream the default settings switch on
+// (pitch derivative, amplitude and its derivative, spectrum and cepstrum
+// too). Counters: CPU of each step on the calling thread, and the process's
+// CPU (all threads, including OpenMP workers waiting) per take.
 void BM_TakeAnalysis(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString lessonPath = writeTake(folder.path(), QStringLiteral("lesson.wav"), 0.0);
     const QString takePath = writeTake(folder.path(), QStringLiteral("take.wav"), 30.0);
-    const bool allStreams = state.range(0) != 0;
+    const bool all = state.range(0) != 0;
     WavFileApi api;
     AnalysisApi analysis;
-    const QVariant lessonFile = api.openWavFile(lessonPath);
-    Lesson lesson;
-    lesson.pitch = api.getScoringPitch(lessonFile);
-    lesson.pitchLog = api.getPitch(lessonFile, "RAPT", 32, 8000, 80, 500, 0, "LOG_F0", "max", "Linear");
-    lesson.size = 8 * 4000 + 4000;
+    const Streams lesson = extract(api, api.openWavFile(lessonPath), all);
+    const int lessonSize = 40000;
+    QVariantList cues;
     for (int i = 0; i < 8; ++i)
-        lesson.cues.append(QVariantMap{{"id", i + 1}, {"label", "n"}, {"position", 4000 + i * 4000},
-                                       {"length", 3000}, {"type", 1}});
-    lesson.ump = api.getScoringUMP(lesson.pitch, lesson.cues, lesson.size);
-    QVariantList lessonSpec, lessonCep, lessonAmp, lessonAmpD, lessonPitchD;
-    if (allStreams) {
-        lessonSpec = api.getSpec(lessonFile, 1024, 32, 8000, "RAPT", 80, 500, 0, true);
-        lessonCep = api.getCepstr(lessonFile, 1024, 32, 8000, 25, "RAPT", 80, 500, 0, true);
-        lessonAmp = api.getAmplitude(lessonFile, 256, 32);
-        lessonAmpD = api.getAmplitudeDerivative(lessonFile, 256, 32);
-        lessonPitchD = api.getPitchDerivative(lessonFile, "RAPT", 32, 8000, 80, 500, 0, "PITCH");
-    }
+        cues.append(QVariantMap{{"id", i + 1}, {"label", "n"}, {"position", 4000 + i * 4000}, {"length", 3000},
+                                {"type", 1}});
+    const QVariantMap lessonUmp = api.getScoringUMP(lesson.pitch, cues, lessonSize);
+    std::map<std::string, double> cpu;
+    double process = 0.0;
     for (auto _ : state) {
-        const QVariant take = api.openWavFile(takePath);
-        const QVariantList pitch = api.getScoringPitch(take);
-        const QVariantList pitchLog = api.getPitch(take, "RAPT", 32, 8000, 80, 500, 0, "LOG_F0", "max", "Linear");
-        QVariantList spec, cep, amp, ampD, pitchD;
-        if (allStreams) {
-            spec = api.getSpec(take, 1024, 32, 8000, "RAPT", 80, 500, 0, true);
-            cep = api.getCepstr(take, 1024, 32, 8000, 25, "RAPT", 80, 500, 0, true);
-            amp = api.getAmplitude(take, 256, 32);
-            ampD = api.getAmplitudeDerivative(take, 256, 32);
-            pitchD = api.getPitchDerivative(take, "RAPT", 32, 8000, 80, 500, 0, "PITCH");
-        }
-        const QVariantMap aligned = api.getDP(lessonAmp, lessonAmpD, lesson.pitch, lesson.pitchLog, lessonPitchD,
-                                              lessonSpec, lessonCep, amp, ampD, pitch, pitchLog, pitchD, spec, cep,
-                                              pitch, {});
-        const QVariantMap ump = api.getScoringUMP(aligned.value("pitch").toList(), lesson.cues, lesson.size);
+        const double processStart = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const Streams take = extract(api, api.openWavFile(takePath), all, &cpu);
+        double start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const QVariantMap aligned =
+            api.getDP(lesson.amplitude, lesson.amplitudeDerivative, lesson.pitch, lesson.pitchLog,
+                      lesson.pitchDerivative, lesson.spectrum, lesson.cepstrum, take.amplitude,
+                      take.amplitudeDerivative, take.pitch, take.pitchLog, take.pitchDerivative, take.spectrum,
+                      take.cepstrum, take.pitch, {});
+        cpu["dp_ms"] += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
+        start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const QVariantMap ump = api.getScoringUMP(aligned.value("pitch").toList(), cues, lessonSize);
         const QVariantMap score =
-            analysis.compareUMP(lesson.ump.value("ump").toList(), ump.value("ump").toList(),
-                                lesson.ump.value("cuePoints").toList(), ump.value("cuePoints").toList(), 80, 500);
+            analysis.compareUMP(lessonUmp.value("ump").toList(), ump.value("ump").toList(),
+                                lessonUmp.value("cuePoints").toList(), ump.value("cuePoints").toList(), 80, 500);
+        cpu["ump_compare_ms"] += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
+        process += cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
         if (!score.value("valid").toBool())
             state.SkipWithError("no valid score");
         benchmark::DoNotOptimize(score);
     }
+    using benchmark::Counter;
+    for (const auto &[name, total] : cpu)
+        state.counters[name] = Counter(total, Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] = Counter(process, Counter::kAvgIterations);
 }
 
 } // namespace
 
 BENCHMARK(BM_DistanceFillDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_DistanceFillTiled)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_Alignment)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_Alignment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_TakeAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)

@@ -113,18 +113,25 @@ CDTWService::Stream CDTWService::scaleStream(const Stream &stream, std::size_t t
     return result;
 }
 
-CDTWService::Stream CDTWService::applyMask(const Stream &stream, const std::vector<double> &mask)
+namespace {
+
+void maskInPlace(CDTWService::Stream &stream, const std::vector<double> &mask)
 {
-    if (stream.empty() || mask.empty())
-        return stream;
-    Stream result = stream;
     const std::size_t masked = std::min(mask.size(), stream.size());
     for (std::size_t f = 0; f < masked; ++f) {
         // A frame of another length than frame 0 is masked over the values
         // it has.
-        for (double &value : result[f])
+        for (double &value : stream[f])
             value *= mask[f];
     }
+}
+
+} // namespace
+
+CDTWService::Stream CDTWService::applyMask(const Stream &stream, const std::vector<double> &mask)
+{
+    Stream result = stream;
+    maskInPlace(result, mask);
     return result;
 }
 
@@ -143,8 +150,9 @@ void CDTWService::normalizeData()
                 LOG_DEBUG << "Scaled stream " << name << " " << i << " from " << old << " to " << frames
                           << " frames";
             }
-            if (!mask.empty())
-                side[i] = applyMask(side[i], mask);
+            // In place: a copy of a spectrum stream is megabytes of fresh
+            // allocations.
+            maskInPlace(side[i], mask);
         }
     };
     normalizeSide(templateStreams, templateMask, "template");
@@ -212,7 +220,7 @@ void CDTWService::runRecurrence(MoveMatrix &moves)
             blockEnd = std::min(static_cast<std::size_t>(n), blockStart + rowsPerBlock);
             const auto fillStart = Clock::now();
             matrix.fillRows(blockStart, blockEnd, block.data());
-            m_fillMilliseconds += millisecondsSince(fillStart);
+            m_timings.distances += millisecondsSince(fillStart);
         }
         current[0] = useFixedStartEnd ? kInfinity : 0.0;
         currentStart[0] = useFixedStartEnd ? -1 : j - 1;
@@ -302,39 +310,36 @@ void CDTWService::compute()
     const int n = static_cast<int>(signalStreams.front().size());
     LOG_DEBUG << "CDTWService::compute - template length (m)=" << m << ", signal length (n)=" << n;
 
+    m_timings = Timings();
+    Timings &time = m_timings;
     auto phase = Clock::now();
     prepareWeights();
-    const double precompute = millisecondsSince(phase);
-    LOG_DEBUG << "CDTWService::compute - Precomputation: " << precompute << " ms";
+    time.precompute = millisecondsSince(phase);
+    LOG_DEBUG << "CDTWService::compute - Precomputation: " << time.precompute << " ms";
 
-    double init = 0.0;
-    double loop = 0.0;
-    double pathTime = 0.0;
-    double cleanup = 0.0;
-    m_fillMilliseconds = 0.0;
     try {
         phase = Clock::now();
         MoveMatrix moves(static_cast<std::size_t>(n) + 1, static_cast<std::size_t>(m) + 1);
         signalStreamDistances.clear();
         signalStreamDistances.reserve(static_cast<std::size_t>(n));
-        init = millisecondsSince(phase);
+        time.init = millisecondsSince(phase);
 
         phase = Clock::now();
         runRecurrence(moves);
-        loop = millisecondsSince(phase) - m_fillMilliseconds;
-        LOG_DEBUG << "CDTWService::compute - Distance matrix computation: " << m_fillMilliseconds << " ms";
-        LOG_DEBUG << "CDTWService::compute - Initialization: " << init << " ms";
-        LOG_DEBUG << "CDTWService::compute - DP loop: " << loop << " ms";
+        time.loop = millisecondsSince(phase) - time.distances;
+        LOG_DEBUG << "CDTWService::compute - Distance matrix computation: " << time.distances << " ms";
+        LOG_DEBUG << "CDTWService::compute - Initialization: " << time.init << " ms";
+        LOG_DEBUG << "CDTWService::compute - DP loop: " << time.loop << " ms";
 
         phase = Clock::now();
         backtrack(moves);
-        pathTime = millisecondsSince(phase);
-        LOG_DEBUG << "CDTWService::compute - Path reconstruction: " << pathTime << " ms";
+        time.path = millisecondsSince(phase);
+        LOG_DEBUG << "CDTWService::compute - Path reconstruction: " << time.path << " ms";
 
         phase = Clock::now();
         moves = MoveMatrix(0, 0);
-        cleanup = millisecondsSince(phase);
-        LOG_DEBUG << "CDTWService::compute - Cleanup: " << cleanup << " ms";
+        time.cleanup = millisecondsSince(phase);
+        LOG_DEBUG << "CDTWService::compute - Cleanup: " << time.cleanup << " ms";
     } catch (const std::bad_alloc &) {
         LOG_CRITICAL << "CDTWService::compute - Not enough memory for " << m << " x " << n
                      << " frames, no alignment";
@@ -346,15 +351,16 @@ void CDTWService::compute()
         signalStreamDistances.clear();
         return;
     }
-    const double distance = m_fillMilliseconds;
 
     normalizedFinalCost = m + n > 0 ? minFinalCost / (m + n) * 100.0 : kInfinity;
+    time.total = millisecondsSince(begin);
     LOG_DEBUG << "Finish: CDTWService::compute - bestStartIndex=" << bestStartIndex
               << ", bestEndIndex=" << bestEndIndex << ", minFinalCost=" << minFinalCost
               << ", normalizedFinalCost=" << normalizedFinalCost;
-    LOG_DEBUG << "CDTWService::compute - Total: " << millisecondsSince(begin) << " ms"
-              << " (precompute: " << precompute << "ms, distMatrix: " << distance << "ms, init: " << init
-              << "ms, dpLoop: " << loop << "ms, pathRecon: " << pathTime << "ms, cleanup: " << cleanup << "ms)";
+    LOG_DEBUG << "CDTWService::compute - Total: " << time.total << " ms"
+              << " (precompute: " << time.precompute << "ms, distMatrix: " << time.distances
+              << "ms, init: " << time.init << "ms, dpLoop: " << time.loop << "ms, pathRecon: " << time.path
+              << "ms, cleanup: " << time.cleanup << "ms)";
 }
 
 void CDTWService::rescalePath(int templateFrames, int signalFrames)

@@ -57,6 +57,20 @@ public:
     // lacks either frame adds nothing.
     double calculateDistance(int templateFrame, int signalFrame) const;
 
+    // Durations of the phases of the last compute, in milliseconds of wall
+    // time (what the log reports).
+    struct Timings
+    {
+        double precompute = 0.0;
+        double distances = 0.0; // the distance fill, summed over its blocks
+        double init = 0.0;
+        double loop = 0.0; // the recurrence without the fill
+        double path = 0.0;
+        double cleanup = 0.0;
+        double total = 0.0;
+    };
+    const Timings &timings() const { return m_timings; }
+
     static Stream scaleStream(const Stream &stream, std::size_t targetFrames);
     static Stream applyMask(const Stream &stream, const std::vector<double> &mask);
     void normalizeData();
@@ -88,5 +102,5 @@ private:
     void runRecurrence(MoveMatrix &moves);
     void backtrack(const MoveMatrix &moves);
 
-    double m_fillMilliseconds = 0.0; // distance fill time of the last compute
+    Timings m_timings;
 };

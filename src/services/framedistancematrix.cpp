@@ -5,47 +5,59 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define TARVIK_HAVE_AVX2_KERNEL 1
+#define TARVIK_HAVE_VECTOR_KERNELS 1
 #endif
+
+using DotKernel = FrameDistanceMatrix::DotKernel;
 
 namespace {
 
-// Below this share of |a|^2 + |b|^2 the expansion can lose more than about
-// 1e-11 of the squared distance (rounding of dot products over 513 values is
-// at most a few hundred ulps of the norms), so the cell is summed directly.
-constexpr double kCancellationShare = 1e-3;
+// The expansion's rounding is bounded by about 140 ulps of |a|^2 + |b|^2 for
+// frames of 513 values (each lane sums 65 products by fused multiply-adds,
+// then three lane additions; the norms alike). Where |a - b|^2 is at least
+// this share of |a|^2 + |b|^2 that is at most 1.6e-10 of the squared distance
+// (8e-11 of the distance); below it the cell is summed directly.
+constexpr double kCancellationShare = 1e-4;
 
 constexpr int kTileRows = 4;               // template frames per tile
-constexpr int kTileCols = 3;               // signal frames per tile
-constexpr std::size_t kTemplateBlock = 32; // template frames kept in L2 while a thread's rows pass
+constexpr int kMaxTileCols = 6;            // signal frames per tile, at most
+constexpr std::size_t kTemplateBlock = 64; // template frames kept in L2 while a tile of signal frames passes
 
 using TileFunction = void (*)(const double *const *, const double *const *, std::size_t, double (*)[kTileRows]);
 
-#ifdef TARVIK_HAVE_AVX2_KERNEL
+#ifdef TARVIK_HAVE_VECTOR_KERNELS
 
-// Dot products of TJ signal rows with TI template rows. Each cell sums four
-// lanes of fused multiply-adds over d = 0, 4, 8, ..., adds the lanes as
-// (0 + 1) + (2 + 3), then the remaining dimensions one by one: the same
-// operations for every cell whatever the tile's shape.
+// Dot products of TJ signal rows with TI template rows. Each cell sums the
+// lanes' fused multiply-adds over d = 0, W, 2W, ..., adds the lanes pairwise
+// ((0 + 1) + (2 + 3), and so on), then the remaining dimensions one by one:
+// the same operations for every cell whatever the tile's shape, so the
+// values never depend on how the matrix is divided. The loops over the tile
+// are unrolled so that the accumulators stay in registers.
 template<int TI, int TJ>
-__attribute__((target("avx2,fma"))) void dotTile(const double *const *a, const double *const *b, std::size_t dim,
-                                                  double (*out)[kTileRows])
+__attribute__((target("avx2,fma"))) void dotTile256(const double *const *a, const double *const *b,
+                                                     std::size_t dim, double (*out)[kTileRows])
 {
     __m256d acc[TJ][TI];
+#pragma GCC unroll 8
     for (int jj = 0; jj < TJ; ++jj)
+#pragma GCC unroll 8
         for (int ii = 0; ii < TI; ++ii)
             acc[jj][ii] = _mm256_setzero_pd();
     const std::size_t whole = dim - dim % 4;
     for (std::size_t d = 0; d < whole; d += 4) {
         __m256d bv[TJ];
+#pragma GCC unroll 8
         for (int jj = 0; jj < TJ; ++jj)
             bv[jj] = _mm256_loadu_pd(b[jj] + d);
+#pragma GCC unroll 8
         for (int ii = 0; ii < TI; ++ii) {
             const __m256d av = _mm256_loadu_pd(a[ii] + d);
+#pragma GCC unroll 8
             for (int jj = 0; jj < TJ; ++jj)
                 acc[jj][ii] = _mm256_fmadd_pd(av, bv[jj], acc[jj][ii]);
         }
@@ -62,39 +74,129 @@ __attribute__((target("avx2,fma"))) void dotTile(const double *const *a, const d
     }
 }
 
-TileFunction tileFunction(int rows, int cols)
+template<int TI, int TJ>
+__attribute__((target("avx512f"))) void dotTile512(const double *const *a, const double *const *b, std::size_t dim,
+                                                   double (*out)[kTileRows])
 {
-    static constexpr TileFunction table[kTileCols][kTileRows] = {
-        {dotTile<1, 1>, dotTile<2, 1>, dotTile<3, 1>, dotTile<4, 1>},
-        {dotTile<1, 2>, dotTile<2, 2>, dotTile<3, 2>, dotTile<4, 2>},
-        {dotTile<1, 3>, dotTile<2, 3>, dotTile<3, 3>, dotTile<4, 3>},
-    };
-    return table[cols - 1][rows - 1];
+    __m512d acc[TJ][TI];
+#pragma GCC unroll 8
+    for (int jj = 0; jj < TJ; ++jj)
+#pragma GCC unroll 8
+        for (int ii = 0; ii < TI; ++ii)
+            acc[jj][ii] = _mm512_setzero_pd();
+    const std::size_t whole = dim - dim % 8;
+    for (std::size_t d = 0; d < whole; d += 8) {
+        __m512d bv[TJ];
+#pragma GCC unroll 8
+        for (int jj = 0; jj < TJ; ++jj)
+            bv[jj] = _mm512_loadu_pd(b[jj] + d);
+#pragma GCC unroll 8
+        for (int ii = 0; ii < TI; ++ii) {
+            const __m512d av = _mm512_loadu_pd(a[ii] + d);
+#pragma GCC unroll 8
+            for (int jj = 0; jj < TJ; ++jj)
+                acc[jj][ii] = _mm512_fmadd_pd(av, bv[jj], acc[jj][ii]);
+        }
+    }
+    for (int jj = 0; jj < TJ; ++jj) {
+        for (int ii = 0; ii < TI; ++ii) {
+            alignas(64) double lanes[8];
+            _mm512_store_pd(lanes, acc[jj][ii]);
+            double sum = ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3])) + ((lanes[4] + lanes[5]) + (lanes[6] + lanes[7]));
+            for (std::size_t d = whole; d < dim; ++d)
+                sum = std::fma(a[ii][d], b[jj][d], sum);
+            out[jj][ii] = sum;
+        }
+    }
 }
 
-bool haveKernel()
+template<int TI, int TJ>
+struct Tile256
 {
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    static constexpr TileFunction function = dotTile256<TI, TJ>;
+};
+
+template<int TI, int TJ>
+struct Tile512
+{
+    static constexpr TileFunction function = dotTile512<TI, TJ>;
+};
+
+template<template<int, int> class Tile, int TJ>
+constexpr std::array<TileFunction, kTileRows> tileColumn()
+{
+    return {Tile<1, TJ>::function, Tile<2, TJ>::function, Tile<3, TJ>::function, Tile<4, TJ>::function};
+}
+
+TileFunction vectorTile(DotKernel kernel, int rows, int cols)
+{
+    static constexpr std::array<std::array<TileFunction, kTileRows>, 3> narrow = {
+        tileColumn<Tile256, 1>(), tileColumn<Tile256, 2>(), tileColumn<Tile256, 3>()};
+    static constexpr std::array<std::array<TileFunction, kTileRows>, kMaxTileCols> wide = {
+        tileColumn<Tile512, 1>(), tileColumn<Tile512, 2>(), tileColumn<Tile512, 3>(),
+        tileColumn<Tile512, 4>(), tileColumn<Tile512, 5>(), tileColumn<Tile512, 6>()};
+    const auto r = static_cast<std::size_t>(rows - 1);
+    const auto c = static_cast<std::size_t>(cols - 1);
+    return kernel == DotKernel::Avx512 ? wide[c][r] : narrow[c][r];
+}
+
+// The distances of four template frames to one signal frame from their
+// norms and dot products, added to out with their weight: the same
+// operations as the cell-by-cell form below, four lanes at a time. False,
+// with nothing written, when a cell needs the direct sum.
+__attribute__((target("avx2"))) bool addFourDistances(const double *templateNorms, double signalNorm,
+                                                      const double *dots, double weight, double scale, double *out)
+{
+    const __m256d norms = _mm256_add_pd(_mm256_loadu_pd(templateNorms), _mm256_set1_pd(signalNorm));
+    const __m256d squared = _mm256_sub_pd(norms, _mm256_mul_pd(_mm256_set1_pd(2.0), _mm256_loadu_pd(dots)));
+    const __m256d kept = _mm256_and_pd(
+        _mm256_cmp_pd(squared, _mm256_mul_pd(_mm256_set1_pd(kCancellationShare), norms), _CMP_GE_OQ),
+        _mm256_cmp_pd(norms, _mm256_setzero_pd(), _CMP_NEQ_UQ));
+    if (_mm256_movemask_pd(kept) != 0xF)
+        return false;
+    const __m256d distances = _mm256_mul_pd(_mm256_sqrt_pd(squared), _mm256_set1_pd(scale));
+    _mm256_storeu_pd(out, _mm256_add_pd(_mm256_loadu_pd(out), _mm256_mul_pd(_mm256_set1_pd(weight), distances)));
+    return true;
+}
+
+DotKernel bestKernel()
+{
+    if (__builtin_cpu_supports("avx512f"))
+        return DotKernel::Avx512;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+        return DotKernel::Avx2;
+    return DotKernel::None;
 }
 
 #else
 
-TileFunction tileFunction(int, int)
+TileFunction vectorTile(DotKernel, int, int)
 {
     return nullptr;
 }
 
-bool haveKernel()
+bool addFourDistances(const double *, double, const double *, double, double, double *)
 {
     return false;
 }
 
+DotKernel bestKernel()
+{
+    return DotKernel::None;
+}
+
 #endif
 
-double selfDot(const double *row, std::size_t dim)
+// Signal frames per tile of the kernel.
+int tileColumns(DotKernel kernel)
 {
-    double out[kTileCols][kTileRows];
-    tileFunction(1, 1)(&row, &row, dim, out);
+    return kernel == DotKernel::Avx512 ? kMaxTileCols : 3;
+}
+
+double selfDot(DotKernel kernel, const double *row, std::size_t dim)
+{
+    double out[kMaxTileCols][kTileRows];
+    vectorTile(kernel, 1, 1)(&row, &row, dim, out);
     return out[0][0];
 }
 
@@ -130,7 +232,7 @@ FrameDistanceMatrix::FrameDistanceMatrix(const Side &templateStreams, const Side
     , m_weights(weights)
     , m_dimensionScale(dimensionScale)
     , m_parallel(parallel)
-    , m_kernel(haveKernel())
+    , m_kernel(bestKernel())
     , m_m(templateStreams.empty() ? 0 : templateStreams.front().size())
     , m_n(signalStreams.empty() ? 0 : signalStreams.front().size())
 {
@@ -139,7 +241,7 @@ FrameDistanceMatrix::FrameDistanceMatrix(const Side &templateStreams, const Side
 
 bool FrameDistanceMatrix::threads() const
 {
-    return m_parallel && m_m > 100 && m_n > 100;
+    return m_threads;
 }
 
 void FrameDistanceMatrix::planStreams()
@@ -155,18 +257,30 @@ void FrameDistanceMatrix::planStreams()
         if (plan.dim == 0)
             continue;
         plan.scale = scaleFor(plan.dim, m_dimensionScale);
-        plan.kind = plan.dim == 1 ? Kind::Scalar : m_kernel ? Kind::Wide : Kind::Generic;
+        plan.kind = plan.dim == 1 ? Kind::Scalar : m_kernel != DotKernel::None ? Kind::Wide : Kind::Generic;
+        if (plan.kind == Kind::Scalar) {
+            // Contiguous copies, so a row of cells is one vector loop.
+            plan.templateNorms.resize(m_m);
+            plan.signalNorms.resize(m_n);
+            for (std::size_t t = 0; t < m_m; ++t)
+                plan.templateNorms[t] = a[t][0];
+            for (std::size_t j = 0; j < m_n; ++j)
+                plan.signalNorms[j] = b[j][0];
+        }
         if (plan.kind != Kind::Wide)
             continue;
         plan.templateNorms.resize(m_m);
         plan.signalNorms.resize(m_n);
-#pragma omp parallel for schedule(static) if (threads())
-        for (long long t = 0; t < static_cast<long long>(m_m); ++t)
-            plan.templateNorms[static_cast<std::size_t>(t)] = selfDot(a[static_cast<std::size_t>(t)].data(), plan.dim);
-#pragma omp parallel for schedule(static) if (threads())
-        for (long long j = 0; j < static_cast<long long>(m_n); ++j)
-            plan.signalNorms[static_cast<std::size_t>(j)] = selfDot(b[static_cast<std::size_t>(j)].data(), plan.dim);
+        for (std::size_t t = 0; t < m_m; ++t)
+            plan.templateNorms[t] = selfDot(m_kernel, a[t].data(), plan.dim);
+        for (std::size_t j = 0; j < m_n; ++j)
+            plan.signalNorms[j] = selfDot(m_kernel, b[j].data(), plan.dim);
     }
+    // One-value streams cost a nanosecond or two a cell: waking and joining
+    // threads for every block of rows would cost more than it saves.
+    const bool costly =
+        std::any_of(m_plans.begin(), m_plans.end(), [](const StreamPlan &plan) { return plan.kind != Kind::Scalar; });
+    m_threads = m_parallel && costly && m_m > 100 && m_n > 100;
 }
 
 double FrameDistanceMatrix::scaleFor(std::size_t dimension, const std::vector<double> &dimensionScale)
@@ -209,11 +323,12 @@ void FrameDistanceMatrix::addWideStream(std::size_t s, std::size_t j0, std::size
     const Stream &a = m_template[s];
     const Stream &b = m_signal[s];
     const double weight = m_weights[s];
+    const int tileCols = tileColumns(m_kernel);
     for (std::size_t t0 = 0; t0 < m_m; t0 += kTemplateBlock) {
         const std::size_t tEnd = std::min(m_m, t0 + kTemplateBlock);
-        for (std::size_t j = j0; j < j1; j += kTileCols) {
-            const int cols = static_cast<int>(std::min<std::size_t>(kTileCols, j1 - j));
-            const double *bRows[kTileCols];
+        for (std::size_t j = j0; j < j1; j += static_cast<std::size_t>(tileCols)) {
+            const int cols = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(tileCols), j1 - j));
+            const double *bRows[kMaxTileCols];
             for (int c = 0; c < cols; ++c)
                 bRows[c] = b[j + static_cast<std::size_t>(c)].data();
             for (std::size_t t = t0; t < tEnd; t += kTileRows) {
@@ -221,17 +336,21 @@ void FrameDistanceMatrix::addWideStream(std::size_t s, std::size_t j0, std::size
                 const double *aRows[kTileRows];
                 for (int r = 0; r < rows; ++r)
                     aRows[r] = a[t + static_cast<std::size_t>(r)].data();
-                double dots[kTileCols][kTileRows];
-                tileFunction(rows, cols)(aRows, bRows, plan.dim, dots);
+                double dots[kMaxTileCols][kTileRows];
+                vectorTile(m_kernel, rows, cols)(aRows, bRows, plan.dim, dots);
                 for (int c = 0; c < cols; ++c) {
                     const std::size_t jj = j + static_cast<std::size_t>(c);
+                    double *cells = out + (jj - outStart) * m_m + t;
+                    if (rows == kTileRows && addFourDistances(plan.templateNorms.data() + t, plan.signalNorms[jj],
+                                                              dots[c], weight, plan.scale, cells))
+                        continue;
                     for (int r = 0; r < rows; ++r) {
                         const std::size_t tt = t + static_cast<std::size_t>(r);
                         const double norms = plan.templateNorms[tt] + plan.signalNorms[jj];
                         double squared = norms - 2.0 * dots[c][r];
                         if (!(squared >= kCancellationShare * norms) || norms == 0.0)
                             squared = framedifference::paddedSquaredSum(a[tt], b[jj]);
-                        out[(jj - outStart) * m_m + tt] += weight * (std::sqrt(squared) * plan.scale);
+                        cells[r] += weight * (std::sqrt(squared) * plan.scale);
                     }
                 }
             }
@@ -247,14 +366,18 @@ void FrameDistanceMatrix::addStream(std::size_t s, std::size_t j0, std::size_t j
     const Stream &b = m_signal[s];
     const double weight = m_weights[s];
     switch (plan.kind) {
-    case Kind::Scalar:
+    case Kind::Scalar: {
+        const double *x = plan.templateNorms.data(); // the values themselves here
+        const double scale = plan.scale;
         for (std::size_t j = j0; j < j1; ++j) {
-            const double y = b[j][0];
+            const double y = plan.signalNorms[j];
             double *row = out + (j - outStart) * m_m;
+#pragma omp simd
             for (std::size_t t = 0; t < m_m; ++t)
-                row[t] += weight * (std::fabs(a[t][0] - y) * plan.scale);
+                row[t] += weight * (std::fabs(x[t] - y) * scale);
         }
         break;
+    }
     case Kind::Wide:
         addWideStream(s, j0, j1, outStart, out);
         break;

@@ -16,13 +16,17 @@
 class FrameDistanceMatrix
 {
 public:
+    // Vector kernel of the dot products, the best the processor offers.
+    enum class DotKernel { None, Avx2, Avx512 };
+
     using Frame = std::vector<double>;
     using Stream = std::vector<Frame>;
     using Side = std::vector<Stream>;
 
     // The sides, weights (one per stream that enters) and scale table are
     // referenced, not copied: they must outlive this object. With parallel
-    // false, or 100 frames or fewer on either side, one thread fills.
+    // false, 100 frames or fewer on either side, or only one-value streams,
+    // one thread fills.
     FrameDistanceMatrix(const Side &templateStreams, const Side &signalStreams, const std::vector<double> &weights,
                         const std::vector<double> &dimensionScale, bool parallel = true);
 
@@ -35,7 +39,7 @@ public:
     // cache-sized tiles, and the direct sum for the few cells where that
     // expansion would lose digits to cancellation; one-value streams take
     // |a - b|. Within 1e-9 relative of the definition. Without AVX2 and FMA
-    // every cell is computed straight from the definition.
+    // (or AVX-512) every cell is computed straight from the definition.
     void fillRows(std::size_t j0, std::size_t j1, double *out) const;
     // The same rows straight from the definition, cell by cell.
     void fillRowsDirect(std::size_t j0, std::size_t j1, double *out) const;
@@ -56,6 +60,8 @@ private:
         Kind kind = Kind::Generic;
         std::size_t dim = 0;
         double scale = 1.0;
+        // Wide streams: the frames' squared norms; one-value streams: the
+        // values, contiguous.
         std::vector<double> templateNorms;
         std::vector<double> signalNorms;
     };
@@ -71,7 +77,8 @@ private:
     const std::vector<double> &m_weights;
     const std::vector<double> &m_dimensionScale;
     bool m_parallel;
-    bool m_kernel = false; // AVX2 and FMA available
+    DotKernel m_kernel = DotKernel::None;
+    bool m_threads = false;
     std::size_t m_m = 0;
     std::size_t m_n = 0;
     std::vector<StreamPlan> m_plans;
