@@ -27,11 +27,12 @@ double acceptedCoefficient(double value, const char *name)
     return 1.0;
 }
 
-// An unreachable predecessor stays unreachable whatever its coefficient, so
-// a zero coefficient never turns infinity into NaN.
+// Coefficients are positive and finite (anything else is refused above), so
+// an unreachable predecessor stays unreachable: +inf times a coefficient is
+// +inf, never NaN.
 double scaled(double coefficient, double cost)
 {
-    return cost == kInfinity ? kInfinity : coefficient * cost;
+    return coefficient * cost;
 }
 
 using Clock = std::chrono::system_clock;
@@ -49,31 +50,37 @@ std::size_t frameDimension(const CDTWService::Stream &stream)
 
 } // namespace
 
-// Four moves to a byte: the matrix is written once, cell by cell, and a
-// quarter of the memory is a quarter of the pages to fault in.
+// Four moves to a byte, each row starting on a byte: the matrix is written
+// once, a row at a time, and a quarter of the memory is a quarter of the
+// pages to fault in.
 class CDTWService::MoveMatrix
 {
 public:
     MoveMatrix(std::size_t rows, std::size_t columns)
-        : m_columns(columns)
-        , m_bits((rows * columns + 3) / 4, 0)
+        : m_stride((columns + 3) / 4)
+        , m_bits(rows * m_stride, 0)
     {
     }
 
-    void set(std::size_t row, std::size_t column, unsigned char move)
+    // moves holds one move per column.
+    void setRow(std::size_t row, const unsigned char *moves, std::size_t columns)
     {
-        const std::size_t cell = row * m_columns + column;
-        m_bits[cell / 4] = static_cast<unsigned char>(m_bits[cell / 4] | (move << (2 * (cell % 4))));
+        unsigned char *bits = m_bits.data() + row * m_stride;
+        for (std::size_t byte = 0; byte < columns / 4; ++byte) {
+            const unsigned char *four = moves + 4 * byte;
+            bits[byte] = static_cast<unsigned char>(four[0] | (four[1] << 2) | (four[2] << 4) | (four[3] << 6));
+        }
+        for (std::size_t column = columns - columns % 4; column < columns; ++column)
+            bits[column / 4] = static_cast<unsigned char>(bits[column / 4] | (moves[column] << (2 * (column % 4))));
     }
 
     unsigned char at(std::size_t row, std::size_t column) const
     {
-        const std::size_t cell = row * m_columns + column;
-        return static_cast<unsigned char>((m_bits[cell / 4] >> (2 * (cell % 4))) & 3);
+        return static_cast<unsigned char>((m_bits[row * m_stride + column / 4] >> (2 * (column % 4))) & 3);
     }
 
 private:
-    std::size_t m_columns;
+    std::size_t m_stride;
     std::vector<unsigned char> m_bits;
 };
 
@@ -202,6 +209,7 @@ void CDTWService::runRecurrence(MoveMatrix &moves)
     std::vector<double> current(width, kInfinity);
     std::vector<int> previousStart(width, -1);
     std::vector<int> currentStart(width, -1);
+    std::vector<unsigned char> rowMoves(width, Diagonal);
     previous[0] = 0.0;
 
     // The distances are filled a block of signal frames at a time into one
@@ -225,27 +233,25 @@ void CDTWService::runRecurrence(MoveMatrix &moves)
         current[0] = useFixedStartEnd ? kInfinity : 0.0;
         currentStart[0] = useFixedStartEnd ? -1 : j - 1;
         const double *row = block.data() + (signalFrame - blockStart) * static_cast<std::size_t>(m);
+        // Selects rather than branches: which predecessor wins changes from
+        // cell to cell and would be mispredicted often.
         for (std::size_t k = 1; k < width; ++k) {
-            double best = scaled(matchCoef, previous[k - 1]);
-            int start = previousStart[k - 1];
-            unsigned char move = Diagonal;
+            const double diagonal = scaled(matchCoef, previous[k - 1]);
             const double left = scaled(deletionCoef, current[k - 1]);
-            if (left < best) {
-                best = left;
-                start = currentStart[k - 1];
-                move = Left;
-            }
             const double up = scaled(insertionCoef, previous[k]);
-            if (up < best) {
-                best = up;
-                start = previousStart[k];
-                move = Up;
-            }
+            const bool fromLeft = left < diagonal;
+            double best = fromLeft ? left : diagonal;
+            int start = fromLeft ? currentStart[k - 1] : previousStart[k - 1];
+            unsigned char move = fromLeft ? Left : Diagonal;
+            const bool fromUp = up < best;
+            best = fromUp ? up : best;
+            start = fromUp ? previousStart[k] : start;
+            move = fromUp ? static_cast<unsigned char>(Up) : move;
             current[k] = row[k - 1] + best;
             currentStart[k] = start;
-            if (move != Diagonal)
-                moves.set(static_cast<std::size_t>(j), k, move);
+            rowMoves[k] = move;
         }
+        moves.setRow(static_cast<std::size_t>(j), rowMoves.data(), width);
         const double finalCost = current[width - 1];
         signalStreamDistances.push_back(finalCost);
         if (useFixedStartEnd) {

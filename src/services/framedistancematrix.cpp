@@ -159,7 +159,7 @@ __attribute__((target("avx2"))) bool addFourDistances(const double *templateNorm
     return true;
 }
 
-DotKernel bestKernel()
+DotKernel processorKernel()
 {
     if (__builtin_cpu_supports("avx512f"))
         return DotKernel::Avx512;
@@ -180,7 +180,7 @@ bool addFourDistances(const double *, double, const double *, double, double, do
     return false;
 }
 
-DotKernel bestKernel()
+DotKernel processorKernel()
 {
     return DotKernel::None;
 }
@@ -227,16 +227,35 @@ std::pair<std::size_t, std::size_t> shareOf(std::size_t count)
 FrameDistanceMatrix::FrameDistanceMatrix(const Side &templateStreams, const Side &signalStreams,
                                          const std::vector<double> &weights,
                                          const std::vector<double> &dimensionScale, bool parallel)
+    : FrameDistanceMatrix(templateStreams, signalStreams, weights, dimensionScale, parallel, bestKernel())
+{
+}
+
+FrameDistanceMatrix::FrameDistanceMatrix(const Side &templateStreams, const Side &signalStreams,
+                                         const std::vector<double> &weights,
+                                         const std::vector<double> &dimensionScale, bool parallel, DotKernel kernel)
     : m_template(templateStreams)
     , m_signal(signalStreams)
     , m_weights(weights)
     , m_dimensionScale(dimensionScale)
     , m_parallel(parallel)
-    , m_kernel(bestKernel())
+    , m_kernel(supports(kernel) ? kernel : DotKernel::None)
     , m_m(templateStreams.empty() ? 0 : templateStreams.front().size())
     , m_n(signalStreams.empty() ? 0 : signalStreams.front().size())
 {
     planStreams();
+}
+
+FrameDistanceMatrix::DotKernel FrameDistanceMatrix::bestKernel()
+{
+    static const DotKernel best = processorKernel();
+    return best;
+}
+
+bool FrameDistanceMatrix::supports(DotKernel kernel)
+{
+    const DotKernel best = bestKernel();
+    return kernel == DotKernel::None || kernel == best || (kernel == DotKernel::Avx2 && best == DotKernel::Avx512);
 }
 
 bool FrameDistanceMatrix::threads() const

@@ -29,6 +29,14 @@ public:
     // one thread fills.
     FrameDistanceMatrix(const Side &templateStreams, const Side &signalStreams, const std::vector<double> &weights,
                         const std::vector<double> &dimensionScale, bool parallel = true);
+    // The same with a given kernel (tests: every kernel the processor runs
+    // must give the definition's values); one it cannot run counts as None.
+    FrameDistanceMatrix(const Side &templateStreams, const Side &signalStreams, const std::vector<double> &weights,
+                        const std::vector<double> &dimensionScale, bool parallel, DotKernel kernel);
+
+    // The best kernel this processor runs.
+    static DotKernel bestKernel();
+    static bool supports(DotKernel kernel);
 
     std::size_t templateFrames() const { return m_m; }
     std::size_t signalFrames() const { return m_n; }

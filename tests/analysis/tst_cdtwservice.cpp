@@ -47,11 +47,13 @@ Stream randomStream(std::mt19937 &random, std::size_t frames, std::size_t dims)
     return stream;
 }
 
-// Seven streams of the shapes the practice screen aligns, with some frames
-// repeated so that the near-identical cells take the exact path too.
+// Seven streams of the shapes the practice screen aligns. Some signal frames
+// repeat template frames, others are copies changed by 1e-3 to 3e-2 of each
+// value, so that cells near the cancellation bound are met on both sides.
 std::pair<Side, Side> practiceStreams(std::size_t m, std::size_t n, unsigned seed)
 {
     std::mt19937 random(seed);
+    std::uniform_real_distribution<double> change(-1.0, 1.0);
     Side templ;
     Side signal;
     for (std::size_t dims : {1, 1, 1, 513, 26, 1, 1}) {
@@ -59,6 +61,12 @@ std::pair<Side, Side> practiceStreams(std::size_t m, std::size_t n, unsigned see
         signal.push_back(randomStream(random, n, dims));
         for (std::size_t j = 0; j < n; j += 7)
             signal.back()[j] = templ.back()[j % m];
+        for (std::size_t j = 3; j < n; j += 7) {
+            const double size = j % 2 ? 1e-3 : 3e-2;
+            signal.back()[j] = templ.back()[(j + 1) % m];
+            for (double &v : signal.back()[j])
+                v *= 1.0 + size * change(random);
+        }
     }
     return {templ, signal};
 }
@@ -88,6 +96,7 @@ private slots:
     void normalizedCost();
     void fastFillMatchesDefinition_data();
     void fastFillMatchesDefinition();
+    void fillIsTheSameAcrossTheThreadThreshold();
     void applyPathToVector_data();
     void applyPathToVector();
     void applyPathToCuePoints();
@@ -308,9 +317,11 @@ void TestCdtwService::fastFillMatchesDefinition_data()
 }
 
 // Every cell must be bit-identical for any thread count and within 1e-9 of
-// the definition; near-identical frames (cancellation) included.
+// the definition, with every kernel the processor runs; near-identical
+// frames (cancellation) included.
 void TestCdtwService::fastFillMatchesDefinition()
 {
+    using Kernel = FrameDistanceMatrix::DotKernel;
     QFETCH(int, m);
     QFETCH(int, n);
     const auto [templ, signal] = practiceStreams(static_cast<std::size_t>(m), static_cast<std::size_t>(n), 7);
@@ -319,20 +330,30 @@ void TestCdtwService::fastFillMatchesDefinition()
     const FrameDistanceMatrix matrix(service.templateStreams, service.signalStreams, service.streamWeights,
                                      service.dimensionScale);
     const std::vector<double> direct = matrix.fillDirect();
-    omp_set_num_threads(1);
-    const std::vector<double> single = matrix.fill();
-    omp_set_num_threads(8);
-    const std::vector<double> eight = matrix.fill();
-    QCOMPARE(single.size(), direct.size());
-    QVERIFY(single == eight);
-    // Any block of rows holds the same values as the whole matrix.
-    std::vector<double> block(static_cast<std::size_t>(32 * m));
-    matrix.fillRows(5, 37, block.data());
-    QVERIFY(std::equal(block.begin(), block.end(), eight.begin() + 5 * m));
-    double worst = 0.0;
-    for (std::size_t i = 0; i < direct.size(); ++i)
-        worst = std::max(worst, std::fabs(single[i] - direct[i]) / std::max(direct[i], 1e-300));
-    QVERIFY2(worst <= 1e-9, qPrintable(QString::number(worst)));
+    std::vector<double> single;
+    for (Kernel kernel : {Kernel::Avx512, Kernel::Avx2, Kernel::None}) {
+        if (!FrameDistanceMatrix::supports(kernel))
+            continue;
+        const FrameDistanceMatrix with(service.templateStreams, service.signalStreams, service.streamWeights,
+                                       service.dimensionScale, true, kernel);
+        omp_set_num_threads(1);
+        const std::vector<double> one = with.fill();
+        omp_set_num_threads(8);
+        const std::vector<double> eight = with.fill();
+        QCOMPARE(one.size(), direct.size());
+        QVERIFY(one == eight);
+        // Any block of rows holds the same values as the whole matrix.
+        std::vector<double> block(static_cast<std::size_t>(32 * m));
+        with.fillRows(5, 37, block.data());
+        QVERIFY(std::equal(block.begin(), block.end(), eight.begin() + 5 * m));
+        double worst = 0.0;
+        for (std::size_t i = 0; i < direct.size(); ++i)
+            worst = std::max(worst, std::fabs(one[i] - direct[i]) / std::max(direct[i], 1e-300));
+        QVERIFY2(worst <= 1e-9, qPrintable(QStringLiteral("kernel %1: %2").arg(int(kernel)).arg(worst)));
+        if (kernel == FrameDistanceMatrix::bestKernel())
+            single = one;
+    }
+    QVERIFY(single == matrix.fill());
     for (int t : {0, m / 2, m - 1})
         for (int j : {0, n / 3, n - 1})
             QCOMPARE(direct[static_cast<std::size_t>(j) * m + t], service.calculateDistance(t, j));
@@ -344,6 +365,26 @@ void TestCdtwService::fastFillMatchesDefinition()
     QVERIFY(one.signalStreamDistances == service.signalStreamDistances);
     QVERIFY(one.path == service.path);
     omp_set_num_threads(omp_get_num_procs());
+}
+
+// 100 signal frames fill on one thread, 101 on several: the cells they share
+// are the same.
+void TestCdtwService::fillIsTheSameAcrossTheThreadThreshold()
+{
+    const auto [templ, signal] = practiceStreams(150, 101, 11);
+    Side shorter = signal;
+    for (Stream &stream : shorter)
+        stream.pop_back();
+    const std::vector<double> weights(7, 1.0 / 7);
+    std::vector<double> scale(514, 1.0);
+    for (std::size_t d = 1; d < scale.size(); ++d)
+        scale[d] = 1.0 / std::sqrt(static_cast<double>(d));
+    omp_set_num_threads(8);
+    const std::vector<double> above = FrameDistanceMatrix(templ, signal, weights, scale).fill();
+    const std::vector<double> below = FrameDistanceMatrix(templ, shorter, weights, scale).fill();
+    omp_set_num_threads(omp_get_num_procs());
+    QCOMPARE(below.size(), static_cast<std::size_t>(150 * 100));
+    QVERIFY(std::equal(below.begin(), below.end(), above.begin()));
 }
 
 void TestCdtwService::applyPathToVector_data()
