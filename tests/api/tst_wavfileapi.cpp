@@ -349,6 +349,15 @@ void TestWavFileApi::dpResultForm()
     QCOMPARE(mapped.value("position").toUInt(), 6u);
     QCOMPARE(mapped.value("length").toUInt(), 2u);
 
+    // A take no path can reach (every distance NaN) has no end: neither the
+    // pitch nor the cue points come back as if aligned.
+    const QVariantList lost = numbers(std::vector<double>(11, std::nan("")));
+    const QVariantMap unreachable =
+        api.getDP({}, {}, lesson, {}, {}, {}, {}, {}, {}, lost, {}, {}, {}, {}, take, cues);
+    QVERIFY(unreachable.value("pitch").toList().isEmpty());
+    QVERIFY(unreachable.value("cuePoints").toList().isEmpty());
+    QVERIFY(std::isinf(unreachable.value("minFinalCost").toDouble()));
+
     // No stream takes part: all six keys, nothing aligned.
     writeSettings([](AppSettings &s) {
         s.dpUsePitch = false;
