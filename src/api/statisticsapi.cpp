@@ -42,6 +42,13 @@ QVariantMap toVariantMap(const Statistics::StatisticsMap &map)
 StatisticsApi::StatisticsApi(QObject *parent)
     : QObject(parent)
 {
+    connect(&Statistics::saveState(), &StatisticsSaveState::progressUnsavedChanged, this,
+            &StatisticsApi::progressUnsavedChanged);
+}
+
+bool StatisticsApi::isProgressUnsaved() const
+{
+    return Statistics::saveState().isProgressUnsaved();
 }
 
 void StatisticsApi::registerResult(const QString &filePath, double result, double error)

@@ -14,11 +14,18 @@
 class StatisticsApi : public QObject
 {
     Q_OBJECT
+    // True while results are kept in memory only: "statistics.json" exists
+    // but cannot be read (and is left alone), or the last write failed.
+    // Known once the store has been loaded; every instance signals a change.
+    Q_PROPERTY(bool progressUnsaved READ isProgressUnsaved NOTIFY progressUnsavedChanged FINAL)
 
 public:
     explicit StatisticsApi(QObject *parent = nullptr);
 
+    bool isProgressUnsaved() const;
+
 signals:
+    void progressUnsavedChanged();
     void resultRegistered(const QString &filePath, double result);
     // Emitted by every operation that changes the store or its cache.
     void statisticsUpdated();

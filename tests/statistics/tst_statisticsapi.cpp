@@ -3,6 +3,8 @@
 #include "datadirfixture.h"
 #include "logcapture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +25,7 @@ private slots:
     void queriesOfUnknownLessons();
     void historyMaps();
     void changingOperationsSignal();
+    void everyInstanceHearsThatProgressIsUnsaved();
 
 private:
     std::unique_ptr<DataDirFixture> m_dir;
@@ -170,6 +173,41 @@ void TestStatisticsApi::changingOperationsSignal()
     QCOMPARE(updated.size(), 4);
     QCOMPARE(otherUpdated.size(), 0); // other instances are not told
     QVERIFY(other.getAllHistory().isEmpty());
+}
+
+void TestStatisticsApi::everyInstanceHearsThatProgressIsUnsaved()
+{
+    m_dir->writeFile(QStringLiteral("data/patterns/A/x.wav"));
+    m_dir->writeFile(QStringLiteral("statistics.json/keep.txt"), "precious");
+    StatisticsApi reader;
+    StatisticsApi other;
+    QSignalSpy readerChanged(&reader, &StatisticsApi::progressUnsavedChanged);
+    QSignalSpy otherChanged(&other, &StatisticsApi::progressUnsavedChanged);
+    QVERIFY(!other.isProgressUnsaved()); // nothing is known before the first load
+    QCOMPARE(other.property("progressUnsaved").toBool(), false);
+
+    QCOMPARE(reader.getOverallStatistics().value(QStringLiteral("totalFiles")).toDouble(), 1.0);
+    QCOMPARE(readerChanged.size(), 1);
+    QCOMPARE(otherChanged.size(), 1);
+    QVERIFY(other.property("progressUnsaved").toBool());
+
+    // Registering keeps the state: no repeated signal.
+    reader.registerResult(QStringLiteral("data/patterns/A/x.wav"), 75);
+    QCOMPARE(otherChanged.size(), 1);
+    QCOMPARE(m_dir->readFile(QStringLiteral("statistics.json/keep.txt")), QByteArray("precious"));
+
+    // Clearing is the user's wish to start afresh, yet a folder still cannot
+    // be replaced by a file: the state holds.
+    other.clearAllStatistics();
+    QVERIFY(reader.isProgressUnsaved());
+    QVERIFY(QDir(m_dir->statisticsFile()).exists());
+
+    QVERIFY(QDir(m_dir->statisticsFile()).removeRecursively());
+    other.clearAllStatistics();
+    QVERIFY(!reader.isProgressUnsaved());
+    QCOMPARE(readerChanged.size(), 2);
+    QCOMPARE(otherChanged.size(), 2);
+    QVERIFY(QFileInfo(m_dir->statisticsFile()).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestStatisticsApi)

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -576,21 +577,52 @@ void TestStatisticsStore::damagedFileIsMovedAside()
 
 void TestStatisticsStore::unreadableFileIsNeverOverwritten()
 {
+    m_dir->writeFile(QStringLiteral("data/patterns/A/x.wav"));
+    m_dir->writeFile(QStringLiteral("data/patterns/A/y.wav"));
+    m_dir->writeFile(QStringLiteral("data/patterns/B/z.wav"));
     // A folder in the file's place cannot be opened, even by root.
     m_dir->writeFile(QStringLiteral("statistics.json/keep.txt"), "precious");
+    QSignalSpy unsaved(&Statistics::saveState(), &StatisticsSaveState::progressUnsavedChanged);
 
     LogCapture log;
-    Statistics::registerResult("data/patterns/x.wav", 80, 1);
+    // The lessons on disk stand in for the unreadable tree, so the screens
+    // still show what there is to practise.
+    const auto before = Statistics::getOverallStatistics();
+    QCOMPARE(before.at("totalFiles"), 3.0);
+    QCOMPARE(before.at("processedFiles"), 0.0);
+    QVERIFY(Statistics::saveState().isProgressUnsaved());
+    QCOMPARE(unsaved.size(), 1);
+    QCOMPARE(unsaved.at(0).at(0).toBool(), true);
     QVERIFY(log.containsPart(QStringLiteral("Statistics file cannot be read, leaving it untouched: \"%1\"")
                                  .arg(m_dir->statisticsFile())));
+    QVERIFY(log.containsPart(QStringLiteral("Progress is kept in memory only")));
+
+    Statistics::registerResult("data/patterns/A/x.wav", 80, 1);
     QVERIFY(log.contains(QStringLiteral("Refusing to overwrite unreadable statistics file: \"%1\"")
                              .arg(m_dir->statisticsFile())));
     QVERIFY(!log.containsPart(QStringLiteral("Saved statistics to:")));
     QCOMPARE(m_dir->readFile(QStringLiteral("statistics.json/keep.txt")), QByteArray("precious"));
+    QCOMPARE(QDir(m_dir->statisticsFile()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("keep.txt")}));
     QVERIFY(badFiles(m_dir->dataDir()).isEmpty());
 
-    // The result lives on in memory.
-    QCOMPARE(toList(Statistics::getResultsForFile("data/patterns/x.wav")), QList<double>({80}));
+    // The result lives on in memory, among the lessons from disk.
+    QCOMPARE(toList(Statistics::getResultsForFile("data/patterns/A/x.wav")), QList<double>({80}));
+    const auto after = Statistics::getOverallStatistics();
+    QCOMPARE(after.at("totalFiles"), 3.0);
+    QCOMPARE(after.at("processedFiles"), 1.0);
+    QCOMPARE(Statistics::getAvgResultForFolder("data/patterns/A").at("completeness"), 50.0);
+    QCOMPARE(unsaved.size(), 1);
+
+    // Once the obstacle is gone, a reload reads afresh and saving resumes.
+    QVERIFY(QDir(m_dir->statisticsFile()).removeRecursively());
+    Statistics::reloadStatistics();
+    QVERIFY(!Statistics::saveState().isProgressUnsaved());
+    QCOMPARE(unsaved.size(), 2);
+    QCOMPARE(unsaved.at(1).at(0).toBool(), false);
+    Statistics::registerResult("data/patterns/A/x.wav", 70, 1);
+    QVERIFY(QFileInfo(m_dir->statisticsFile()).isFile());
+    QVERIFY(!Statistics::saveState().isProgressUnsaved());
 }
 
 void TestStatisticsStore::saveIntoImpossiblePathKeepsCache()
@@ -611,6 +643,16 @@ void TestStatisticsStore::saveIntoImpossiblePathKeepsCache()
     QVERIFY(!log.containsPart(QStringLiteral("Saved statistics to:")));
     QCOMPARE(toList(Statistics::getResultsForFile("data/patterns/x.wav")), QList<double>({80}));
     QVERIFY(QFileInfo(m_dir->dataDir()).isFile());
+    QVERIFY(Statistics::saveState().isProgressUnsaved());
+
+    // The next write that succeeds carries the kept result and ends the warning.
+    QVERIFY(QFile::remove(m_dir->dataDir()));
+    QVERIFY(QDir().mkpath(m_dir->dataDir()));
+    Statistics::registerResult("data/patterns/x.wav", 90, 1);
+    QVERIFY(!Statistics::saveState().isProgressUnsaved());
+    const QJsonObject x = nodeAt(m_dir->readStatisticsJson(), {QStringLiteral("data"), QStringLiteral("patterns"),
+                                                               QStringLiteral("x.wav")});
+    QCOMPARE(x.value(QStringLiteral("results")).toArray(), QJsonArray({80, 90}));
 }
 
 // With a file-size limit the write fails half-way, as on a full disk: the

@@ -20,7 +20,6 @@
 
 UserStatistics Statistics::cachedStatistics;
 bool Statistics::statisticsLoaded = false;
-bool Statistics::saveRefused = false;
 
 namespace {
 
@@ -109,13 +108,12 @@ UserStatistics Statistics::loadStatistics()
     const QString path = QFileInfo(getStatisticsFilePath()).absoluteFilePath();
     if (DataFile::isSpecial(path)) {
         QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << path << "not a regular file";
-        saveRefused = true;
-        return {};
+        return keepUnreadableFile(path);
     }
     QFile file(path);
     if (!file.exists()) {
         QLOG_INFO << "Statistics file not found, initializing from disk";
-        return initializeFromPatterns();
+        return initializeFromPatterns(true);
     }
     // A failed open and a failed read both leave their error on the file.
     QByteArray bytes;
@@ -123,8 +121,7 @@ UserStatistics Statistics::loadStatistics()
         bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << path << file.errorString();
-        saveRefused = true;
-        return {};
+        return keepUnreadableFile(path);
     }
     file.close();
 
@@ -132,25 +129,34 @@ UserStatistics Statistics::loadStatistics()
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         QLOG_WARNING << "Invalid statistics JSON format";
-        if (!moveAside(path)) {
-            saveRefused = true;
-            return {};
-        }
-        return initializeFromPatterns();
+        if (!moveAside(path))
+            return keepUnreadableFile(path);
+        return initializeFromPatterns(true);
     }
     UserStatistics statistics = StatisticsJson::fromJson(document.object());
     QLOG_INFO << "Loaded statistics from:" << path;
     return statistics;
 }
 
-UserStatistics Statistics::initializeFromPatterns()
+// Writing would destroy whatever history the file still holds, so every save
+// is refused until the store is reloaded or cleared; meanwhile the lessons
+// on disk stand in, and the interface is told that progress is not saved.
+UserStatistics Statistics::keepUnreadableFile(const QString &path)
+{
+    saveState().setWriteRefused(true);
+    QLOG_WARNING << "Progress is kept in memory only; it will not be saved while this file cannot be read:" << path;
+    return initializeFromPatterns(false);
+}
+
+UserStatistics Statistics::initializeFromPatterns(bool save)
 {
     const QString patternsDir = patternsDirectory();
     if (!QFileInfo(patternsDir).isDir())
         return {};
     QLOG_INFO << "Initializing statistics from patterns directory:" << patternsDir;
     rebuildFromPatterns(patternsDir);
-    saveStatistics(cachedStatistics);
+    if (save)
+        saveStatistics(cachedStatistics);
     return cachedStatistics;
 }
 
@@ -184,13 +190,20 @@ void Statistics::refreshFolders()
 
 void Statistics::saveStatistics(const UserStatistics &statistics)
 {
-    const QString path = QFileInfo(getStatisticsFilePath()).absoluteFilePath();
-    if (saveRefused) {
-        QLOG_WARNING << "Refusing to overwrite unreadable statistics file:" << path;
+    if (saveState().isWriteRefused()) {
+        QLOG_WARNING << "Refusing to overwrite unreadable statistics file:"
+                     << QFileInfo(getStatisticsFilePath()).absoluteFilePath();
         return;
     }
+    writeFile(statistics);
+}
+
+void Statistics::writeFile(const UserStatistics &statistics)
+{
+    const QString path = QFileInfo(getStatisticsFilePath()).absoluteFilePath();
     if (DataFile::isSpecial(path)) {
         QLOG_WARNING << "Refusing to replace statistics file that is not a regular file:" << path;
+        saveState().setLastWriteFailed(true);
         return;
     }
     // Written to a temporary file and renamed over the old one on commit, so
@@ -198,21 +211,32 @@ void Statistics::saveStatistics(const UserStatistics &statistics)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         QLOG_WARNING << "Failed to open statistics file for writing:" << path;
+        saveState().setLastWriteFailed(true);
         return;
     }
     const QByteArray bytes = StatisticsJson::toJson(statistics);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         QLOG_WARNING << "Failed to write statistics file:" << path << file.errorString();
+        saveState().setLastWriteFailed(true);
         return;
     }
     QLOG_INFO << "Saved statistics to:" << path;
+    saveState().setLastWriteFailed(false);
+}
+
+StatisticsSaveState &Statistics::saveState()
+{
+    static StatisticsSaveState state;
+    return state;
 }
 
 void Statistics::reloadStatistics()
 {
     cachedStatistics.clear();
     statisticsLoaded = false;
-    saveRefused = false;
+    // Nothing unsaved is left in memory; the next load looks at the file again.
+    saveState().setWriteRefused(false);
+    saveState().setLastWriteFailed(false);
     QLOG_INFO << "Statistics cache cleared, will reload on next access";
 }
 
@@ -399,20 +423,21 @@ void Statistics::removeHistoryEntry(const std::string &userRecordPath)
 
 void Statistics::clearAllStatistics()
 {
-    // Clearing is the user's explicit wish to discard the old data, so it may
-    // replace even a file that could not be read.
-    saveRefused = false;
     const QString patternsDir = patternsDirectory();
-    if (QFileInfo(patternsDir).isDir()) {
+    const bool fromPatterns = QFileInfo(patternsDir).isDir();
+    if (fromPatterns) {
         QLOG_INFO << "Reinitializing statistics from patterns directory:" << patternsDir;
         rebuildFromPatterns(patternsDir);
-        statisticsLoaded = true;
-        saveStatistics(cachedStatistics);
-        QLOG_INFO << "Cleared all statistics and reinitialized from patterns";
-        return;
+    } else {
+        QLOG_WARNING << "Patterns directory does not exist, cannot reinitialize statistics";
+        cachedStatistics.clear();
     }
-    QLOG_WARNING << "Patterns directory does not exist, cannot reinitialize statistics";
-    cachedStatistics.clear();
     statisticsLoaded = true;
-    saveStatistics(cachedStatistics);
+    // Clearing is the user's explicit wish to discard the old data, so it may
+    // replace even a file that could not be read. The refusal ends only after
+    // the write, so listeners see no passing "saved" when the write fails.
+    writeFile(cachedStatistics);
+    saveState().setWriteRefused(false);
+    if (fromPatterns)
+        QLOG_INFO << "Cleared all statistics and reinitialized from patterns";
 }

@@ -2,6 +2,7 @@
 
 #include "api/helpers/historyentry.h"
 #include "api/helpers/statisticsitem.h"
+#include "api/helpers/statisticssavestate.h"
 #include "api/helpers/statisticstree.h"
 #include "api/helpers/userstatistics.h"
 
@@ -52,14 +53,23 @@ public:
     static void removeHistoryEntry(const std::string &userRecordPath);
     static void clearAllStatistics();
 
+    // Whether changes reach the file; its signal tells every listener when
+    // that turns.
+    static StatisticsSaveState &saveState();
+
     static constexpr int kKeptResults = StatisticsTree::kKeptResults;
     static constexpr double kMasteryThreshold = StatisticsTree::kMasteryThreshold; // [%]
     static constexpr double kPercentFactor = StatisticsTree::kPercentFactor;
 
 private:
     static void ensureLoaded();
-    static UserStatistics initializeFromPatterns();
+    // save is false for a file that exists but cannot be read: the tree
+    // then lives in memory only, so the screens still list the lessons.
+    static UserStatistics initializeFromPatterns(bool save);
+    static UserStatistics keepUnreadableFile(const QString &path);
     static void rebuildFromPatterns(const QString &patternsDir);
+    // Writes whatever the refusal of an unreadable file says.
+    static void writeFile(const UserStatistics &statistics);
     static void refreshFolders();
     static void refreshAncestors(const std::string &path);
     static std::optional<std::string> toStorePath(const std::string &path);
@@ -72,7 +82,4 @@ private:
 
     static UserStatistics cachedStatistics;
     static bool statisticsLoaded;
-    // Set while "statistics.json" exists but could not be read or moved
-    // aside: writing would destroy the user's history, so saves are refused.
-    static bool saveRefused;
 };
