@@ -15,8 +15,48 @@
         <translation>Студия практики</translation>
     </message>
     <message>
-        <source>This screen is not built yet.</source>
-        <translation>Этот экран ещё не готов.</translation>
+        <source>Progress is not being saved: the statistics file cannot be read or written. New results will be lost when the app closes.</source>
+        <translation>Прогресс не сохраняется: файл статистики нельзя прочитать или записать. Новые результаты пропадут при закрытии приложения.</translation>
+    </message>
+    <message>
+        <source>Find your voice</source>
+        <translation>Найдите свой голос</translation>
+    </message>
+    <message>
+        <source>Listen closely. Sing freely. Grow with every take.</source>
+        <translation>Слушайте внимательно. Пойте свободно. Растите с каждым дублем.</translation>
+    </message>
+    <message>
+        <source>Start singing</source>
+        <translation>Начать петь</translation>
+    </message>
+    <message>
+        <source>Your practice</source>
+        <translation>Ваша практика</translation>
+    </message>
+    <message>
+        <source>Melodic similarity</source>
+        <translation>Мелодическое сходство</translation>
+    </message>
+    <message>
+        <source>Lessons mastered</source>
+        <translation>Уроков освоено</translation>
+    </message>
+    <message>
+        <source>Lessons explored</source>
+        <translation>Уроков начато</translation>
+    </message>
+    <message>
+        <source>Build your repertoire</source>
+        <translation>Расширяйте репертуар</translation>
+    </message>
+    <message>
+        <source>Explore vocal exercises and songs, one lesson at a time.</source>
+        <translation>Осваивайте вокальные упражнения и песни — урок за уроком.</translation>
+    </message>
+    <message>
+        <source>Open library</source>
+        <translation>Открыть библиотеку</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,9 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/DeleteButton.qml
     ui/components/cards/Card.qml
     ui/components/VadCalibrationDialog.qml
+    ui/components/StatBox.qml
+    ui/components/StartTrainingButton.qml
+    ui/components/MusicStaff.qml
     ui/pages/HomePage.qml
     ui/pages/TemplateCategoriesPage.qml
     ui/pages/TrainingPage.qml

@@ -14,6 +14,8 @@ ApplicationWindow {
     required property bool dark
     property string primaryName: "blue"
     property real fontScale: 1.0
+    // As the window's own: a scene may hand its pages a settings object.
+    property QtObject settingsApi: null
 
     readonly property QtObject scene: sceneLoader.item
 

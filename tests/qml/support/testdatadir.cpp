@@ -53,6 +53,23 @@ bool TestDataDir::exists(const QString &relative) const
     return QFileInfo::exists(path(relative));
 }
 
+bool TestDataDir::isDirectory(const QString &relative) const
+{
+    return QFileInfo(path(relative)).isDir();
+}
+
+QString TestDataDir::readFile(const QString &relative) const
+{
+    QFile file(path(relative));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QStringList TestDataDir::entries(const QString &relative) const
+{
+    return QDir(path(relative)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                          QDir::Name);
+}
+
 bool TestDataDir::removeAll(const QString &relative) const
 {
     const QFileInfo info(path(relative));

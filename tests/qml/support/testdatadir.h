@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The QML tests' data directory: a temporary tree that APPIMAGE points into
@@ -21,6 +22,11 @@ public:
     Q_INVOKABLE QString path(const QString &relative) const;
     Q_INVOKABLE bool writeFile(const QString &relative, const QString &content = QString()) const;
     Q_INVOKABLE bool exists(const QString &relative) const;
+    Q_INVOKABLE bool isDirectory(const QString &relative) const;
+    // The file's content as UTF-8 text; "" when it cannot be read.
+    Q_INVOKABLE QString readFile(const QString &relative) const;
+    // Every name in the folder, hidden ones included, sorted.
+    Q_INVOKABLE QStringList entries(const QString &relative) const;
     Q_INVOKABLE bool removeAll(const QString &relative) const;
     // A sung lesson of four notes with p, n1..n4 and t cue points.
     Q_INVOKABLE bool writeLesson(const QString &relative) const;
