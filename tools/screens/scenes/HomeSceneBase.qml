@@ -76,6 +76,14 @@ Item {
         pageLoader.active = true
     }
 
+    // The data directory and the store are shared by every scene of a run:
+    // the next scene starts from nothing, not from this one's files.
+    Component.onDestruction: {
+        sceneData.removeAll("data")
+        sceneData.removeAll("statistics.json")
+        store.reloadStatistics()
+    }
+
     Loader {
         id: pageLoader
 
