@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <omp.h>
 
 #include <cmath>
 #include <ctime>
@@ -97,6 +98,26 @@ void distanceFill(benchmark::State &state, bool direct)
     }
     static const std::vector<double> reference = matrix.fillDirect();
     state.counters["max_rel_diff"] = maxRelativeDifference(result, reference);
+    if (direct)
+        return;
+    // Bit-identity: 1 against 8 threads, and the first 100 signal frames
+    // alone (one thread) against the same rows of 101 frames (threads).
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    const std::vector<double> one = matrix.fill();
+    omp_set_num_threads(8);
+    const std::vector<double> eight = matrix.fill();
+    Side below = p.signal;
+    Side above = p.signal;
+    for (std::size_t s = 0; s < p.signal.size(); ++s) {
+        below[s].resize(100);
+        above[s].resize(101);
+    }
+    const std::vector<double> rowsBelow = FrameDistanceMatrix(p.templ, below, p.weights, p.scale).fill();
+    const std::vector<double> rowsAbove = FrameDistanceMatrix(p.templ, above, p.weights, p.scale).fill();
+    omp_set_num_threads(threads);
+    state.counters["same_1_8_threads"] = one == eight && one == result ? 1 : 0;
+    state.counters["same_100_101"] = std::equal(rowsBelow.begin(), rowsBelow.end(), rowsAbove.begin()) ? 1 : 0;
 }
 
 void BM_DistanceFillDirect(benchmark::State &state)
