@@ -61,6 +61,15 @@ TestCase {
     }
 
     Component {
+        id: bareHome
+
+        HomePage {
+            width: 640
+            height: 900
+        }
+    }
+
+    Component {
         id: coverPage
 
         Page {
@@ -401,5 +410,15 @@ TestCase {
         compare(bar.policy, ScrollBar.AlwaysOn)
         host.settingsApi.showNavigationMenu = true
         compare(bar.policy, ScrollBar.AsNeeded)
+    }
+
+    function test_withoutWindow() {
+        useFreshLessons(2)
+        const page = createTemporaryObject(bareHome, root)
+        compare(page.settingsApi, null)
+        verify(!findChild(page, "languageChip").visible)
+        compare(findChild(page, "scrollView").ScrollBar.vertical.policy, ScrollBar.AsNeeded)
+        compare(findChild(findChild(page, "exploredTile"), "valueLabel").text, "0 / 2")
+        page.startSinging() // nowhere to go: nothing happens
     }
 }
