@@ -29,6 +29,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/IconButton.qml
     ui/components/SurfaceCard.qml
     ui/components/Spectrogram2DGraph.qml
+    ui/components/WaveFormGraph.qml
     ui/components/GraphCard.qml
     ui/components/NavigationItem.qml
     ui/components/CircularProgress.qml

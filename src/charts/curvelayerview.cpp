@@ -1,0 +1,48 @@
+#include "curvelayerview.h"
+
+#include "curverenderer.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+
+#include <cmath>
+
+CurveLayerView::CurveLayerView(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+}
+
+void CurveLayerView::setScene(const QVariant &plot, const QVariant &layers)
+{
+    m_scene = CurveScene::fromVariant(plot, layers);
+    m_image = QImage();
+    update();
+    emit sceneChanged();
+}
+
+void CurveLayerView::clear()
+{
+    setScene(QVariant(), QVariant());
+}
+
+void CurveLayerView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        m_image = QImage();
+        update();
+    }
+}
+
+void CurveLayerView::paint(QPainter *painter)
+{
+    if (m_scene.isEmpty())
+        return;
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize size(static_cast<int>(std::ceil(width() * dpr)), static_cast<int>(std::ceil(height() * dpr)));
+    if (size.isEmpty())
+        return;
+    if (m_image.isNull() || m_image.size() != size)
+        m_image = CurveRenderer::render(m_scene, size, dpr);
+    painter->drawImage(QPointF(0, 0), m_image);
+}
