@@ -578,6 +578,7 @@ void AudioApi::calibrateVadEnergy()
         const AppSettings settings = Settings::loadSettings();
         QLOG_WARNING << "Energy calibration could not open the microphone; keeping the stored threshold"
                      << settings.vadThreshold;
+        emit calibrationMicrophoneUnavailable();
         emit calibrationFinishedEnergy(settings.vadThreshold);
         return;
     }
@@ -614,6 +615,7 @@ void AudioApi::calibrateVadAutocorrelation()
         const AppSettings settings = Settings::loadSettings();
         QLOG_WARNING << "Autocorrelation calibration could not open the microphone; keeping the stored threshold"
                      << settings.autoCorrThreshold;
+        emit calibrationMicrophoneUnavailable();
         emit calibrationFinishedAutocorrelation(settings.autoCorrThreshold);
         return;
     }

@@ -89,6 +89,9 @@ signals:
     void calibrationFinishedEnergy(double threshold);
     void calibrationFinishedAutocorrelation(double threshold);
     void calibrationEnergyGateChanged(double threshold);
+    // Before the fallback result of a calibration that could not open the
+    // microphone: the result is then the stored threshold, nothing measured.
+    void calibrationMicrophoneUnavailable();
     void beepFinished();
 
 private:

@@ -152,10 +152,12 @@ void TestAudioCalibration::energyCalibration()
     AudioApi api(m_devices);
     QSignalSpy finished(&api, &AudioApi::calibrationFinishedEnergy);
     QSignalSpy gate(&api, &AudioApi::calibrationEnergyGateChanged);
+    QSignalSpy unavailable(&api, &AudioApi::calibrationMicrophoneUnavailable);
     const LogCapture log;
     api.calibrateVadEnergy();
     QCOMPARE(finished.size(), 1);
     QVERIFY(gate.isEmpty());
+    QVERIFY(unavailable.isEmpty());
     const std::vector<double> values = energyValues(noise);
     const double expected = VadCalibration::energyThreshold(values, 0.0);
     QVERIFY(expected > 1.0);
@@ -294,9 +296,17 @@ void TestAudioCalibration::noMicrophoneKeepsStoredThresholds()
     QSignalSpy energy(&api, &AudioApi::calibrationFinishedEnergy);
     QSignalSpy gate(&api, &AudioApi::calibrationEnergyGateChanged);
     QSignalSpy threshold(&api, &AudioApi::calibrationFinishedAutocorrelation);
+    QStringList order;
+    connect(&api, &AudioApi::calibrationMicrophoneUnavailable, &api, [&order] { order << QStringLiteral("unavailable"); });
+    connect(&api, &AudioApi::calibrationFinishedEnergy, &api, [&order] { order << QStringLiteral("energy"); });
+    connect(&api, &AudioApi::calibrationFinishedAutocorrelation, &api,
+            [&order] { order << QStringLiteral("autocorrelation"); });
     const LogCapture log;
     api.calibrateVadEnergy();
     api.calibrateVadAutocorrelation();
+    // The dialog learns of the missing microphone before each fallback result.
+    QCOMPARE(order, QStringList({QStringLiteral("unavailable"), QStringLiteral("energy"), QStringLiteral("unavailable"),
+                                 QStringLiteral("autocorrelation")}));
     QCOMPARE(energy.size(), 1);
     QCOMPARE(energy.at(0).at(0).toDouble(), 4321.0);
     QVERIFY(gate.isEmpty());

@@ -88,7 +88,7 @@ QVariantList FakeAudioApi::callsOf(const QString &method) const
 bool FakeAudioApi::requestAudioPermission()
 {
     record(QStringLiteral("requestAudioPermission"));
-    return true;
+    return m_fakePermissionAtOnce;
 }
 
 void FakeAudioApi::startRecording(int durationSeconds, int minimumRecordLength)
@@ -143,11 +143,24 @@ void FakeAudioApi::stopPlayback()
 void FakeAudioApi::calibrateVadEnergy()
 {
     record(QStringLiteral("calibrateVadEnergy"));
+    if (m_isRecording)
+        return;
+    if (m_fakeMicrophoneMissing)
+        emit calibrationMicrophoneUnavailable();
+    emit calibrationFinishedEnergy(m_fakeEnergyThreshold);
 }
 
 void FakeAudioApi::calibrateVadAutocorrelation()
 {
     record(QStringLiteral("calibrateVadAutocorrelation"));
+    if (m_isRecording)
+        return;
+    if (m_fakeMicrophoneMissing) {
+        emit calibrationMicrophoneUnavailable();
+    } else {
+        emit calibrationEnergyGateChanged(m_fakeEnergyGate);
+    }
+    emit calibrationFinishedAutocorrelation(m_fakeAutocorrelationThreshold);
 }
 
 void FakeAudioApi::record(const QString &method, const QVariantList &arguments)

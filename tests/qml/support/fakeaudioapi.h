@@ -26,6 +26,16 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString fakeSavePath MEMBER m_fakeSavePath NOTIFY fakeSavePathChanged FINAL)
     // A microphone that cannot be opened: startRecording() changes nothing.
     Q_PROPERTY(bool fakeOpenFails MEMBER m_fakeOpenFails NOTIFY fakeOpenFailsChanged FINAL)
+    // What the calibrations report, inside the call as the real object does.
+    // Without a microphone each reports calibrationMicrophoneUnavailable and
+    // then only its threshold (the real object's stored fallback).
+    Q_PROPERTY(double fakeEnergyThreshold MEMBER m_fakeEnergyThreshold NOTIFY fakeCalibrationChanged FINAL)
+    Q_PROPERTY(double fakeEnergyGate MEMBER m_fakeEnergyGate NOTIFY fakeCalibrationChanged FINAL)
+    Q_PROPERTY(double fakeAutocorrelationThreshold MEMBER m_fakeAutocorrelationThreshold NOTIFY fakeCalibrationChanged FINAL)
+    Q_PROPERTY(bool fakeMicrophoneMissing MEMBER m_fakeMicrophoneMissing NOTIFY fakeCalibrationChanged FINAL)
+    // requestAudioPermission() answers this; false leaves the answer to a
+    // later permissionResultReceived that the test emits.
+    Q_PROPERTY(bool fakePermissionAtOnce MEMBER m_fakePermissionAtOnce NOTIFY fakeCalibrationChanged FINAL)
 
 public:
     explicit FakeAudioApi(QObject *parent = nullptr);
@@ -81,11 +91,13 @@ signals:
     void calibrationFinishedEnergy(double threshold);
     void calibrationFinishedAutocorrelation(double threshold);
     void calibrationEnergyGateChanged(double threshold);
+    void calibrationMicrophoneUnavailable();
     void beepFinished();
 
     void callsChanged();
     void fakeSavePathChanged();
     void fakeOpenFailsChanged();
+    void fakeCalibrationChanged();
 
 private:
     void record(const QString &method, const QVariantList &arguments = {});
@@ -97,6 +109,11 @@ private:
     int m_vadMethod = 0;
     QString m_fakeSavePath;
     bool m_fakeOpenFails = false;
+    double m_fakeEnergyThreshold = 10000;
+    double m_fakeEnergyGate = 0.02;
+    double m_fakeAutocorrelationThreshold = 0.3;
+    bool m_fakeMicrophoneMissing = false;
+    bool m_fakePermissionAtOnce = true;
     QVariantList m_calls;
     QVariantMap m_vadSeries;
 };
