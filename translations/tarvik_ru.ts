@@ -199,8 +199,462 @@
         <translation>Настройки</translation>
     </message>
     <message>
-        <source>This screen is not built yet.</source>
-        <translation>Этот экран ещё не готов.</translation>
+        <source>Calibrate</source>
+        <translation>Калибровать</translation>
+    </message>
+    <message>
+        <source>Measure background noise for 2 seconds to set optimal threshold</source>
+        <translation>Измерить фоновый шум в течение 2 секунд и подобрать оптимальный порог</translation>
+    </message>
+    <message>
+        <source>Coeff.</source>
+        <translation>Коэфф.</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Расширенные</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Language Title</source>
+        <translation>Название языка</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Тема</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Светлая</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Тёмная</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Системная</translation>
+    </message>
+    <message>
+        <source>Primary Color</source>
+        <translation>Основной цвет</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Фиолетовый</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Оранжевый</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source>Stainless Steel</source>
+        <translation>Нержавеющая сталь</translation>
+    </message>
+    <message>
+        <source>Show Navigation Menu</source>
+        <translation>Показывать меню навигации</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>Размер шрифта</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Мелкий</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычный</translation>
+    </message>
+    <message>
+        <source>Big</source>
+        <translation>Крупный</translation>
+    </message>
+    <message>
+        <source>Delete user data</source>
+        <translation>Удалить данные пользователя</translation>
+    </message>
+    <message>
+        <source>Error calculation</source>
+        <translation>Расчёт ошибки</translation>
+    </message>
+    <message>
+        <source>Tonal Error Power</source>
+        <translation>Степень тональной ошибки</translation>
+    </message>
+    <message>
+        <source>Automated Recording (VAD)</source>
+        <translation>Автоматическая запись (VAD)</translation>
+    </message>
+    <message>
+        <source>Enable &quot;Guided&quot; training mode</source>
+        <translation>Включить режим «С подсказкой»</translation>
+    </message>
+    <message>
+        <source>Listen Window Timeout (ms)</source>
+        <translation>Время ожидания голоса (мс)</translation>
+    </message>
+    <message>
+        <source>Post-Playback Delay (ms)</source>
+        <translation>Пауза после прослушивания (мс)</translation>
+    </message>
+    <message>
+        <source>Auto Stop Recording</source>
+        <translation>Автоостановка записи</translation>
+    </message>
+    <message>
+        <source>Autocalibrate before recording</source>
+        <translation>Автокалибровка перед записью</translation>
+    </message>
+    <message>
+        <source>VAD Method</source>
+        <translation>Метод VAD</translation>
+    </message>
+    <message>
+        <source>Energy</source>
+        <translation>Энергия</translation>
+    </message>
+    <message>
+        <source>Autocorrelation</source>
+        <translation>Автокорреляция</translation>
+    </message>
+    <message>
+        <source>Hybrid AND</source>
+        <translation>Гибрид И</translation>
+    </message>
+    <message>
+        <source>Hybrid OR</source>
+        <translation>Гибрид ИЛИ</translation>
+    </message>
+    <message>
+        <source>Calibration Duration (ms)</source>
+        <translation>Длительность калибровки (мс)</translation>
+    </message>
+    <message>
+        <source>Silence Duration (ms)</source>
+        <translation>Длительность тишины (мс)</translation>
+    </message>
+    <message>
+        <source>Minimum Record Length (%)</source>
+        <translation>Минимальная длина записи (%)</translation>
+    </message>
+    <message>
+        <source>Energy Threshold (Pe)</source>
+        <translation>Порог энергии (Pe)</translation>
+    </message>
+    <message>
+        <source>Autocorr. Threshold</source>
+        <translation>Порог автокорр.</translation>
+    </message>
+    <message>
+        <source>Autocorr. Threshold K:</source>
+        <translation>Коэффициент K порога автокорр.:</translation>
+    </message>
+    <message>
+        <source>Autocorr Min F0 (Hz)</source>
+        <translation>Автокорр. мин. F0 (Гц)</translation>
+    </message>
+    <message>
+        <source>Autocorr Max F0 (Hz)</source>
+        <translation>Автокорр. макс. F0 (Гц)</translation>
+    </message>
+    <message>
+        <source>Show A(n)</source>
+        <translation>Показывать A(n)</translation>
+    </message>
+    <message>
+        <source>Show U(n)</source>
+        <translation>Показывать U(n)</translation>
+    </message>
+    <message>
+        <source>Show V(n)</source>
+        <translation>Показывать V(n)</translation>
+    </message>
+    <message>
+        <source>Show Corr.</source>
+        <translation>Показывать корр.</translation>
+    </message>
+    <message>
+        <source>Play a beep to start recording</source>
+        <translation>Сигнал перед началом записи</translation>
+    </message>
+    <message>
+        <source>Before freq (Hz)</source>
+        <translation>Частота сигнала до (Гц)</translation>
+    </message>
+    <message>
+        <source>Before duration (ms)</source>
+        <translation>Длительность сигнала до (мс)</translation>
+    </message>
+    <message>
+        <source>Before amplitude</source>
+        <translation>Громкость сигнала до</translation>
+    </message>
+    <message>
+        <source>Play the ready beep signal</source>
+        <translation>Сигнал готовности после записи</translation>
+    </message>
+    <message>
+        <source>After freq 1 (Hz)</source>
+        <translation>Частота 1 после (Гц)</translation>
+    </message>
+    <message>
+        <source>After dur 1 (ms)</source>
+        <translation>Длительность 1 после (мс)</translation>
+    </message>
+    <message>
+        <source>After freq 2 (Hz)</source>
+        <translation>Частота 2 после (Гц)</translation>
+    </message>
+    <message>
+        <source>After dur 2 (ms)</source>
+        <translation>Длительность 2 после (мс)</translation>
+    </message>
+    <message>
+        <source>After amplitude</source>
+        <translation>Громкость сигнала после</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Высота тона</translation>
+    </message>
+    <message>
+        <source>Show F0</source>
+        <translation>Показывать F0</translation>
+    </message>
+    <message>
+        <source>Show Processed Pitch (F0)</source>
+        <translation>Показывать обработанную высоту (F0)</translation>
+    </message>
+    <message>
+        <source>Show Log Pitch (LOG_F0)</source>
+        <translation>Показывать лог. высоту (LOG_F0)</translation>
+    </message>
+    <message>
+        <source>Use Only N</source>
+        <translation>Только ядра (N)</translation>
+    </message>
+    <message>
+        <source>Algorithm</source>
+        <translation>Алгоритм</translation>
+    </message>
+    <message>
+        <source>Frame Shift (samples)</source>
+        <translation>Шаг кадра (отсчёты)</translation>
+    </message>
+    <message>
+        <source>Sample Rate (Hz)</source>
+        <translation>Частота дискретизации (Гц)</translation>
+    </message>
+    <message>
+        <source>Min F0 (Hz)</source>
+        <translation>Мин. F0 (Гц)</translation>
+    </message>
+    <message>
+        <source>Max F0 (Hz)</source>
+        <translation>Макс. F0 (Гц)</translation>
+    </message>
+    <message>
+        <source>Voicing Threshold</source>
+        <translation>Порог вокализации</translation>
+    </message>
+    <message>
+        <source>Pitch Normalization</source>
+        <translation>Нормализация высоты</translation>
+    </message>
+    <message>
+        <source>Pitch Interpolation</source>
+        <translation>Интерполяция высоты</translation>
+    </message>
+    <message>
+        <source>Pitch Smoothing</source>
+        <translation>Сглаживание высоты</translation>
+    </message>
+    <message>
+        <source>Smoothing Window Size</source>
+        <translation>Размер окна сглаживания</translation>
+    </message>
+    <message>
+        <source>Gaussian Sigma</source>
+        <translation>Сигма Гаусса</translation>
+    </message>
+    <message>
+        <source>Spline Penalty</source>
+        <translation>Штраф сплайна</translation>
+    </message>
+    <message>
+        <source>Pitch Log</source>
+        <translation>Лог. высота</translation>
+    </message>
+    <message>
+        <source>Moving Average Size</source>
+        <translation>Окно скользящего среднего</translation>
+    </message>
+    <message>
+        <source>Transform to Binary</source>
+        <translation>Преобразовать в двоичный вид</translation>
+    </message>
+    <message>
+        <source>Binary Threshold</source>
+        <translation>Двоичный порог</translation>
+    </message>
+    <message>
+        <source>UMP</source>
+        <translation>UMP</translation>
+    </message>
+    <message>
+        <source>Show UMP</source>
+        <translation>Показывать UMP</translation>
+    </message>
+    <message>
+        <source>Smoothing</source>
+        <translation>Сглаживание</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Show Amplitude</source>
+        <translation>Показывать амплитуду</translation>
+    </message>
+    <message>
+        <source>Show Amplitude Derivative</source>
+        <translation>Показывать производную амплитуды</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Окно</translation>
+    </message>
+    <message>
+        <source>Shift</source>
+        <translation>Шаг</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>Show Spectrum</source>
+        <translation>Показывать спектр</translation>
+    </message>
+    <message>
+        <source>Show Cepstrum</source>
+        <translation>Показывать кепстр</translation>
+    </message>
+    <message>
+        <source>FFT Length</source>
+        <translation>Длина БПФ</translation>
+    </message>
+    <message>
+        <source>F0 Refinement</source>
+        <translation>Уточнение F0</translation>
+    </message>
+    <message>
+        <source>Use Log Scale</source>
+        <translation>Логарифмическая шкала</translation>
+    </message>
+    <message>
+        <source>Color Scheme</source>
+        <translation>Цветовая схема</translation>
+    </message>
+    <message>
+        <source>Cepstrum Order</source>
+        <translation>Порядок кепстра</translation>
+    </message>
+    <message>
+        <source>DP Calculation</source>
+        <translation>Расчёт DP</translation>
+    </message>
+    <message>
+        <source>Show DTW Distances</source>
+        <translation>Показывать расстояния DTW</translation>
+    </message>
+    <message>
+        <source>Fixed start/end</source>
+        <translation>Фиксированные начало и конец</translation>
+    </message>
+    <message>
+        <source>Use Pitch Log as Mask</source>
+        <translation>Лог. высота как маска</translation>
+    </message>
+    <message>
+        <source>DTW Distance Limit</source>
+        <translation>Предел расстояния DTW</translation>
+    </message>
+    <message>
+        <source>Use Pitch</source>
+        <translation>Высота тона</translation>
+    </message>
+    <message>
+        <source>Use Pitch Derivative</source>
+        <translation>Производная высоты</translation>
+    </message>
+    <message>
+        <source>Use Pitch Log</source>
+        <translation>Лог. высота</translation>
+    </message>
+    <message>
+        <source>Use Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Use Amp Derivative</source>
+        <translation>Производная амплитуды</translation>
+    </message>
+    <message>
+        <source>Use Spectrum</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>Use Cepstrum</source>
+        <translation>Кепстр</translation>
+    </message>
+    <message>
+        <source>Match Coefficient</source>
+        <translation>Коэффициент совпадения</translation>
+    </message>
+    <message>
+        <source>Insertion Coefficient</source>
+        <translation>Коэффициент вставки</translation>
+    </message>
+    <message>
+        <source>Deletion Coefficient</source>
+        <translation>Коэффициент удаления</translation>
+    </message>
+    <message>
+        <source>This action will permanently delete all user statistics and user records.
+This cannot be undone. Are you sure?</source>
+        <translation>Все статистические данные и записи пользователя будут удалены без возможности восстановления.
+Это действие нельзя отменить. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
     </message>
 </context>
 <context>
@@ -248,8 +702,16 @@ Check analysis settings (e.g. increase FFT length).</source>
         <translation>Калибровка VAD</translation>
     </message>
     <message>
-        <source>Voice-detector calibration is not built yet; the stored thresholds stay as they are.</source>
-        <translation>Калибровка детектора голоса ещё не готова; сохранённые пороги не меняются.</translation>
+        <source>Please stay quiet for %1 seconds so the background noise level can be measured.</source>
+        <translation>Пожалуйста, соблюдайте тишину (%1 с), пока измеряется уровень фонового шума.</translation>
+    </message>
+    <message>
+        <source>The microphone could not be opened, so nothing was measured. The thresholds stay as they were.</source>
+        <translation>Не удалось открыть микрофон, поэтому измерение не проведено. Пороги остались прежними.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 set_source_files_properties(ui/utils/Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set_source_files_properties(ui/utils/AppScale.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set_source_files_properties(ui/utils/Logger.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+set_source_files_properties(ui/utils/NumberText.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 
 # Icons: the glyph table is generated from the pinned icon set's metadata,
 # straight into the module's output folder, where the QML tools look.
@@ -25,6 +26,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/utils/Theme.qml
     ui/utils/AppScale.qml
     ui/utils/Logger.qml
+    ui/utils/NumberText.qml
     "${TARVIK_ICONS_QML}"
     ui/components/IconButton.qml
     ui/components/SurfaceCard.qml
@@ -43,6 +45,11 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/StatBox.qml
     ui/components/StartTrainingButton.qml
     ui/components/MusicStaff.qml
+    ui/components/settings/SettingsCard.qml
+    ui/components/settings/SettingRow.qml
+    ui/components/settings/SettingSwitch.qml
+    ui/components/settings/SettingComboBox.qml
+    ui/components/settings/SettingTextField.qml
     ui/pages/HomePage.qml
     ui/pages/TemplateCategoriesPage.qml
     ui/pages/TrainingPage.qml

@@ -1,39 +1,202 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
+import by.tarvik.audio 1.0
+import by.tarvik.settings 1.0
 import tarvik
 
-// Stand-in until the voice-detector calibration is built: it shows for a
-// moment, changes no threshold and ends like a finished calibration, so the
-// window's path into the library works as it will.
+// Measures the room's background noise and sets the voice detectors'
+// thresholds from it, for the method chosen in the settings: energy,
+// autocorrelation, or both one after the other. It starts by itself once
+// opened, cannot be dismissed while it measures, stores the results in the
+// window's settings object, closes and emits `calibrationDone` once per run.
+// When the microphone cannot be opened nothing is measured: the dialog
+// says so, keeps the stored thresholds and closes after a while (or on OK).
 Dialog {
-    id: dialog
+    id: root
 
     property int calibrationMethod: 0
+    property bool microphoneFailed: false
+    // How long the microphone failure shows before the dialog closes by itself.
+    property int failureDisplayMs: 6000
+    readonly property var appWindow: ApplicationWindow.window
+    readonly property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
+    readonly property int durationMs: settings ? settings.vadCalibrationDurationMs : 2000
+    readonly property int secondsShown: Math.ceil(durationMs * (calibrationMethod >= 2 ? 2 : 1) / 1000)
+    // Guards the one `calibrationDone` of a run.
+    property bool running: false
 
     signal calibrationDone()
+
+    function begin() {
+        calibrationMethod = settings ? settings.vadMethod : 0
+        microphoneFailed = false
+        running = true
+        if (!_calibrationAudioApi.requestAudioPermission())
+            return
+        startCalibration()
+    }
+
+    function startCalibration() {
+        if (calibrationMethod === 1)
+            _calibrationAudioApi.calibrateVadAutocorrelation()
+        else
+            _calibrationAudioApi.calibrateVadEnergy()
+    }
+
+    // Started from the event loop, not from inside the first result's handler.
+    function calibrateSecondDetector() {
+        _calibrationAudioApi.calibrateVadAutocorrelation()
+    }
+
+    function finishCalibration() {
+        if (microphoneFailed) {
+            // Closing waits until the user could read why nothing changed.
+            failureTimer.restart()
+            okButton.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+        endRun()
+    }
+
+    function endRun() {
+        if (!running)
+            return
+        running = false
+        failureTimer.stop()
+        close()
+        calibrationDone()
+    }
+
+    // One of the three dots: up and down in 800 ms, then its own pause, so
+    // the dots start in step and drift apart.
+    component PulseDot: Rectangle {
+        id: dot
+
+        property int pauseMs: 0
+        property color ink
+        property bool pulsing: false
+
+        width: 14
+        height: 14
+        radius: 7
+        color: ink
+
+        SequentialAnimation on opacity {
+            running: dot.pulsing
+            loops: Animation.Infinite
+            NumberAnimation { from: 0.2; to: 1.0; duration: 400 }
+            NumberAnimation { from: 1.0; to: 0.2; duration: 400 }
+            PauseAnimation { duration: dot.pauseMs }
+        }
+    }
 
     title: qsTr("VAD Calibration")
     modal: true
     width: 380
     anchors.centerIn: parent
     closePolicy: Popup.NoAutoClose
+    onOpened: begin()
 
-    onOpened: finishTimer.restart()
+    AudioApi {
+        id: _calibrationAudioApi
 
-    Timer {
-        id: finishTimer
-        interval: 1500
-        onTriggered: {
-            dialog.close()
-            dialog.calibrationDone()
+        onCalibrationMicrophoneUnavailable: root.microphoneFailed = true
+        onCalibrationFinishedEnergy: (threshold) => {
+            if (root.microphoneFailed) {
+                root.finishCalibration()
+                return
+            }
+            if (root.settings)
+                root.settings.vadThreshold = threshold
+            if (root.calibrationMethod >= 2)
+                Qt.callLater(root.calibrateSecondDetector)
+            else
+                root.finishCalibration()
+        }
+        onCalibrationEnergyGateChanged: (threshold) => {
+            if (root.settings && !root.microphoneFailed)
+                root.settings.autoCorrEnergyThreshold = threshold
+        }
+        onCalibrationFinishedAutocorrelation: (threshold) => {
+            if (root.settings && !root.microphoneFailed)
+                root.settings.autoCorrThreshold = threshold
+            root.finishCalibration()
+        }
+        onPermissionResultReceived: (granted) => {
+            if (granted) {
+                root.startCalibration()
+                return
+            }
+            Logger.warning("Microphone permission denied — cannot calibrate")
+            root.running = false
+            root.close()
         }
     }
 
-    Label {
-        width: parent.width
-        wrapMode: Text.WordWrap
-        text: qsTr("Voice-detector calibration is not built yet; the stored thresholds stay as they are.")
-        font.pixelSize: AppScale.fs(15)
+    Timer {
+        id: failureTimer
+
+        interval: root.failureDisplayMs
+        onTriggered: root.endRun()
+    }
+
+    ColumnLayout {
+        width: root.availableWidth
+        spacing: 16
+
+        Label {
+            objectName: "instructionLabel"
+            Layout.fillWidth: true
+            visible: !root.microphoneFailed
+            wrapMode: Text.WordWrap
+            font.pixelSize: AppScale.fs(15)
+            text: qsTr("Please stay quiet for %1 seconds so the background noise level can be measured.").arg(root.secondsShown)
+        }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            visible: !root.microphoneFailed
+            spacing: 8
+
+            PulseDot {
+                pauseMs: 0
+                ink: Theme.primary(root.Material.theme)
+                pulsing: root.visible && !root.microphoneFailed
+            }
+            PulseDot {
+                pauseMs: 200
+                ink: Theme.primary(root.Material.theme)
+                pulsing: root.visible && !root.microphoneFailed
+            }
+            PulseDot {
+                pauseMs: 400
+                ink: Theme.primary(root.Material.theme)
+                pulsing: root.visible && !root.microphoneFailed
+            }
+        }
+
+        Label {
+            objectName: "failureLabel"
+            Layout.fillWidth: true
+            visible: root.microphoneFailed
+            wrapMode: Text.WordWrap
+            font.pixelSize: AppScale.fs(15)
+            text: qsTr("The microphone could not be opened, so nothing was measured. The thresholds stay as they were.")
+        }
+
+        Button {
+            id: okButton
+
+            objectName: "okButton"
+            Layout.alignment: Qt.AlignRight
+            visible: root.microphoneFailed
+            text: qsTr("OK")
+            flat: true
+            onClicked: root.endRun()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+        }
     }
 }

@@ -1,26 +1,1058 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
+import by.tarvik.settings 1.0
 import tarvik
 
-// Stand-in until this screen is built: it keeps the page's place in the
-// navigation (title and section name) and says plainly that the screen is missing.
+// Every user setting in framed sections, written the moment the user
+// finishes with a control; the settings object saves each real change at
+// once, so there is no save step. The basic view shows the everyday rows;
+// "Advanced" adds the detector, analysis and alignment parameters.
 Page {
-    title: qsTr("Settings")
-    readonly property string navId: "settings"
+    id: root
 
-    background: Rectangle {
-        color: Theme.background(Material.theme)
+    readonly property string navId: "settings"
+    readonly property var appWindow: ApplicationWindow.window
+    readonly property SettingsApi settingsApi: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
+    property bool showAdvanced: false
+    property bool hideAdvancedToggle: false
+    readonly property alias confirmationDialog: confirmationDialog
+
+    readonly property int vadMethod: settingsApi ? settingsApi.vadMethod : -1
+    // Without a settings object every method's rows show in the advanced view.
+    readonly property bool energyMethod: !settingsApi || vadMethod === 0 || vadMethod === 2 || vadMethod === 3
+    readonly property bool autocorrelationMethod: !settingsApi || (vadMethod >= 1 && vadMethod <= 3)
+    readonly property bool autoStopOn: settingsApi ? settingsApi.autoStopRecording : false
+    readonly property bool guidedOn: settingsApi ? settingsApi.guidedModeEnabled : false
+    readonly property int pitchSmoothing: settingsApi ? settingsApi.pitchSmoothing : -1
+    readonly property int umpSmoothing: settingsApi ? settingsApi.umpSmoothing : -1
+    readonly property int amplitudeSmoothing: settingsApi ? settingsApi.amplitudeSmoothing : -1
+
+    function parseDoubleValue(text) {
+        return NumberText.parseDecimal(text)
     }
 
-    Label {
+    // Tabbing through the long page scrolls the focused control into view.
+    function revealFocused(item) {
+        if (!item || !column.visible)
+            return
+        let inside = false
+        for (let p = item; p; p = p.parent) {
+            if (p === column) {
+                inside = true
+                break
+            }
+        }
+        if (!inside)
+            return
+        const flick = scrollView.contentItem
+        const top = item.mapToItem(column, 0, 0).y
+        const bottom = top + item.height
+        const margin = 12
+        if (top - margin < flick.contentY)
+            flick.contentY = Math.max(0, top - margin)
+        else if (bottom + margin > flick.contentY + flick.height)
+            flick.contentY = Math.min(Math.max(0, flick.contentHeight - flick.height), bottom + margin - flick.height)
+    }
+
+    title: qsTr("Settings")
+    Material.theme: appWindow && appWindow.theme !== undefined ? appWindow.theme : Material.Light
+
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            root.revealFocused(root.Window.activeFocusItem)
+        }
+    }
+
+    VadCalibrationDialog {
+        id: vadCalibrationDialog
+    }
+
+    component CalibrateButton: Button {
+        id: calibrateButton
+
+        Layout.fillWidth: true
+        text: qsTr("Calibrate")
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.text: qsTr("Measure background noise for 2 seconds to set optimal threshold")
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+
+        background: Rectangle {
+            implicitHeight: 40
+            radius: 8
+            opacity: calibrateButton.enabled ? 1.0 : 0.4
+            border.width: calibrateButton.visualFocus ? 2 : 0
+            border.color: Theme.onSurface(calibrateButton.Material.theme)
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: calibrateButton.hovered ? Qt.lighter(Theme.primary(calibrateButton.Material.theme), 1.1)
+                                                   : Theme.primary(calibrateButton.Material.theme)
+                }
+                GradientStop {
+                    position: 1
+                    color: calibrateButton.hovered ? Theme.primary(calibrateButton.Material.theme)
+                                                   : Qt.darker(Theme.primary(calibrateButton.Material.theme), 1.15)
+                }
+            }
+        }
+
+        contentItem: Text {
+            text: calibrateButton.text
+            color: Theme.onPrimary(calibrateButton.Material.theme)
+            font.pixelSize: AppScale.fs(13)
+            font.weight: 600
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+    }
+
+    component CoeffLabel: Label {
+        text: qsTr("Coeff.")
+        color: {
+            const ink = Theme.onSurface(Material.theme)
+            return enabled ? ink : Qt.rgba(ink.r, ink.g, ink.b, 0.38)
+        }
+    }
+
+    ScrollView {
+        id: scrollView
+
+        objectName: "settingsScrollView"
         anchors.fill: parent
-        anchors.margins: AppScale.pagePadding
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WordWrap
-        text: qsTr("This screen is not built yet.")
-        font.pixelSize: AppScale.fs(16)
-        color: Theme.onSurfaceVariant(Material.theme)
+        contentWidth: availableWidth
+        ScrollBar.vertical.policy: root.settingsApi && !root.settingsApi.showNavigationMenu ? ScrollBar.AlwaysOn
+                                                                                          : ScrollBar.AsNeeded
+
+        ColumnLayout {
+            id: column
+
+            width: scrollView.availableWidth
+            spacing: 0
+
+            Rectangle {
+                id: advancedToggle
+
+                objectName: "advancedToggle"
+                visible: !root.hideAdvancedToggle
+                Layout.fillWidth: true
+                Layout.topMargin: 15
+                Layout.leftMargin: 5
+                Layout.rightMargin: 5
+                implicitHeight: advancedToggleRow.implicitHeight + 5
+                radius: 8
+                color: root.showAdvanced ? Theme.primaryContainer(Material.theme) : "transparent"
+
+                RowLayout {
+                    id: advancedToggleRow
+
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.leftMargin: 10
+                    anchors.rightMargin: 10
+                    spacing: 10
+
+                    Label {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignRight
+                        text: qsTr("Advanced")
+                        font.bold: true
+                        font.pixelSize: AppScale.fs(14)
+                        elide: Text.ElideLeft
+                        color: root.showAdvanced ? Theme.onPrimaryContainer(Material.theme) : Theme.onSurface(Material.theme)
+                    }
+
+                    Switch {
+                        id: advancedSwitch
+
+                        objectName: "advancedSwitch"
+                        checked: root.showAdvanced
+                        Accessible.name: qsTr("Advanced")
+                        onToggled: root.showAdvanced = checked
+                        Keys.onReturnPressed: { toggle(); root.showAdvanced = checked }
+                        Keys.onEnterPressed: { toggle(); root.showAdvanced = checked }
+                    }
+                }
+            }
+
+            SettingsCard {
+                objectName: "generalCard"
+                title: qsTr("General")
+
+                SettingRow {
+                    text: qsTr("Language")
+                    SettingComboBox {
+                        key: "language"
+                        kind: "text"
+                        model: ["en", "ru"]
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("Language Title")
+                    SettingTextField {
+                        key: "languageTitle"
+                        kind: "text"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Theme")
+                    SettingComboBox {
+                        key: "theme"
+                        kind: "entry"
+                        model: [
+                            { name: qsTr("Light"), value: "light" },
+                            { name: qsTr("Dark"), value: "dark" },
+                            { name: qsTr("System"), value: "system" }
+                        ]
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Primary Color")
+                    SettingComboBox {
+                        key: "primaryColor"
+                        kind: "entry"
+                        model: [
+                            { name: qsTr("Blue"), value: "blue" },
+                            { name: qsTr("Green"), value: "green" },
+                            { name: qsTr("Purple"), value: "purple" },
+                            { name: qsTr("Orange"), value: "orange" },
+                            { name: qsTr("Red"), value: "red" },
+                            { name: qsTr("Stainless Steel"), value: "stainless_steel" }
+                        ]
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Show Navigation Menu")
+                    SettingSwitch {
+                        key: "showNavigationMenu"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Font Size")
+                    SettingComboBox {
+                        id: fontSizeCombo
+
+                        key: "fontSizeMultiplier"
+                        kind: "entry"
+                        tolerance: 0.1
+                        model: [
+                            { name: qsTr("Small"), value: 1.0 },
+                            { name: qsTr("Normal"), value: 1.3 },
+                            { name: qsTr("Big"), value: 1.6 }
+                        ]
+                    }
+                }
+
+                Button {
+                    id: deleteButton
+
+                    objectName: "deleteUserDataButton"
+                    Layout.fillWidth: true
+                    text: qsTr("Delete user data")
+                    Material.foreground: Theme.onError(Material.theme)
+                    onClicked: confirmationDialog.open()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+
+                    background: Rectangle {
+                        implicitHeight: 40
+                        radius: 4
+                        color: deleteButton.down ? Qt.darker(Theme.error(deleteButton.Material.theme), 1.1)
+                                                 : deleteButton.hovered ? Qt.lighter(Theme.error(deleteButton.Material.theme), 1.08)
+                                                                        : Theme.error(deleteButton.Material.theme)
+                        border.width: deleteButton.visualFocus ? 2 : 0
+                        border.color: Theme.onSurface(deleteButton.Material.theme)
+                    }
+                }
+            }
+
+            SettingsCard {
+                objectName: "errorCard"
+                title: qsTr("Error calculation")
+
+                SettingRow {
+                    text: qsTr("Tonal Error Power")
+                    SettingTextField {
+                        id: tonalErrorPowerField
+
+                        key: "tonalErrorPower"
+                        fallbackText: "3"
+                        positiveOnly: true
+                        followWhileFocused: false
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    }
+                }
+            }
+
+            SettingsCard {
+                objectName: "vadCard"
+                title: qsTr("Automated Recording (VAD)")
+
+                SettingRow {
+                    text: qsTr("Enable \"Guided\" training mode")
+                    SettingSwitch {
+                        id: guidedModeSwitch
+
+                        key: "guidedModeEnabled"
+                        fallback: true
+                        // Guided practice needs the automatic stop.
+                        onUserToggled: (on) => {
+                            if (on && settings)
+                                settings.autoStopRecording = true
+                        }
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    enabled: root.guidedOn
+                    text: qsTr("Listen Window Timeout (ms)")
+                    SettingTextField {
+                        key: "guidedListenTimeoutMs"
+                        kind: "integer"
+                        fallbackText: "4000"
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    enabled: root.guidedOn
+                    text: qsTr("Post-Playback Delay (ms)")
+                    SettingTextField {
+                        key: "guidedPrePlayListenDelayMs"
+                        kind: "integer"
+                        fallbackText: "150"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Auto Stop Recording")
+                    SettingSwitch {
+                        key: "autoStopRecording"
+                        fallback: true
+                        onUserToggled: (on) => {
+                            if (!on && settings)
+                                settings.guidedModeEnabled = false
+                        }
+                    }
+                }
+                SettingRow {
+                    enabled: root.autoStopOn
+                    text: qsTr("Autocalibrate before recording")
+                    SettingSwitch {
+                        key: "autoCalibrate"
+                        fallback: true
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    enabled: root.autoStopOn
+                    text: qsTr("VAD Method")
+                    SettingComboBox {
+                        key: "vadMethod"
+                        kind: "index"
+                        model: [qsTr("Energy"), qsTr("Autocorrelation"), qsTr("Hybrid AND"), qsTr("Hybrid OR")]
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    controlEnabled: root.autoStopOn
+                    text: qsTr("Calibration Duration (ms)")
+                    SettingTextField {
+                        id: vadCalibrationDurationField
+
+                        key: "vadCalibrationDurationMs"
+                        kind: "integer"
+                        fallbackText: "2000"
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    controlEnabled: root.autoStopOn
+                    text: qsTr("Silence Duration (ms)")
+                    SettingTextField {
+                        id: silenceDurationField
+
+                        key: "autoStopSilenceDuration"
+                        kind: "integer"
+                        fallbackText: "2000"
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    enabled: root.autoStopOn
+                    text: qsTr("Minimum Record Length (%)")
+                    SettingTextField {
+                        id: minimumRecordLengthField
+
+                        key: "minimumRecordLengthPercent"
+                        decimals: 0
+                        displayScale: 100
+                        fallbackText: "100"
+                        inputMethodHints: Qt.ImhDigitsOnly
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced && root.energyMethod
+                    enabled: root.autoStopOn
+                    text: qsTr("Energy Threshold (Pe)")
+                    SettingTextField {
+                        id: vadThresholdField
+
+                        key: "vadThreshold"
+                        decimals: 1
+                        fallbackText: "50000"
+                        followWhileFocused: false
+                    }
+                }
+                CalibrateButton {
+                    id: calibrateBtn
+
+                    objectName: "calibrateBtn"
+                    visible: root.showAdvanced && root.energyMethod
+                    enabled: root.autoStopOn
+                    onClicked: vadCalibrationDialog.open()
+                }
+                SettingRow {
+                    visible: root.showAdvanced && root.autocorrelationMethod
+                    enabled: root.autoStopOn
+                    text: qsTr("Autocorr. Threshold")
+                    SettingTextField {
+                        id: autoCorrThresholdField
+
+                        key: "autoCorrThreshold"
+                        decimals: 2
+                        fallbackText: "0.3"
+                        followWhileFocused: false
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced && root.autocorrelationMethod
+                    text: qsTr("Autocorr. Threshold K:")
+                    SettingTextField {
+                        id: autoCorrThresholdKField
+
+                        key: "autoCorrThresholdK"
+                        decimals: 2
+                        fallbackText: "1.00"
+                        followWhileFocused: false
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced && root.autocorrelationMethod
+                    enabled: root.autoStopOn
+                    text: qsTr("Autocorr Min F0 (Hz)")
+                    SettingTextField {
+                        id: autoCorrMinF0Field
+
+                        key: "autoCorrMinF0"
+                        decimals: 0
+                        fallbackText: "80"
+                        followWhileFocused: false
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced && root.autocorrelationMethod
+                    enabled: root.autoStopOn
+                    text: qsTr("Autocorr Max F0 (Hz)")
+                    SettingTextField {
+                        id: autoCorrMaxF0Field
+
+                        key: "autoCorrMaxF0"
+                        decimals: 0
+                        fallbackText: "300"
+                        followWhileFocused: false
+                    }
+                }
+                CalibrateButton {
+                    id: calibrateAutoCorrBtn
+
+                    objectName: "calibrateAutoCorrBtn"
+                    visible: root.showAdvanced && (!root.settingsApi || root.vadMethod === 1)
+                    enabled: root.autoStopOn
+                    onClicked: vadCalibrationDialog.open()
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("Show A(n)")
+                    SettingSwitch { key: "showVadA" }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("Show U(n)")
+                    SettingSwitch { key: "showVadU" }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("Show V(n)")
+                    SettingSwitch { key: "showVadV" }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("Show Corr.")
+                    SettingSwitch { key: "showVadCorr" }
+                }
+                SettingRow {
+                    text: qsTr("Play a beep to start recording")
+                    SettingSwitch {
+                        key: "playSignalBeforeRecording"
+                        fallback: true
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("Before freq (Hz)")
+                    SettingTextField {
+                        key: "beepBeforeFreq"
+                        decimals: 0
+                        fallbackText: "660"
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("Before duration (ms)")
+                    SettingTextField {
+                        key: "beepBeforeDuration"
+                        kind: "integer"
+                        fallbackText: "80"
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("Before amplitude")
+                    SettingTextField {
+                        key: "beepBeforeAmplitude"
+                        decimals: 2
+                        fallbackText: "0.4"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Play the ready beep signal")
+                    SettingSwitch {
+                        key: "playSignalAfterRecording"
+                        fallback: true
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("After freq 1 (Hz)")
+                    SettingTextField {
+                        key: "beepAfterDoubleFreq1"
+                        decimals: 0
+                        fallbackText: "880"
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("After dur 1 (ms)")
+                    SettingTextField {
+                        key: "beepAfterDoubleDur1"
+                        kind: "integer"
+                        fallbackText: "60"
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("After freq 2 (Hz)")
+                    SettingTextField {
+                        key: "beepAfterDoubleFreq2"
+                        decimals: 0
+                        fallbackText: "660"
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("After dur 2 (ms)")
+                    SettingTextField {
+                        key: "beepAfterDoubleDur2"
+                        kind: "integer"
+                        fallbackText: "120"
+                    }
+                }
+                SettingRow {
+                    visible: root.showAdvanced
+                    text: qsTr("After amplitude")
+                    SettingTextField {
+                        key: "beepAfterDoubleAmplitude"
+                        decimals: 2
+                        fallbackText: "0.5"
+                    }
+                }
+            }
+
+            SettingsCard {
+                objectName: "pitchCard"
+                advanced: true
+                visible: root.showAdvanced
+                title: qsTr("Pitch")
+
+                SettingRow {
+                    text: qsTr("Show F0")
+                    SettingSwitch { key: "showF0" }
+                }
+                SettingRow {
+                    text: qsTr("Show Processed Pitch (F0)")
+                    SettingSwitch { key: "showProcessedPitch" }
+                }
+                SettingRow {
+                    text: qsTr("Show Log Pitch (LOG_F0)")
+                    SettingSwitch { key: "showLogPitch" }
+                }
+                SettingRow {
+                    text: qsTr("Use Only N")
+                    SettingSwitch {
+                        key: "useOnlyN"
+                        fallback: true
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Algorithm")
+                    SettingComboBox {
+                        key: "algorithm"
+                        model: ["RAPT"]
+                    }
+                }
+                SettingRow {
+                    // The analysis takes this value as a count of samples.
+                    text: qsTr("Frame Shift (samples)")
+                    SettingTextField { key: "frameShift" }
+                }
+                SettingRow {
+                    text: qsTr("Sample Rate (Hz)")
+                    SettingTextField { key: "sampleRate" }
+                }
+                SettingRow {
+                    text: qsTr("Min F0 (Hz)")
+                    SettingTextField { key: "minF0" }
+                }
+                SettingRow {
+                    text: qsTr("Max F0 (Hz)")
+                    SettingTextField { key: "maxF0" }
+                }
+                SettingRow {
+                    text: qsTr("Voicing Threshold")
+                    SettingTextField { key: "voicingThreshold" }
+                }
+                SettingRow {
+                    text: qsTr("Pitch Normalization")
+                    SettingComboBox {
+                        key: "pitchNormalization"
+                        model: ["max", "min_max", "mean"]
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Pitch Interpolation")
+                    SettingComboBox {
+                        key: "pitchInterpolationType"
+                        kind: "index"
+                        model: ["None", "Linear", "Cubic", "Akima", "Monotone"]
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Pitch Smoothing")
+                    SettingComboBox {
+                        key: "pitchSmoothing"
+                        kind: "index"
+                        model: ["None", "MovingAverage", "Median", "Gaussian", "Spline"]
+                    }
+                }
+                SettingRow {
+                    visible: root.settingsApi !== null && root.pitchSmoothing !== 4
+                    text: qsTr("Smoothing Window Size")
+                    SettingTextField {
+                        key: "pitchSmoothingWindowSize"
+                        kind: "integer"
+                    }
+                }
+                SettingRow {
+                    visible: root.pitchSmoothing === 3
+                    text: qsTr("Gaussian Sigma")
+                    SettingTextField { key: "pitchGaussianSmoothingSigma" }
+                }
+                SettingRow {
+                    visible: root.pitchSmoothing === 4
+                    text: qsTr("Spline Penalty")
+                    SettingTextField { key: "pitchSplineSmoothingPenalty" }
+                }
+            }
+
+            SettingsCard {
+                objectName: "pitchLogCard"
+                advanced: true
+                visible: root.showAdvanced
+                title: qsTr("Pitch Log")
+
+                SettingRow {
+                    text: qsTr("Smoothing Window Size")
+                    SettingTextField {
+                        key: "pitchLogSmoothingWindowSize"
+                        kind: "integer"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Moving Average Size")
+                    SettingTextField {
+                        key: "pitchLogSmoothingMovingAverageSize"
+                        kind: "integer"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Transform to Binary")
+                    SettingSwitch {
+                        id: transformToBinarySwitch
+
+                        key: "transformPitchLogToBinary"
+                    }
+                }
+                SettingRow {
+                    enabled: transformToBinarySwitch.checked
+                    text: qsTr("Binary Threshold")
+                    SettingTextField { key: "transformPitchLogThreshold" }
+                }
+            }
+
+            SettingsCard {
+                objectName: "umpCard"
+                advanced: true
+                visible: root.showAdvanced
+                title: qsTr("UMP")
+
+                SettingRow {
+                    text: qsTr("Show UMP")
+                    SettingSwitch {
+                        key: "showUMP"
+                        fallback: true
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Smoothing")
+                    SettingComboBox {
+                        key: "umpSmoothing"
+                        kind: "index"
+                        model: ["None", "MovingAverage", "Median", "Gaussian", "Spline"]
+                    }
+                }
+                SettingRow {
+                    visible: root.umpSmoothing >= 1 && root.umpSmoothing <= 3
+                    text: qsTr("Smoothing Window Size")
+                    SettingTextField {
+                        key: "umpSmoothingWindowSize"
+                        kind: "integer"
+                    }
+                }
+                SettingRow {
+                    visible: root.umpSmoothing === 3
+                    text: qsTr("Gaussian Sigma")
+                    SettingTextField { key: "umpGaussianSmoothingSigma" }
+                }
+                SettingRow {
+                    visible: root.umpSmoothing === 4
+                    text: qsTr("Spline Penalty")
+                    SettingTextField { key: "umpSplineSmoothingPenalty" }
+                }
+            }
+
+            SettingsCard {
+                objectName: "amplitudeCard"
+                advanced: true
+                visible: root.showAdvanced
+                title: qsTr("Amplitude")
+
+                SettingRow {
+                    text: qsTr("Show Amplitude")
+                    SettingSwitch { key: "showAmplitude" }
+                }
+                SettingRow {
+                    text: qsTr("Show Amplitude Derivative")
+                    SettingSwitch { key: "showAmplitudeDerivative" }
+                }
+                SettingRow {
+                    text: qsTr("Window")
+                    SettingTextField {
+                        key: "amplitudeWindow"
+                        kind: "integer"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Shift")
+                    SettingTextField {
+                        key: "amplitudeShift"
+                        kind: "integer"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Smoothing")
+                    SettingComboBox {
+                        key: "amplitudeSmoothing"
+                        kind: "index"
+                        model: ["None", "MovingAverage", "Median", "Gaussian"]
+                    }
+                }
+                SettingRow {
+                    visible: root.amplitudeSmoothing >= 1
+                    text: qsTr("Smoothing Window Size")
+                    SettingTextField {
+                        key: "amplitudeSmoothingWindowSize"
+                        kind: "integer"
+                    }
+                }
+                SettingRow {
+                    visible: root.amplitudeSmoothing === 3
+                    text: qsTr("Gaussian Sigma")
+                    SettingTextField { key: "amplitudeGaussianSmoothingSigma" }
+                }
+            }
+
+            SettingsCard {
+                objectName: "spectrumCard"
+                advanced: true
+                visible: root.showAdvanced
+                title: qsTr("Spectrum")
+
+                SettingRow {
+                    text: qsTr("Show Spectrum")
+                    SettingSwitch { key: "showSpectrum" }
+                }
+                SettingRow {
+                    text: qsTr("Show Cepstrum")
+                    SettingSwitch { key: "showCepstrum" }
+                }
+                SettingRow {
+                    text: qsTr("FFT Length")
+                    SettingComboBox {
+                        key: "specFftLength"
+                        model: [1024, 2048, 4096, 8192]
+                    }
+                }
+                SettingRow {
+                    text: qsTr("F0 Refinement")
+                    SettingSwitch { key: "specF0Refinement" }
+                }
+                SettingRow {
+                    text: qsTr("Use Log Scale")
+                    SettingSwitch { key: "specUseLogScale" }
+                }
+                SettingRow {
+                    text: qsTr("Color Scheme")
+                    SettingComboBox {
+                        key: "specColorScheme"
+                        kind: "index"
+                        model: ["Viridis", "Plasma", "Hot", "Cool"]
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Cepstrum Order")
+                    SettingTextField {
+                        key: "cepstrNumOrder"
+                        kind: "integer"
+                    }
+                }
+            }
+
+            SettingsCard {
+                objectName: "dpCard"
+                advanced: true
+                visible: root.showAdvanced
+                title: qsTr("DP Calculation")
+
+                SettingRow {
+                    text: qsTr("Show DTW Distances")
+                    SettingSwitch {
+                        key: "showDtwAlignment"
+                        fallback: true
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Fixed start/end")
+                    SettingSwitch { key: "dpUseFixedStartEndDP" }
+                }
+                SettingRow {
+                    enabled: pitchLogSwitch.checked
+                    text: qsTr("Use Pitch Log as Mask")
+                    SettingSwitch { key: "dpUsePitchLogAsMask" }
+                }
+                SettingRow {
+                    text: qsTr("DTW Distance Limit")
+                    SettingTextField {
+                        key: "dtwDistanceLimit"
+                        fallbackText: "100"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Use Pitch")
+                    SettingSwitch {
+                        id: pitchSwitch
+                        key: "dpUsePitch"
+                    }
+                    CoeffLabel { enabled: pitchSwitch.checked }
+                    SettingTextField {
+                        enabled: pitchSwitch.checked
+                        key: "dpPitchCoef"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Use Pitch Derivative")
+                    SettingSwitch {
+                        id: pitchDerivativeSwitch
+                        key: "dpUsePitchDerivative"
+                    }
+                    CoeffLabel { enabled: pitchDerivativeSwitch.checked }
+                    SettingTextField {
+                        enabled: pitchDerivativeSwitch.checked
+                        key: "dpPitchDerivativeCoef"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Use Pitch Log")
+                    SettingSwitch {
+                        id: pitchLogSwitch
+                        key: "dpUsePitchLog"
+                    }
+                    CoeffLabel { enabled: pitchLogSwitch.checked }
+                    SettingTextField {
+                        enabled: pitchLogSwitch.checked
+                        key: "dpPitchLogCoef"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Use Amplitude")
+                    SettingSwitch {
+                        id: amplitudeSwitch
+                        key: "dpUseAmplitude"
+                    }
+                    CoeffLabel { enabled: amplitudeSwitch.checked }
+                    SettingTextField {
+                        enabled: amplitudeSwitch.checked
+                        key: "dpAmplitudeCoef"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Use Amp Derivative")
+                    SettingSwitch {
+                        id: amplitudeDerivativeSwitch
+                        key: "dpUseAmplitudeDerivative"
+                    }
+                    CoeffLabel { enabled: amplitudeDerivativeSwitch.checked }
+                    SettingTextField {
+                        enabled: amplitudeDerivativeSwitch.checked
+                        key: "dpAmplitudeDerivativeCoef"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Use Spectrum")
+                    SettingSwitch {
+                        id: spectrumSwitch
+                        key: "dpUseSpectrum"
+                    }
+                    CoeffLabel { enabled: spectrumSwitch.checked }
+                    SettingTextField {
+                        enabled: spectrumSwitch.checked
+                        key: "dpSpectrumCoef"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Use Cepstrum")
+                    SettingSwitch {
+                        id: cepstrumSwitch
+                        key: "dpUseCepstrum"
+                    }
+                    CoeffLabel { enabled: cepstrumSwitch.checked }
+                    SettingTextField {
+                        enabled: cepstrumSwitch.checked
+                        key: "dpCepstrumCoef"
+                    }
+                }
+                SettingRow {
+                    text: qsTr("Match Coefficient")
+                    Item { implicitWidth: pitchSwitch.implicitWidth }
+                    CoeffLabel {}
+                    SettingTextField { key: "dpMatchCoef" }
+                }
+                SettingRow {
+                    text: qsTr("Insertion Coefficient")
+                    Item { implicitWidth: pitchSwitch.implicitWidth }
+                    CoeffLabel {}
+                    SettingTextField { key: "dpInsertionCoef" }
+                }
+                SettingRow {
+                    text: qsTr("Deletion Coefficient")
+                    Item { implicitWidth: pitchSwitch.implicitWidth }
+                    CoeffLabel {}
+                    SettingTextField { key: "dpDeletionCoef" }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: confirmationDialog
+
+        objectName: "confirmationDialog"
+        modal: true
+        // Never narrower than a phone's dialog, also while the page is still unsized.
+        width: Math.min(Math.max(root.width * 0.9, 240), 420)
+        x: (root.width - width) / 2
+        y: Math.max(0, (root.height - height) / 2)
+        onOpened: noButton.forceActiveFocus(Qt.TabFocusReason)
+        onAccepted: {
+            if (root.settingsApi)
+                root.settingsApi.clearUserStatistics()
+        }
+
+        ColumnLayout {
+            width: Math.max(0, confirmationDialog.availableWidth - 24)
+            spacing: 16
+
+            // The title stands in the content: the style's title row loops on
+            // its height next to a button row in this Qt.
+            Label {
+                objectName: "confirmationTitle"
+                Layout.fillWidth: true
+                text: qsTr("Delete user data")
+                wrapMode: Text.WordWrap
+                font.bold: true
+                font.pixelSize: AppScale.fs(20)
+                color: Theme.onSurface(Material.theme)
+            }
+
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                font.pixelSize: AppScale.fs(14)
+                color: Theme.onSurface(Material.theme)
+                text: qsTr("This action will permanently delete all user statistics and user records.\nThis cannot be undone. Are you sure?")
+            }
+        }
+
+        footer: DialogButtonBox {
+            background: Item {}
+
+            Button {
+                id: yesButton
+
+                objectName: "yesButton"
+                text: qsTr("Yes")
+                font.pixelSize: AppScale.fs(14)
+                flat: true
+                onClicked: confirmationDialog.accept()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+            Button {
+                id: noButton
+
+                objectName: "noButton"
+                text: qsTr("No")
+                font.pixelSize: AppScale.fs(14)
+                flat: true
+                onClicked: confirmationDialog.reject()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
     }
 }

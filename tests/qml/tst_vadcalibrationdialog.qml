@@ -1,0 +1,261 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtTest
+import by.tarvik.settings 1.0
+import tarvik
+
+// The calibration dialog over the fake audio object, whose calibrations
+// report inside the call as the real one's do.
+TestCase {
+    id: root
+
+    name: "VadCalibrationDialog"
+    when: windowShown
+
+    property var window: null
+    property var writes: []
+
+    Component {
+        id: windowComponent
+
+        ApplicationWindow {
+            property alias settingsApi: settings
+            property alias dialog: dialog
+
+            width: 640
+            height: 700
+            visible: true
+
+            SettingsApi {
+                id: settings
+
+                onVadThresholdChanged: root.writes.push("vadThreshold")
+                onAutoCorrEnergyThresholdChanged: root.writes.push("autoCorrEnergyThreshold")
+                onAutoCorrThresholdChanged: root.writes.push("autoCorrThreshold")
+            }
+
+            VadCalibrationDialog {
+                id: dialog
+            }
+        }
+    }
+
+    Component {
+        id: bareWindowComponent
+
+        ApplicationWindow {
+            property alias dialog: bareDialog
+
+            width: 640
+            height: 700
+            visible: true
+
+            VadCalibrationDialog {
+                id: bareDialog
+            }
+        }
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    function init() {
+        testData.removeAll("settings.ini")
+        window = windowComponent.createObject(null)
+        verify(window !== null)
+        window.settingsApi.language = "en"
+        writes = []
+        waitForRendering(window.contentItem)
+    }
+
+    function cleanup() {
+        if (window) {
+            window.destroy()
+            window = null
+        }
+        wait(0)
+    }
+
+    property var closedAtDone: null
+    function recordClosed() { closedAtDone = !window.dialog.opened }
+
+    function audio() { return fakes.lastAudio }
+    function doneSpy(dialog) {
+        return createTemporaryObject(spyComponent, root, { target: dialog, signalName: "calibrationDone" })
+    }
+    function named(name) { return findChild(window.dialog.contentItem, name) }
+
+    function test_runsByMethod_data() {
+        return [
+            { tag: "0 energy", method: 0, calls: ["calibrateVadEnergy"], writes: ["vadThreshold"] },
+            { tag: "1 autocorrelation", method: 1, calls: ["calibrateVadAutocorrelation"],
+              writes: ["autoCorrEnergyThreshold", "autoCorrThreshold"] },
+            { tag: "2 hybrid and", method: 2, calls: ["calibrateVadEnergy", "calibrateVadAutocorrelation"],
+              writes: ["vadThreshold", "autoCorrEnergyThreshold", "autoCorrThreshold"] },
+            { tag: "3 hybrid or", method: 3, calls: ["calibrateVadEnergy", "calibrateVadAutocorrelation"],
+              writes: ["vadThreshold", "autoCorrEnergyThreshold", "autoCorrThreshold"] },
+            { tag: "-1 other", method: -1, calls: ["calibrateVadEnergy"], writes: ["vadThreshold"] }
+        ]
+    }
+
+    function test_runsByMethod(data) {
+        const dialog = window.dialog
+        const fake = audio()
+        fake.fakeEnergyThreshold = 2345
+        fake.fakeEnergyGate = 0.07
+        fake.fakeAutocorrelationThreshold = 0.45
+        window.settingsApi.vadMethod = data.method
+        writes = []
+        fake.fakeClearCalls()
+        const done = doneSpy(dialog)
+        closedAtDone = null
+        dialog.calibrationDone.connect(recordClosed)
+        dialog.open()
+        verify(dialog.visible)
+        tryCompare(done, "count", 1, 3000)
+        dialog.calibrationDone.disconnect(recordClosed)
+        compare(closedAtDone, true, "closing before calibrationDone")
+        tryCompare(dialog, "visible", false, 3000)
+        compare(dialog.calibrationMethod, data.method)
+        const calls = fake.calls.map(call => call.method)
+        compare(calls, ["requestAudioPermission"].concat(data.calls))
+        compare(writes, data.writes)
+        if (data.writes.indexOf("vadThreshold") >= 0)
+            compare(window.settingsApi.vadThreshold, 2345)
+        else
+            compare(window.settingsApi.vadThreshold, 10000)
+        if (data.writes.indexOf("autoCorrThreshold") >= 0) {
+            compare(window.settingsApi.autoCorrEnergyThreshold, 0.07)
+            compare(window.settingsApi.autoCorrThreshold, 0.45)
+        }
+        wait(50)
+        compare(done.count, 1, "exactly once")
+    }
+
+    function test_secondsShown_data() {
+        return [
+            { tag: "2000 one", duration: 2000, method: 0, seconds: 2 },
+            { tag: "2000 both", duration: 2000, method: 2, seconds: 4 },
+            { tag: "2500 one", duration: 2500, method: 1, seconds: 3 },
+            { tag: "2500 both", duration: 2500, method: 3, seconds: 5 }
+        ]
+    }
+
+    function test_secondsShown(data) {
+        window.settingsApi.vadCalibrationDurationMs = data.duration
+        window.dialog.calibrationMethod = data.method
+        compare(named("instructionLabel").text,
+                "Please stay quiet for " + data.seconds + " seconds so the background noise level can be measured.")
+    }
+
+    // While it waits (here for the permission) neither Escape nor a press
+    // outside closes it.
+    function test_cannotBeDismissed() {
+        const dialog = window.dialog
+        const fake = audio()
+        fake.fakePermissionAtOnce = false
+        const done = doneSpy(dialog)
+        dialog.open()
+        tryCompare(dialog, "opened", true, 3000)
+        keyClick(Qt.Key_Escape)
+        mouseClick(window.contentItem, 5, 5)
+        wait(100)
+        verify(dialog.visible)
+        compare(fake.callsOf("calibrateVadEnergy").length, 0)
+        fake.permissionResultReceived(true)
+        compare(fake.callsOf("calibrateVadEnergy").length, 1)
+        tryCompare(dialog, "visible", false, 3000)
+        compare(done.count, 1)
+    }
+
+    function test_permissionRefused() {
+        const dialog = window.dialog
+        const fake = audio()
+        fake.fakePermissionAtOnce = false
+        const done = doneSpy(dialog)
+        dialog.open()
+        tryCompare(dialog, "opened", true, 3000)
+        fake.permissionResultReceived(false)
+        tryCompare(dialog, "visible", false, 3000)
+        compare(done.count, 0)
+        verify(testLog.lastLineWith("Microphone permission denied — cannot calibrate") !== "")
+        compare(writes, [])
+    }
+
+    // Nothing was measured: the dialog says so, writes nothing and closes on
+    // OK (or after a while) with the one calibrationDone the caller waits for.
+    function test_microphoneMissing_data() {
+        return [
+            { tag: "energy, OK", method: 0, byTimer: false },
+            { tag: "autocorrelation, OK", method: 1, byTimer: false },
+            { tag: "both, closes by itself", method: 2, byTimer: true }
+        ]
+    }
+
+    function test_microphoneMissing(data) {
+        const dialog = window.dialog
+        const fake = audio()
+        fake.fakeMicrophoneMissing = true
+        fake.fakeEnergyThreshold = 777
+        fake.fakeAutocorrelationThreshold = 0.5
+        dialog.failureDisplayMs = data.byTimer ? 200 : 60000
+        window.settingsApi.vadMethod = data.method
+        writes = []
+        fake.fakeClearCalls()
+        const done = doneSpy(dialog)
+        dialog.open()
+        tryCompare(dialog, "opened", true, 3000)
+        wait(50)
+        verify(dialog.visible, "stays to tell the user")
+        verify(named("failureLabel").visible)
+        verify(!named("instructionLabel").visible)
+        compare(done.count, 0)
+        compare(writes, [])
+        compare(fake.calls.length, 2, "no second measurement without a microphone")
+        if (!data.byTimer) {
+            verify(named("okButton").activeFocus)
+            keyClick(Qt.Key_Return)
+        }
+        tryCompare(dialog, "visible", false, 3000)
+        compare(done.count, 1)
+        compare(window.settingsApi.vadThreshold, 10000)
+        compare(window.settingsApi.autoCorrThreshold, 0.3)
+        // The next run measures again and shows the instruction.
+        fake.fakeMicrophoneMissing = false
+        dialog.open()
+        tryCompare(done, "count", 2, 3000)
+        verify(!named("failureLabel").visible)
+    }
+
+    function test_secondRunTakesTheNewMethod() {
+        const dialog = window.dialog
+        const fake = audio()
+        const done = doneSpy(dialog)
+        dialog.open()
+        tryCompare(done, "count", 1, 3000)
+        window.settingsApi.vadMethod = 1
+        fake.fakeClearCalls()
+        dialog.open()
+        tryCompare(done, "count", 2, 3000)
+        compare(dialog.calibrationMethod, 1)
+        compare(fake.calls.map(call => call.method), ["requestAudioPermission", "calibrateVadAutocorrelation"])
+    }
+
+    function test_withoutSettingsObject() {
+        const bare = bareWindowComponent.createObject(null)
+        const dialog = bare.dialog
+        const fake = audio()
+        fake.fakeClearCalls()
+        compare(findChild(dialog.contentItem, "instructionLabel").text,
+                "Please stay quiet for 2 seconds so the background noise level can be measured.")
+        const done = doneSpy(dialog)
+        dialog.open()
+        tryCompare(done, "count", 1, 3000)
+        compare(fake.calls.map(call => call.method), ["requestAudioPermission", "calibrateVadEnergy"])
+        bare.destroy()
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import by.tarvik.settings 1.0
+import tarvik
+
+// A switch over one boolean setting of the window's settings object. Only
+// the user's toggle writes; afterwards `userToggled` lets a row couple a
+// second setting. Without a settings object it shows `fallback`.
+Switch {
+    id: control
+
+    property string key
+    property bool fallback: false
+    readonly property var appWindow: ApplicationWindow.window
+    property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
+
+    signal userToggled(bool on)
+
+    function storedState() {
+        return settings ? settings[key] === true : fallback
+    }
+
+    function apply() {
+        const on = checked
+        if (settings)
+            settings[key] = on
+        // The toggle set `checked` itself; the switch goes on showing what is stored.
+        checked = Qt.binding(storedState)
+        userToggled(on)
+    }
+
+    objectName: key
+    checked: storedState()
+    Accessible.name: text
+    onToggled: apply()
+    Keys.onReturnPressed: { toggle(); apply() }
+    Keys.onEnterPressed: { toggle(); apply() }
+}

@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import by.tarvik.settings 1.0
+import tarvik
+
+// A text field over one setting, of three kinds: "integer" (a whole number),
+// "decimal" (read with NumberText.parseDecimal, shown in the shortest form
+// or with `decimals` places, times `displayScale`) and "text" (stored as
+// typed). It commits when editing finishes (Return, Enter, leaving the
+// field), and only text the user changed: the field's own rounded display
+// is never written back. Text without a number stores nothing and the
+// stored value shows again.
+TextField {
+    id: field
+
+    property string key
+    property string kind: "decimal"
+    property int decimals: -1
+    property real displayScale: 1
+    property string fallbackText: ""
+    // Only numbers above zero are taken; others put the stored value back.
+    property bool positiveOnly: false
+    // A field whose setting also changes by other roads leaves the text being
+    // edited alone while it has focus.
+    property bool followWhileFocused: true
+    readonly property var appWindow: ApplicationWindow.window
+    property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
+    readonly property var storedValue: settings ? settings[key] : undefined
+    // What the field last showed of the stored value; a commit of this same
+    // text is no edit.
+    property string shownText: ""
+
+    function display(value) {
+        if (!settings)
+            return fallbackText
+        if (kind === "text")
+            return value === undefined || value === null ? "" : String(value)
+        if (kind === "integer")
+            return NumberText.fixed(value, 0)
+        const scaled = value * displayScale
+        return decimals < 0 ? NumberText.shortest(scaled) : NumberText.fixed(scaled, decimals)
+    }
+
+    function showStored() {
+        shownText = display(storedValue)
+        text = shownText
+    }
+
+    function parse(typed) {
+        if (kind === "integer")
+            return NumberText.parseInteger(typed)
+        return NumberText.parseDecimal(typed)
+    }
+
+    function write() {
+        if (!settings)
+            return
+        if (kind === "text") {
+            settings[key] = text
+            return
+        }
+        const value = parse(text)
+        if (isNaN(value) || (positiveOnly && !(value > 0))) {
+            showStored()
+            return
+        }
+        settings[key] = kind === "integer" ? value : value / displayScale
+    }
+
+    function commit() {
+        if (text !== shownText)
+            write()
+        // Leaving the field shows what is stored, so a refused value leaves no stray text.
+        if (!activeFocus)
+            showStored()
+    }
+
+    objectName: key
+    Layout.fillWidth: true
+    selectByMouse: true
+    inputMethodHints: kind === "integer" ? Qt.ImhDigitsOnly : Qt.ImhNone
+    Accessible.name: placeholderText
+    Component.onCompleted: showStored()
+    onStoredValueChanged: {
+        if (followWhileFocused || !activeFocus)
+            showStored()
+    }
+    onSettingsChanged: showStored()
+    onEditingFinished: commit()
+}
