@@ -47,6 +47,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/MusicStaff.qml
     ui/components/settings/SettingsCard.qml
     ui/components/settings/SettingRow.qml
+    ui/components/settings/ToggleSwitch.qml
     ui/components/settings/SettingSwitch.qml
     ui/components/settings/SettingComboBox.qml
     ui/components/settings/SettingTextField.qml

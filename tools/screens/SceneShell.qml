@@ -6,7 +6,8 @@ import tarvik
 // Stands in for the application window around one scene: the resolved mode
 // and, as the window hands them on, primary, accent and background for the
 // Material controls; the page geometry and font
-// scale for AppScale, and the id `window` that pages reach the window by.
+// scale for AppScale, the id `window` that pages reach the window by, and
+// the window's `theme` as pages read it.
 ApplicationWindow {
     id: window
 
@@ -18,6 +19,8 @@ ApplicationWindow {
     property QtObject settingsApi: null
 
     readonly property QtObject scene: sceneLoader.item
+    // The resolved mode, as the window offers it to pages.
+    readonly property int theme: dark ? Material.Dark : Material.Light
 
     visible: true
     color: Theme.background(Material.theme)

@@ -84,6 +84,9 @@ bool SceneRenderer::render(const Shot &shot, const QString &outDir)
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.rootContext()->setContextProperty(QStringLiteral("sceneData"), m_data);
+    // Scenes with a settings object give it this language, or its own
+    // translation would stand over the shot's.
+    engine.rootContext()->setContextProperty(QStringLiteral("sceneLanguage"), shot.language);
     QmlFakes::install(&engine, QmlFakes::available());
 
     const std::unique_ptr<QObject> root = isWindow ? createWindowScene(&engine, windowScene, shot)

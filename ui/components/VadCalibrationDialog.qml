@@ -94,10 +94,29 @@ Dialog {
 
     title: qsTr("VAD Calibration")
     modal: true
-    width: 380
+    // 380 wide, or what a narrower window leaves.
+    width: parent ? Math.min(380, parent.width - 24) : 380
+    contentHeight: content.implicitHeight
     anchors.centerIn: parent
     closePolicy: Popup.NoAutoClose
     onOpened: begin()
+
+    // Drawn plainly: the style's dialog surface needs a scene graph backend
+    // that draws effects, and stays invisible without one.
+    background: Rectangle {
+        color: Theme.surfaceContainerHigh(root.Material.theme)
+        radius: 16
+    }
+
+    header: Label {
+        text: root.title
+        padding: 24
+        bottomPadding: 0
+        elide: Text.ElideRight
+        font.bold: true
+        font.pixelSize: AppScale.fs(18)
+        color: Theme.onSurface(root.Material.theme)
+    }
 
     AudioApi {
         id: _calibrationAudioApi
@@ -143,6 +162,8 @@ Dialog {
     }
 
     ColumnLayout {
+        id: content
+
         width: root.availableWidth
         spacing: 16
 
@@ -152,6 +173,7 @@ Dialog {
             visible: !root.microphoneFailed
             wrapMode: Text.WordWrap
             font.pixelSize: AppScale.fs(15)
+            color: Theme.onSurface(root.Material.theme)
             text: qsTr("Please stay quiet for %1 seconds so the background noise level can be measured.").arg(root.secondsShown)
         }
 
@@ -183,6 +205,7 @@ Dialog {
             visible: root.microphoneFailed
             wrapMode: Text.WordWrap
             font.pixelSize: AppScale.fs(15)
+            color: Theme.onSurface(root.Material.theme)
             text: qsTr("The microphone could not be opened, so nothing was measured. The thresholds stay as they were.")
         }
 

@@ -126,6 +126,8 @@ Page {
         objectName: "settingsScrollView"
         anchors.fill: parent
         contentWidth: availableWidth
+        // The always-shown bar keeps clear of the cards.
+        rightPadding: ScrollBar.vertical.visible ? ScrollBar.vertical.width : 0
         ScrollBar.vertical.policy: root.settingsApi && !root.settingsApi.showNavigationMenu ? ScrollBar.AlwaysOn
                                                                                           : ScrollBar.AsNeeded
 
@@ -168,15 +170,13 @@ Page {
                         color: root.showAdvanced ? Theme.onPrimaryContainer(Material.theme) : Theme.onSurface(Material.theme)
                     }
 
-                    Switch {
+                    ToggleSwitch {
                         id: advancedSwitch
 
                         objectName: "advancedSwitch"
                         checked: root.showAdvanced
                         Accessible.name: qsTr("Advanced")
-                        onToggled: root.showAdvanced = checked
-                        Keys.onReturnPressed: { toggle(); root.showAdvanced = checked }
-                        Keys.onEnterPressed: { toggle(); root.showAdvanced = checked }
+                        onUserToggled: root.showAdvanced = checked
                     }
                 }
             }
@@ -303,7 +303,7 @@ Page {
                         key: "guidedModeEnabled"
                         fallback: true
                         // Guided practice needs the automatic stop.
-                        onUserToggled: (on) => {
+                        onSettingToggled: (on) => {
                             if (on && settings)
                                 settings.autoStopRecording = true
                         }
@@ -334,7 +334,7 @@ Page {
                     SettingSwitch {
                         key: "autoStopRecording"
                         fallback: true
-                        onUserToggled: (on) => {
+                        onSettingToggled: (on) => {
                             if (!on && settings)
                                 settings.guidedModeEnabled = false
                         }
@@ -998,6 +998,13 @@ Page {
         x: (root.width - width) / 2
         y: Math.max(0, (root.height - height) / 2)
         onOpened: noButton.forceActiveFocus(Qt.TabFocusReason)
+
+        // Drawn plainly: the style's dialog surface needs a scene graph
+        // backend that draws effects.
+        background: Rectangle {
+            color: Theme.surfaceContainerHigh(confirmationDialog.Material.theme)
+            radius: 16
+        }
         onAccepted: {
             if (root.settingsApi)
                 root.settingsApi.clearUserStatistics()

@@ -7,25 +7,42 @@ import tarvik
 // One row of a settings card: the label in the card's label column, then
 // the row's controls filling the rest. Hiding the row hides both; `enabled`
 // greys both, `controlEnabled` only the controls. The card sets
-// `labelWidth` so that the controls of all its rows line up.
-RowLayout {
+// `labelWidth` so that the controls of all its rows line up; a longer label
+// wraps. On a narrow card (`stacked`) the label stands above its controls,
+// which then take the whole width. Placed by hand: a layout would squeeze
+// the label column whenever a control asks for more room.
+Item {
     id: row
 
     property alias text: label.text
     property alias label: label
     property real labelWidth: -1
     property bool controlEnabled: true
-    readonly property real labelNaturalWidth: label.implicitWidth
+    property bool stacked: false
+    readonly property real spacing: 20
+    // The unwrapped width: a wrapped label's own implicit width shrinks with it.
+    readonly property real labelNaturalWidth: Math.ceil(metrics.advanceWidth) + label.leftPadding + label.rightPadding
+    readonly property real labelColumn: labelWidth >= 0 ? labelWidth : labelNaturalWidth
     default property alias controls: controlArea.data
 
     Layout.fillWidth: true
-    spacing: 20
+    implicitWidth: stacked ? Math.max(labelNaturalWidth, controlArea.implicitWidth)
+                           : labelColumn + spacing + controlArea.implicitWidth
+    implicitHeight: stacked ? label.implicitHeight + 4 + controlArea.implicitHeight
+                            : Math.max(label.implicitHeight, controlArea.implicitHeight)
+
+    TextMetrics {
+        id: metrics
+
+        font: label.font
+        text: label.text
+    }
 
     Label {
         id: label
 
-        Layout.preferredWidth: row.labelWidth >= 0 ? row.labelWidth : implicitWidth
-        Layout.alignment: Qt.AlignVCenter
+        width: row.stacked ? row.width : row.labelColumn
+        y: row.stacked ? 0 : (row.height - height) / 2
         wrapMode: Text.Wrap
         color: {
             const ink = Theme.onSurface(row.Material.theme)
@@ -36,8 +53,10 @@ RowLayout {
     RowLayout {
         id: controlArea
 
-        Layout.fillWidth: true
-        Layout.alignment: Qt.AlignVCenter
+        x: row.stacked ? 0 : row.labelColumn + row.spacing
+        y: row.stacked ? label.height + 4 : (row.height - height) / 2
+        // Wide pages leave the rest of the row empty rather than stretch boxes across it.
+        width: Math.max(0, Math.min(row.width - x, 560))
         enabled: row.controlEnabled
         spacing: 12
     }

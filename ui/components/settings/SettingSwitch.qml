@@ -5,9 +5,9 @@ import by.tarvik.settings 1.0
 import tarvik
 
 // A switch over one boolean setting of the window's settings object. Only
-// the user's toggle writes; afterwards `userToggled` lets a row couple a
+// the user's toggle writes; afterwards `settingToggled` lets a row couple a
 // second setting. Without a settings object it shows `fallback`.
-Switch {
+ToggleSwitch {
     id: control
 
     property string key
@@ -15,7 +15,7 @@ Switch {
     readonly property var appWindow: ApplicationWindow.window
     property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
 
-    signal userToggled(bool on)
+    signal settingToggled(bool on)
 
     function storedState() {
         return settings ? settings[key] === true : fallback
@@ -27,13 +27,10 @@ Switch {
             settings[key] = on
         // The toggle set `checked` itself; the switch goes on showing what is stored.
         checked = Qt.binding(storedState)
-        userToggled(on)
+        settingToggled(on)
     }
 
     objectName: key
     checked: storedState()
-    Accessible.name: text
-    onToggled: apply()
-    Keys.onReturnPressed: { toggle(); apply() }
-    Keys.onEnterPressed: { toggle(); apply() }
+    onUserToggled: apply()
 }

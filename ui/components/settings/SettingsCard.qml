@@ -13,7 +13,10 @@ Frame {
 
     property alias title: titleLabel.text
     property bool advanced: false
-    property real minimumControlWidth: 140
+    property real minimumControlWidth: 120
+    // Below this width labels stand above their controls.
+    property real stackBelowWidth: 440
+    readonly property bool stacked: rowColumn.width < stackBelowWidth
     default property alias rows: rowColumn.data
     readonly property real naturalLabelWidth: {
         let widest = 0
@@ -30,8 +33,10 @@ Frame {
     function shareLabelWidth() {
         for (let i = 0; i < rowColumn.children.length; ++i) {
             const row = rowColumn.children[i]
-            if (typeof row.labelWidth === "number")
+            if (typeof row.labelWidth === "number") {
                 row.labelWidth = labelColumnWidth
+                row.stacked = stacked
+            }
         }
     }
 
@@ -42,6 +47,7 @@ Frame {
     Layout.bottomMargin: advanced ? 20 : AppScale.pagePadding
 
     onLabelColumnWidthChanged: shareLabelWidth()
+    onStackedChanged: shareLabelWidth()
     Component.onCompleted: shareLabelWidth()
 
     background: Rectangle {

@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import by.tarvik.settings 1.0
+import tarvik
+
+// The settings screen as it opens: the basic view over default settings,
+// the whole page at once.
+Item {
+    id: scene
+
+    readonly property bool growToContent: true
+
+    implicitHeight: page.implicitHeight
+
+    SettingsApi {
+        id: settings
+    }
+
+    SettingsPage {
+        id: page
+
+        anchors.fill: parent
+    }
+
+    Component.onCompleted: {
+        settings.language = sceneLanguage
+        ApplicationWindow.window.settingsApi = settings
+    }
+}
