@@ -16,6 +16,9 @@ Item {
         id: dialog
     }
 
+    // Later scenes start from the defaults again.
+    Component.onDestruction: sceneData.removeAll("settings.ini")
+
     Component.onCompleted: {
         settings.language = sceneLanguage
         settings.vadMethod = 2

@@ -17,6 +17,9 @@ Item {
         failureDisplayMs: 600000
     }
 
+    // Later scenes start from the defaults again.
+    Component.onDestruction: sceneData.removeAll("settings.ini")
+
     Component.onCompleted: {
         settings.language = sceneLanguage
         settings.vadMethod = 0

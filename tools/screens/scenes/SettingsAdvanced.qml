@@ -23,6 +23,9 @@ Item {
         showAdvanced: true
     }
 
+    // Later scenes start from the defaults again.
+    Component.onDestruction: sceneData.removeAll("settings.ini")
+
     Component.onCompleted: {
         settings.language = sceneLanguage
         settings.vadMethod = 2

@@ -22,6 +22,9 @@ Item {
         anchors.fill: parent
     }
 
+    // Later scenes start from the defaults again.
+    Component.onDestruction: sceneData.removeAll("settings.ini")
+
     Component.onCompleted: {
         settings.language = sceneLanguage
         ApplicationWindow.window.settingsApi = settings
