@@ -84,6 +84,61 @@ private:
     std::vector<unsigned char> m_bits;
 };
 
+// One signal frame's row of the recurrence: accumulated costs, the start
+// each carries, and the move that reached each cell.
+struct CDTWService::CostRow
+{
+    explicit CostRow(std::size_t width)
+        : cost(width, kInfinity)
+        , start(width, -1)
+        , moves(width, Diagonal)
+    {
+    }
+
+    // Column 0 of row j: the free start may begin at any signal frame.
+    void begin(int j, bool fixed)
+    {
+        cost[0] = fixed ? kInfinity : 0.0;
+        start[0] = fixed ? -1 : j - 1;
+    }
+
+    // Cell k from the row above and this row's cell k - 1.
+    void relax(const CostRow &above, const double *distances, std::size_t k, const Steps &steps)
+    {
+        relaxCell(above.cost.data(), above.start.data(), cost.data(), start.data(), moves.data(), distances, k, steps);
+    }
+
+    // The same on bare arrays that alias nothing: the moves are bytes, and a
+    // byte store through a pointer that may alias would make the compiler
+    // reload every cost and vector pointer after it. Ties keep the diagonal,
+    // then the left. (Branch-free selects were tried: faster on random
+    // distances, a third slower on sung takes, where the winner is
+    // predictable.)
+    static void relaxCell(const double *__restrict aboveCost, const int *__restrict aboveStart,
+                          double *__restrict cost, int *__restrict start, unsigned char *__restrict moves,
+                          const double *__restrict distances, std::size_t k, const Steps &steps)
+    {
+        const double diagonal = scaled(steps.match, aboveCost[k - 1]);
+        const double left = scaled(steps.deletion, cost[k - 1]);
+        const double up = scaled(steps.insertion, aboveCost[k]);
+        const bool fromLeft = left < diagonal;
+        double best = fromLeft ? left : diagonal;
+        int from = fromLeft ? start[k - 1] : aboveStart[k - 1];
+        unsigned char move = fromLeft ? Left : Diagonal;
+        const bool fromUp = up < best;
+        best = fromUp ? up : best;
+        from = fromUp ? aboveStart[k] : from;
+        move = fromUp ? static_cast<unsigned char>(Up) : move;
+        cost[k] = distances[k - 1] + best;
+        start[k] = from;
+        moves[k] = move;
+    }
+
+    std::vector<double> cost;
+    std::vector<int> start;
+    std::vector<unsigned char> moves;
+};
+
 CDTWService::CDTWService(Side templateStreams, Side signalStreams, std::vector<double> weights, double matchCoef,
                          double insertionCoef, double deletionCoef, std::vector<double> templateMask,
                          std::vector<double> signalMask, bool useFixedStartEnd)
@@ -205,12 +260,10 @@ void CDTWService::runRecurrence(MoveMatrix &moves)
     const int m = static_cast<int>(templateStreams.front().size());
     const int n = static_cast<int>(signalStreams.front().size());
     const auto width = static_cast<std::size_t>(m) + 1;
-    std::vector<double> previous(width, kInfinity);
-    std::vector<double> current(width, kInfinity);
-    std::vector<int> previousStart(width, -1);
-    std::vector<int> currentStart(width, -1);
-    std::vector<unsigned char> rowMoves(width, Diagonal);
-    previous[0] = 0.0;
+    CostRow rows[3] = {CostRow(width), CostRow(width), CostRow(width)};
+    CostRow *above = &rows[0];
+    above->cost[0] = 0.0;
+    const Steps steps{matchCoef, deletionCoef, insertionCoef};
 
     // The distances are filled a block of signal frames at a time into one
     // reused buffer, so no m x n block of fresh memory is ever touched.
@@ -221,7 +274,7 @@ void CDTWService::runRecurrence(MoveMatrix &moves)
     std::size_t blockStart = 0;
     std::size_t blockEnd = 0;
 
-    for (int j = 1; j <= n; ++j) {
+    for (int j = 1; j <= n;) {
         const auto signalFrame = static_cast<std::size_t>(j - 1);
         if (signalFrame >= blockEnd) {
             blockStart = signalFrame;
@@ -230,44 +283,52 @@ void CDTWService::runRecurrence(MoveMatrix &moves)
             matrix.fillRows(blockStart, blockEnd, block.data());
             m_timings.distances += millisecondsSince(fillStart);
         }
-        current[0] = useFixedStartEnd ? kInfinity : 0.0;
-        currentStart[0] = useFixedStartEnd ? -1 : j - 1;
-        const double *row = block.data() + (signalFrame - blockStart) * static_cast<std::size_t>(m);
-        // Selects rather than branches: which predecessor wins changes from
-        // cell to cell and would be mispredicted often.
-        for (std::size_t k = 1; k < width; ++k) {
-            const double diagonal = scaled(matchCoef, previous[k - 1]);
-            const double left = scaled(deletionCoef, current[k - 1]);
-            const double up = scaled(insertionCoef, previous[k]);
-            const bool fromLeft = left < diagonal;
-            double best = fromLeft ? left : diagonal;
-            int start = fromLeft ? currentStart[k - 1] : previousStart[k - 1];
-            unsigned char move = fromLeft ? Left : Diagonal;
-            const bool fromUp = up < best;
-            best = fromUp ? up : best;
-            start = fromUp ? previousStart[k] : start;
-            move = fromUp ? static_cast<unsigned char>(Up) : move;
-            current[k] = row[k - 1] + best;
-            currentStart[k] = start;
-            rowMoves[k] = move;
-        }
-        moves.setRow(static_cast<std::size_t>(j), rowMoves.data(), width);
-        const double finalCost = current[width - 1];
-        signalStreamDistances.push_back(finalCost);
-        if (useFixedStartEnd) {
-            if (j == n) {
-                minFinalCost = finalCost;
-                bestStartIndex = currentStart[width - 1];
-                bestEndIndex = n - 1;
+        const double *distances = block.data() + (signalFrame - blockStart) * static_cast<std::size_t>(m);
+        CostRow *row = above == &rows[0] ? &rows[1] : &rows[0];
+        row->begin(j, useFixedStartEnd);
+        if (signalFrame + 1 < blockEnd) {
+            // Two signal frames at once, the second one cell behind: their
+            // cells depend on each other only through the row between, so
+            // the two chains of dependent additions overlap.
+            CostRow *next = &rows[3 - (above - rows) - (row - rows)];
+            next->begin(j + 1, useFixedStartEnd);
+            const double *nextDistances = distances + m;
+            row->relax(*above, distances, 1, steps);
+            for (std::size_t k = 2; k < width; ++k) {
+                row->relax(*above, distances, k, steps);
+                next->relax(*row, nextDistances, k - 1, steps);
             }
-        } else if (finalCost < minFinalCost) {
-            minFinalCost = finalCost;
-            bestStartIndex = currentStart[width - 1];
-            bestEndIndex = j - 1;
+            next->relax(*row, nextDistances, width - 1, steps);
+            finishRow(*row, j, n, moves);
+            finishRow(*next, j + 1, n, moves);
+            above = next;
+            j += 2;
+        } else {
+            for (std::size_t k = 1; k < width; ++k)
+                row->relax(*above, distances, k, steps);
+            finishRow(*row, j, n, moves);
+            above = row;
+            j += 1;
         }
-        std::fill(previous.begin(), previous.end(), kInfinity);
-        std::swap(previous, current);
-        std::swap(previousStart, currentStart);
+    }
+}
+
+void CDTWService::finishRow(const CostRow &row, int j, int n, MoveMatrix &moves)
+{
+    const std::size_t width = row.cost.size();
+    moves.setRow(static_cast<std::size_t>(j), row.moves.data(), width);
+    const double finalCost = row.cost[width - 1];
+    signalStreamDistances.push_back(finalCost);
+    if (useFixedStartEnd) {
+        if (j == n) {
+            minFinalCost = finalCost;
+            bestStartIndex = row.start[width - 1];
+            bestEndIndex = n - 1;
+        }
+    } else if (finalCost < minFinalCost) {
+        minFinalCost = finalCost;
+        bestStartIndex = row.start[width - 1];
+        bestEndIndex = j - 1;
     }
 }
 

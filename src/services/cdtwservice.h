@@ -97,9 +97,17 @@ public:
 private:
     // Moves of the recurrence, two bits per cell, (n + 1) x (m + 1) cells.
     class MoveMatrix;
+    struct CostRow;
+    struct Steps
+    {
+        double match;
+        double deletion;
+        double insertion;
+    };
 
     void prepareWeights();
     void runRecurrence(MoveMatrix &moves);
+    void finishRow(const CostRow &row, int j, int n, MoveMatrix &moves);
     void backtrack(const MoveMatrix &moves);
 
     Timings m_timings;
