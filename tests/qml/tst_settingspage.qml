@@ -135,6 +135,11 @@ TestCase {
         verify(!page().showAdvanced)
         compare(named("frameShift") !== null, true)
         compare(rowOf(named("frameShift")).text, "Frame Shift (samples)")
+        // Every control is named after its row for assistive technologies.
+        compare(named("frameShift").accessibleLabel, "Frame Shift (samples)")
+        compare(named("theme").accessibleLabel, "Theme")
+        compare(named("showNavigationMenu").accessibleLabel, "Show Navigation Menu")
+        compare(named("dpPitchCoef").accessibleLabel, "Use Pitch")
     }
 
     function test_parseDoubleValue_data() {

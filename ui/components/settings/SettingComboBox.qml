@@ -18,6 +18,8 @@ ComboBox {
     property string key
     property string kind: "text"
     property real tolerance: 0
+    // The row's label, for assistive technologies (SettingRow sets it).
+    property string accessibleLabel: ""
     readonly property var appWindow: ApplicationWindow.window
     property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
     readonly property var entries: Array.isArray(model) ? model : []
@@ -53,7 +55,8 @@ ComboBox {
     Layout.fillWidth: true
     textRole: kind === "entry" ? "name" : ""
     currentIndex: storedIndex()
-    Accessible.name: displayText
+    Accessible.name: accessibleLabel
+    Accessible.description: displayText
 
     onActivated: (index) => {
         if (settings && index >= 0 && index < entries.length)

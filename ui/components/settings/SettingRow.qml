@@ -25,6 +25,18 @@ Item {
     readonly property real labelColumn: labelWidth >= 0 ? labelWidth : labelNaturalWidth
     default property alias controls: controlArea.data
 
+    // The controls are named after the row for assistive technologies.
+    function nameControls() {
+        for (let i = 0; i < controlArea.children.length; ++i) {
+            const control = controlArea.children[i]
+            if (typeof control.accessibleLabel === "string")
+                control.accessibleLabel = text
+        }
+    }
+
+    onTextChanged: nameControls()
+    Component.onCompleted: nameControls()
+
     Layout.fillWidth: true
     implicitWidth: stacked ? Math.max(labelNaturalWidth, controlArea.implicitWidth)
                            : labelColumn + spacing + controlArea.implicitWidth

@@ -12,6 +12,8 @@ ToggleSwitch {
 
     property string key
     property bool fallback: false
+    // The row's label, for assistive technologies (SettingRow sets it).
+    property string accessibleLabel: ""
     readonly property var appWindow: ApplicationWindow.window
     property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
 
@@ -31,6 +33,7 @@ ToggleSwitch {
     }
 
     objectName: key
+    Accessible.name: accessibleLabel
     checked: storedState()
     onUserToggled: apply()
 }

@@ -25,6 +25,8 @@ TextField {
     // A field whose setting also changes by other roads leaves the text being
     // edited alone while it has focus.
     property bool followWhileFocused: true
+    // The row's label, for assistive technologies (SettingRow sets it).
+    property string accessibleLabel: ""
     readonly property var appWindow: ApplicationWindow.window
     property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
     readonly property var storedValue: settings ? settings[key] : undefined
@@ -81,7 +83,7 @@ TextField {
     Layout.fillWidth: true
     selectByMouse: true
     inputMethodHints: kind === "integer" ? Qt.ImhDigitsOnly : Qt.ImhNone
-    Accessible.name: placeholderText
+    Accessible.name: accessibleLabel
     Component.onCompleted: showStored()
     onStoredValueChanged: {
         if (followWhileFocused || !activeFocus)
