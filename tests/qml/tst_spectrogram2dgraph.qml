@@ -48,6 +48,16 @@ TestCase {
         verify(!message.visible, "a first frame without bins draws nothing and says nothing")
     }
 
+    function test_messageWrapsOnANarrowChart() {
+        const chart = createTemporaryObject(chartComponent, root, { width: 300, height: 160 })
+        const message = chart.children[1]
+        verify(message.visible)
+        verify(message.paintedWidth <= chart.width, "the message stays inside: " + message.paintedWidth)
+        verify(message.lineCount > 2)
+        chart.spectrumData = null
+        verify(message.visible)
+    }
+
     function test_scriptListsDrawCells() {
         const chart = createTemporaryObject(chartComponent, root, { colorScheme: "hot", useLogScale: false })
         chart.spectrumData = [[0, 1], [0, 1]]

@@ -41,7 +41,10 @@ Item {
 
     Text {
         anchors.centerIn: parent
+        // Wraps on a narrow chart rather than running past its edges.
+        width: Math.max(0, parent.width - 16)
         horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
         visible: view.empty
         text: qsTr("No spectrum data available.\nCheck analysis settings (e.g. increase FFT length).")
         color: Theme.onSurfaceVariant(Material.theme)
