@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 TestDataDir::TestDataDir(QObject *parent)
     : QObject(parent)
 {
@@ -41,7 +43,18 @@ bool TestDataDir::writeFile(const QString &relative, const QString &content) con
 
 bool TestDataDir::writeLesson(const QString &relative) const
 {
-    const std::vector<char> bytes = lessonwav::wavBytes(lessonwav::sing(lessonwav::risingLine(), 0.3, 0.3));
+    return writeBytes(relative, lessonwav::wavBytes(lessonwav::sing(lessonwav::risingLine(), 0.3, 0.3)));
+}
+
+bool TestDataDir::writeTake(const QString &relative, double cents, double tempo) const
+{
+    std::vector<lessonwav::Note> notes = lessonwav::risingLine();
+    notes.at(2).f0 *= std::exp2(cents / 1200.0);
+    return writeBytes(relative, lessonwav::wavBytes(lessonwav::sing(notes, 0.25, 0.35, 0.0, tempo)));
+}
+
+bool TestDataDir::writeBytes(const QString &relative, const std::vector<char> &bytes) const
+{
     QDir().mkpath(QFileInfo(path(relative)).absolutePath());
     QFile file(path(relative));
     return file.open(QIODevice::WriteOnly) &&

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <vector>
+
 // The QML tests' data directory: a temporary tree that APPIMAGE points into
 // (<tmp>/by.morvath/Solvane), with helpers to lay out fixture files from QML
 // as "testData". Shared by every tst_*.qml file of one run.
@@ -30,7 +32,12 @@ public:
     Q_INVOKABLE bool removeAll(const QString &relative) const;
     // A sung lesson of four notes with p, n1..n4 and t cue points.
     Q_INVOKABLE bool writeLesson(const QString &relative) const;
+    // The same line as a singer's take, with its own cue points: its third
+    // note `cents` off and the whole stretched by `tempo`.
+    Q_INVOKABLE bool writeTake(const QString &relative, double cents, double tempo) const;
 
 private:
+    bool writeBytes(const QString &relative, const std::vector<char> &bytes) const;
+
     QTemporaryDir m_root;
 };
