@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <array>
@@ -181,19 +182,26 @@ void SpectrogramView::rebuildImage()
         // bin 0 lies at the bottom.
         m_cells = QImage(frames, bins, QImage::Format_RGB32);
         // Blocks of frames: the block's slice of the matrix stays in the cache
-        // while its bins are visited, and each bin's colours are made in one run.
-        std::array<double, kFrameBlock> t{};
-        for (int first = 0; first < frames; first += kFrameBlock) {
+        // while its bins are visited, each bin's colours are made in one run,
+        // and the blocks (distinct columns of the image) are coloured on
+        // several threads.
+        uchar *const pixels = m_cells.bits();
+        const qsizetype stride = m_cells.bytesPerLine();
+        QList<int> blocks;
+        for (int first = 0; first < frames; first += kFrameBlock)
+            blocks.append(first);
+        QtConcurrent::blockingMap(blocks, [&](int first) {
             const int count = std::min(kFrameBlock, frames - first);
+            std::array<double, kFrameBlock> t{};
             for (int b = 0; b < bins; ++b) {
                 for (int i = 0; i < count; ++i) {
                     const float v = m_matrix.value(first + i, b);
                     t[i] = std::isfinite(v) ? (scaled(v) - m_min) / span : 0.0;
                 }
-                auto *line = reinterpret_cast<std::uint32_t *>(m_cells.scanLine(bins - 1 - b)) + first;
+                auto *line = reinterpret_cast<std::uint32_t *>(pixels + (bins - 1 - b) * stride) + first;
                 ColorMap::fillArgb(std::span(t.data(), count), scheme, std::span(line, count));
             }
-        }
+        });
     }
     update();
     emit imageChanged();
