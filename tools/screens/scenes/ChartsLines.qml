@@ -55,6 +55,8 @@ Item {
         lessonUmp = lessonResult.ump
         takeUmp = takeResult.ump
         takeAmplitude = wav.getAmplitude(take, 256, 32)
+        // Read in full when opened: the scenes after this one find no trace.
+        sceneData.removeAll("charts")
     }
 
     Column {

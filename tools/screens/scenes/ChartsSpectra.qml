@@ -25,6 +25,8 @@ Item {
         const lesson = wav.openWavFile("charts/lesson.wav")
         spectrum = wav.getSpec(lesson, 512, 32, 8000)
         cepstrum = wav.getCepstr(lesson, 512, 32, 8000, 24)
+        // Read in full when opened: the scenes after this one find no trace.
+        sceneData.removeAll("charts")
     }
 
     Column {
