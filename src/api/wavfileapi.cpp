@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <new>
 #include <optional>
+#include <utility>
 
 using namespace variantlists;
 
@@ -398,7 +399,7 @@ QVariantList WavFileApi::spectral(const char *slot, bool cepstrum, const QVarian
         return {};
     }
     if (normalized)
-        frames = VectorUtils::normalizeFromTo2D(0.0, 1.0, frames);
+        frames = VectorUtils::normalizeFromTo2D(0.0, 1.0, std::move(frames));
     QVariantList list = toFrameList(frames);
     QLOG_AS(Debug, function) << qPrintable(QStringLiteral("Finish: %1 - frames=").arg(function)) << list.size();
     QLOG_AS(Debug, function) << (cepstrum ? "First frame coefficients=" : "First frame bins=")

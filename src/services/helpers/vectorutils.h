@@ -28,9 +28,10 @@ public:
     // below machine epsilon gives n copies of from.
     static std::vector<double> normalizeFromTo(double from, double to, const std::vector<double> &data);
     // As normalizeFromTo with one minimum and maximum over the whole matrix;
-    // a constant matrix comes back unchanged.
+    // a constant matrix comes back unchanged. Taken by value and scaled in
+    // place, so that a caller done with a spectrum moves it in.
     static std::vector<std::vector<double>> normalizeFromTo2D(double from, double to,
-                                                              const std::vector<std::vector<double>> &data);
+                                                              std::vector<std::vector<double>> data);
     // Divides by the maximum (not the magnitude) and multiplies by to.
     static std::vector<double> normalizeTo(double to, const std::vector<double> &data);
     // Centres on the mean and divides by the mean absolute deviation.

@@ -77,10 +77,10 @@ std::vector<double> VectorUtils::normalizeFromTo(double from, double to, const s
 }
 
 std::vector<std::vector<double>> VectorUtils::normalizeFromTo2D(double from, double to,
-                                                                const std::vector<std::vector<double>> &data)
+                                                                std::vector<std::vector<double>> data)
 {
     if (data.empty())
-        return {};
+        return data;
 
     Extremes extremes;
     for (const auto &row : data)
@@ -91,16 +91,10 @@ std::vector<std::vector<double>> VectorUtils::normalizeFromTo2D(double from, dou
         return data;
 
     const double range = extremes.maximum - extremes.minimum;
-    std::vector<std::vector<double>> result;
-    result.reserve(data.size());
-    for (const auto &row : data) {
-        std::vector<double> scaled;
-        scaled.reserve(row.size());
-        for (const double x : row)
-            scaled.push_back((x - extremes.minimum) / range * (to - from) + from);
-        result.push_back(std::move(scaled));
-    }
-    return result;
+    for (auto &row : data)
+        for (double &x : row)
+            x = (x - extremes.minimum) / range * (to - from) + from;
+    return data;
 }
 
 std::vector<double> VectorUtils::normalizeTo(double to, const std::vector<double> &data)
