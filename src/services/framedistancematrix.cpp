@@ -200,6 +200,37 @@ double selfDot(DotKernel kernel, const double *row, std::size_t dim)
     return out[0][0];
 }
 
+// Squared distances, summed directly, of `count` (at most kTileRows) template
+// frames to one signal frame, all `dim` values long: for each cell the same
+// subtractions, products and additions in the same order as
+// framedifference::paddedSquaredSum, so the results are the same bits, but
+// the cells' chains of additions interleaved so that each does not wait for
+// the latency of the one before (summed one cell after another, the cells of
+// two silent stretches were a twelfth of a spectrum alignment).
+void directSquaredSums(const double *const rows[], int count, const double *signal, std::size_t dim, double *sums)
+{
+    const double *a[kTileRows];
+    for (int r = 0; r < kTileRows; ++r)
+        a[r] = rows[r < count ? r : 0];
+    double s0 = 0.0;
+    double s1 = 0.0;
+    double s2 = 0.0;
+    double s3 = 0.0;
+    for (std::size_t d = 0; d < dim; ++d) {
+        const double v = signal[d];
+        const double e0 = a[0][d] - v;
+        const double e1 = a[1][d] - v;
+        const double e2 = a[2][d] - v;
+        const double e3 = a[3][d] - v;
+        s0 += e0 * e0;
+        s1 += e1 * e1;
+        s2 += e2 * e2;
+        s3 += e3 * e3;
+    }
+    const double all[kTileRows] = {s0, s1, s2, s3};
+    std::copy(all, all + count, sums);
+}
+
 // Dimension shared by every frame of both streams, or 0 when they differ or
 // a frame is empty.
 std::size_t commonDimension(const FrameDistanceMatrix::Stream &a, const FrameDistanceMatrix::Stream &b)
@@ -363,14 +394,27 @@ void FrameDistanceMatrix::addWideStream(std::size_t s, std::size_t j0, std::size
                     if (rows == kTileRows && addFourDistances(plan.templateNorms.data() + t, plan.signalNorms[jj],
                                                               dots[c], weight, plan.scale, cells))
                         continue;
+                    double squared[kTileRows];
+                    const double *direct[kTileRows];
+                    int directRow[kTileRows];
+                    int directCount = 0;
                     for (int r = 0; r < rows; ++r) {
                         const std::size_t tt = t + static_cast<std::size_t>(r);
                         const double norms = plan.templateNorms[tt] + plan.signalNorms[jj];
-                        double squared = norms - 2.0 * dots[c][r];
-                        if (!(squared >= kCancellationShare * norms) || norms == 0.0)
-                            squared = framedifference::paddedSquaredSum(a[tt], b[jj]);
-                        cells[r] += weight * (std::sqrt(squared) * plan.scale);
+                        squared[r] = norms - 2.0 * dots[c][r];
+                        if (!(squared[r] >= kCancellationShare * norms) || norms == 0.0) {
+                            direct[directCount] = aRows[r];
+                            directRow[directCount++] = r;
+                        }
                     }
+                    if (directCount > 0) {
+                        double sums[kTileRows];
+                        directSquaredSums(direct, directCount, bRows[c], plan.dim, sums);
+                        for (int i = 0; i < directCount; ++i)
+                            squared[directRow[i]] = sums[i];
+                    }
+                    for (int r = 0; r < rows; ++r)
+                        cells[r] += weight * (std::sqrt(squared[r]) * plan.scale);
                 }
             }
         }
