@@ -30,6 +30,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     "${TARVIK_ICONS_QML}"
     ui/components/IconButton.qml
     ui/components/SurfaceCard.qml
+    ui/components/StateLayer.qml
     ui/components/Spectrogram2DGraph.qml
     ui/components/WaveFormGraph.qml
     ui/components/GraphCard.qml

@@ -49,19 +49,11 @@ ToolButton {
         radius: width / 2
         color: root.containerColor
 
-        Rectangle {
-            objectName: "stateLayer"
+        StateLayer {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.onSurface(root.Material.theme)
             opacity: root.stateLayerOpacity
-
-            Behavior on opacity {
-                NumberAnimation {
-                    duration: 150
-                    easing.type: Easing.OutQuad
-                }
-            }
         }
     }
 }

@@ -96,19 +96,11 @@ ColumnLayout {
             border.width: button.visualFocus ? 2 : 0
             border.color: button.Material.foreground
 
-            Rectangle {
-                objectName: "stateLayer"
+            StateLayer {
                 anchors.fill: parent
                 radius: parent.radius
                 color: button.Material.foreground
                 opacity: button.hovered && !root.isPlaying ? 0.08 : 0
-
-                Behavior on opacity {
-                    NumberAnimation {
-                        duration: 150
-                        easing.type: Easing.OutQuad
-                    }
-                }
             }
 
             // Below the fill, so only what grows past the circle shows.

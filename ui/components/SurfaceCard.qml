@@ -41,20 +41,12 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        objectName: "stateLayer"
+    StateLayer {
         anchors.fill: parent
         radius: root.radius
         color: Theme.onSurface(root.Material.theme)
         z: 1
         opacity: !root.interactive ? 0 : (root.pressed ? 0.10 : (root.hovered ? 0.05 : 0))
-
-        Behavior on opacity {
-            NumberAnimation {
-                duration: 150
-                easing.type: Easing.OutQuad
-            }
-        }
     }
 
     MouseArea {

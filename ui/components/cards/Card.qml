@@ -80,19 +80,11 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        objectName: "stateLayer"
+    StateLayer {
         anchors.fill: parent
         radius: card.radius
         color: Theme.onSurface(card.Material.theme)
         opacity: card.hovered ? 0.08 : 0
-
-        Behavior on opacity {
-            NumberAnimation {
-                duration: 150
-                easing.type: Easing.OutQuad
-            }
-        }
     }
 
     Text {
