@@ -41,6 +41,8 @@ Column {
     readonly property color chartNucleus: "#7A8294"
     readonly property color chartInk: "#74777F"
     readonly property real plotRadius: 12
+    // The captions follow the chosen palette, which the theme alone does not tell.
+    readonly property color captionInk: Theme.primary(Material.theme)
 
     width: 300
     height: 150
@@ -60,8 +62,9 @@ Column {
     onShowCueLabelsChanged: canvas.requestPaint()
     onCueNLabelsChanged: canvas.requestPaint()
     onDarkThemeChanged: canvas.requestPaint()
-    onWidthChanged: canvas.requestPaint()
-    onHeightChanged: canvas.requestPaint()
+    onShowYAxisChanged: canvas.requestPaint()
+    onPlotTopPaddingChanged: canvas.requestPaint()
+    onCaptionInkChanged: canvas.requestPaint()
 
     function isArrayLike(value) {
         return value !== null && typeof value === "object" && typeof value.length === "number"
@@ -374,7 +377,7 @@ Column {
             textWidth = ctx.measureText(text).width
         }
         const cx = Math.min(Math.max(centre, textWidth / 2 + 2), w - textWidth / 2 - 2)
-        ctx.fillStyle = Theme.primary(theme)
+        ctx.fillStyle = captionInk
         ctx.textAlign = "center"
         ctx.textBaseline = "middle"
         ctx.fillText(text, cx, y)
