@@ -25,11 +25,11 @@ Item {
         }
     }
 
-    onProgressChanged: canvas.requestPaint()
     onAnimatedProgressChanged: canvas.requestPaint()
     onWidthChanged: canvas.requestPaint()
     onHeightChanged: canvas.requestPaint()
     onLineWidthChanged: canvas.requestPaint()
+    onRoundCapChanged: canvas.requestPaint()
     onColorChanged: canvas.requestPaint()
     onBackgroundColorChanged: canvas.requestPaint()
 
