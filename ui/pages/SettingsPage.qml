@@ -57,7 +57,6 @@ Page {
     }
 
     title: qsTr("Settings")
-    Material.theme: appWindow && appWindow.theme !== undefined ? appWindow.theme : Material.Light
 
     Connections {
         target: root.Window.window
