@@ -40,6 +40,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/PlayButton.qml
     ui/components/PlayRoundButton.qml
     ui/components/RecordRoundButton.qml
+    ui/components/RoundFileButton.qml
     ui/components/DeleteButton.qml
     ui/components/cards/Card.qml
     ui/components/VadCalibrationDialog.qml

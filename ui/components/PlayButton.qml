@@ -8,10 +8,9 @@ import tarvik
 // own player, so every button shows only its own playback and several may
 // play at once. The glyph sits left of centre so that the optional word can
 // run on past the circle.
-RoundButton {
+RoundFileButton {
     id: root
 
-    property string file: ""
     property bool showLabel: false
 
     readonly property bool playing: audio.isPlaying
@@ -22,16 +21,6 @@ RoundButton {
     // later and animate. Never 0, which a font refuses.
     property int glyphPixelSize: Math.max(1, Math.floor(width / 2 + (hovered ? 4 : 0)))
 
-    width: 50
-    height: width
-    radius: width / 2
-    // The background fills the whole button; the style would inset it.
-    topInset: 0
-    bottomInset: 0
-    leftInset: 0
-    rightInset: 0
-    visible: file !== ""
-
     Behavior on glyphPixelSize {
         NumberAnimation {
             duration: 100
@@ -39,9 +28,6 @@ RoundButton {
     }
 
     Accessible.name: word
-    // The toolkit answers Space; Enter and Return work like it.
-    Keys.onReturnPressed: root.clicked()
-    Keys.onEnterPressed: root.clicked()
 
     onClicked: {
         if (audio.isPlaying)
@@ -54,44 +40,37 @@ RoundButton {
         id: audio
     }
 
-    background: Rectangle {
-        radius: root.radius
-        color: root.hovered ? Theme.surfaceContainerLow(root.Material.theme) : "transparent"
-        border.width: root.visualFocus ? 2 : 0
-        border.color: Theme.primary(root.Material.theme)
+    Row {
+        anchors.left: parent.left
+        anchors.leftMargin: root.width / 3
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
 
-        Row {
-            anchors.left: parent.left
-            anchors.leftMargin: root.width / 3
-            anchors.top: parent.top
-            anchors.bottom: parent.bottom
+        Label {
+            objectName: "glyph"
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            // The blank stays, with or without the word.
+            text: (root.playing ? Icons.faStop : Icons.faPlay) + " "
+            color: root.glyphColor
+            font.family: Icons.familySolid
+            font.bold: true
+            font.pixelSize: root.glyphPixelSize
+        }
 
-            Label {
-                objectName: "glyph"
-                height: parent.height
-                verticalAlignment: Text.AlignVCenter
-                // The blank stays, with or without the word.
-                text: (root.playing ? Icons.faStop : Icons.faPlay) + " "
-                color: root.glyphColor
-                font.family: Icons.familySolid
-                font.bold: true
-                font.pixelSize: root.glyphPixelSize
-            }
-
-            // The icon face draws Latin letters as letter icons, so the word
-            // takes the interface's own face, at the glyph's size and colour.
-            Label {
-                objectName: "word"
-                height: parent.height
-                verticalAlignment: Text.AlignVCenter
-                textFormat: Text.PlainText
-                text: root.showLabel ? root.word : ""
-                color: root.glyphColor
-                font.bold: true
-                font.pixelSize: root.glyphPixelSize
-                // The style writes button texts in capitals; the word is no button text.
-                font.capitalization: Font.MixedCase
-            }
+        // The icon face draws Latin letters as letter icons, so the word
+        // takes the interface's own face, at the glyph's size and colour.
+        Label {
+            objectName: "word"
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+            text: root.showLabel ? root.word : ""
+            color: root.glyphColor
+            font.bold: true
+            font.pixelSize: root.glyphPixelSize
+            // The style writes button texts in capitals; the word is no button text.
+            font.capitalization: Font.MixedCase
         }
     }
 }
