@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QtTest>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -76,6 +77,7 @@ private slots:
 private:
     std::unique_ptr<DataDirFixture> m_dataDir;
     void writeSettings(const std::function<void(AppSettings &)> &change) const;
+    void useOnlyStreams(std::initializer_list<bool AppSettings::*> on, bool logPitchAsMask) const;
 };
 
 void TestWavFileApi::init()
@@ -94,6 +96,21 @@ void TestWavFileApi::writeSettings(const std::function<void(AppSettings &)> &cha
     AppSettings settings = Settings::getDefaultSettings();
     change(settings);
     Settings::saveSettings(settings);
+}
+
+// Every alignment stream off but those in `on`, the log pitch a mask or not.
+void TestWavFileApi::useOnlyStreams(std::initializer_list<bool AppSettings::*> on, bool logPitchAsMask) const
+{
+    writeSettings([&](AppSettings &s) {
+        for (bool AppSettings::*stream :
+             {&AppSettings::dpUsePitch, &AppSettings::dpUsePitchLog, &AppSettings::dpUsePitchDerivative,
+              &AppSettings::dpUseSpectrum, &AppSettings::dpUseCepstrum, &AppSettings::dpUseAmplitude,
+              &AppSettings::dpUseAmplitudeDerivative})
+            s.*stream = false;
+        for (bool AppSettings::*stream : on)
+            s.*stream = true;
+        s.dpUsePitchLogAsMask = logPitchAsMask;
+    });
 }
 
 void TestWavFileApi::opensRelativeAndAbsolutePaths()
@@ -328,15 +345,7 @@ void TestWavFileApi::dpResultForm()
     const QVariantList lesson = numbers({1, 2, 3, 4});
     const QVariantList take = numbers({9, 9, 8, 7, 9, 1, 2, 3, 4, 9, 9});
     const QVariantList cues{cueMap(1, "n", 1, 2, 1)};
-    writeSettings([](AppSettings &s) {
-        s.dpUsePitchLogAsMask = false;
-        s.dpUsePitchLog = false;
-        s.dpUsePitchDerivative = false;
-        s.dpUseSpectrum = false;
-        s.dpUseCepstrum = false;
-        s.dpUseAmplitude = false;
-        s.dpUseAmplitudeDerivative = false;
-    });
+    useOnlyStreams({&AppSettings::dpUsePitch}, false);
     const QVariantMap result =
         api.getDP({}, {}, lesson, {}, {}, {}, {}, {}, {}, take, {}, {}, {}, {}, take, cues);
     QCOMPARE(result.keys(), (QStringList{"cuePoints", "minFinalCost", "pitch", "signalData",
@@ -359,15 +368,7 @@ void TestWavFileApi::dpResultForm()
     QVERIFY(std::isinf(unreachable.value("minFinalCost").toDouble()));
 
     // No stream takes part: all six keys, nothing aligned.
-    writeSettings([](AppSettings &s) {
-        s.dpUsePitch = false;
-        s.dpUsePitchLog = false;
-        s.dpUsePitchDerivative = false;
-        s.dpUseSpectrum = false;
-        s.dpUseCepstrum = false;
-        s.dpUseAmplitude = false;
-        s.dpUseAmplitudeDerivative = false;
-    });
+    useOnlyStreams({}, true);
     const QVariantMap none = api.getDP({}, {}, lesson, {}, {}, {}, {}, {}, {}, take, {}, {}, {}, {}, take, cues);
     QCOMPARE(none.size(), 6);
     QVERIFY(none.value("pitch").toList().isEmpty());
@@ -381,13 +382,7 @@ void TestWavFileApi::dpMasksWithLogPitchWhenItIsOff()
     const QVariantList lessonPitch = numbers({1, 2, 3, 4});
     const QVariantList lessonAmplitude = numbers({5, 5, 5, 5});
     const QVariantList lessonMask = numbers({1, 0, 1, 0});
-    writeSettings([](AppSettings &s) {
-        s.dpUsePitchLog = false;
-        s.dpUsePitchDerivative = false;
-        s.dpUseCepstrum = false;
-        s.dpUseAmplitudeDerivative = false;
-        s.dpUseSpectrum = false;
-    });
+    useOnlyStreams({&AppSettings::dpUsePitch, &AppSettings::dpUseAmplitude}, true);
     const QVariantMap result = api.getDP(lessonAmplitude, {}, lessonPitch, lessonMask, {}, {}, {}, lessonAmplitude,
                                          {}, lessonPitch, lessonMask, {}, {}, {}, lessonPitch, {});
     const QVariantList templateData = result.value("templateData").toList();
@@ -401,15 +396,7 @@ void TestWavFileApi::dpMasksWithLogPitchWhenItIsOff()
 // pitch frames that correspond.
 void TestWavFileApi::dpWarpsOnPitchFramesWhenStreamZeroDiffers()
 {
-    writeSettings([](AppSettings &s) {
-        s.dpUsePitchLogAsMask = false;
-        s.dpUsePitch = false;
-        s.dpUsePitchLog = false;
-        s.dpUsePitchDerivative = false;
-        s.dpUseCepstrum = false;
-        s.dpUseAmplitude = false;
-        s.dpUseAmplitudeDerivative = false;
-    });
+    useOnlyStreams({&AppSettings::dpUseSpectrum}, false);
     const auto frames = [](const std::vector<double> &values) {
         QVariantList list;
         for (double v : values)
