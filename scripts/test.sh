@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
+# --quick leaves out the sanitizer and fuzz runs of the WAV reader (for a
+# change that does not reach it); CI always runs the whole set.
 set -euo pipefail
+QUICK=0
+[ "${1:-}" = "--quick" ] && QUICK=1
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 setup_all
@@ -48,6 +52,8 @@ start_private_pulse
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
 ctest --output-on-failure --timeout 300 -j "$(nproc)"
+
+[ "$QUICK" = 1 ] && exit 0
 
 # The WAV reader takes files from outside: its suite runs again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz target gets
