@@ -92,75 +92,6 @@ std::optional<PitchInput> pitchInput(const QString &slot, const WaveFile *file, 
     return PitchInput{std::move(*samples), *tracker, *format};
 }
 
-// Smoothing of the log pitch from the settings: it serves as a mask of the
-// voiced stretches, so it is smoothed hard and may be made binary.
-std::vector<double> smoothLogPitch(std::vector<double> pitch)
-{
-    const AppSettings settings = Settings::loadSettings();
-    QLOG_DEBUG << "Applying smoothing to LOG_F0 pitch data";
-    pitch = VectorUtils::smoothMedian(pitch, settings.pitchLogSmoothingWindowSize, false);
-    pitch = VectorUtils::smoothMovingAverage(pitch, settings.pitchLogSmoothingMovingAverageSize, false);
-    if (settings.transformPitchLogToBinary)
-        for (double &value : pitch)
-            value = value > settings.transformPitchLogThreshold ? 1.0 : 0.0;
-    return pitch;
-}
-
-std::vector<double> normalizePitch(std::vector<double> pitch, const QString &mode, bool normalized)
-{
-    if (mode == QLatin1String("max"))
-        return normalized ? VectorUtils::normalizeTo(1.0, pitch) : pitch;
-    if (mode == QLatin1String("min_max"))
-        pitch = VectorUtils::normalizeByMinMax(pitch, true);
-    else if (mode == QLatin1String("mean"))
-        pitch = VectorUtils::normalizeByMean(pitch, true);
-    else if (mode == QLatin1String("mean_deviation"))
-        pitch = VectorUtils::normalizeByMeanDeviation(pitch, true);
-    else
-        QLOG_AS(Warning, QStringLiteral("getPitch"))
-            << "Unknown normalization mode:" << mode << ", scaling the contour to 0..1";
-    return normalized ? VectorUtils::normalizeFromTo(0.0, 1.0, pitch) : pitch;
-}
-
-// The UMP contour reduced to its nuclei: the other segments take the first
-// and last nucleus value at the ends and are filled and smoothed between.
-std::vector<double> nucleiOnly(const std::vector<double> &ump, const std::vector<CuePointData> &cues, int pLength,
-                               int nLength, int tLength, const std::string &interpolation, bool normalized)
-{
-    std::vector<double> masked(ump.size(), 0.0);
-    std::size_t start = 0;
-    std::optional<double> first;
-    std::optional<double> last;
-    for (const CuePointData &cue : cues) {
-        if (start >= ump.size())
-            break;
-        const int length = cue.type == PRE_NUCLEUS ? pLength : cue.type == POST_NUCLEUS ? tLength : nLength;
-        const std::size_t end = std::min(ump.size(), start + static_cast<std::size_t>(std::max(0, length)));
-        if (cue.type == NUCLEUS && end > start) {
-            std::copy(ump.begin() + static_cast<std::ptrdiff_t>(start), ump.begin() + static_cast<std::ptrdiff_t>(end),
-                      masked.begin() + static_cast<std::ptrdiff_t>(start));
-            if (!first)
-                first = ump[start];
-            last = ump[end - 1];
-        }
-        start = end;
-    }
-    if (first) {
-        for (auto it = masked.begin(); it != masked.end() && *it == 0.0; ++it)
-            *it = *first;
-        for (auto it = masked.rbegin(); it != masked.rend() && *it == 0.0; ++it)
-            *it = *last;
-    }
-    if (normalized)
-        masked = VectorUtils::normalizeFromTo(0.0, 1.0, masked);
-    if (!masked.empty()) {
-        masked = VectorUtils::interpolateMissingFrames(interpolation, masked, true, true);
-        if (!masked.empty())
-            masked = VectorUtils::smooth("MovingAverage", masked, 32, 0.0, false);
-    }
-    return masked;
-}
-
 QVariantList streamPoints(const CDTWService::Side &side)
 {
     QVariantList streams;
@@ -296,20 +227,35 @@ QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algor
             pitch = service.keepCuePointSectors(pitch, nuclei, frameShift, sampleRate);
     }
     if (!pitch.empty()) {
-        if (pitchInterpolationType != QLatin1String("None"))
-            pitch = VectorUtils::interpolateMissingFrames(pitchInterpolationType.toStdString(), pitch, true, true);
-        if (!pitch.empty() && pitchSmoothing != QLatin1String("None")) {
-            const bool spline = pitchSmoothing == QLatin1String("Spline");
-            const bool gaussian = pitchSmoothing == QLatin1String("Gaussian");
-            pitch = VectorUtils::smooth(pitchSmoothing.toStdString(), pitch,
-                                        spline ? pitchSplineSmoothingPenalty : pitchSmoothingWindowSize,
-                                        gaussian ? pitchGaussianSmoothingSigma : 0.0, true);
-        }
+        const std::string interpolation = pitchInterpolationType.toStdString();
+        if (interpolationNamed(interpolation) != InterpolationMethod::None)
+            pitch = VectorUtils::interpolateMissingFrames(interpolation, pitch, true, true);
+        const std::string smoothing = pitchSmoothing.toStdString();
+        const std::optional<SmoothingMethod> smoother = smoothingNamed(smoothing);
+        if (!pitch.empty() && smoother != SmoothingMethod::None)
+            pitch = VectorUtils::smooth(smoothing, pitch,
+                                        smoother == SmoothingMethod::Spline ? pitchSplineSmoothingPenalty
+                                                                            : pitchSmoothingWindowSize,
+                                        smoother == SmoothingMethod::Gaussian ? pitchGaussianSmoothingSigma : 0.0,
+                                        true);
     }
-    if (!pitch.empty() && format == PitchOutputFormat::LOG_F0)
-        pitch = smoothLogPitch(std::move(pitch));
-    if (!pitch.empty())
-        pitch = normalizePitch(std::move(pitch), normalizationMode, normalized);
+    if (!pitch.empty() && format == PitchOutputFormat::LOG_F0) {
+        // The log pitch serves as a mask of the voiced stretches, so it is
+        // smoothed hard, by the settings of the moment, and may be made binary.
+        const AppSettings settings = Settings::loadSettings();
+        QLOG_DEBUG << "Applying smoothing to LOG_F0 pitch data";
+        pitch = VectorUtils::smoothLogPitch(pitch, settings.pitchLogSmoothingWindowSize,
+                                            settings.pitchLogSmoothingMovingAverageSize,
+                                            settings.transformPitchLogToBinary
+                                                ? std::optional(settings.transformPitchLogThreshold)
+                                                : std::nullopt);
+    }
+    if (!pitch.empty()) {
+        const std::optional<PitchNormalization> mode = pitchNormalizationNamed(normalizationMode.toStdString());
+        if (!mode)
+            QLOG_WARNING << "Unknown normalization mode:" << normalizationMode << ", scaling the contour to 0..1";
+        pitch = VectorUtils::normalizePitch(pitch, mode, normalized);
+    }
     QVariantList points = toContourList(pitch);
     QLOG_DEBUG << "Finish: getPitch - size=" << points.size();
     return points;
@@ -343,13 +289,13 @@ QVariantMap WavFileApi::getUMP(const QVariantList &pitch, const QVariantList &cu
     if (normalized)
         ump = VectorUtils::normalizeFromTo(0.0, 1.0, ump);
     if (useOnlyN)
-        ump = nucleiOnly(ump, result.cuePoints, pLength, nLength, tLength, interpolation, normalized);
+        ump = UMPService::nucleiOnly(ump, result.cuePoints, pLength, nLength, tLength, interpolation, normalized);
 
     QVariantList umpCues;
     QVariantList waveCues;
     uint32_t position = 0;
     for (const CuePointData &cue : result.cuePoints) {
-        const int length = cue.type == PRE_NUCLEUS ? pLength : cue.type == POST_NUCLEUS ? tLength : nLength;
+        const int length = UMPService::segmentLength(cue.type, pLength, nLength, tLength);
         CuePointData onUmp = cue;
         onUmp.position = position;
         onUmp.length = static_cast<uint32_t>(length);
@@ -595,9 +541,11 @@ QVariantList WavFileApi::amplitude(const char *slot, bool derivative, const QVar
     AmplitudeService service;
     std::vector<double> envelope = derivative ? service.getAmplitudeDerivative(samples, window, shift)
                                               : service.getAmplitude(samples, window, shift);
-    if (!envelope.empty() && smoothing != QLatin1String("None"))
-        envelope = VectorUtils::smooth(smoothing.toStdString(), envelope, smoothingWindowSize,
-                                       smoothing == QLatin1String("Gaussian") ? sigma : 0.0, false);
+    const std::string smoother = smoothing.toStdString();
+    const std::optional<SmoothingMethod> method = smoothingNamed(smoother);
+    if (!envelope.empty() && method != SmoothingMethod::None)
+        envelope = VectorUtils::smooth(smoother, envelope, smoothingWindowSize,
+                                       method == SmoothingMethod::Gaussian ? sigma : 0.0, false);
     if (normalized)
         envelope = VectorUtils::normalizeFromTo(0.0, 1.0, envelope);
     QVariantList points = toContourList(envelope);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Every line of the contour builder names getUMP as its function, also when
 // written from one of the steps below.
@@ -13,22 +14,6 @@
 #define UMP_LOG_WARNING LOG_AS(Warning, "getUMP")
 
 namespace {
-
-struct TargetLengths
-{
-    int pre = 0;     // [points] per pre-nucleus
-    int nucleus = 0; // [points] per nucleus and any other type
-    int post = 0;    // [points] per post-nucleus
-};
-
-int targetLengthOf(const CuePointData &cue, const TargetLengths &lengths)
-{
-    if (cue.type == PRE_NUCLEUS)
-        return lengths.pre;
-    if (cue.type == POST_NUCLEUS)
-        return lengths.post;
-    return lengths.nucleus;
-}
 
 bool isStretch(CuePointType type)
 {
@@ -208,7 +193,6 @@ UMPResult UMPService::getUMP(const std::string &interpolationType, const std::ve
         return {};
     }
 
-    const TargetLengths lengths{pLength, nLength, tLength};
     UMPResult result;
     result.cuePoints = rebuildCuePoints(cuePoints);
     for (std::size_t i = 0; i < result.cuePoints.size(); ++i) {
@@ -216,7 +200,8 @@ UMPResult UMPService::getUMP(const std::string &interpolationType, const std::ve
         LOG_DEBUG << "  Processing cue point " << i << " (ID " << cue.id << ", label: " << cue.label << ")";
         LOG_DEBUG << "    Position: " << cue.position << ", Length: " << cue.length;
         const std::vector<double> segment =
-            buildSegment(cue, pitch, waveDataSize, targetLengthOf(cue, lengths), interpolationType);
+            buildSegment(cue, pitch, waveDataSize, segmentLength(cue.type, pLength, nLength, tLength),
+                         interpolationType);
         result.ump.insert(result.ump.end(), segment.begin(), segment.end());
     }
 
@@ -229,6 +214,53 @@ UMPResult UMPService::getUMP(const std::string &interpolationType, const std::ve
 
     LOG_DEBUG << "Finish: getUMP - result.size=" << result.ump.size();
     return result;
+}
+
+int UMPService::segmentLength(CuePointType type, int pLength, int nLength, int tLength)
+{
+    if (type == PRE_NUCLEUS)
+        return pLength;
+    if (type == POST_NUCLEUS)
+        return tLength;
+    return nLength;
+}
+
+std::vector<double> UMPService::nucleiOnly(const std::vector<double> &ump, const std::vector<CuePointData> &cuePoints,
+                                           int pLength, int nLength, int tLength,
+                                           const std::string &interpolationType, bool normalized)
+{
+    std::vector<double> masked(ump.size(), 0.0);
+    std::size_t start = 0;
+    std::optional<double> first;
+    std::optional<double> last;
+    for (const CuePointData &cue : cuePoints) {
+        if (start >= ump.size())
+            break;
+        const int length = segmentLength(cue.type, pLength, nLength, tLength);
+        const std::size_t end = std::min(ump.size(), start + static_cast<std::size_t>(std::max(0, length)));
+        if (cue.type == NUCLEUS && end > start) {
+            std::copy(ump.begin() + static_cast<std::ptrdiff_t>(start), ump.begin() + static_cast<std::ptrdiff_t>(end),
+                      masked.begin() + static_cast<std::ptrdiff_t>(start));
+            if (!first)
+                first = ump[start];
+            last = ump[end - 1];
+        }
+        start = end;
+    }
+    if (first) {
+        for (auto it = masked.begin(); it != masked.end() && *it == 0.0; ++it)
+            *it = *first;
+        for (auto it = masked.rbegin(); it != masked.rend() && *it == 0.0; ++it)
+            *it = *last;
+    }
+    if (normalized)
+        masked = VectorUtils::normalizeFromTo(0.0, 1.0, masked);
+    if (!masked.empty()) {
+        masked = VectorUtils::interpolateMissingFrames(interpolationType, masked, true, true);
+        if (!masked.empty())
+            masked = VectorUtils::smooth("MovingAverage", masked, kNucleiSmoothingWindow, 0.0, false);
+    }
+    return masked;
 }
 
 UMPComparison UMPService::compareUMP(const std::vector<double> &reference, const std::vector<double> &user,

@@ -40,6 +40,19 @@ public:
                             int waveDataSize, const std::string &smoothingType, int smoothingWindowSize,
                             double sigma, double penalty);
 
+    // Points of the segment of a cue point of that type.
+    static int segmentLength(CuePointType type, int pLength, int nLength, int tLength);
+
+    // The contour of getUMP reduced to its nuclei: the stretches before the
+    // first and after the last nucleus take that nucleus's end value, zeros
+    // between nuclei are filled by gap interpolation, and the whole is then
+    // moving-averaged over kNucleiSmoothingWindow points. Scaled to 0..1
+    // before the filling when normalized.
+    static std::vector<double> nucleiOnly(const std::vector<double> &ump, const std::vector<CuePointData> &cuePoints,
+                                          int pLength, int nLength, int tLength,
+                                          const std::string &interpolationType, bool normalized);
+    static constexpr int kNucleiSmoothingWindow = 32; // [points]
+
     // reference and user of equal length; fullMin..fullMax is the range the
     // range figures refer to; p the exponent of the tonal-error power mean
     // (3 when it is not a positive finite number).

@@ -119,6 +119,9 @@ private slots:
     void generatedLabelFromLesson();
     void failedResamplingKeepsLength();
     void logLines();
+    void nucleiOnlyFillsAroundAndBetweenNuclei();
+    void nucleiOnlyEdges_data();
+    void nucleiOnlyEdges();
 };
 
 void TestUmpContour::shapes_data()
@@ -369,6 +372,56 @@ void TestUmpContour::logLines()
                           "    Segment size: 250 frames",
                           "    Interpolated segment size: 100 samples",
                           "Finish: getUMP - result.size=100"}));
+}
+
+// Segments of 40 points for p,n,t,p,n,t: nucleus values 3 and 7, every
+// other segment 100, which must not show.
+void TestUmpContour::nucleiOnlyFillsAroundAndBetweenNuclei()
+{
+    Contour ump(240, 100.0);
+    std::fill(ump.begin() + 40, ump.begin() + 80, 3.0);
+    std::fill(ump.begin() + 160, ump.begin() + 200, 7.0);
+    const CueList cues = cuesFromLayout(QStringLiteral("p,n,t,p,n,t"));
+
+    const Contour result = UMPService::nucleiOnly(ump, cues, 40, 40, 40, "Linear", false);
+
+    QCOMPARE(result.size(), ump.size());
+    // The moving average over 33 points reaches 16 points into the ramp.
+    for (std::size_t i = 0; i <= 63; ++i)
+        QCOMPARE(result[i], 3.0);
+    for (std::size_t i = 176; i < 240; ++i)
+        QCOMPARE(result[i], 7.0);
+    // Between the nuclei a straight line from (79, 3) to (160, 7), which the
+    // average keeps.
+    for (std::size_t i = 96; i <= 143; ++i)
+        QVERIFY2(std::fabs(result[i] - (3.0 + 4.0 * (static_cast<double>(i) - 79.0) / 81.0)) < 1e-9,
+                 qPrintable(QStringLiteral("point %1 is %2").arg(i).arg(result[i])));
+}
+
+void TestUmpContour::nucleiOnlyEdges_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<Contour>("ump");
+    QTest::addColumn<bool>("normalized");
+    QTest::addColumn<Contour>("expected");
+
+    QTest::addRow("no nucleus gives zeros") << QStringLiteral("p,t") << Contour(80, 5.0) << false << Contour(80, 0.0);
+    QTest::addRow("contour shorter than its segments") << QStringLiteral("n,n") << Contour(60, 5.0) << false
+                                                       << Contour(60, 5.0);
+    QTest::addRow("constant nucleus scaled gives zeros") << QStringLiteral("p,n,t") << Contour(120, 5.0) << true
+                                                         << Contour(120, 0.0);
+    QTest::addRow("empty") << QStringLiteral("n") << Contour{} << true << Contour{};
+}
+
+void TestUmpContour::nucleiOnlyEdges()
+{
+    QFETCH(QString, layout);
+    QFETCH(Contour, ump);
+    QFETCH(bool, normalized);
+    QFETCH(Contour, expected);
+
+    COMPARE_CONTOUR(UMPService::nucleiOnly(ump, cuesFromLayout(layout), 40, 40, 40, "Linear", normalized), expected,
+                    1e-12);
 }
 
 QTEST_GUILESS_MAIN(TestUmpContour)

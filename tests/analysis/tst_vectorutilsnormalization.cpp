@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <optional>
 
 using Contour = std::vector<double>;
 using Matrix = std::vector<std::vector<double>>;
@@ -33,6 +34,8 @@ private slots:
     void normalizeTo();
     void centring_data();
     void centring();
+    void normalizePitch_data();
+    void normalizePitch();
     void pearsonCorrelation_data();
     void pearsonCorrelation();
     void logLines_data();
@@ -179,6 +182,41 @@ void TestVectorUtilsNormalization::centring()
                                    .arg(skipZeros ? 1 : 0));
     QCOMPARE(cap.containsPart(QStringLiteral("Finish: ") + function + QStringLiteral(" - result.size=")),
              finishLine);
+}
+
+void TestVectorUtilsNormalization::normalizePitch_data()
+{
+    QTest::addColumn<int>("mode"); // -1: no mode
+    QTest::addColumn<bool>("scaled");
+    QTest::addColumn<Contour>("input");
+    QTest::addColumn<Contour>("expected");
+
+    const Contour voiced{0, 2, 4, 6};
+    const int none = -1;
+    const auto mode = [](PitchNormalization m) { return static_cast<int>(m); };
+    QTest::addRow("max scaled divides by the maximum") << mode(PitchNormalization::Max) << true << Contour{2, 4} << Contour{0.5, 1};
+    QTest::addRow("max unscaled is a no-op") << mode(PitchNormalization::Max) << false << voiced << voiced;
+    QTest::addRow("min_max unscaled still shifts") << mode(PitchNormalization::MinMax) << false << voiced << Contour{0, 0, 2, 4};
+    QTest::addRow("min_max scaled") << mode(PitchNormalization::MinMax) << true << voiced << Contour{0, 0, 0.5, 1};
+    QTest::addRow("mean unscaled centres voiced frames") << mode(PitchNormalization::Mean) << false << voiced << Contour{0, -2, 0, 2};
+    QTest::addRow("mean scaled") << mode(PitchNormalization::Mean) << true << voiced << Contour{0.5, 0, 0.5, 1};
+    QTest::addRow("mean_deviation unscaled") << mode(PitchNormalization::MeanDeviation) << false << voiced << Contour{0, -1.5, 0, 1.5};
+    QTest::addRow("mean_deviation scaled") << mode(PitchNormalization::MeanDeviation) << true << voiced << Contour{0.5, 0, 0.5, 1};
+    QTest::addRow("no mode unscaled is unchanged") << none << false << voiced << voiced;
+    QTest::addRow("no mode scaled maps onto 0..1") << none << true << Contour{2, 4} << Contour{0, 1};
+    QTest::addRow("empty") << mode(PitchNormalization::MinMax) << true << Contour{} << Contour{};
+}
+
+void TestVectorUtilsNormalization::normalizePitch()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, scaled);
+    QFETCH(Contour, input);
+    QFETCH(Contour, expected);
+
+    const std::optional<PitchNormalization> chosen =
+        mode < 0 ? std::nullopt : std::optional(static_cast<PitchNormalization>(mode));
+    COMPARE_CONTOUR(VectorUtils::normalizePitch(input, chosen, scaled), expected, 1e-12);
 }
 
 void TestVectorUtilsNormalization::pearsonCorrelation_data()

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using Contour = std::vector<double>;
 
@@ -55,6 +56,8 @@ private slots:
     void splineWithManyKnownFrames();
     void smoothDispatch_data();
     void smoothDispatch();
+    void logPitchMask_data();
+    void logPitchMask();
 };
 
 void TestVectorUtilsSmoothing::windowSmoothers_data()
@@ -267,6 +270,42 @@ void TestVectorUtilsSmoothing::smoothDispatch()
     const QStringList messages = cap.messages();
     QVERIFY(!messages.isEmpty());
     QCOMPARE(messages.first(), expectedStart);
+}
+
+void TestVectorUtilsSmoothing::logPitchMask_data()
+{
+    QTest::addColumn<double>("threshold"); // NaN: no threshold
+    QTest::addColumn<Contour>("expected");
+
+    // Median 5 then moving average 3 over a log pitch of 4 in frames 10..49
+    // with a two-frame gap at 30 and a one-frame blip at 55: the median
+    // closes the gap and removes the blip, the average ramps the edges.
+    Contour smoothed(60, 0.0);
+    for (int i = 10; i < 50; ++i)
+        smoothed[i] = 4.0;
+    smoothed[9] = smoothed[50] = 4.0 / 3.0;
+    smoothed[10] = smoothed[49] = 8.0 / 3.0;
+    Contour binary(60, 0.0);
+    for (int i = 10; i < 50; ++i)
+        binary[i] = 1.0;
+
+    QTest::addRow("smoothed") << kNaN << smoothed;
+    QTest::addRow("binary above the threshold") << 2.0 << binary;
+    QTest::addRow("value equal to the threshold gives 0") << 4.0 << Contour(60, 0.0);
+}
+
+void TestVectorUtilsSmoothing::logPitchMask()
+{
+    QFETCH(double, threshold);
+    QFETCH(Contour, expected);
+
+    Contour logPitch(60, 0.0);
+    for (int i = 10; i < 50; ++i)
+        logPitch[i] = 4.0;
+    logPitch[30] = logPitch[31] = 0.0;
+    logPitch[55] = 4.0;
+    const std::optional<double> binaryThreshold = std::isnan(threshold) ? std::nullopt : std::optional(threshold);
+    COMPARE_CONTOUR(VectorUtils::smoothLogPitch(logPitch, 5, 3, binaryThreshold), expected, 1e-12);
 }
 
 QTEST_GUILESS_MAIN(TestVectorUtilsSmoothing)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "services/helpers/contourmethods.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,12 @@ public:
     static std::vector<double> normalizeByMean(const std::vector<double> &data, bool skipZeros);
     // Shifts so that the minimum becomes 0 (the range is kept).
     static std::vector<double> normalizeByMinMax(const std::vector<double> &data, bool skipZeros);
+    // Normalises a pitch contour by mode (zero frames take no part). Max
+    // divides by the maximum when scaled and is otherwise a no-op; the other
+    // modes apply whatever scaled says, and then, when scaled, the contour is
+    // mapped onto 0..1 as is a contour without a mode.
+    static std::vector<double> normalizePitch(const std::vector<double> &pitch,
+                                              std::optional<PitchNormalization> mode, bool scaled);
 
     // --- Resampling and gap interpolation ----------------------------------
 
@@ -76,4 +85,11 @@ public:
     // "Spline"); unknown names use the moving average.
     static std::vector<double> smooth(const std::string &type, const std::vector<double> &data,
                                       double windowSizeOrPenalty, double sigma, bool skipZeros);
+    // The log-pitch contour as a mask of the voiced stretches: a median and
+    // then a moving average over medianWindowSize and movingAverageSize
+    // frames, zeros included, so that short gaps and blips vanish. With a
+    // binaryThreshold every value becomes 1 above it and 0 otherwise (a NaN
+    // too).
+    static std::vector<double> smoothLogPitch(const std::vector<double> &logPitch, int medianWindowSize,
+                                              int movingAverageSize, std::optional<double> binaryThreshold);
 };

@@ -191,3 +191,18 @@ std::vector<double> VectorUtils::normalizeByMinMax(const std::vector<double> &da
     LOG_DEBUG << "Finish: normalizeByMinMax - result.size=" << result.size();
     return result;
 }
+
+std::vector<double> VectorUtils::normalizePitch(const std::vector<double> &pitch,
+                                                std::optional<PitchNormalization> mode, bool scaled)
+{
+    if (mode == PitchNormalization::Max)
+        return scaled ? normalizeTo(1.0, pitch) : pitch;
+    std::vector<double> result = pitch;
+    if (mode == PitchNormalization::MinMax)
+        result = normalizeByMinMax(result, true);
+    else if (mode == PitchNormalization::Mean)
+        result = normalizeByMean(result, true);
+    else if (mode == PitchNormalization::MeanDeviation)
+        result = normalizeByMeanDeviation(result, true);
+    return scaled ? normalizeFromTo(0.0, 1.0, result) : result;
+}

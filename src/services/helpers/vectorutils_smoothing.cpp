@@ -254,3 +254,14 @@ std::vector<double> VectorUtils::smooth(const std::string &type, const std::vect
         return smoothGaussian(data, windowSize, sigma > 0.0 ? sigma : 1.0, true);
     return smoothMovingAverage(data, windowSize, skipZeros);
 }
+
+std::vector<double> VectorUtils::smoothLogPitch(const std::vector<double> &logPitch, int medianWindowSize,
+                                                int movingAverageSize, std::optional<double> binaryThreshold)
+{
+    std::vector<double> mask = smoothMovingAverage(smoothMedian(logPitch, medianWindowSize, false),
+                                                   movingAverageSize, false);
+    if (binaryThreshold)
+        for (double &value : mask)
+            value = value > *binaryThreshold ? 1.0 : 0.0;
+    return mask;
+}
