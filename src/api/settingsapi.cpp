@@ -3,6 +3,7 @@
 #include "api/helpers/settings.h"
 #include "api/helpers/statistics.h"
 #include "log/qtlog.h"
+#include "services/helpers/contourmethods.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -20,7 +21,9 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -216,23 +219,75 @@ const Setting<int> kGuidedPrePlayListenDelayMs{FIELD(guidedPrePlayListenDelayMs)
 
 constexpr double kBaseFontPixels = 14.0;
 
+// The method choices are stored by the contour toolkit's names, which the
+// analysis matches; an enumerator's value is its name's index there.
+#define PINNED(Choice, Method, name)                                                                                    \
+    static_assert(static_cast<int>(SettingsApi::Choice::name) == static_cast<int>(Method::name))
+PINNED(PitchInterpolationType, InterpolationMethod, None);
+PINNED(PitchInterpolationType, InterpolationMethod, Linear);
+PINNED(PitchInterpolationType, InterpolationMethod, Cubic);
+PINNED(PitchInterpolationType, InterpolationMethod, Akima);
+PINNED(PitchInterpolationType, InterpolationMethod, Monotone);
+PINNED(PitchSmoothingType, SmoothingMethod, None);
+PINNED(PitchSmoothingType, SmoothingMethod, MovingAverage);
+PINNED(PitchSmoothingType, SmoothingMethod, Median);
+PINNED(PitchSmoothingType, SmoothingMethod, Gaussian);
+PINNED(PitchSmoothingType, SmoothingMethod, Spline);
+PINNED(UmpSmoothingType, SmoothingMethod, None);
+PINNED(UmpSmoothingType, SmoothingMethod, MovingAverage);
+PINNED(UmpSmoothingType, SmoothingMethod, Median);
+PINNED(UmpSmoothingType, SmoothingMethod, Gaussian);
+PINNED(UmpSmoothingType, SmoothingMethod, Spline);
+PINNED(AmplitudeSmoothingType, SmoothingMethod, None);
+PINNED(AmplitudeSmoothingType, SmoothingMethod, MovingAverage);
+PINNED(AmplitudeSmoothingType, SmoothingMethod, Median);
+PINNED(AmplitudeSmoothingType, SmoothingMethod, Gaussian);
+#undef PINNED
+
+// The stored names of a choice, indexed by enumerator; empty for a choice
+// whose enumerators' own names are stored.
+template <typename Enum>
+constexpr std::span<const std::string_view> kStoredNames{};
+template <>
+constexpr std::span<const std::string_view> kStoredNames<SettingsApi::PitchInterpolationType>{kInterpolationNames};
+template <>
+constexpr std::span<const std::string_view> kStoredNames<SettingsApi::PitchSmoothingType>{kSmoothingNames};
+template <>
+constexpr std::span<const std::string_view> kStoredNames<SettingsApi::UmpSmoothingType>{kSmoothingNames};
+// The amplitude envelope is not smoothed by spline.
+template <>
+constexpr std::span<const std::string_view> kStoredNames<SettingsApi::AmplitudeSmoothingType>{
+    kSmoothingNames.data(), static_cast<std::size_t>(SmoothingMethod::Gaussian) + 1};
+
 template <typename Enum>
 Enum enumeratorNamed(const std::string &name, Enum fallback)
 {
-    const QMetaEnum meta = QMetaEnum::fromType<Enum>();
-    for (int i = 0; i < meta.keyCount(); ++i) {
-        if (name == meta.key(i))
-            return static_cast<Enum>(meta.value(i));
+    if constexpr (!kStoredNames<Enum>.empty()) {
+        const auto names = kStoredNames<Enum>;
+        const auto found = std::find(names.begin(), names.end(), name);
+        return found == names.end() ? fallback : static_cast<Enum>(found - names.begin());
+    } else {
+        const QMetaEnum meta = QMetaEnum::fromType<Enum>();
+        for (int i = 0; i < meta.keyCount(); ++i) {
+            if (name == meta.key(i))
+                return static_cast<Enum>(meta.value(i));
+        }
+        return fallback;
     }
-    return fallback;
 }
 
 template <typename Enum>
 std::string nameOf(Enum value, Enum fallback)
 {
-    const QMetaEnum meta = QMetaEnum::fromType<Enum>();
-    const char *key = meta.valueToKey(static_cast<int>(value));
-    return key ? key : meta.valueToKey(static_cast<int>(fallback));
+    if constexpr (!kStoredNames<Enum>.empty()) {
+        const auto names = kStoredNames<Enum>;
+        const auto index = static_cast<std::size_t>(value);
+        return std::string(names[index < names.size() ? index : static_cast<std::size_t>(fallback)]);
+    } else {
+        const QMetaEnum meta = QMetaEnum::fromType<Enum>();
+        const char *key = meta.valueToKey(static_cast<int>(value));
+        return key ? key : meta.valueToKey(static_cast<int>(fallback));
+    }
 }
 
 template <typename Stored>

@@ -231,13 +231,9 @@ QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algor
         if (interpolationNamed(interpolation) != InterpolationMethod::None)
             pitch = VectorUtils::interpolateMissingFrames(interpolation, pitch, true, true);
         const std::string smoothing = pitchSmoothing.toStdString();
-        const std::optional<SmoothingMethod> smoother = smoothingNamed(smoothing);
-        if (!pitch.empty() && smoother != SmoothingMethod::None)
-            pitch = VectorUtils::smooth(smoothing, pitch,
-                                        smoother == SmoothingMethod::Spline ? pitchSplineSmoothingPenalty
-                                                                            : pitchSmoothingWindowSize,
-                                        smoother == SmoothingMethod::Gaussian ? pitchGaussianSmoothingSigma : 0.0,
-                                        true);
+        if (!pitch.empty() && smoothingNamed(smoothing) != SmoothingMethod::None)
+            pitch = VectorUtils::smoothWith(smoothing, pitch, pitchSmoothingWindowSize, pitchGaussianSmoothingSigma,
+                                            pitchSplineSmoothingPenalty, true);
     }
     if (!pitch.empty() && format == PitchOutputFormat::LOG_F0) {
         // The log pitch serves as a mask of the voiced stretches, so it is

@@ -1,7 +1,8 @@
 #pragma once
 
 // Pitch tracker, chosen by name in the settings and the interface. The
-// numbers are the extractor's algorithm indices.
+// numbers are the extractor's algorithm indices (pinned where PitchService
+// hands the tracker over).
 enum class PitchAlgorithm : int {
     RAPT = 0,
     SWIPE = 1,

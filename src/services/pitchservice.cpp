@@ -6,6 +6,14 @@
 #include <climits>
 #include <cmath>
 
+// The tracker crosses to the extractor by a cast, so each value must be the
+// extractor's index of the same tracker.
+static_assert(static_cast<int>(PitchAlgorithm::RAPT) == dsp::PitchExtraction::kRapt);
+static_assert(static_cast<int>(PitchAlgorithm::SWIPE) == dsp::PitchExtraction::kSwipe);
+static_assert(static_cast<int>(PitchAlgorithm::REAPER) == dsp::PitchExtraction::kReaper);
+static_assert(static_cast<int>(PitchAlgorithm::DIO) == dsp::PitchExtraction::kDio);
+static_assert(static_cast<int>(PitchAlgorithm::Harvest) == dsp::PitchExtraction::kHarvest);
+
 namespace {
 
 bool isKnown(PitchAlgorithm algorithm)

@@ -144,18 +144,6 @@ void bridgeZeroRuns(std::vector<double> &contour)
     }
 }
 
-std::vector<double> smoothContour(const std::vector<double> &contour, const std::string &smoothingType,
-                                  int smoothingWindowSize, double sigma, double penalty)
-{
-    double windowSizeOrPenalty = smoothingWindowSize;
-    double secondParameter = 0.0;
-    if (smoothingType == "Gaussian")
-        secondParameter = sigma;
-    else if (smoothingType == "Spline")
-        windowSizeOrPenalty = penalty;
-    return VectorUtils::smooth(smoothingType, contour, windowSizeOrPenalty, secondParameter, true);
-}
-
 bool allFinite(const std::vector<double> &values)
 {
     return std::all_of(values.begin(), values.end(), [](double x) { return std::isfinite(x); });
@@ -207,8 +195,8 @@ UMPResult UMPService::getUMP(const std::string &interpolationType, const std::ve
 
     bridgeZeroRuns(result.ump);
 
-    if (smoothingType != "None" && !result.ump.empty()) {
-        result.ump = smoothContour(result.ump, smoothingType, smoothingWindowSize, sigma, penalty);
+    if (smoothingNamed(smoothingType) != SmoothingMethod::None && !result.ump.empty()) {
+        result.ump = VectorUtils::smoothWith(smoothingType, result.ump, smoothingWindowSize, sigma, penalty, true);
         LOG_DEBUG << "Applied UMP smoothing: type=" << smoothingType << ", result.size=" << result.ump.size();
     }
 

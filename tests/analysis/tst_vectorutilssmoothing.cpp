@@ -56,6 +56,8 @@ private slots:
     void splineWithManyKnownFrames();
     void smoothDispatch_data();
     void smoothDispatch();
+    void smoothWithChoosesTheParameter_data();
+    void smoothWithChoosesTheParameter();
     void logPitchMask_data();
     void logPitchMask();
 };
@@ -267,6 +269,31 @@ void TestVectorUtilsSmoothing::smoothDispatch()
     LogCapture cap;
     COMPARE_CONTOUR(VectorUtils::smooth(type.toStdString(), data, windowSizeOrPenalty, sigma, skipZeros), expected,
                     1e-12);
+    const QStringList messages = cap.messages();
+    QVERIFY(!messages.isEmpty());
+    QCOMPARE(messages.first(), expectedStart);
+}
+
+void TestVectorUtilsSmoothing::smoothWithChoosesTheParameter_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("expectedStart");
+
+    QTest::addRow("Spline takes the penalty") << "Spline" << "Start: smoothSpline - data.size=6, penalty=7";
+    QTest::addRow("Gaussian takes window and sigma")
+        << "Gaussian" << "Start: smoothGaussian - data.size=6, windowSize=3, sigma=2.5, skipZeros=1";
+    QTest::addRow("Median takes the window") << "Median" << "Start: smoothMedian - data.size=6, windowSize=3";
+    QTest::addRow("unknown name averages over the window")
+        << "spline" << "Start: smoothMovingAverage - data.size=6, windowSize=3";
+}
+
+void TestVectorUtilsSmoothing::smoothWithChoosesTheParameter()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, expectedStart);
+
+    LogCapture cap;
+    VectorUtils::smoothWith(type.toStdString(), Contour{0, 4, 9, 0, 5, 6}, 3, 2.5, 7.0, true);
     const QStringList messages = cap.messages();
     QVERIFY(!messages.isEmpty());
     QCOMPARE(messages.first(), expectedStart);

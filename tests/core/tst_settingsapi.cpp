@@ -3,11 +3,13 @@
 #include "api/settingsapi.h"
 #include "datadirfixture.h"
 #include "logcapture.h"
+#include "services/helpers/contourmethods.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QMetaEnum>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QSettings>
@@ -16,6 +18,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -198,6 +202,8 @@ private slots:
     void loadDoesNotClampTheFontSize();
     void refusedTonalErrorPowerIsLogged();
     void accessorLogLines();
+    void enumeratorsAreTheAnalysisNames_data();
+    void enumeratorsAreTheAnalysisNames();
     void storedNamesReadAsEnumerators_data();
     void storedNamesReadAsEnumerators();
     void enumeratorsAreStoredByName_data();
@@ -507,6 +513,47 @@ void TestSettingsApi::accessorLogLines()
         api.setGuidedModeEnabled(true);
         QCOMPARE(log.messages(), QStringList());
     }
+}
+
+// The interface's enumerators, the stored names and the names the analysis
+// matches are one list: a renamed enumerator would store a method the
+// analysis does not know.
+void TestSettingsApi::enumeratorsAreTheAnalysisNames_data()
+{
+    QTest::addColumn<QStringList>("enumerators");
+    QTest::addColumn<QStringList>("names");
+
+    // "name=value" for each enumerator and "name=index" for each table entry.
+    const auto enumerators = [](const QMetaEnum &meta) {
+        QStringList list;
+        for (int i = 0; i < meta.keyCount(); ++i)
+            list << QStringLiteral("%1=%2").arg(QLatin1String(meta.key(i))).arg(meta.value(i));
+        return list;
+    };
+    const auto names = [](std::span<const std::string_view> table) {
+        QStringList list;
+        for (std::size_t i = 0; i < table.size(); ++i)
+            list << QStringLiteral("%1=%2")
+                        .arg(QLatin1String(table[i].data(), static_cast<qsizetype>(table[i].size())))
+                        .arg(i);
+        return list;
+    };
+    QTest::addRow("interpolation") << enumerators(QMetaEnum::fromType<SettingsApi::PitchInterpolationType>())
+                                   << names(kInterpolationNames);
+    QTest::addRow("pitch smoothing") << enumerators(QMetaEnum::fromType<SettingsApi::PitchSmoothingType>())
+                                     << names(kSmoothingNames);
+    QTest::addRow("UMP smoothing") << enumerators(QMetaEnum::fromType<SettingsApi::UmpSmoothingType>())
+                                   << names(kSmoothingNames);
+    QTest::addRow("amplitude smoothing, no spline")
+        << enumerators(QMetaEnum::fromType<SettingsApi::AmplitudeSmoothingType>())
+        << names(std::span(kSmoothingNames).first(kSmoothingNames.size() - 1));
+}
+
+void TestSettingsApi::enumeratorsAreTheAnalysisNames()
+{
+    QFETCH(QStringList, enumerators);
+    QFETCH(QStringList, names);
+    QCOMPARE(enumerators, names);
 }
 
 void TestSettingsApi::storedNamesReadAsEnumerators_data()

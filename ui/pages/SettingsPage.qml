@@ -660,7 +660,7 @@ Page {
                     }
                 }
                 SettingRow {
-                    visible: root.settingsApi !== null && root.pitchSmoothing !== 4
+                    visible: root.settingsApi !== null && root.pitchSmoothing !== SettingsApi.PitchSmoothingType.Spline
                     text: qsTr("Smoothing Window Size")
                     SettingTextField {
                         key: "pitchSmoothingWindowSize"
@@ -668,12 +668,12 @@ Page {
                     }
                 }
                 SettingRow {
-                    visible: root.pitchSmoothing === 3
+                    visible: root.pitchSmoothing === SettingsApi.PitchSmoothingType.Gaussian
                     text: qsTr("Gaussian Sigma")
                     SettingTextField { key: "pitchGaussianSmoothingSigma" }
                 }
                 SettingRow {
-                    visible: root.pitchSmoothing === 4
+                    visible: root.pitchSmoothing === SettingsApi.PitchSmoothingType.Spline
                     text: qsTr("Spline Penalty")
                     SettingTextField { key: "pitchSplineSmoothingPenalty" }
                 }
@@ -736,7 +736,8 @@ Page {
                     }
                 }
                 SettingRow {
-                    visible: root.umpSmoothing >= 1 && root.umpSmoothing <= 3
+                    visible: root.umpSmoothing >= SettingsApi.UmpSmoothingType.MovingAverage
+                             && root.umpSmoothing <= SettingsApi.UmpSmoothingType.Gaussian
                     text: qsTr("Smoothing Window Size")
                     SettingTextField {
                         key: "umpSmoothingWindowSize"
@@ -744,12 +745,12 @@ Page {
                     }
                 }
                 SettingRow {
-                    visible: root.umpSmoothing === 3
+                    visible: root.umpSmoothing === SettingsApi.UmpSmoothingType.Gaussian
                     text: qsTr("Gaussian Sigma")
                     SettingTextField { key: "umpGaussianSmoothingSigma" }
                 }
                 SettingRow {
-                    visible: root.umpSmoothing === 4
+                    visible: root.umpSmoothing === SettingsApi.UmpSmoothingType.Spline
                     text: qsTr("Spline Penalty")
                     SettingTextField { key: "umpSplineSmoothingPenalty" }
                 }
@@ -792,7 +793,7 @@ Page {
                     }
                 }
                 SettingRow {
-                    visible: root.amplitudeSmoothing >= 1
+                    visible: root.amplitudeSmoothing >= SettingsApi.AmplitudeSmoothingType.MovingAverage
                     text: qsTr("Smoothing Window Size")
                     SettingTextField {
                         key: "amplitudeSmoothingWindowSize"
@@ -800,7 +801,7 @@ Page {
                     }
                 }
                 SettingRow {
-                    visible: root.amplitudeSmoothing === 3
+                    visible: root.amplitudeSmoothing === SettingsApi.AmplitudeSmoothingType.Gaussian
                     text: qsTr("Gaussian Sigma")
                     SettingTextField { key: "amplitudeGaussianSmoothingSigma" }
                 }

@@ -61,8 +61,8 @@ public:
     static std::vector<double> interpolationSplineCubic(const std::vector<double> &data, int targetLength);
     static std::vector<double> interpolationSplineAkima(const std::vector<double> &data, int targetLength);
     static std::vector<double> interpolationSplineMonotone(const std::vector<double> &data, int targetLength);
-    // Chooses a spline resampler by name ("None", "Linear", "Cubic", "Akima",
-    // "Monotone"); unknown names use the linear spline.
+    // Chooses a spline resampler by its name in kInterpolationNames; unknown
+    // names use the linear spline, and so does "None" unless the length stays.
     static std::vector<double> interpolate(const std::string &type, const std::vector<double> &data, int targetLength);
     // Fills frames that are exactly 0 with a spline through the other frames,
     // keeping the length; the flags keep the unvoiced ends at 0.
@@ -81,10 +81,14 @@ public:
     // Penalised regression spline through the non-zero frames, 0 outside
     // their span; an unchanged copy when the fit cannot be made.
     static std::vector<double> smoothSpline(const std::vector<double> &data, double penalty);
-    // Chooses a smoother by name ("MovingAverage", "Median", "Gaussian",
-    // "Spline"); unknown names use the moving average.
+    // Chooses a smoother by its name in kSmoothingNames; "None" and unknown
+    // names use the moving average.
     static std::vector<double> smooth(const std::string &type, const std::vector<double> &data,
                                       double windowSizeOrPenalty, double sigma, bool skipZeros);
+    // As smooth, handing each method its own parameter: penalty to "Spline",
+    // windowSize to the others and sigma to "Gaussian".
+    static std::vector<double> smoothWith(const std::string &type, const std::vector<double> &data, int windowSize,
+                                          double sigma, double penalty, bool skipZeros);
     // The log-pitch contour as a mask of the voiced stretches: a median and
     // then a moving average over medianWindowSize and movingAverageSize
     // frames, zeros included, so that short gaps and blips vanish. With a

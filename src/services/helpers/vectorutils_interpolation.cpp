@@ -41,12 +41,17 @@ enum class SplineKind { Linear, Cubic, Akima, Monotone };
 
 SplineKind splineKindFromName(const std::string &type)
 {
-    if (type == "Cubic")
+    switch (interpolationNamed(type).value_or(InterpolationMethod::Linear)) {
+    case InterpolationMethod::Cubic:
         return SplineKind::Cubic;
-    if (type == "Akima")
+    case InterpolationMethod::Akima:
         return SplineKind::Akima;
-    if (type == "Monotone")
+    case InterpolationMethod::Monotone:
         return SplineKind::Monotone;
+    case InterpolationMethod::None:
+    case InterpolationMethod::Linear:
+        break;
+    }
     return SplineKind::Linear;
 }
 
@@ -225,7 +230,8 @@ std::vector<double> VectorUtils::interpolationSplineMonotone(const std::vector<d
 std::vector<double> VectorUtils::interpolate(const std::string &type, const std::vector<double> &data,
                                              int targetLength)
 {
-    if (type == "None" && targetLength >= 0 && static_cast<std::size_t>(targetLength) == data.size())
+    const bool lengthStays = targetLength >= 0 && static_cast<std::size_t>(targetLength) == data.size();
+    if (interpolationNamed(type) == InterpolationMethod::None && lengthStays)
         return data;
     switch (splineKindFromName(type)) {
     case SplineKind::Cubic:

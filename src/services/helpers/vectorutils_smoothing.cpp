@@ -244,15 +244,23 @@ std::vector<double> VectorUtils::smoothSpline(const std::vector<double> &data, d
 std::vector<double> VectorUtils::smooth(const std::string &type, const std::vector<double> &data,
                                         double windowSizeOrPenalty, double sigma, bool skipZeros)
 {
-    if (type == "Spline")
+    const SmoothingMethod method = smoothingNamed(type).value_or(SmoothingMethod::MovingAverage);
+    if (method == SmoothingMethod::Spline)
         return smoothSpline(data, windowSizeOrPenalty);
     const int windowSize = windowSizeFrom(windowSizeOrPenalty);
-    if (type == "Median")
+    if (method == SmoothingMethod::Median)
         return smoothMedian(data, windowSize, skipZeros);
-    if (type == "Gaussian")
+    if (method == SmoothingMethod::Gaussian)
         // Unvoiced frames are always kept out of the Gaussian average.
         return smoothGaussian(data, windowSize, sigma > 0.0 ? sigma : 1.0, true);
     return smoothMovingAverage(data, windowSize, skipZeros);
+}
+
+std::vector<double> VectorUtils::smoothWith(const std::string &type, const std::vector<double> &data, int windowSize,
+                                            double sigma, double penalty, bool skipZeros)
+{
+    const bool spline = smoothingNamed(type) == SmoothingMethod::Spline;
+    return smooth(type, data, spline ? penalty : windowSize, sigma, skipZeros);
 }
 
 std::vector<double> VectorUtils::smoothLogPitch(const std::vector<double> &logPitch, int medianWindowSize,
