@@ -4,23 +4,13 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import by.tarvik.desktop
-import by.tarvik.settings 1.0
 import tarvik
 
-ApplicationWindow {
+// The application's window: the contract of AppWindow (settings, mode,
+// singletons), the scaled chrome around one page stack, and the navigation
+// that AppWindow leaves to it.
+AppWindow {
     id: window
-
-    // This Qt has no safe-area object: the desktop has no system bars or
-    // cut-outs, so every inset is 0.
-    readonly property real safeTop: 0
-    readonly property real safeBottom: 0
-    readonly property real safeLeft: 0
-    readonly property real safeRight: 0
-
-    property alias settingsApi: settingsApi
-    readonly property int systemColorScheme: DesktopScheme.scheme
-    readonly property int theme: getTheme()
 
     readonly property var destinations: [
         { id: "home", text: qsTr("Home"), icon: Icons.faHouse, page: "" },
@@ -30,42 +20,26 @@ ApplicationWindow {
     ]
     readonly property string currentSection: sectionOf(stackView.depth, stackView.currentItem)
     property string pendingDestination: ""
-    // Pages are duck-typed: a page takes part in a contract by declaring the
-    // property or function, so the tools cannot know it on a plain Item.
-    // qmllint disable type
-    readonly property bool trainingPageActive: stackView.currentItem !== null
-                                               && stackView.currentItem.isTrainingPage === true
-    // qmllint enable type
-    readonly property bool showBottomBar: !AppScale.useNavigationRail && settingsApi.showNavigationMenu
+    readonly property bool trainingPageActive: {
+        const page = stackView.currentItem as AppPage
+        return page ? page.isTrainingPage : false
+    }
+    readonly property bool showBottomBar: !AppScale.useNavigationRail && window.settingsApi.showNavigationMenu
 
     width: Math.trunc(AppScale.designWidth * AppScale.factor)
     height: Math.trunc(AppScale.designHeight * AppScale.factor)
     visible: true
     title: qsTr("Solvane")
-
-    Material.theme: window.theme
-    Material.primary: Theme.primary(window.theme)
-    Material.accent: Theme.accent(window.theme)
-    Material.background: Theme.background(window.theme)
-
-    // Comparisons are exact: "Dark" or "" follow the desktop like "system".
-    function getTheme() {
-        if (settingsApi.theme === "dark")
-            return Material.Dark
-        if (settingsApi.theme === "light")
-            return Material.Light
-        return systemColorScheme === DesktopScheme.Dark ? Material.Dark : Material.Light
-    }
+    pageArea: stackView
+    scaleFactor: AppScale.factor
 
     // The section is named by the page right above Home; the arguments are
     // what makes a binding over this function follow the stack.
     function sectionOf(depth, currentItem) {
         if (depth <= 1)
             return "home"
-        const page = stackView.get(1, StackView.DontLoad)
-        if (!page || typeof page.navId !== "string")
-            return ""
-        return page.navId
+        const page = stackView.get(1, StackView.DontLoad) as AppPage
+        return page ? page.navId : ""
     }
 
     // A string, not a url value: the stack only resolves strings as files,
@@ -74,9 +48,9 @@ ApplicationWindow {
         return page + ".qml"
     }
 
-    function navigateTo(destinationId) {
+    function navigateTo(destinationId: string) {
         drawer.close()
-        if (destinationId === "library" && currentSection !== "library" && settingsApi.autoCalibrate) {
+        if (destinationId === "library" && currentSection !== "library" && window.settingsApi.autoCalibrate) {
             // A request made while the dialog shows is dropped.
             if (!vadCalibrationDialog.visible) {
                 pendingDestination = destinationId
@@ -103,31 +77,27 @@ ApplicationWindow {
             stackView.push(pageUrl(destination.page))
     }
 
-    function openPage(page) {
+    function openPage(page: string) {
         drawer.close()
         stackView.push(pageUrl(page))
     }
 
     function openAdvanced() {
         drawer.close()
-        const page = stackView.currentItem
-        // qmllint disable type
-        if (page && typeof page.openAdvancedTemplatePage === "function")
+        const page = stackView.currentItem as AppPage
+        if (page)
             page.openAdvancedTemplatePage()
-        // qmllint enable type
     }
 
     function openTestFile() {
-        const page = stackView.currentItem
-        // qmllint disable type
-        if (page && typeof page.openTestFile === "function")
+        const page = stackView.currentItem as AppPage
+        if (page)
             page.openTestFile()
-        // qmllint enable type
     }
 
     function toggleTheme() {
-        settingsApi.theme = window.theme === Material.Dark ? "light" : "dark"
-        settingsApi.save()
+        window.settingsApi.theme = window.theme === Material.Dark ? "light" : "dark"
+        window.settingsApi.save()
     }
 
     Component.onCompleted: {
@@ -135,38 +105,8 @@ ApplicationWindow {
         Logger.debug("Initial theme: " + window.theme)
         Logger.debug("Screen: " + AppScale.screenWidth + "x" + AppScale.screenHeight
                      + "  scaleFactor: " + AppScale.factor.toFixed(3))
-        Logger.debug("SafeArea: top=" + safeTop + " bottom=" + safeBottom
-                     + " left=" + safeLeft + " right=" + safeRight)
-    }
-
-    SettingsApi {
-        id: settingsApi
-    }
-
-    Binding {
-        target: Theme
-        property: "primaryColorName"
-        value: settingsApi.primaryColor
-    }
-    Binding {
-        target: AppScale
-        property: "fontScale"
-        value: settingsApi ? settingsApi.fontSizeMultiplier : 1
-    }
-    Binding {
-        target: AppScale
-        property: "viewWidth"
-        value: stackView.width
-    }
-    Binding {
-        target: AppScale
-        property: "viewHeight"
-        value: stackView.height
-    }
-    Binding {
-        target: AppScale
-        property: "windowWidth"
-        value: scaledRoot.width
+        Logger.debug("SafeArea: top=" + window.safeTop + " bottom=" + window.safeBottom
+                     + " left=" + window.safeLeft + " right=" + window.safeRight)
     }
 
     // The whole interface is laid out in design pixels and drawn scaled.
@@ -321,8 +261,8 @@ ApplicationWindow {
                     elide: Text.ElideRight
                     color: Theme.onSurface(Material.theme)
                     text: {
-                        const page = stackView.currentItem
-                        if (page && typeof page.title === "string" && page.title.length > 0)
+                        const page = stackView.currentItem as Page
+                        if (page && page.title.length > 0)
                             return page.title
                         return qsTr("Solvane")
                     }
@@ -666,8 +606,8 @@ ApplicationWindow {
                         Keys.onReturnPressed: { darkModeSwitch.toggle(); darkModeSwitch.toggled() }
                         Keys.onEnterPressed: { darkModeSwitch.toggle(); darkModeSwitch.toggled() }
                         onToggled: {
-                            settingsApi.theme = checked ? "dark" : "light"
-                            settingsApi.save()
+                            window.settingsApi.theme = checked ? "dark" : "light"
+                            window.settingsApi.save()
                             // A toggle sets `checked` itself; the switch keeps following the mode.
                             checked = Qt.binding(() => window.theme === Material.Dark)
                         }

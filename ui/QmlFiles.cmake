@@ -7,6 +7,7 @@ set_source_files_properties(ui/utils/Theme.qml PROPERTIES QT_QML_SINGLETON_TYPE 
 set_source_files_properties(ui/utils/AppScale.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set_source_files_properties(ui/utils/Logger.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set_source_files_properties(ui/utils/NumberText.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+set_source_files_properties(ui/utils/AppContext.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 
 # Icons: the glyph table is generated from the pinned icon set's metadata,
 # straight into the module's output folder, where the QML tools look.
@@ -22,11 +23,13 @@ set_source_files_properties("${TARVIK_ICONS_QML}" PROPERTIES
     GENERATED TRUE QT_RESOURCE_ALIAS ui/utils/Icons.qml QT_QML_SINGLETON_TYPE TRUE)
 
 qt_target_qml_sources(tarvik_core QML_FILES
+    ui/AppWindow.qml
     ui/Main.qml
     ui/utils/Theme.qml
     ui/utils/AppScale.qml
     ui/utils/Logger.qml
     ui/utils/NumberText.qml
+    ui/utils/AppContext.qml
     "${TARVIK_ICONS_QML}"
     ui/components/IconButton.qml
     ui/components/SurfaceCard.qml
@@ -53,6 +56,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/settings/SettingSwitch.qml
     ui/components/settings/SettingComboBox.qml
     ui/components/settings/SettingTextField.qml
+    ui/pages/AppPage.qml
     ui/pages/HomePage.qml
     ui/pages/TemplateCategoriesPage.qml
     ui/pages/TrainingPage.qml

@@ -5,9 +5,8 @@ import QtTest
 import by.tarvik.statistics 1.0
 import tarvik
 
-// The home screen in a window of its own that offers what the real window
-// offers pages (settingsApi, navigateTo, a page stack binding AppScale), over
-// real statistics files in the temporary data directory.
+// The home screen in an AppWindow of its own that records navigation, over
+// real settings and statistics files in the temporary data directory.
 TestCase {
     id: root
 
@@ -21,34 +20,19 @@ TestCase {
     Component {
         id: windowComponent
 
-        ApplicationWindow {
+        AppWindow {
             id: hostWindow
 
             property alias stack: stackView
             property var navigations: []
-            readonly property QtObject settingsApi: QtObject {
-                property string languageTitle: "Русский"
-                property bool showNavigationMenu: false
-            }
 
             width: 640
             height: 900
             visible: true
+            pageArea: stackView
 
-            function navigateTo(destinationId) {
+            function navigateTo(destinationId: string) {
                 navigations = navigations.concat([destinationId])
-            }
-
-            Binding {
-                target: AppScale
-                property: "viewWidth"
-                value: stackView.width
-            }
-
-            Binding {
-                target: AppScale
-                property: "viewHeight"
-                value: stackView.height
             }
 
             StackView {
@@ -116,9 +100,12 @@ TestCase {
         store.reloadStatistics()
     }
 
-    function openHome(width) {
+    function openHome(width, fontScale) {
         const host = createTemporaryObject(windowComponent, root, { width: width || 640 })
         verify(host)
+        // Texts are compared in English; the stored default is Russian.
+        host.settingsApi.language = "en"
+        host.settingsApi.fontSizeMultiplier = fontScale || 1.0
         waitForRendering(host.contentItem)
         return host
     }
@@ -136,6 +123,7 @@ TestCase {
     }
 
     function init() {
+        testData.removeAll("settings.ini")
         testData.removeAll("data")
         testData.removeAll("statistics.json")
         store.reloadStatistics()
@@ -278,9 +266,8 @@ TestCase {
     }
 
     function test_tileColumns(data) {
-        AppScale.fontScale = data.scale
         useFreshLessons(3)
-        const host = openHome(data.width)
+        const host = openHome(data.width, data.scale)
         compare(named(host, "tileGrid").columns, data.columns)
         const first = named(host, "similarityTile")
         const third = named(host, "exploredTile")
@@ -306,9 +293,8 @@ TestCase {
     }
 
     function test_ringFollowsFontScale(data) {
-        AppScale.fontScale = data.scale
         useStatistics([{ results: [70] }])
-        const host = openHome(data.width)
+        const host = openHome(data.width, data.scale)
         const ring = named(host, "overallProgressCircle")
         fuzzyCompare(ring.ringSize, data.size, 1e-9)
         fuzzyCompare(ring.width, data.size, 1e-6)

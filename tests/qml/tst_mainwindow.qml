@@ -232,23 +232,41 @@ TestCase {
         compare(view.depth, 2)
     }
 
-    function test_isTrainingPageIsStrict_data() {
+    // Only a page of the contract counts as the practice page, and only
+    // when it says so; the commands reach its overrides.
+    function test_trainingPageIsRecognised_data() {
         return [
-            { tag: "true", value: true, active: true },
-            { tag: "string", value: "true", active: false },
-            { tag: "one", value: 1, active: false }
+            { tag: "practice page", source: "import tarvik; AppPage { isTrainingPage: true }", active: true },
+            { tag: "other page", source: "import tarvik; AppPage { }", active: false },
+            { tag: "outside the contract", source: "import QtQuick.Controls; Page { property bool isTrainingPage: true }",
+              active: false }
         ]
     }
 
-    function test_isTrainingPageIsStrict(data) {
+    function test_trainingPageIsRecognised(data) {
         createWindow({ autoCalibrate: false })
         const view = stackView()
-        const page = Qt.createQmlObject("import QtQuick.Controls; Page { property var isTrainingPage }", root)
-        page.isTrainingPage = data.value
+        const page = Qt.createQmlObject(data.source, root)
         view.push(page)
         settle()
         compare(window.trainingPageActive, data.active)
         compare(named("advancedButton").visible, data.active)
+        view.pop()
+        settle()
+        page.destroy()
+    }
+
+    function test_commandsReachThePracticePage() {
+        createWindow({ autoCalibrate: false })
+        const view = stackView()
+        const page = Qt.createQmlObject("import tarvik; AppPage { isTrainingPage: true; property var calls: []; "
+                                        + "function openTestFile() { calls = calls.concat(['open']) } "
+                                        + "function openAdvancedTemplatePage() { calls = calls.concat(['advanced']) } }", root)
+        view.push(page)
+        settle()
+        window.openTestFile()
+        window.openAdvanced()
+        compare(page.calls, ["open", "advanced"])
         view.pop()
         settle()
         page.destroy()

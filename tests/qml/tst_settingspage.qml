@@ -18,18 +18,13 @@ TestCase {
     Component {
         id: windowComponent
 
-        ApplicationWindow {
-            property alias settingsApi: settings
+        AppWindow {
             property alias page: page
-            property int theme: Material.Light
 
             width: 640
             height: 950
             visible: true
-
-            SettingsApi {
-                id: settings
-            }
+            pageArea: page
 
             // Something else to give the focus to, as leaving a field does.
             Button {

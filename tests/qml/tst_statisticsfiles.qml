@@ -110,6 +110,6 @@ TestCase {
         compare(files.getPathFromUrl(files.getUrlFromPath("/tmp/a b.wav")), "/tmp/a b.wav")
         compare(files.getPathFromUrl("https://example.org/a.wav"), "")
         compare(files.readTextResource("https://example.org/guide.md"), "")
-        verify(files.readTextResource(Qt.resolvedUrl("qrc:/qt/qml/tarvik/ui/Main.qml")).indexOf("ApplicationWindow") >= 0)
+        verify(files.readTextResource(Qt.resolvedUrl("qrc:/qt/qml/tarvik/ui/AppWindow.qml")).indexOf("ApplicationWindow") >= 0)
     }
 }

@@ -19,20 +19,21 @@ TestCase {
     Component {
         id: windowComponent
 
-        ApplicationWindow {
-            property alias settingsApi: settings
+        AppWindow {
+            id: appWindow
+
             property alias dialog: dialog
 
             width: 640
             height: 700
             visible: true
 
-            SettingsApi {
-                id: settings
+            Connections {
+                target: appWindow.settingsApi
 
-                onVadThresholdChanged: root.writes.push("vadThreshold")
-                onAutoCorrEnergyThresholdChanged: root.writes.push("autoCorrEnergyThreshold")
-                onAutoCorrThresholdChanged: root.writes.push("autoCorrThreshold")
+                function onVadThresholdChanged() { root.writes.push("vadThreshold") }
+                function onAutoCorrEnergyThresholdChanged() { root.writes.push("autoCorrEnergyThreshold") }
+                function onAutoCorrThresholdChanged() { root.writes.push("autoCorrThreshold") }
             }
 
             VadCalibrationDialog {
@@ -44,6 +45,7 @@ TestCase {
     Component {
         id: bareWindowComponent
 
+        // Outside the application's kind of window: no settings object.
         ApplicationWindow {
             property alias dialog: bareDialog
 

@@ -213,7 +213,7 @@ void TestFileApi::readTextResource_data()
                                                       "\":/qt/qml/tarvikx/x.md\"");
     QTest::addRow("missing") << QUrl(QStringLiteral("qrc:/qt/qml/tarvik/docs/missing.md"))
                              << QStringLiteral("Failed to open text resource: \":/qt/qml/tarvik/docs/missing.md\"");
-    QTest::addRow("module document") << QUrl(QStringLiteral("qrc:/qt/qml/tarvik/ui/%4Dain.qml")) << QString();
+    QTest::addRow("module document") << QUrl(QStringLiteral("qrc:/qt/qml/tarvik/ui/%41ppWindow.qml")) << QString();
 }
 
 void TestFileApi::readTextResource()

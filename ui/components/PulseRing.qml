@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // A disc that, while running, keeps growing to 1.6 times its size and

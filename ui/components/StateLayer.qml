@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // The tint a control lays over itself while hovered, focused or pressed.

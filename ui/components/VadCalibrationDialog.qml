@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -20,8 +22,7 @@ Dialog {
     property bool microphoneFailed: false
     // How long the microphone failure shows before the dialog closes by itself.
     property int failureDisplayMs: 6000
-    readonly property var appWindow: ApplicationWindow.window
-    readonly property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
+    readonly property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
     readonly property int durationMs: settings ? settings.vadCalibrationDurationMs : 2000
     readonly property int secondsShown: Math.ceil(durationMs * (calibrationMethod >= 2 ? 2 : 1) / 1000)
     // Guards the one `calibrationDone` of a run.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -8,13 +10,9 @@ import tarvik
 // The home screen: a hero that leads into the library, and the user's
 // overall progress in three tiles and a ring. The figures are read when the
 // page is made and again whenever it is shown, never pushed to it.
-Page {
+AppPage {
     id: page
 
-    // Untyped, so that the window's own members (settingsApi, navigateTo)
-    // can be reached; null outside a window.
-    readonly property var hostWindow: ApplicationWindow.window
-    readonly property var settingsApi: hostWindow && hostWindow.settingsApi ? hostWindow.settingsApi : null
     readonly property bool compactHome: AppScale.isCompact
     readonly property bool wideHome: AppScale.viewWidth >= 860
 
@@ -26,10 +24,6 @@ Page {
 
     title: qsTr("Practice studio")
     padding: 0
-
-    background: Rectangle {
-        color: Theme.background(page.Material.theme)
-    }
 
     function updateStatistics() {
         const stats = statisticsApi.getOverallStatistics()
@@ -43,8 +37,8 @@ Page {
     }
 
     function startSinging() {
-        if (hostWindow && typeof hostWindow.navigateTo === "function")
-            hostWindow.navigateTo("library")
+        if (appWindow)
+            appWindow.navigateTo("library")
     }
 
     Component.onCompleted: updateStatistics()

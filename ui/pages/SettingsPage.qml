@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -9,12 +11,9 @@ import tarvik
 // finishes with a control; the settings object saves each real change at
 // once, so there is no save step. The basic view shows the everyday rows;
 // "Advanced" adds the detector, analysis and alignment parameters.
-Page {
+AppPage {
     id: root
 
-    readonly property string navId: "settings"
-    readonly property var appWindow: ApplicationWindow.window
-    readonly property SettingsApi settingsApi: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
     property bool showAdvanced: false
     property bool hideAdvancedToggle: false
     readonly property alias confirmationDialog: confirmationDialog
@@ -57,6 +56,7 @@ Page {
     }
 
     title: qsTr("Settings")
+    navId: "settings"
 
     Connections {
         target: root.Window.window

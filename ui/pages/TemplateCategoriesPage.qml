@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -5,13 +7,11 @@ import tarvik
 
 // Stand-in until this screen is built: it keeps the page's place in the
 // navigation (title and section name) and says plainly that the screen is missing.
-Page {
-    title: qsTr("Lesson library")
-    readonly property string navId: "library"
+AppPage {
+    id: page
 
-    background: Rectangle {
-        color: Theme.background(Material.theme)
-    }
+    title: qsTr("Lesson library")
+    navId: "library"
 
     Label {
         anchors.fill: parent
@@ -21,6 +21,6 @@ Page {
         wrapMode: Text.WordWrap
         text: qsTr("This screen is not built yet.")
         font.pixelSize: AppScale.fs(16)
-        color: Theme.onSurfaceVariant(Material.theme)
+        color: Theme.onSurfaceVariant(page.Material.theme)
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -6,11 +8,12 @@ import tarvik
 // Stand-in until the practice screen is built: it carries what the window
 // relies on (its title rule, the practice-page mark and the two commands)
 // and says plainly that the screen is missing.
-Page {
+AppPage {
     id: page
 
     property string referenceFilePath: ""
-    readonly property bool isTrainingPage: true
+
+    isTrainingPage: true
 
     // The lesson's display title: the text inside the first parentheses of
     // the file name when there is any, else the name without ".wav".
@@ -30,10 +33,6 @@ Page {
         Logger.warning("Detailed analysis: the practice screen is not built yet")
     }
 
-    background: Rectangle {
-        color: Theme.background(Material.theme)
-    }
-
     Label {
         anchors.fill: parent
         anchors.margins: AppScale.pagePadding
@@ -42,6 +41,6 @@ Page {
         wrapMode: Text.WordWrap
         text: qsTr("This screen is not built yet.")
         font.pixelSize: AppScale.fs(16)
-        color: Theme.onSurfaceVariant(Material.theme)
+        color: Theme.onSurfaceVariant(page.Material.theme)
     }
 }

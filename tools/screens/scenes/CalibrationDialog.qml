@@ -8,21 +8,14 @@ import tarvik
 Item {
     id: scene
 
-    SettingsApi {
-        id: settings
-    }
+    readonly property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
 
     VadCalibrationDialog {
         id: dialog
     }
 
-    // Later scenes start from the defaults again.
-    Component.onDestruction: sceneData.removeAll("settings.ini")
-
     Component.onCompleted: {
-        settings.language = sceneLanguage
-        settings.vadMethod = 2
-        ApplicationWindow.window.settingsApi = settings
+        scene.settings.vadMethod = 2
         fakes.lastAudio.fakePermissionAtOnce = false
         dialog.open()
     }

@@ -7,9 +7,7 @@ import tarvik
 Item {
     id: scene
 
-    SettingsApi {
-        id: settings
-    }
+    readonly property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
 
     VadCalibrationDialog {
         id: dialog
@@ -17,13 +15,8 @@ Item {
         failureDisplayMs: 600000
     }
 
-    // Later scenes start from the defaults again.
-    Component.onDestruction: sceneData.removeAll("settings.ini")
-
     Component.onCompleted: {
-        settings.language = sceneLanguage
-        settings.vadMethod = 0
-        ApplicationWindow.window.settingsApi = settings
+        scene.settings.vadMethod = 0
         fakes.lastAudio.fakeMicrophoneMissing = true
         dialog.open()
     }

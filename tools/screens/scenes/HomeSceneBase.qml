@@ -20,14 +20,6 @@ Item {
 
     implicitHeight: pageLoader.item ? pageLoader.item.implicitHeight : 0
 
-    // The values the window would hand its pages by default.
-    QtObject {
-        id: defaultSettings
-
-        property string languageTitle: "Русский"
-        property bool showNavigationMenu: false
-    }
-
     StatisticsApi {
         id: store
     }
@@ -72,7 +64,6 @@ Item {
         else if (Object.keys(results).length > 0)
             sceneData.writeFile("statistics.json", statisticsJson())
         store.reloadStatistics()
-        ApplicationWindow.window.settingsApi = defaultSettings
         pageLoader.active = true
     }
 

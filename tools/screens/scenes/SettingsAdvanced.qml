@@ -8,13 +8,11 @@ import tarvik
 Item {
     id: scene
 
+    readonly property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
+
     readonly property bool growToContent: true
 
     implicitHeight: page.implicitHeight
-
-    SettingsApi {
-        id: settings
-    }
 
     SettingsPage {
         id: page
@@ -23,14 +21,9 @@ Item {
         showAdvanced: true
     }
 
-    // Later scenes start from the defaults again.
-    Component.onDestruction: sceneData.removeAll("settings.ini")
-
     Component.onCompleted: {
-        settings.language = sceneLanguage
-        settings.vadMethod = 2
-        settings.pitchSmoothing = SettingsApi.PitchSmoothingType.Gaussian
-        settings.autoCorrThreshold = 0.3456
-        ApplicationWindow.window.settingsApi = settings
+        scene.settings.vadMethod = 2
+        scene.settings.pitchSmoothing = SettingsApi.PitchSmoothingType.Gaussian
+        scene.settings.autoCorrThreshold = 0.3456
     }
 }

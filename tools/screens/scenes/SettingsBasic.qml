@@ -12,21 +12,9 @@ Item {
 
     implicitHeight: page.implicitHeight
 
-    SettingsApi {
-        id: settings
-    }
-
     SettingsPage {
         id: page
 
         anchors.fill: parent
-    }
-
-    // Later scenes start from the defaults again.
-    Component.onDestruction: sceneData.removeAll("settings.ini")
-
-    Component.onCompleted: {
-        settings.language = sceneLanguage
-        ApplicationWindow.window.settingsApi = settings
     }
 }

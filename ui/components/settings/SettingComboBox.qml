@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -20,8 +22,7 @@ ComboBox {
     property real tolerance: 0
     // The row's label, for assistive technologies (SettingRow sets it).
     property string accessibleLabel: ""
-    readonly property var appWindow: ApplicationWindow.window
-    property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
+    property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
     readonly property var entries: Array.isArray(model) ? model : []
 
     function matches(entryValue, stored) {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -14,8 +16,7 @@ ToggleSwitch {
     property bool fallback: false
     // The row's label, for assistive technologies (SettingRow sets it).
     property string accessibleLabel: ""
-    readonly property var appWindow: ApplicationWindow.window
-    property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
+    property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
 
     signal settingToggled(bool on)
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -27,8 +29,7 @@ TextField {
     property bool followWhileFocused: true
     // The row's label, for assistive technologies (SettingRow sets it).
     property string accessibleLabel: ""
-    readonly property var appWindow: ApplicationWindow.window
-    property SettingsApi settings: appWindow && appWindow.settingsApi ? appWindow.settingsApi : null
+    property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
     readonly property var storedValue: settings ? settings[key] : undefined
     // What the field last showed of the stored value; a commit of this same
     // text is no edit.

@@ -1,0 +1,94 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import by.tarvik.desktop
+import by.tarvik.settings 1.0
+import tarvik
+
+// The window side of the window/page contract: every window that shows
+// pages (the application's `Main`, the screenshot shell, the test windows)
+// is an AppWindow.
+//
+// A page or component may rely on, through `ApplicationWindow.window as AppWindow`
+// (AppPage does it for pages; other components call `AppContext.settingsOf`):
+//   settingsApi   the one settings object, created and owned here
+//   theme         the resolved mode, Material.Light or Material.Dark, never System
+//   safeTop, safeBottom, safeLeft, safeRight   insets in design pixels (0 on the desktop)
+//   navigateTo(id), openPage(page), openAdvanced(), openTestFile()
+//                 the navigation; no-ops here, `Main` overrides them
+// A window must provide:
+//   pageArea      the item pages are shown in; its size feeds AppScale's view size
+//   scaleFactor   window pixels per design pixel of its content (1 unless it scales)
+// and nothing else: the Material attachments, the palette name, the font
+// scale and AppScale's geometry are bound here, once, for every window.
+ApplicationWindow {
+    id: window
+
+    readonly property SettingsApi settingsApi: SettingsApi {}
+    readonly property int systemColorScheme: DesktopScheme.scheme
+    readonly property int theme: getTheme()
+
+    // This Qt has no safe-area object: the desktop has no system bars or
+    // cut-outs, so every inset is 0.
+    readonly property real safeTop: 0
+    readonly property real safeBottom: 0
+    readonly property real safeLeft: 0
+    readonly property real safeRight: 0
+
+    property Item pageArea: null
+    property real scaleFactor: 1
+
+    Material.theme: window.theme
+    Material.primary: Theme.primary(window.theme)
+    Material.accent: Theme.accent(window.theme)
+    Material.background: Theme.background(window.theme)
+
+    // Comparisons are exact: "Dark" or "" follow the desktop like "system".
+    function getTheme(): int {
+        if (settingsApi.theme === "dark")
+            return Material.Dark
+        if (settingsApi.theme === "light")
+            return Material.Light
+        return systemColorScheme === DesktopScheme.Dark ? Material.Dark : Material.Light
+    }
+
+    function navigateTo(destinationId: string) {
+    }
+
+    function openPage(page: string) {
+    }
+
+    function openAdvanced() {
+    }
+
+    function openTestFile() {
+    }
+
+    Binding {
+        target: Theme
+        property: "primaryColorName"
+        value: window.settingsApi.primaryColor
+    }
+    Binding {
+        target: AppScale
+        property: "fontScale"
+        value: window.settingsApi.fontSizeMultiplier
+    }
+    Binding {
+        target: AppScale
+        property: "viewWidth"
+        value: window.pageArea ? window.pageArea.width : window.width / window.scaleFactor
+    }
+    Binding {
+        target: AppScale
+        property: "viewHeight"
+        value: window.pageArea ? window.pageArea.height : window.height / window.scaleFactor
+    }
+    Binding {
+        target: AppScale
+        property: "windowWidth"
+        value: window.width / window.scaleFactor
+    }
+}
