@@ -2,6 +2,7 @@
 
 #include "services/helpers/wavebyteorder.h"
 #include "services/helpers/wavechunkbuilders.h"
+#include "services/helpers/wavereader.h"
 #include "services/helpers/wavewriter.h"
 #include "log/log.h"
 

@@ -65,6 +65,8 @@ private slots:
     void closeNull();
     void cloneFile();
     void cloneIncompleteSource();
+    void sampleConversion_data();
+    void sampleConversion();
 
 private:
     QString writeFile(const QByteArray &bytes);
@@ -458,6 +460,42 @@ void WaveReaderTest::cloneIncompleteSource()
 void WaveReaderTest::initTestCase()
 {
     FileLogger::getInstance().reopen();
+}
+
+void WaveReaderTest::sampleConversion_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("bitDepth");
+    QTest::addColumn<QList<double>>("samples");
+    QTest::addRow("16-bit most negative") << QByteArray("\x00\x80", 2) << 16 << QList<double>{-32768};
+    QTest::addRow("16-bit incomplete last sample ignored")
+        << QByteArray("\x01\x00\xFF\x7F\x05", 5) << 16 << QList<double>{1, 32767};
+    QTest::addRow("8-bit unsigned around 128") << QByteArray("\x00\xFF\x80", 3) << 8 << QList<double>{-128, 127, 0};
+    QTest::addRow("24-bit") << QByteArray("\x80\x00\x00\x00\x80\x00\xFF\xFF\xFF\x00\x00\x80", 12) << 24
+                            << QList<double>{128, 32768, -1, -8388608};
+    QTest::addRow("32-bit") << QByteArray("\xFF\xFF\xFF\xFF\x00\x00\x00\x80", 8) << 32
+                            << QList<double>{-1, -2147483648.0};
+    QTest::addRow("no bytes") << QByteArray() << 16 << QList<double>{};
+    QTest::addRow("12 bits unsupported") << QByteArray("\x01\x02", 2) << 12 << QList<double>{};
+    QTest::addRow("0 bits unsupported") << QByteArray("\x01\x02", 2) << 0 << QList<double>{};
+}
+
+void WaveReaderTest::sampleConversion()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, bitDepth);
+    QFETCH(QList<double>, samples);
+    LogCapture cap;
+    const std::vector<double> values = waveformDataToVector({bytes.constData(), size_t(bytes.size())},
+                                                            uint16_t(bitDepth));
+    QCOMPARE(QList<double>(values.begin(), values.end()), samples);
+    QVERIFY(cap.contains(QStringLiteral("Start: waveformDataToVector - byteSize=%1, bitDepth=%2")
+                             .arg(bytes.size())
+                             .arg(bitDepth)));
+    QVERIFY(cap.contains(QStringLiteral("Finish: waveformDataToVector - samples.size=%1").arg(samples.size())));
+    const bool supported = bitDepth == 8 || bitDepth == 16 || bitDepth == 24 || bitDepth == 32;
+    QCOMPARE(cap.contains(QStringLiteral("bit depth%1").arg(bitDepth)), supported);
+    QCOMPARE(cap.contains(QStringLiteral("Unsupported bit depth:%1").arg(bitDepth)), !supported);
 }
 
 QTEST_GUILESS_MAIN(WaveReaderTest)

@@ -1,6 +1,7 @@
 #pragma once
 
-// Reading a RIFF/WAVE file into a WaveFile, releasing one and copying one.
+// Reading a RIFF/WAVE file into a WaveFile, decoding its sample bytes,
+// releasing one and copying one.
 // The reader walks the chunks in any order, keeps "fmt ", "data", "cue " and
 // the LIST sub-chunks "ltxt" and "labl", skips every other chunk and refuses
 // what is not a PCM RIFF/WAVE file with a logged message and a null result.
@@ -9,7 +10,10 @@
 
 #include "services/helpers/wavefile.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 // Reads the file at path; the stream is closed again when the walk succeeds.
 WaveFilePtr waveOpenFile(const std::string &path);
@@ -35,3 +39,8 @@ void waveCloseFile(WaveFile *waveFile);
 // cue point. Chunks the source lacks are absent from the copy; null gives
 // null, and so does a record that cannot be allocated.
 WaveFilePtr waveCloneFile(const WaveFile *source);
+
+// One double per sample, in file order, channels interleaved, unscaled
+// (8-bit samples are unsigned and become -128..127). Bit depths other than
+// 8, 16, 24 and 32 give an empty list; an incomplete last sample is ignored.
+std::vector<double> waveformDataToVector(std::span<const char> data, uint16_t bitDepth);

@@ -300,20 +300,6 @@ bool saveThroughTemporaryFile(const WaveFile &waveFile, const std::string &fileP
     return true;
 }
 
-double sampleAt(const unsigned char *bytes, uint16_t bitDepth)
-{
-    switch (bitDepth) {
-    case 8:
-        return static_cast<int>(bytes[0]) - 128;
-    case 16:
-        return static_cast<int16_t>(littleEndianBytesToUInt16(reinterpret_cast<const char *>(bytes)));
-    case 24:
-        return static_cast<int8_t>(bytes[2]) * 65536 + bytes[1] * 256 + bytes[0];
-    default:
-        return static_cast<int32_t>(littleEndianBytesToUInt32(reinterpret_cast<const char *>(bytes)));
-    }
-}
-
 } // namespace
 
 WaveFilePtr makeWaveFile(std::unique_ptr<WaveHeader> header, std::unique_ptr<FormatChunk> formatChunk,
@@ -396,23 +382,4 @@ bool saveWaveFile(WaveFile *waveFile, const std::string &filePath)
     if (waveFile->file)
         return saveIntoOpenStream(*waveFile, filePath);
     return saveThroughTemporaryFile(*waveFile, filePath);
-}
-
-std::vector<double> waveformDataToVector(std::span<const char> data, uint16_t bitDepth)
-{
-    LOG_DEBUG << "Start: waveformDataToVector - byteSize=" << data.size() << ", bitDepth=" << bitDepth;
-    std::vector<double> samples;
-    if (bitDepth == 8 || bitDepth == 16 || bitDepth == 24 || bitDepth == 32) {
-        const size_t sampleBytes = bitDepth / 8;
-        const size_t count = data.size() / sampleBytes;
-        LOG_DEBUG << "bit depth" << bitDepth;
-        samples.reserve(count);
-        const auto *bytes = reinterpret_cast<const unsigned char *>(data.data());
-        for (size_t i = 0; i < count; ++i)
-            samples.push_back(sampleAt(bytes + i * sampleBytes, bitDepth));
-    } else {
-        LOG_WARNING << "Unsupported bit depth:" << bitDepth;
-    }
-    LOG_DEBUG << "Finish: waveformDataToVector - samples.size=" << samples.size();
-    return samples;
 }

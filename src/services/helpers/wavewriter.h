@@ -1,7 +1,6 @@
 #pragma once
 
-// Assembling WAV records into a WaveFile, writing it to a path, and turning
-// sample bytes into numbers.
+// Assembling WAV records into a WaveFile and writing it to a path.
 
 #include "services/helpers/wavefile.h"
 
@@ -31,8 +30,3 @@ WaveFilePtr makeWaveFileFromRawData(std::span<const char> data, uint16_t channel
 // a half-written file nor a damaged earlier one. Returns whether the whole
 // file was written; the cause of a failure is logged.
 bool saveWaveFile(WaveFile *waveFile, const std::string &filePath);
-
-// One double per sample, in file order, channels interleaved, unscaled
-// (8-bit samples are unsigned and become -128..127). Bit depths other than
-// 8, 16, 24 and 32 give an empty list; an incomplete last sample is ignored.
-std::vector<double> waveformDataToVector(std::span<const char> data, uint16_t bitDepth);
