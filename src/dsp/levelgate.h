@@ -1,9 +1,19 @@
 #pragma once
 
-// Level gate for pitch contours: frames far below the loudest part of the
-// recording are unvoiced. A decaying note tail, room reverberation or a
+// Level gate for pitch contours: frames far below the level of the singing
+// around them are unvoiced. A decaying note tail, room reverberation or a
 // distant voice can stay periodic enough for any tracker to follow it long
 // after a listener has stopped hearing a sung pitch in it.
+//
+// The reference a frame is measured against is local, not the take's
+// loudest moment: a knock, a pop or a louder passage elsewhere must not
+// silence singing that is loud in its own context. It is the highest
+// sustained level (events shorter than `shortEvent` removed) over the
+// `memory` before the frame, restarting wherever the level rises again by
+// `rise` (a new note, or singing after a pause): a tail only ever falls from
+// its note, while a softer passage starts with a rise of its own. The
+// reference looks back only: the end of a soft passage just before a loud
+// one is soft singing, not a tail.
 
 #include <cstddef>
 #include <span>
@@ -16,15 +26,28 @@ struct LevelGateOptions
     double fs = 8000.0;       // [Hz]
     int shift = 32;           // [samples] frame i is centred on sample i * shift
     double window = 0.04;     // [s] the level of a frame is the mean square over this span around it
-    // [dB] frames further below the loudest frame are gated. Chosen on the
+    // [dB] frames further below their reference are gated. Chosen on the
     // benchmark's notes with long releases (22 .. 28 dB score within a point
     // of voicing error of each other); a sung tail 25 dB down is no longer
     // heard as a pitch against the phrase.
-    double belowLoudest = 25.0;
+    double belowReference = 25.0;
+    // [s] events shorter than this (clicks, knocks, pops) do not count
+    // towards the reference.
+    double shortEvent = 0.06;
+    // [s] how far back the reference reaches.
+    double memory = 1.0;
+    // [dB] a rise this large ...
+    double rise = 10.0;
+    // [s] ... within this time starts a new reference.
+    double riseTime = 0.15;
+    // [dB] frames this far below the take's highest sustained level are
+    // always gated (near-silence, whatever its context).
+    double belowLoudest = 50.0;
 };
 
-// One flag per frame (`frames` frames): true where the frame's level is at
-// least the loudest frame's level less options.belowLoudest. All false for a
+// One flag per frame (`frames` frames): true where the frame's level is
+// within options.belowReference of its local reference (see above) and within
+// options.belowLoudest of the take's highest sustained level. All false for a
 // silent signal.
 std::vector<bool> levelGateOpen(std::span<const double> x, std::size_t frames, const LevelGateOptions &options);
 

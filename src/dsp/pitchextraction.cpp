@@ -105,10 +105,12 @@ bool PitchExtraction::Run(const std::vector<double> &wave, std::vector<double> *
     // Trackers already produce this count; the fit keeps the contract whatever they return.
     result.f0.resize(frameCount(wave.size()), result.f0.back());
     // Every tracker keeps following a decaying note long after it is heard.
-    LevelGateOptions gate;
-    gate.fs = m_sampleRate;
-    gate.shift = m_frameShift;
-    applyLevelGate(levelGateOpen(wave, result.f0.size(), gate), gate, result.f0, result.epochs);
+    if (m_levelGate) {
+        LevelGateOptions gate;
+        gate.fs = m_sampleRate;
+        gate.shift = m_frameShift;
+        applyLevelGate(levelGateOpen(wave, result.f0.size(), gate), gate, result.f0, result.epochs);
+    }
     *f0 = std::move(result.f0);
     if (epochs != nullptr)
         *epochs = std::move(result.epochs);

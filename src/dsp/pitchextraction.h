@@ -43,6 +43,10 @@ public:
 
     bool IsValid() const { return m_valid; }
 
+    // Run applies the level gate unless this is off (for measuring what the
+    // gate costs; callers that show pitch keep it on).
+    void SetLevelGate(bool on) { m_levelGate = on; }
+
     // Tracks F0 over `wave` (unscaled sample values, e.g. -32768 .. 32767 for
     // 16-bit audio). On success f0 holds ceil(wave.size() / frameShift)
     // values, frame i centred on sample i * frameShift, F0 [Hz] or 0 when
@@ -50,8 +54,8 @@ public:
     // increasing] and sets polarity to +1, or -1 when the wave is inverted
     // (closures as negative peaks); the other trackers clear epochs and set
     // polarity to 0. Either may be null.
-    // Frames more than 25 dB below the loudest part of the wave are unvoiced
-    // whatever the tracker finds there (see dsp/levelgate.h).
+    // Frames more than 25 dB below the singing around them (a release tail)
+    // are unvoiced whatever the tracker finds there (see dsp/levelgate.h).
     // Returns false, leaving the outputs untouched, when the object is not
     // valid, f0 is null, the wave is empty or holds a non-finite value, or
     // (RAPT) the wave is shorter than the correlation window plus two frames.
@@ -80,6 +84,7 @@ private:
     double m_voicingThreshold;
     Algorithm m_algorithm;
     bool m_valid = false;
+    bool m_levelGate = true;
 };
 
 } // namespace dsp

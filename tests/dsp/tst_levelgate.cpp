@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,68 @@ std::vector<double> steps(const std::vector<double> &levelsDb)
     return x;
 }
 
+// A piece of a take: a 200 Hz tone whose level moves from startDb to endDb
+// (linear in dB), silence, or a knock: a 1500 Hz burst decaying with an 8 ms
+// time constant, whose mean square over its length is at startDb.
+struct Piece
+{
+    enum Kind { Tone, Silence, Knock } kind = Tone;
+    double seconds = 0.5;
+    double startDb = 0.0;
+    double endDb = 0.0;
+};
+
+Piece tone(double seconds, double startDb, double endDb) { return {Piece::Tone, seconds, startDb, endDb}; }
+Piece tone(double seconds, double db) { return tone(seconds, db, db); }
+Piece silence(double seconds) { return {Piece::Silence, seconds, 0.0, 0.0}; }
+Piece knock(double db) { return {Piece::Knock, 0.04, db, db}; }
+
+struct Take
+{
+    std::vector<double> x;
+    std::vector<bool> sung; // per frame: inside a tone, 40 ms away from its ends
+};
+
+Take render(const std::vector<Piece> &pieces)
+{
+    Take take;
+    std::vector<std::pair<std::size_t, std::size_t>> tones; // [samples)
+    for (const Piece &p : pieces) {
+        const auto n = static_cast<std::size_t>(std::lround(p.seconds * kFs));
+        const std::size_t start = take.x.size();
+        std::vector<double> y(n, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const double t = static_cast<double>(i) / kFs;
+            if (p.kind == Piece::Tone) {
+                const double db = p.startDb + (p.endDb - p.startDb) * static_cast<double>(i) / static_cast<double>(n);
+                y[i] = std::sqrt(2.0) * 10000.0 * std::pow(10.0, db / 20.0)
+                    * std::sin(2.0 * std::numbers::pi * 200.0 * static_cast<double>(start + i) / kFs);
+            } else if (p.kind == Piece::Knock) {
+                y[i] = std::exp(-t / 0.008) * std::sin(2.0 * std::numbers::pi * 1500.0 * t);
+            }
+        }
+        if (p.kind == Piece::Knock) {
+            double power = 0.0;
+            for (const double v : y)
+                power += v * v / static_cast<double>(n);
+            for (double &v : y)
+                v *= 10000.0 * std::pow(10.0, p.startDb / 20.0) / std::sqrt(power);
+        }
+        if (p.kind == Piece::Tone)
+            tones.emplace_back(start, start + n);
+        take.x.insert(take.x.end(), y.begin(), y.end());
+    }
+    const std::size_t frames = take.x.size() / kShift;
+    const auto margin = static_cast<std::size_t>(0.04 * kFs);
+    take.sung.assign(frames, false);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const std::size_t at = i * kShift;
+        for (const auto &[from, to] : tones)
+            take.sung[i] = take.sung[i] || (at >= from + margin && at + margin < to);
+    }
+    return take;
+}
+
 dsp::LevelGateOptions options()
 {
     dsp::LevelGateOptions o;
@@ -33,6 +97,8 @@ dsp::LevelGateOptions options()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::vector<Piece>)
 
 class TestLevelGate : public QObject
 {
@@ -62,6 +128,61 @@ private slots:
         QCOMPARE(gate.size(), frames);
         QVERIFY(gate[frames / 4]);
         QCOMPARE(bool(gate[3 * frames / 4]), open);
+    }
+
+    void singingKept_data()
+    {
+        QTest::addColumn<std::vector<Piece>>("pieces");
+        const std::vector<Piece> quiet = {silence(0.3), tone(0.45, -34.0), silence(0.055)};
+        auto knocked = [&](double above) {
+            std::vector<Piece> p = quiet;
+            p.insert(p.end(), {knock(-34.0 + above), silence(0.055), tone(0.45, -34.0), silence(0.15),
+                               tone(0.45, -34.0), silence(0.055), knock(-34.0 + above), silence(0.055),
+                               tone(0.45, -34.0), silence(0.3)});
+            return p;
+        };
+        // A knock, pop or click: louder than anything sung, but short.
+        QTest::addRow("knock 16 dB above a quiet phrase") << knocked(16.0);
+        QTest::addRow("knock 26 dB above a quiet phrase") << knocked(26.0);
+        QTest::addRow("knock 30 dB above a quiet phrase") << knocked(30.0);
+        // A softer passage is measured against itself, not against a louder one elsewhere.
+        QTest::addRow("first half 30 dB softer, legato")
+            << std::vector<Piece>{silence(0.3), tone(2.0, -30.0), tone(2.0, 0.0), silence(0.3)};
+        QTest::addRow("first half 30 dB softer, notes")
+            << std::vector<Piece>{silence(0.3), tone(0.45, -30.0), silence(0.15), tone(0.45, -31.0), silence(0.15),
+                                  tone(0.45, -30.0), silence(0.15), tone(0.45, 0.0), silence(0.15), tone(0.45, 0.0),
+                                  silence(0.3)};
+        QTest::addRow("crescendo of 30 dB") << std::vector<Piece>{silence(0.3), tone(3.0, -30.0, 0.0), silence(0.3)};
+        QTest::addRow("soft phrase after a pause")
+            << std::vector<Piece>{silence(0.3), tone(1.0, 0.0), silence(0.3), tone(1.0, -30.0), silence(0.3)};
+        QTest::addRow("soft note after a knock over silence")
+            << std::vector<Piece>{silence(0.3), knock(0.0), silence(0.2), tone(1.0, -30.0), silence(0.3)};
+    }
+
+    // Every sung frame stays open, whatever is louder elsewhere in the take.
+    void singingKept()
+    {
+        QFETCH(std::vector<Piece>, pieces);
+        const Take take = render(pieces);
+        const std::vector<bool> gate = dsp::levelGateOpen(take.x, take.sung.size(), options());
+        for (std::size_t i = 0; i < take.sung.size(); ++i) {
+            if (take.sung[i])
+                QVERIFY2(gate[i], qPrintable(QStringLiteral("sung frame %1 closed").arg(i)));
+        }
+    }
+
+    // A tail falling from its note (50 dB per second) is gated once more
+    // than 25 dB down, its audible start is not.
+    void tailStillGated()
+    {
+        std::vector<double> x = render({silence(0.2), tone(0.5, 0.0), tone(1.0, 0.0, -50.0)}).x;
+        const std::size_t frames = x.size() / kShift;
+        const std::vector<bool> gate = dsp::levelGateOpen(x, frames, options());
+        const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * kFs / kShift); };
+        for (std::size_t i = at(0.25); i < at(1.1); ++i)
+            QVERIFY2(gate[i], qPrintable(QStringLiteral("frame %1 closed above -15 dB").arg(i)));
+        for (std::size_t i = at(1.26); i < frames; ++i)
+            QVERIFY2(!gate[i], qPrintable(QStringLiteral("frame %1 open below -28 dB").arg(i)));
     }
 
     // The loudest part is the reference, not any absolute level.
