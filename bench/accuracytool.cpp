@@ -4,9 +4,13 @@
 // compare_sptk.py.
 //
 // usage: tarvik_accuracy [shift=32] [minF0=70] [maxF0=800] [threshold=0]
-//                        [tracker=-1 (all)] [seed=12345]
-// Prints one line per tracker, signal and condition, then one pooled line per
-// tracker and condition ("all_<condition>").
+//                        [tracker=-1 (all)] [seed=12345] [signal prefix]
+// Prints one line per tracker, signal and condition, then pooled lines per
+// tracker and condition: "all_<condition>" (every signal), "notegrid_"
+// (grid_* and gridvib_*), "ensemble_" (ensemble*).
+// Columns: GPE, FPE and VDE; "voiced", the share of the truly voiced frames
+// the tracker voices; "kept", the share of the truly voiced frames the
+// tracker voices without the level gate that it still voices with it.
 
 #include "dsp/pitchextraction.h"
 #include "signals.h"
@@ -18,10 +22,53 @@
 
 namespace {
 
-void print(const char *tracker, const std::string &signal, const synth::Accuracy &a)
+struct Frames
 {
-    std::printf("%-8s %-18s %8.2f %8.2f %8.2f\n", tracker, signal.c_str(), 100.0 * a.grossErrorRate,
-                a.fineErrorCents, 100.0 * a.voicingErrorRate);
+    std::vector<double> truth;
+    std::vector<double> gated;
+    std::vector<double> ungated;
+
+    void append(const Frames &other)
+    {
+        truth.insert(truth.end(), other.truth.begin(), other.truth.end());
+        gated.insert(gated.end(), other.gated.begin(), other.gated.end());
+        ungated.insert(ungated.end(), other.ungated.begin(), other.ungated.end());
+    }
+};
+
+// Share of the truly voiced frames voiced without the gate that stay voiced with it.
+double kept(const Frames &f)
+{
+    std::size_t before = 0, after = 0;
+    for (std::size_t i = 0; i < f.truth.size() && i < f.gated.size() && i < f.ungated.size(); ++i) {
+        if (f.truth[i] > 0.0 && f.ungated[i] > 0.0) {
+            ++before;
+            after += f.gated[i] > 0.0 ? 1 : 0;
+        }
+    }
+    return before > 0 ? static_cast<double>(after) / static_cast<double>(before) : 1.0;
+}
+
+void print(const char *tracker, const std::string &signal, const Frames &f)
+{
+    const synth::Accuracy a = synth::compare(f.truth, f.gated);
+    std::printf("%-8s %-22s %8.2f %8.2f %8.2f %8.2f %8.2f\n", tracker, signal.c_str(), 100.0 * a.grossErrorRate,
+                a.fineErrorCents, 100.0 * a.voicingErrorRate, 100.0 * a.voicedShare, 100.0 * kept(f));
+}
+
+std::vector<double> run(const dsp::PitchExtraction &extraction, const std::vector<double> &x)
+{
+    std::vector<double> f0;
+    if (!extraction.Run(x, &f0, nullptr, nullptr)) {
+        std::printf("run failed\n");
+        std::exit(1);
+    }
+    return f0;
+}
+
+bool startsWith(const std::string &s, const std::string &prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
 }
 
 } // namespace
@@ -34,37 +81,42 @@ int main(int argc, char **argv)
     const double threshold = argc > 4 ? std::atof(argv[4]) : 0.0;
     const int only = argc > 5 ? std::atoi(argv[5]) : -1;
     const auto seed = static_cast<unsigned>(argc > 6 ? std::strtoul(argv[6], nullptr, 10) : 12345ul);
+    const std::string prefix = argc > 7 ? argv[7] : "";
     constexpr double kFs = 8000.0;
-    std::printf("%-8s %-18s %8s %8s %8s\n", "tracker", "signal", "GPE%", "FPE ct", "VDE%");
+    std::printf("%-8s %-22s %8s %8s %8s %8s %8s\n", "tracker", "signal", "GPE%", "FPE ct", "VDE%", "voiced%", "kept%");
     const char *names[] = {"RAPT", "SWIPE'", "REAPER", "DIO", "Harvest"};
+    const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
     for (int index = 0; index < 5; ++index) {
         if (only >= 0 && only != index)
             continue;
         const auto algorithm = static_cast<dsp::PitchExtraction::Algorithm>(index);
         const dsp::PitchExtraction extraction(shift, kFs, minF0, maxF0, threshold, algorithm);
+        dsp::PitchExtraction ungated(shift, kFs, minF0, maxF0, threshold, algorithm);
+        ungated.SetLevelGate(false);
         if (!extraction.IsValid())
             continue;
-        // Pooled frames per condition.
-        std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> pooled;
-        for (const synth::Condition &condition : synth::benchmarkConditions()) {
+        std::map<std::string, Frames> pooled; // by group and condition
+        for (const synth::Condition &condition : conditions) {
             for (const synth::NamedSignal &named : synth::extendedCorpus()) {
+                if (!startsWith(named.name, prefix))
+                    continue;
                 synth::Signal signal = synth::render(named.segments, kFs);
                 synth::applyCondition(signal, condition, seed);
-                std::vector<double> f0;
-                if (!extraction.Run(signal.x, &f0, nullptr, nullptr)) {
-                    std::printf("run failed\n");
-                    return 1;
-                }
-                const std::vector<double> truth = synth::referenceF0(signal, shift);
-                print(names[index], named.name + "_" + condition.name, synth::compare(truth, f0));
-                auto &[allTruth, allF0] = pooled[condition.name];
-                allTruth.insert(allTruth.end(), truth.begin(), truth.end());
-                allF0.insert(allF0.end(), f0.begin(), f0.end());
+                Frames f{synth::referenceF0(signal, shift), run(extraction, signal.x), run(ungated, signal.x)};
+                print(names[index], named.name + "_" + condition.name, f);
+                pooled["all_" + condition.name].append(f);
+                if (startsWith(named.name, "grid"))
+                    pooled["notegrid_" + condition.name].append(f);
+                if (startsWith(named.name, "ensemble"))
+                    pooled["ensemble_" + condition.name].append(f);
             }
         }
-        for (const synth::Condition &condition : synth::benchmarkConditions()) {
-            const auto &[allTruth, allF0] = pooled[condition.name];
-            print(names[index], "all_" + condition.name, synth::compare(allTruth, allF0));
+        for (const char *group : {"all_", "notegrid_", "ensemble_"}) {
+            for (const synth::Condition &condition : conditions) {
+                const auto it = pooled.find(group + condition.name);
+                if (it != pooled.end())
+                    print(names[index], it->first, it->second);
+            }
         }
     }
     return 0;

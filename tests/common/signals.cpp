@@ -113,10 +113,15 @@ private:
     std::mt19937 m_engine;
 };
 
-std::vector<Resonator> vocalTract(Vowel vowel, double fs)
+std::vector<Resonator> vocalTract(Vowel vowel, double fs, double firstFormant = 0.0)
 {
+    std::array<Formant, 4> tract = formants(vowel);
+    if (firstFormant > 0.0) {
+        tract[0].frequency = firstFormant;
+        tract[1].frequency = std::max(tract[1].frequency, firstFormant + 150.0);
+    }
     std::vector<Resonator> filters;
-    for (const Formant &f : formants(vowel)) {
+    for (const Formant &f : tract) {
         if (f.frequency < 0.45 * fs)
             filters.emplace_back(f, fs);
     }
@@ -137,7 +142,7 @@ double rmsOf(const std::vector<double> &y, std::size_t n)
 std::vector<double> breathNoise(const Segment &s, double fs, std::size_t lead, std::size_t sustain,
                                 std::size_t release, double rms)
 {
-    std::vector<Resonator> filters = vocalTract(s.vowel, fs);
+    std::vector<Resonator> filters = vocalTract(s.vowel, fs, s.firstFormant);
     // One seed per note, from its pitch and length: repeatable, yet notes differ.
     Gaussian gauss(static_cast<unsigned>(std::lround(s.f0Start * 1000.0 + s.duration * 10.0)));
     const std::size_t n = lead + sustain + release;
@@ -162,6 +167,83 @@ std::vector<double> breathNoise(const Segment &s, double fs, std::size_t lead, s
     return y;
 }
 
+// One voice of a line: its share of the line's F0 (detuning, its own vibrato
+// and jitter) and its phase.
+struct EnsembleVoice
+{
+    double amplitude = 1.0;
+    double detuneCents = 0.0;
+    double vibratoCents = 0.0; // peak deviation
+    double vibratoRate = 0.0;  // [Hz]
+    double vibratoPhase = 0.0; // [rad]
+    std::vector<double> jitterCents; // per sample; empty for none
+    double fs = 8000.0;
+    double phase = 0.0;        // [cycles]
+
+    double ratio(double t) const
+    {
+        if (detuneCents == 0.0 && vibratoCents == 0.0 && jitterCents.empty())
+            return 1.0;
+        const auto i = static_cast<std::size_t>(std::lround(t * fs));
+        const double jitter = jitterCents.empty() ? 0.0 : jitterCents[std::min(i, jitterCents.size() - 1)];
+        const double vibrato = vibratoCents * std::sin(2.0 * std::numbers::pi * vibratoRate * t + vibratoPhase);
+        return std::exp2((detuneCents + vibrato + jitter) / 1200.0);
+    }
+};
+
+std::vector<EnsembleVoice> ensembleVoices(const Segment &s, double fs)
+{
+    if (s.voices <= 1)
+        return {EnsembleVoice{}};
+    // Singers of one section: within 10 cents of the line, vibratos of their
+    // own rate, depth and phase, levels within 2 dB of each other.
+    constexpr std::array<double, 4> kDetune = {0.0, 10.0, -10.0, 5.0};
+    constexpr std::array<double, 4> kAmplitude = {1.0, 0.85, 0.95, 0.8};
+    constexpr double kJitterCents = 5.0; // standard deviation of the jitter
+    constexpr double kJitterBandwidth = 4.0; // [Hz]
+    const auto total = static_cast<std::size_t>(std::lround((s.duration + s.release) * fs)) + 1;
+    const double a = std::exp(-2.0 * std::numbers::pi * kJitterBandwidth / fs);
+    std::vector<EnsembleVoice> voices;
+    for (int v = 0; v < s.voices; ++v) {
+        EnsembleVoice voice;
+        voice.fs = fs;
+        voice.amplitude = kAmplitude[static_cast<std::size_t>(v) % kAmplitude.size()];
+        voice.detuneCents = kDetune[static_cast<std::size_t>(v) % kDetune.size()];
+        voice.vibratoCents = 20.0 + 7.0 * v;
+        voice.vibratoRate = 4.9 + 0.45 * v;
+        voice.vibratoPhase = 1.3 * v;
+        voice.phase = 0.37 * v;
+        Gaussian gauss(static_cast<unsigned>(1000 + v + std::lround(s.f0Start * 10.0)));
+        voice.jitterCents.resize(total);
+        double j = 0.0;
+        for (double &c : voice.jitterCents) {
+            j = a * j + kJitterCents * std::sqrt(1.0 - a * a) * gauss();
+            c = j;
+        }
+        voices.push_back(std::move(voice));
+    }
+    return voices;
+}
+
+// A knock, click or pop: noise decaying over a few milliseconds.
+void renderKnock(const Segment &s, double fs, double rms, Signal &out)
+{
+    constexpr double kDecay = 0.008; // [s] time constant
+    const auto n = static_cast<std::size_t>(std::lround(s.duration * fs));
+    Gaussian gauss(static_cast<unsigned>(4242 + out.x.size()));
+    std::vector<double> y(n);
+    for (std::size_t i = 0; i < n; ++i)
+        y[i] = gauss() * std::exp(-static_cast<double>(i) / (kDecay * fs));
+    const double level = rmsOf(y, n);
+    const double scale = level > 0.0 ? rms * std::pow(10.0, s.knockDb / 20.0) / level : 0.0;
+    for (double v : y) {
+        out.x.push_back(v * scale);
+        out.f0.push_back(0.0);
+        out.envelopeDb.push_back(0.0);
+        out.levelDb.push_back(0.0);
+    }
+}
+
 void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
 {
     const auto n = static_cast<std::size_t>(std::lround(s.duration * fs));
@@ -170,22 +252,29 @@ void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
     const std::size_t total = n + release;
     std::vector<double> y(total);
     std::vector<double> f0(total);
-    std::vector<Resonator> filters = vocalTract(s.vowel, fs);
+    std::vector<Resonator> filters = vocalTract(s.vowel, fs, s.firstFormant);
     const double nyquist = fs / 2.0;
-    double phase = 0.0; // [cycles]
+    std::vector<EnsembleVoice> ensemble = ensembleVoices(s, fs);
     for (std::size_t i = 0; i < total; ++i) {
-        const double f = instantaneousF0(s, static_cast<double>(i) / fs);
-        f0[i] = f;
+        const double t = static_cast<double>(i) / fs;
+        const double line = instantaneousF0(s, t);
+        f0[i] = line;
         double source = 0.0;
-        for (int k = 1; k * f < 0.95 * nyquist; ++k) {
-            // Harmonics fade out between 85 % and 95 % of the Nyquist rate, so
-            // that none switches on or off abruptly during a glide.
-            const double taper = std::clamp((0.95 * nyquist - k * f) / (0.1 * nyquist), 0.0, 1.0);
-            const double gain = (k == 1 ? s.fundamentalGain : 1.0) / k;
-            source += taper * gain * std::sin(2.0 * std::numbers::pi * k * phase);
+        for (EnsembleVoice &voice : ensemble) {
+            const double f = line * voice.ratio(t);
+            double one = 0.0;
+            for (int k = 1; k * f < 0.95 * nyquist; ++k) {
+                // Harmonics fade out between 85 % and 95 % of the Nyquist rate, so
+                // that none switches on or off abruptly during a glide.
+                const double taper = std::clamp((0.95 * nyquist - k * f) / (0.1 * nyquist), 0.0, 1.0);
+                const double gain = (k == 1 ? s.fundamentalGain : 1.0) / k;
+                one += taper * gain * std::sin(2.0 * std::numbers::pi * k * voice.phase);
+            }
+            // A solo's source is its one voice, unscaled.
+            source = ensemble.size() == 1 ? one : source + voice.amplitude * one;
+            voice.phase += f / fs;
+            voice.phase -= std::floor(voice.phase);
         }
-        phase += f / fs;
-        phase -= std::floor(phase);
         double v = source;
         for (Resonator &r : filters)
             v = r.process(v);
@@ -193,16 +282,24 @@ void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
     }
     // The sustain sets the level; a release tail only falls from it.
     const double level = rmsOf(y, n);
-    const double scale = level > 0.0 ? rms / level : 0.0;
+    const double sustainRms = s.levelDb == 0.0 ? rms : rms * std::pow(10.0, s.levelDb / 20.0);
+    const double scale = level > 0.0 ? sustainRms / level : 0.0;
     const auto fade = static_cast<std::size_t>(std::lround(kFade * fs));
     const auto attack = std::max(fade, static_cast<std::size_t>(std::lround(s.attack * fs)));
     std::vector<double> breath;
     if (s.breathDb > -200.0)
-        breath = breathNoise(s, fs, lead, n, release, rms * std::pow(10.0, s.breathDb / 20.0));
+        breath = breathNoise(s, fs, lead, n, release, sustainRms * std::pow(10.0, s.breathDb / 20.0));
+    // A crescendo or diminuendo over the sustain; a tail keeps the end level.
+    const double rampDb = s.levelEndDb - s.levelDb;
+    auto ramp = [&](std::size_t i) {
+        return rampDb == 0.0 ? 1.0
+                             : std::pow(10.0, rampDb / 20.0 * static_cast<double>(std::min(i, n)) / static_cast<double>(n));
+    };
     for (std::size_t i = 0; i < lead; ++i) {
         out.x.push_back(breath[i]);
         out.f0.push_back(0.0);
         out.envelopeDb.push_back(0.0);
+        out.levelDb.push_back(0.0);
     }
     const double audible = std::pow(10.0, -kAudibleDb / 20.0);
     for (std::size_t i = 0; i < total; ++i) {
@@ -210,9 +307,11 @@ void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
         // Only the long attacks and tails are judged by level; the short
         // fades of plain notes belong to the note.
         const bool judged = (i < attack && attack > fade) || i >= n;
-        out.x.push_back(y[i] * scale * envelope + (breath.empty() ? 0.0 : breath[lead + i]));
+        out.x.push_back(y[i] * scale * envelope * ramp(i) + (breath.empty() ? 0.0 : breath[lead + i]));
         out.f0.push_back(judged && envelope < audible ? 0.0 : f0[i]);
         out.envelopeDb.push_back(judged ? 20.0 * std::log10(std::max(envelope, 1e-15)) : 0.0);
+        const bool levelled = s.levelDb != 0.0 || s.levelEndDb != 0.0;
+        out.levelDb.push_back(levelled ? 20.0 * std::log10(std::max(envelope * ramp(i), 1e-15)) + s.levelDb : 0.0);
     }
 }
 
@@ -227,14 +326,18 @@ Signal render(const std::vector<Segment> &segments, double fs, double rms)
 {
     Signal out;
     out.fs = fs;
+    out.rms = rms;
     for (const Segment &s : segments) {
         if (s.f0Start > 0.0) {
             renderVoiced(s, fs, rms, out);
+        } else if (s.knockDb > -200.0) {
+            renderKnock(s, fs, rms, out);
         } else {
             const auto n = static_cast<std::size_t>(std::lround(s.duration * fs));
             out.x.insert(out.x.end(), n, 0.0);
             out.f0.insert(out.f0.end(), n, 0.0);
             out.envelopeDb.insert(out.envelopeDb.end(), n, 0.0);
+            out.levelDb.insert(out.levelDb.end(), n, 0.0);
         }
     }
     std::transform(out.x.begin(), out.x.end(), out.x.begin(), quantise);
@@ -330,6 +433,7 @@ std::vector<Condition> benchmarkConditions()
 
 void applyCondition(Signal &signal, const Condition &condition, unsigned seed)
 {
+    const double noisePower = voicedPower(signal) / std::pow(10.0, condition.snrDb / 10.0);
     switch (condition.noise) {
     case Noise::None:
         break;
@@ -346,6 +450,12 @@ void applyCondition(Signal &signal, const Condition &condition, unsigned seed)
     }
     if (condition.noise == Noise::None)
         return;
+    // The noise's level relative to the render's rms, for notes given a level.
+    const double noiseDb = 10.0 * std::log10(std::max(noisePower, 1e-300) / (signal.rms * signal.rms));
+    for (std::size_t i = 0; i < signal.f0.size() && i < signal.levelDb.size(); ++i) {
+        if (signal.levelDb[i] != 0.0 && signal.levelDb[i] < noiseDb)
+            signal.f0[i] = 0.0;
+    }
     for (std::size_t i = 0; i < signal.f0.size() && i < signal.envelopeDb.size(); ++i) {
         if (signal.envelopeDb[i] < -condition.snrDb)
             signal.f0[i] = 0.0;
@@ -381,12 +491,15 @@ Accuracy compare(const std::vector<double> &truth, const std::vector<double> &es
     a.frames = std::min(truth.size(), estimate.size());
     std::size_t gross = 0;
     std::size_t voicingErrors = 0;
+    std::size_t truthVoiced = 0;
     double cents = 0.0;
     for (std::size_t i = 0; i < a.frames; ++i) {
         const bool t = truth[i] > 0.0;
         const bool e = estimate[i] > 0.0;
         if (t != e)
             ++voicingErrors;
+        if (t)
+            ++truthVoiced;
         if (!t || !e)
             continue;
         ++a.bothVoiced;
@@ -402,6 +515,8 @@ Accuracy compare(const std::vector<double> &truth, const std::vector<double> &es
     }
     if (a.frames > 0)
         a.voicingErrorRate = static_cast<double>(voicingErrors) / static_cast<double>(a.frames);
+    if (truthVoiced > 0)
+        a.voicedShare = static_cast<double>(a.bothVoiced) / static_cast<double>(truthVoiced);
     return a;
 }
 
@@ -471,7 +586,150 @@ std::vector<NamedSignal> extendedCorpus()
                                                 released(587, Vowel::O)})});
     corpus.push_back({"breathy", withSilences({breathy(147, Vowel::A, 0.0), breathy(262, Vowel::E, 30.0),
                                                breathy(392, Vowel::O, 0.0), breathy(523, Vowel::A, 30.0)})});
+    for (auto *more : {noteGrid, levelSignals, ensembles}) {
+        for (NamedSignal &named : more())
+            corpus.push_back(std::move(named));
+    }
     return corpus;
+}
+
+namespace {
+
+Segment sung(double f0, Vowel vowel, double duration, double levelDb = 0.0)
+{
+    Segment s;
+    s.duration = duration;
+    s.f0Start = f0;
+    s.vowel = vowel;
+    s.levelDb = levelDb;
+    s.levelEndDb = levelDb;
+    return s;
+}
+
+Segment pause(double duration)
+{
+    Segment s;
+    s.duration = duration;
+    return s;
+}
+
+// Notes with `gap` seconds of silence between them and 0.3 s at either end.
+std::vector<Segment> phrase(const std::vector<Segment> &notes, double gap)
+{
+    std::vector<Segment> result{pause(0.3)};
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+        result.push_back(notes[k]);
+        result.push_back(pause(k + 1 < notes.size() ? gap : 0.3));
+    }
+    return result;
+}
+
+constexpr std::array<Vowel, 5> kVowels = {Vowel::A, Vowel::E, Vowel::I, Vowel::O, Vowel::U};
+
+} // namespace
+
+std::vector<NamedSignal> noteGrid()
+{
+    const char *names[] = {"a", "e", "i", "o", "u"};
+    std::vector<double> pitches;
+    for (int k = 0; k <= 14; ++k)
+        pitches.push_back(80.0 * std::exp2(k / 4.0)); // 80 .. 905 Hz
+    // The highest whose 35 cents of vibrato stay below a ceiling of 1000 Hz.
+    pitches.push_back(960.0);
+    std::vector<NamedSignal> result;
+    for (const double vibrato : {0.0, 35.0}) {
+        for (std::size_t v = 0; v < kVowels.size(); ++v) {
+            std::vector<Segment> notes;
+            for (std::size_t k = 0; k < pitches.size(); ++k) {
+                // Sung first formants: open /a/ 700 .. 1000 Hz, /o/ and /e/
+                // lower, the close vowels near 300 Hz; on notes above it
+                // singers raise F1 to just above the fundamental.
+                double f1 = 0.0;
+                switch (kVowels[v]) {
+                case Vowel::A: f1 = 700.0 + 100.0 * static_cast<double>(k % 4); break;
+                case Vowel::O: f1 = 550.0 + 50.0 * static_cast<double>(k % 4); break;
+                case Vowel::E: f1 = 450.0 + 50.0 * static_cast<double>(k % 4); break;
+                case Vowel::I: f1 = 280.0 + 40.0 * static_cast<double>(k % 2); break;
+                case Vowel::U: f1 = 300.0 + 40.0 * static_cast<double>(k % 2); break;
+                }
+                Segment note = sung(pitches[k], kVowels[v], 0.5);
+                note.firstFormant = std::max(f1, 1.1 * pitches[k]);
+                note.vibratoDepth = vibrato;
+                notes.push_back(note);
+            }
+            result.push_back({std::string(vibrato > 0.0 ? "gridvib_" : "grid_") + names[v], phrase(notes, 0.2)});
+        }
+    }
+    return result;
+}
+
+std::vector<NamedSignal> levelSignals()
+{
+    const std::array<double, 10> melody = {196, 247, 294, 262, 330, 220, 247, 294, 349, 262};
+    auto note = [&](std::size_t k, double levelDb, double duration = 0.45) {
+        return sung(melody[k % melody.size()], kVowels[k % kVowels.size()], duration, levelDb);
+    };
+    std::vector<NamedSignal> result;
+    // A phrase at -34 dB with a knock (40 ms, most of it in the first 20 ms)
+    // in the second and fourth gaps; its level is its mean square over the
+    // 40 ms, as a level meter would show it.
+    constexpr double kQuiet = -34.0;
+    for (const int above : {10, 16, 20, 26, 30}) {
+        std::vector<Segment> segments{pause(0.3)};
+        for (std::size_t k = 0; k < 6; ++k) {
+            segments.push_back(note(k, kQuiet));
+            if (k == 1 || k == 3) {
+                Segment knock = pause(0.04);
+                knock.knockDb = kQuiet + above;
+                segments.insert(segments.end(), {pause(0.055), knock, pause(0.055)});
+            } else {
+                segments.push_back(pause(k + 1 < 6 ? 0.15 : 0.3));
+            }
+        }
+        result.push_back({"knock" + std::to_string(above), segments});
+    }
+    for (const int softer : {20, 30}) {
+        std::vector<Segment> notes;
+        for (std::size_t k = 0; k < 10; ++k)
+            notes.push_back(note(k, k < 5 ? -softer : 0.0));
+        result.push_back({"softhalf" + std::to_string(softer), phrase(notes, 0.15)});
+    }
+    std::vector<Segment> crescendo;
+    for (std::size_t k = 0; k < 6; ++k)
+        crescendo.push_back(note(k, -30.0 + 6.0 * static_cast<double>(k)));
+    Segment swell = note(6, -30.0, 3.0);
+    swell.levelEndDb = 0.0;
+    crescendo.push_back(swell);
+    result.push_back({"crescendo", phrase(crescendo, 0.1)});
+    std::vector<Segment> softEnd;
+    for (std::size_t k = 0; k < 8; k += 4) {
+        softEnd.push_back(note(k, 0.0));
+        softEnd.push_back(note(k + 1, -3.0));
+        softEnd.push_back(note(k + 2, -6.0));
+        Segment last = note(k + 3, -17.0, 0.5);
+        last.release = 1.2;
+        softEnd.push_back(last);
+    }
+    result.push_back({"softend", phrase(softEnd, 0.1)});
+    return result;
+}
+
+std::vector<NamedSignal> ensembles()
+{
+    const std::array<double, 8> low = {220, 247, 262, 294, 330, 294, 262, 247};
+    const std::array<double, 8> high = {392, 440, 494, 523, 587, 659, 698, 784};
+    std::vector<NamedSignal> result;
+    for (const int voices : {3, 4}) {
+        const auto &line = voices == 3 ? low : high;
+        std::vector<Segment> notes;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            Segment s = sung(line[k], kVowels[k % kVowels.size()], 0.5);
+            s.voices = voices;
+            notes.push_back(s);
+        }
+        result.push_back({"ensemble" + std::to_string(voices), phrase(notes, 0.1)});
+    }
+    return result;
 }
 
 } // namespace synth

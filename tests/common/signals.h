@@ -26,11 +26,28 @@ struct Segment
     double vibratoRate = 5.5;     // [Hz]
     Vowel vowel = Vowel::A;
     double fundamentalGain = 1.0; // level of harmonic 1 relative to the 1 / k slope
+    // [Hz] first formant; 0: the vowel's average. Singers open the vowel
+    // (F1 700 .. 1000 Hz on /a/) and raise F1 to about the fundamental on
+    // high notes. The second formant stays at least 150 Hz above it.
+    double firstFormant = 0.0;
     // Sampled-note shapes. The defaults give a plain note with 10 ms fades.
     double attack = 0.0;          // [s] fade-in; below 10 ms means 10 ms
     double release = 0.0;         // [s] tail after `duration`, falling 60 dB at the held pitch; 0: a 10 ms fade
     double breathLead = 0.0;      // [s] aspiration before the note (needs breathDb)
     double breathDb = -300.0;     // aspiration under the note [dB relative to its RMS]; -300: none
+    // Level of the sustain [dB relative to the render's rms]; a crescendo or
+    // diminuendo when levelEndDb differs (linear in dB over the sustain).
+    double levelDb = 0.0;
+    double levelEndDb = 0.0;
+    // Voices singing the line: 1 is a solo; more make an ensemble whose
+    // voices are detuned by up to 10 cents, each with a vibrato of its own
+    // (besides vibratoDepth) and a slow random jitter. The reference F0 is
+    // the line's.
+    int voices = 1;
+    // A silent segment (f0Start 0) holding a knock instead: a burst of
+    // decaying noise with this RMS over its length [dB relative to the
+    // render's rms], unvoiced in the reference. -300: silence.
+    double knockDb = -300.0;
 };
 
 struct Signal
@@ -42,6 +59,11 @@ struct Signal
     // long attacks and release tails, 0 elsewhere (where the note counts as
     // voiced whatever its level).
     std::vector<double> envelopeDb;
+    // Level of the note per sample [dB relative to `rms`] where it was given
+    // one (Segment::levelDb), 0 elsewhere: under noise such a note counts as
+    // voiced only where it is above the noise.
+    std::vector<double> levelDb;
+    double rms = 4000.0; // the RMS the render scaled notes to
 };
 
 // Voiced segments get an RMS of `rms` over their sustain and 10 ms fades at
@@ -91,6 +113,7 @@ struct Accuracy
     double grossErrorRate = 0.0;    // share of frames voiced in both that are > 20 % off
     double fineErrorCents = 0.0;    // mean |error| [cents] of the other frames voiced in both
     double voicingErrorRate = 0.0;  // share of all frames with the wrong voicing decision
+    double voicedShare = 0.0;       // share of the frames voiced in the truth that are voiced in the estimate
 };
 
 // Compares over the shorter of the two contours; a frame is voiced when > 0.
@@ -103,7 +126,20 @@ struct NamedSignal
     std::vector<Segment> segments;
 };
 std::vector<NamedSignal> benchmarkCorpus();
-// The benchmark corpus plus notes with long releases and breathy onsets.
+// The benchmark corpus plus notes with long releases and breathy onsets,
+// the note grid, the level signals and the ensembles (below).
 std::vector<NamedSignal> extendedCorpus();
+// Notes 80 .. 960 Hz, a quarter of an octave apart, on one vowel with F1
+// placed as singers place it (open /a/ at 700 .. 1000 Hz, raised to just
+// above F0 on notes higher than that), steady or with 35 cents of vibrato:
+// "grid_<vowel>", "gridvib_<vowel>".
+std::vector<NamedSignal> noteGrid();
+// A quiet phrase with knocks 10 .. 30 dB above its notes ("knock<dB>"), phrases
+// whose first half is 20 or 30 dB softer ("softhalf<dB>"), a 30 dB
+// crescendo over notes and within one long note ("crescendo"), and phrases
+// ending on notes 17 dB softer with long releases ("softend").
+std::vector<NamedSignal> levelSignals();
+// One line sung by three and by four voices ("ensemble3", "ensemble4").
+std::vector<NamedSignal> ensembles();
 
 } // namespace synth
