@@ -25,8 +25,13 @@ std::vector<double> decimate(std::span<const double> x, int factor)
 {
     if (factor <= 1)
         return {x.begin(), x.end()};
-    const int half = 8 * factor;
-    const std::vector<double> h = lowPassKernel(0.45 / factor, half);
+    return decimate(x, factor, 0.45 / factor, 8 * factor);
+}
+
+std::vector<double> decimate(std::span<const double> x, int factor, double cutoff, int half)
+{
+    factor = std::max(1, factor);
+    const std::vector<double> h = lowPassKernel(cutoff, half);
     const long n = static_cast<long>(x.size());
     std::vector<double> y(static_cast<std::size_t>((n + factor - 1) / factor));
     for (std::size_t j = 0; j < y.size(); ++j) {

@@ -19,4 +19,8 @@ std::vector<double> lowPassKernel(double cutoff, int half);
 // Samples beyond either end of x count as 0. factor <= 1 returns a copy.
 std::vector<double> decimate(std::span<const double> x, int factor);
 
+// The same with the cut-off given [cycles/sample of x, 0 .. 0.5 / factor]
+// and 2 * half + 1 taps; factor 1 filters without decimating.
+std::vector<double> decimate(std::span<const double> x, int factor, double cutoff, int half);
+
 } // namespace dsp

@@ -30,6 +30,11 @@ constexpr double kTunedFrameStep = 0.01; // [s]
 // 20 ms before and after the frame, with an LPC order of 2 + fs / 1000.
 constexpr double kTransitionWindow = 0.03; // [s]
 constexpr double kTransitionOffset = 0.02; // [s]
+// Band the coarse stage keeps [multiples of f0Max]: at 8 kHz and f0Max
+// 1000 Hz, 2.7 kHz, which removes the /i/ formants above it. Measured on the
+// note grid of the benchmark (80 .. 960 Hz, five vowels, at 10 dB SNR): 1.8
+// left 2.2 % gross errors, 2.7 1.5 %, no low-pass (3.6) 2.9 %.
+constexpr double kCoarseBand = 2.7;
 // Rate the full-rate refinement runs at, at least (see rapt.h).
 constexpr double kRefinementRate = 16000.0; // [Hz]
 // Back pointers of the dynamic programming are stored in 16 bits.
@@ -198,7 +203,7 @@ std::vector<double> rapt(std::span<const double> x, const RaptOptions &options)
         return {};
     const raptstage::Geometry g = raptstage::geometry(options, x);
     const std::size_t frames = raptFrameCount(x.size(), options);
-    const std::vector<double> xLow = raptstage::decimate(x, g.decimation);
+    const std::vector<double> xLow = raptstage::decimate(x, g.decimation, g.lowCutoff, g.lowTaps);
     const raptstage::Candidates coarse = raptstage::lowRateCandidates(xLow, frames, options, g);
     const raptstage::Candidates fine = raptstage::refineCandidates(x, coarse, options, g);
     const raptstage::TransitionMeasures measures = raptstage::transitionMeasures(x, frames, options);
@@ -210,8 +215,16 @@ namespace raptstage {
 Geometry geometry(const RaptOptions &o, std::span<const double> x)
 {
     Geometry g;
-    // Low rate of about four times the highest F0, never below it.
-    g.decimation = std::max(1, static_cast<int>(std::floor(o.fs / (4.0 * o.f0Max))));
+    // Low rate of at least eight times the highest F0. At four times, a high
+    // note's period fell half-way between two coarse lags, and on an open
+    // vowel, whose strong second harmonic sits at the low-pass edge, the NCCF
+    // peak there read only 0.2 .. 0.4: it was dropped in many frames, and the
+    // dynamic programming took twice the period, which has a candidate in all.
+    g.decimation = std::max(1, static_cast<int>(std::floor(o.fs / (8.0 * o.f0Max))));
+    // The coarse signal keeps a band of a few times f0Max only: strong high
+    // formants make the NCCF peaks too narrow for whole lags to find.
+    g.lowCutoff = std::min(0.45 / g.decimation, kCoarseBand * o.f0Max / o.fs);
+    g.lowTaps = 8 * static_cast<int>(std::ceil(0.45 / g.lowCutoff - 1e-9));
     const double lowFs = o.fs / g.decimation;
     g.upsampling = std::max(1, static_cast<int>(std::ceil(kRefinementRate / o.fs - 1e-9)));
     const double fineFs = o.fs * g.upsampling;

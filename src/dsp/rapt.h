@@ -5,7 +5,9 @@
 // Synthesis, Elsevier, 1995, pp. 495-518.
 //
 // Stages, in the paper's order:
-//   1. decimation of the input to about four times the highest F0;
+//   1. low-pass filtering to 2.7 times the highest F0 and decimation to at
+//      least eight times it (the paper's four times leaves too few lags per
+//      period for a high note);
 //   2. normalised cross-correlation (NCCF) of every frame over the whole lag
 //      range at the low rate, whose peaks are the coarse candidates;
 //   3. refinement of each candidate by the NCCF at the full rate in a small
@@ -38,7 +40,11 @@ struct RaptOptions
     double f0Max = 400.0;           // [Hz]
     // Cost terms and thresholds with the paper's published values.
     double candidateThreshold = 0.3; // CAND_TR: NCCF peaks below this fraction of the frame maximum are dropped
-    double lagWeight = 0.3;          // LAG_WT: favours short lags (guards against halving)
+    // LAG_WT: favours short lags (guards against halving). The paper's 0.3
+    // read a tenor's A4 on an open /a/, whose second harmonic sits on the
+    // first formant (NCCF 0.985 at half the period), an octave high; 0.2
+    // reads it right and halved no note of the benchmark (0.1 did, in noise).
+    double lagWeight = 0.2;
     double frequencyWeight = 0.02;   // FREQ_WT: cost of F0 change between voiced frames
     double transitionCost = 0.005;   // VTRAN_COST: fixed cost of a voicing change
     double transitionAmplitude = 0.5; // VTRAN_AMP: weight of the RMS ratio in a voicing change
@@ -69,6 +75,8 @@ namespace raptstage {
 struct Geometry
 {
     int decimation = 1;        // low rate = fs / decimation
+    double lowCutoff = 0.5;    // low-pass before decimation [cycles/sample at fs]
+    int lowTaps = 0;           // half-length of that low-pass [samples at fs]
     int upsampling = 1;        // refinement rate = fs * upsampling
     int window = 0;            // correlation window [samples at the refinement rate]
     int lagMin = 0;            // [samples at the refinement rate]

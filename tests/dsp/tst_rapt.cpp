@@ -85,12 +85,12 @@ private slots:
         o.f0Min = 80.0;
         o.f0Max = 500.0;
         const raptstage::Geometry g = raptstage::geometry(o, std::vector<double>(100, 1.0));
-        QCOMPARE(g.decimation, 4);   // 2000 Hz, four times the highest F0
+        QCOMPARE(g.decimation, 2);   // 4000 Hz, eight times the highest F0
         QCOMPARE(g.upsampling, 2);   // refinement at 16 kHz
         QCOMPARE(g.window, 120);     // 7.5 ms at 16 kHz
         QCOMPARE(g.lagMin, 32);      // 16000 / 500
         QCOMPARE(g.lagMax, 200);     // 16000 / 80
-        QCOMPARE(g.lowLagMax, 25);   // 2000 / 80
+        QCOMPARE(g.lowLagMax, 50);   // 4000 / 80
     }
 
     // The decimator keeps what the low rate can carry and removes what would alias.
