@@ -43,8 +43,12 @@ constexpr double kAverageSpan = 0.02; // [s]
 // last epoch of a run: a note begins before its first detected closure.
 // The mean interval is moved to the NCCF peak next to it when that lies
 // within this much [ln of the ratio]: in noise the closures move by a
-// fraction of a millisecond, the NCCF over 15 ms hardly.
-constexpr double kRefinementReach = 0.1;
+// fraction of a millisecond, the NCCF over 15 ms hardly. A fraction of a
+// millisecond is a quarter of the period of a note near 1000 Hz: with a
+// reach of 0.1 such notes kept their epoch intervals, 20 to 25 % off, in
+// noise (fine error 27 cents on the benchmark's note grid at 10 dB SNR,
+// 4.4 with 0.3).
+constexpr double kRefinementReach = 0.3;
 constexpr double kEdgeExtension = 1.0;
 // Runs of fewer epochs are not taken as voiced.
 constexpr std::size_t kMinimumRunEpochs = 3;
@@ -90,6 +94,19 @@ bool isLocalMaximum(std::span<const double> v, std::size_t n, int reach)
             return false;
     }
     return true;
+}
+
+// Shortest and longest period a voiced step may have [samples]: the periods
+// of f0Max and f0Min widened by the epoch jitter, so that the intervals of a
+// note at either end of the range, which scatter around its period, all count.
+double shortestPeriod(const ReaperOptions &o)
+{
+    return o.fs / o.f0Max * std::exp(-kJitter);
+}
+
+double longestPeriod(const ReaperOptions &o)
+{
+    return o.fs / o.f0Min * std::exp(kJitter);
 }
 
 // Back pointer of the dynamic programming: predecessor and its state.
@@ -293,8 +310,11 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
 {
     Correlation c;
     c.hop = std::max(1, std::min(options.shift, samplesOf(kCorrelationHop, options.fs)));
-    c.lagMin = std::max(1, static_cast<int>(std::floor(options.fs / options.f0Max)));
-    c.lagMax = std::max(c.lagMin + 1, static_cast<int>(std::ceil(options.fs / options.f0Min)));
+    // One lag beyond each end of the range: a peak on the range's first or
+    // last lag needs a neighbour on either side to be seen as a peak (a note
+    // within a quarter tone of f0Max was read an octave low without it).
+    c.lagMin = std::max(1, static_cast<int>(std::floor(options.fs / options.f0Max)) - 1);
+    c.lagMax = std::max(c.lagMin + 1, static_cast<int>(std::ceil(longestPeriod(options))) + 1);
     c.upsampling = std::max(1, static_cast<int>(std::ceil(kFineLagRate / options.fs - 1e-9)));
     const int window = std::max(2, samplesOf(options.correlationWindow, options.fs));
     const std::size_t frames = x.size() / static_cast<std::size_t>(c.hop) + 1;
@@ -313,7 +333,9 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
     const double power = meanSquare(x);
     // Windows below -100 dB of the signal's mean power count as silent.
     const double floor = std::max(1e-10 * power * window, std::numeric_limits<double>::min());
-    const double periodMax = options.fs / options.f0Min; // [samples]
+    const double periodMin = shortestPeriod(options); // [samples]
+    const double periodMax = longestPeriod(options);  // [samples]
+    const double weightSpan = options.fs / options.f0Min; // [samples] the lag weight's unit
 
     c.values.assign(frames * points, 0.0f);
     c.bestLag.assign(frames, 0.0f);
@@ -342,7 +364,9 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
                 continue;
             const auto [offset, top] = parabolicPeak(a, b, d);
             const double lag = c.lagMin + (static_cast<double>(q) + offset) / c.upsampling;
-            const double weighted = top * (1.0 - options.lagWeight * lag / periodMax);
+            if (lag < periodMin || lag > periodMax)
+                continue;
+            const double weighted = top * (1.0 - options.lagWeight * lag / weightSpan);
             if (weighted > best) {
                 best = weighted;
                 c.bestLag[k] = static_cast<float>(lag);
@@ -359,8 +383,9 @@ std::vector<std::vector<std::size_t>> voicedRuns(const std::vector<Candidate> &c
     std::vector<std::vector<std::size_t>> runs;
     if (n == 0)
         return runs;
-    const double periodMin = o.fs / o.f0Max; // [samples]
-    const double periodMax = o.fs / o.f0Min; // [samples]
+    const double periodMin = shortestPeriod(o); // [samples]
+    const double periodMax = longestPeriod(o);  // [samples]
+    const double weightSpan = o.fs / o.f0Min;   // [samples] the lag weight's unit
     const double reach = std::max(periodMax, static_cast<double>(samplesOf(kMarkStep, o.fs))) + 1.0;
     const double perSample = 1.0 / o.fs; // [s]
     const double jitter = kEpochJitter * o.fs; // [samples]
@@ -397,7 +422,7 @@ std::vector<std::vector<std::size_t>> voicedRuns(const std::vector<Candidate> &c
             }
             if (ci.markOnly || voiced[i] == kInfinity || interval < periodMin || interval > periodMax)
                 continue;
-            const double nccf = correlation.at(ci.time, interval) * (1.0 - o.lagWeight * interval / periodMax);
+            const double nccf = correlation.at(ci.time, interval) * (1.0 - o.lagWeight * interval / weightSpan);
             const double bestLag = correlation.bestLag[correlation.frameAt(ci.time)];
             const double deviation = bestLag > 0.0
                 ? std::max(0.0, std::abs(std::log(interval / bestLag)) - std::max(kJitter, jitter / interval))

@@ -337,6 +337,55 @@ private slots:
         QVERIFY2(voiced > 0.9 * interiorVoiced, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(interiorVoiced)));
     }
 
+    void highNotes_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<double>("firstFormant");
+        QTest::addColumn<double>("vibrato"); // [cents]
+        QTest::addColumn<double>("maxF0");
+        // RAPT's coarse stage sampled a high note's period between two lags:
+        // on an open /a/ its NCCF peak read 0.2 .. 0.4 there, and the track
+        // took twice the period.
+        QTest::addRow("RAPT A4 /a/ F1 800") << PitchExtraction::kRapt << 440.0 << 800.0 << 0.0 << 500.0;
+        QTest::addRow("RAPT 453 Hz /a/ F1 1000") << PitchExtraction::kRapt << 453.0 << 1000.0 << 0.0 << 500.0;
+        QTest::addRow("RAPT A4 /a/ F1 900 vibrato") << PitchExtraction::kRapt << 440.0 << 900.0 << 35.0 << 500.0;
+        QTest::addRow("RAPT A5 /a/ F1 1000") << PitchExtraction::kRapt << 880.0 << 1000.0 << 0.0 << 1000.0;
+        // REAPER never took the first lag of its range as a frame's best lag:
+        // a note within a quarter tone of maxF0 came out an octave low.
+        QTest::addRow("REAPER B4 at 500") << PitchExtraction::kReaper << 494.0 << 0.0 << 0.0 << 500.0;
+        QTest::addRow("REAPER 990 Hz at 1000") << PitchExtraction::kReaper << 990.0 << 1000.0 << 0.0 << 1000.0;
+        // The top of the default range, steady and with a vibrato reaching 980 Hz.
+        for (const auto &[algorithm, name] : trackers()) {
+            QTest::addRow("%s B5 /a/", name) << algorithm << 988.0 << 1050.0 << 0.0 << 1000.0;
+            QTest::addRow("%s 960 Hz /a/ vibrato", name) << algorithm << 960.0 << 1050.0 << 35.0 << 1000.0;
+        }
+    }
+
+    // High notes on open vowels, up to the top of the range: every interior
+    // frame voiced and within 3 % (no octave errors).
+    void highNotes()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(double, f0);
+        QFETCH(double, firstFormant);
+        QFETCH(double, vibrato);
+        QFETCH(double, maxF0);
+        synth::Segment tone = note(f0, 0.8, synth::Vowel::A);
+        tone.firstFormant = firstFormant;
+        tone.vibratoDepth = vibrato;
+        const synth::Signal signal = synth::render(synth::withSilences({tone}, 0.2), kFs);
+        const std::vector<double> truth = synth::referenceF0(signal, kShift);
+        const std::vector<double> estimate = track(signal, algorithm, 0.0, 80.0, maxF0);
+        QCOMPARE(estimate.size(), truth.size());
+        const std::vector<bool> keep = interior(truth, 10);
+        for (size_t i = 0; i < truth.size(); ++i) {
+            if (keep[i] && truth[i] > 0.0)
+                QVERIFY2(std::abs(estimate[i] / truth[i] - 1.0) < 0.03,
+                         qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(i).arg(estimate[i]).arg(truth[i])));
+        }
+    }
+
     void weakFundamentalInNoise_data()
     {
         addAlgorithms();
