@@ -217,7 +217,7 @@ void TestSettings::readingRules_data()
     QTest::addRow("out of range kept") << QByteArray("[%General]\nvadMethod=7\n") << "vadMethod" << QVariant(7);
     QTest::addRow("window key read") << QByteArray("[Amplitude]\nwindow=300\n") << "amplitudeWindow" << QVariant(300);
     QTest::addRow("field name is not the key") << QByteArray("[Amplitude]\namplitudeShift=7\n") << "amplitudeShift" << QVariant(512);
-    QTest::addRow("missing key default") << QByteArray("[Pitch]\nminF0=90\n") << "maxF0" << QVariant(500.0);
+    QTest::addRow("missing key default") << QByteArray("[Pitch]\nminF0=90\n") << "maxF0" << QVariant(1000.0);
     QTest::addRow("unknown name kept") << QByteArray("[Pitch]\npitchSmoothing=Bogus\n") << "pitchSmoothing" << QVariant(QStringLiteral("Bogus"));
 }
 

@@ -69,7 +69,7 @@ const std::vector<PropertyRow> &propertyTable()
         {"frameShift", 32.0, 32.5, "frameShift"},
         {"sampleRate", 8000.0, 8000.5, "sampleRate"},
         {"minF0", 80.0, 80.5, "minF0"},
-        {"maxF0", 500.0, 500.5, "maxF0"},
+        {"maxF0", 1000.0, 1000.5, "maxF0"},
         {"voicingThreshold", 0.0, 0.5, "voicingThreshold"},
         {"pitchNormalization", QStringLiteral("max"), QStringLiteral("none"), "pitchNormalization"},
         {"pitchInterpolationType", 1, 3, "pitchInterpolationType"},

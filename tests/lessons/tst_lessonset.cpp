@@ -27,11 +27,11 @@ using lessons::TestTake;
 
 namespace {
 
-// The program's defaults: RAPT at 8000 Hz, 32-sample frames, 80 to 500 Hz.
+// The program's defaults: RAPT at 8000 Hz, 32-sample frames, 80 to 1000 Hz.
 constexpr int kShift = 32;      // [samples]
 constexpr double kFs = 8000.0;  // [Hz]
 constexpr double kMinF0 = 80.0; // [Hz]
-constexpr double kMaxF0 = 500.0;
+constexpr double kMaxF0 = 1000.0;
 
 struct Recording
 {

@@ -594,6 +594,15 @@ TestCase {
         ]
     }
 
+    // The pitch range a fresh install searches: up to 1000 Hz, so that
+    // sopranos' and children's notes are not read an octave low.
+    function test_pitchRangeDefaults() {
+        page().showAdvanced = true
+        compare(named("minF0").text, "80")
+        compare(named("maxF0").text, "1000")
+        compare(settings().maxF0, 1000)
+    }
+
     function test_dpFields(data) {
         page().showAdvanced = true
         typeAndLeave(named(data.key), data.text)

@@ -41,7 +41,9 @@ struct AppSettings
     double frameShift = 32.0; // [samples]
     double sampleRate = 8000.0; // [Hz]
     double minF0 = 80.0; // [Hz]
-    double maxF0 = 500.0; // [Hz]
+    // 1000 rather than 500: a ceiling of 500 Hz read every soprano and
+    // child note from C5 up an octave low (or unvoiced).
+    double maxF0 = 1000.0; // [Hz]
     double voicingThreshold = 0.0;
     std::string pitchNormalization = "max";
     std::string pitchInterpolationType = "Linear";
