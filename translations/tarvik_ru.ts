@@ -631,6 +631,34 @@
         <translation>Кепстр</translation>
     </message>
     <message>
+        <source>Pitch weight</source>
+        <translation>Вес высоты тона</translation>
+    </message>
+    <message>
+        <source>Pitch Derivative weight</source>
+        <translation>Вес производной высоты</translation>
+    </message>
+    <message>
+        <source>Pitch Log weight</source>
+        <translation>Вес лог. высоты</translation>
+    </message>
+    <message>
+        <source>Amplitude weight</source>
+        <translation>Вес амплитуды</translation>
+    </message>
+    <message>
+        <source>Amp Derivative weight</source>
+        <translation>Вес производной амплитуды</translation>
+    </message>
+    <message>
+        <source>Spectrum weight</source>
+        <translation>Вес спектра</translation>
+    </message>
+    <message>
+        <source>Cepstrum weight</source>
+        <translation>Вес кепстра</translation>
+    </message>
+    <message>
         <source>Match Coefficient</source>
         <translation>Коэффициент совпадения</translation>
     </message>

@@ -40,6 +40,9 @@ ApplicationWindow {
     property Item pageArea: null
     property real scaleFactor: 1
 
+    // Buttons keep the case of their texts; the style would capitalise them.
+    font.capitalization: Font.MixedCase
+
     Material.theme: window.theme
     Material.primary: Theme.primary(window.theme)
     Material.accent: Theme.accent(window.theme)

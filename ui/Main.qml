@@ -95,6 +95,33 @@ AppWindow {
             page.openTestFile()
     }
 
+    // A drawer opened from the keyboard starts on its first entry and, once
+    // closed, hands the focus back to the button that opened it, or to the
+    // top bar's leading button when navigation has hidden that one.
+    property IconButton drawerOpener: null
+    property bool drawerFromKeyboard: false
+
+    function openDrawer(opener: IconButton) {
+        drawerOpener = opener
+        drawerFromKeyboard = opener.visualFocus
+        drawer.open()
+    }
+
+    function focusAfterDrawer() {
+        if (!drawerFromKeyboard)
+            return
+        drawerFromKeyboard = false
+        for (const item of [drawerOpener, backButton, menuButton, railMenuButton]) {
+            if (item !== null && item.visible) {
+                item.forceActiveFocus(Qt.TabFocusReason)
+                // The closing popup may have handed the focus back to the
+                // opener already, for a reason that shows no focus.
+                item.focusReason = Qt.TabFocusReason
+                return
+            }
+        }
+    }
+
     function toggleTheme() {
         window.settingsApi.theme = window.theme === Material.Dark ? "light" : "dark"
         window.settingsApi.save()
@@ -148,11 +175,13 @@ AppWindow {
                 spacing: 4
 
                 IconButton {
+                    id: railMenuButton
+
                     objectName: "railMenuButton"
                     Layout.alignment: Qt.AlignHCenter
                     iconText: Icons.faBars
                     toolTipText: qsTr("Menu")
-                    onClicked: drawer.open()
+                    onClicked: window.openDrawer(railMenuButton)
                 }
 
                 AppMark {
@@ -244,12 +273,14 @@ AppWindow {
                 }
 
                 IconButton {
+                    id: menuButton
+
                     objectName: "menuButton"
                     visible: !backButton.visible && !AppScale.useNavigationRail
                     iconText: Icons.faBars
                     iconColor: Theme.onSurface(Material.theme)
                     toolTipText: qsTr("Menu")
-                    onClicked: drawer.open()
+                    onClicked: window.openDrawer(menuButton)
                 }
 
                 Label {
@@ -385,58 +416,6 @@ AppWindow {
         }
     }
 
-    component DrawerItem: ItemDelegate {
-        id: drawerItem
-
-        property string iconText: ""
-
-        Layout.fillWidth: true
-        Layout.preferredHeight: 52
-        Keys.onReturnPressed: drawerItem.clicked()
-        Keys.onEnterPressed: drawerItem.clicked()
-
-        contentItem: RowLayout {
-            spacing: 16
-
-            Text {
-                Layout.leftMargin: 4
-                Layout.preferredWidth: 24
-                horizontalAlignment: Text.AlignHCenter
-                text: drawerItem.iconText
-                font.family: Icons.familySolid
-                font.weight: Font.Black
-                font.pixelSize: AppScale.fs(18)
-                color: drawerItem.highlighted ? Theme.onSecondaryContainer(drawerItem.Material.theme)
-                                              : Theme.onSurfaceVariant(drawerItem.Material.theme)
-                Accessible.ignored: true
-            }
-
-            Label {
-                Layout.fillWidth: true
-                text: drawerItem.text
-                elide: Text.ElideRight
-                font.pixelSize: AppScale.fs(14)
-                font.weight: drawerItem.highlighted ? Font.Bold : Font.Medium
-                color: drawerItem.highlighted ? Theme.onSecondaryContainer(drawerItem.Material.theme)
-                                              : Theme.onSurface(drawerItem.Material.theme)
-            }
-        }
-
-        background: Rectangle {
-            objectName: "drawerItemBackground"
-            radius: height / 2
-            color: {
-                if (drawerItem.highlighted)
-                    return Theme.secondaryContainer(drawerItem.Material.theme)
-                if (drawerItem.hovered) {
-                    const ink = Theme.onSurface(drawerItem.Material.theme)
-                    return Qt.rgba(ink.r, ink.g, ink.b, 0.08)
-                }
-                return "transparent"
-            }
-        }
-    }
-
     component DrawerDivider: Rectangle {
         Layout.fillWidth: true
         Layout.topMargin: 8
@@ -455,6 +434,24 @@ AppWindow {
         width: Math.min(window.width * 0.85, 320 * AppScale.factor)
         height: window.height
         z: 2
+        focus: true
+
+        onOpened: {
+            const first = drawerDestinations.itemAt(0) as DrawerItem
+            if (window.drawerFromKeyboard && first) {
+                first.forceActiveFocus(Qt.TabFocusReason)
+                // The entry may hold the drawer's focus from an earlier opening.
+                first.focusReason = Qt.TabFocusReason
+            }
+        }
+        // Keys used inside a drawer opened by the mouse count as well.
+        onAboutToHide: {
+            const entry = window.activeFocusItem as DrawerItem
+            const toggle = window.activeFocusItem as ToggleSwitch
+            if ((entry && entry.visualFocus) || (toggle && toggle.visualFocus))
+                window.drawerFromKeyboard = true
+        }
+        onClosed: window.focusAfterDrawer()
 
         background: Rectangle {
             color: Theme.surfaceContainerLow(Material.theme)
@@ -519,6 +516,8 @@ AppWindow {
                 }
 
                 Repeater {
+                    id: drawerDestinations
+
                     // By count: a new language re-evaluates the texts in
                     // place instead of rebuilding the items, which a layout
                     // being resized would still be reading.
@@ -597,15 +596,13 @@ AppWindow {
                         color: Theme.onSurface(Material.theme)
                     }
 
-                    Switch {
+                    ToggleSwitch {
                         id: darkModeSwitch
 
                         objectName: "darkModeSwitch"
                         checked: window.theme === Material.Dark
                         Accessible.name: qsTr("Dark Mode")
-                        Keys.onReturnPressed: { darkModeSwitch.toggle(); darkModeSwitch.toggled() }
-                        Keys.onEnterPressed: { darkModeSwitch.toggle(); darkModeSwitch.toggled() }
-                        onToggled: {
+                        onUserToggled: {
                             window.settingsApi.theme = checked ? "dark" : "light"
                             window.settingsApi.save()
                             // A toggle sets `checked` itself; the switch keeps following the mode.

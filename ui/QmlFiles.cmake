@@ -31,7 +31,9 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/utils/NumberText.qml
     ui/utils/AppContext.qml
     "${TARVIK_ICONS_QML}"
+    ui/components/FocusRing.qml
     ui/components/IconButton.qml
+    ui/components/DrawerItem.qml
     ui/components/SurfaceCard.qml
     ui/components/StateLayer.qml
     ui/components/Spectrogram2DGraph.qml

@@ -133,7 +133,7 @@ TestCase {
         const c = makeCard()
         verify(c.card.activeFocusOnTab)
         c.card.forceActiveFocus(Qt.TabFocusReason)
-        compare(c.card.border.width, 2, "focus shows as a ring")
+        verify(findChild(c.card, "focusRing").visible, "focus shows as a ring")
         keyClick(data.key)
         compare(c.clicks.count, 1)
     }

@@ -210,13 +210,14 @@ TestCase {
 
     function test_buttonFocusBorderOnlyFromKeyboard() {
         const button = createTemporaryObject(buttonComponent, root)
-        const pill = findChild(button, "pill")
+        const ring = findChild(findChild(button, "pill"), "focusRing")
         mouseClick(button)
-        compare(pill.border.width, 0, "a mouse click shows no ring")
+        verify(!ring.visible, "a mouse click shows no ring")
         root.forceActiveFocus()
         button.forceActiveFocus(Qt.TabFocusReason)
-        compare(pill.border.width, 3)
-        verify(Qt.colorEqual(pill.border.color, Theme.onHero(Material.Light)))
+        verify(ring.visible)
+        // On the hero, the ring takes the hero's ink.
+        verify(Qt.colorEqual(ring.border.color, Theme.onHero(Material.Light)))
     }
 
     function test_buttonKeys_data() {

@@ -387,10 +387,110 @@ TestCase {
         verify(dark.checked)
     }
 
+    // Keys only, never a forced focus: an entry that Tab cannot reach fails.
+    function tabTo(objectName) {
+        for (let i = 0; i < 300; ++i) {
+            const item = window.activeFocusItem
+            if (item && item.objectName === objectName)
+                return item
+            keyClick(Qt.Key_Tab)
+        }
+        fail(objectName + " is not reached by Tab")
+        return null
+    }
+
+    // From anywhere: Back to the home page, Tab to the menu button, Space.
+    function openDrawerByKeys(rail) {
+        if (stackView().depth > 1) {
+            tabTo("backButton")
+            keyClick(Qt.Key_Return)
+            settle()
+        }
+        tabTo(rail ? "railMenuButton" : "menuButton")
+        keyClick(Qt.Key_Space)
+        tryCompare(drawer(), "opened", true, 3000)
+        const first = window.activeFocusItem
+        compare(first ? first.objectName : "", "drawer_home", "the drawer starts on its first entry")
+        verify(first.visualFocus)
+    }
+
+    function test_keyboardWalk_data() {
+        return [
+            { tag: "compact", width: 360, rail: false },
+            { tag: "normal", width: 640, rail: false },
+            { tag: "wide", width: 900, rail: true }
+        ]
+    }
+
+    // Every destination and information page with the keyboard alone, at
+    // each width; with the navigation menu off (the default) the drawer is
+    // the only road below the rail's width.
+    function test_keyboardWalk(data) {
+        createWindow({ autoCalibrate: false })
+        resize(data.rail ? Math.ceil(data.width * AppScale.factor) : Math.floor(data.width * AppScale.factor))
+        compare(AppScale.useNavigationRail, data.rail)
+        verify(!window.showBottomBar)
+        const walk = [
+            { entry: "drawer_library", section: "library", title: "Lesson library" },
+            { entry: "drawer_records", section: "records", title: "My recordings" },
+            { entry: "drawer_settings", section: "settings", title: "Settings" },
+            { entry: "drawerUserGuide", section: "", title: "User Guide" },
+            { entry: "drawerPrivacyPolicy", section: "", title: "Privacy Policy" },
+            { entry: "drawerLicenses", section: "", title: "Open-source licences" },
+            { entry: "drawer_home", section: "home", title: "Practice studio" }
+        ]
+        for (const step of walk) {
+            openDrawerByKeys(data.rail)
+            tabTo(step.entry)
+            keyClick(Qt.Key_Return)
+            settle()
+            tryCompare(drawer(), "visible", false, 3000)
+            compare(window.currentSection, step.section, step.entry)
+            compare(named("titleLabel").text, step.title)
+            // The focus is back on the menu button, or on Back where
+            // navigation has hidden it: shown, ready for the next step.
+            const focus = window.activeFocusItem
+            verify(focus && focus.visualFocus, step.entry + ": focus is lost after the drawer")
+            compare(focus.objectName, data.rail ? "railMenuButton" : (stackView().depth > 1 ? "backButton" : "menuButton"))
+        }
+
+        // Escape closes the drawer and gives the focus back to its button.
+        openDrawerByKeys(data.rail)
+        keyClick(Qt.Key_Escape)
+        tryCompare(drawer(), "visible", false, 3000)
+        compare(window.activeFocusItem.objectName, data.rail ? "railMenuButton" : "menuButton")
+        verify(window.activeFocusItem.visualFocus)
+
+        if (data.rail) {
+            for (const id of ["library", "records", "settings", "home"]) {
+                tabTo("rail_" + id)
+                keyClick(Qt.Key_Space)
+                settle()
+                compare(window.currentSection, id)
+            }
+        }
+    }
+
+    // A drawer opened by the mouse takes no focus of its own making.
+    function test_drawerOpenedByMouse() {
+        createWindow({ autoCalibrate: false })
+        resize(Math.floor(640 * AppScale.factor))
+        mouseClick(named("menuButton"))
+        tryCompare(drawer(), "opened", true, 3000)
+        const focus = window.activeFocusItem
+        verify(!focus || !focus.visualFocus, "no ring after a click")
+        keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem.objectName, "drawer_home", "Tab starts at the first entry")
+        keyClick(Qt.Key_Escape)
+        tryCompare(drawer(), "visible", false, 3000)
+        compare(window.activeFocusItem.objectName, "menuButton", "keys were used: the focus comes back")
+    }
+
+    // The rail's items and buttons are Tab stops, worked by Return and Space.
     function test_keyboardReachesTheNavigation() {
         createWindow({ autoCalibrate: false })
         resize(Math.ceil(760 * AppScale.factor))
-        named("railMenuButton").forceActiveFocus(Qt.TabFocusReason)
+        tabTo("railMenuButton")
         const reached = []
         for (let i = 0; i < 20; ++i) {
             reached.push(window.activeFocusItem ? window.activeFocusItem.objectName : "")
@@ -398,34 +498,31 @@ TestCase {
         }
         for (const name of ["railMenuButton", "rail_home", "rail_library", "rail_records", "rail_settings", "themeToggle"])
             verify(reached.indexOf(name) >= 0, name + " not reached: " + reached.join(","))
-        named("rail_settings").forceActiveFocus(Qt.TabFocusReason)
+        tabTo("rail_settings")
         keyClick(Qt.Key_Return)
         settle()
         compare(window.currentSection, "settings")
-        named("rail_records").forceActiveFocus(Qt.TabFocusReason)
+        tabTo("rail_records")
         keyClick(Qt.Key_Space)
         settle()
         compare(window.currentSection, "records")
-        named("backButton").forceActiveFocus(Qt.TabFocusReason)
+        tabTo("backButton")
         keyClick(Qt.Key_Return)
         settle()
         compare(window.currentSection, "home")
     }
 
-    function test_drawerKeyboard() {
+    // The drawer's switch answers Return as well as Space, and the drawer stays.
+    function test_drawerSwitchByKeys() {
         createWindow({ autoCalibrate: false, theme: "light" })
-        drawer().open()
-        tryCompare(drawer(), "position", 1.0, 3000)
-        named("drawerUserGuide").forceActiveFocus(Qt.TabFocusReason)
-        keyClick(Qt.Key_Return)
-        settle()
-        compare(stackView().currentItem.title, "User Guide")
-        tryCompare(drawer(), "position", 0.0, 3000)
-        drawer().open()
-        tryCompare(drawer(), "position", 1.0, 3000)
-        named("darkModeSwitch").forceActiveFocus(Qt.TabFocusReason)
+        openDrawerByKeys(false)
+        tabTo("darkModeSwitch")
         keyClick(Qt.Key_Return)
         compare(window.settingsApi.theme, "dark")
         verify(named("darkModeSwitch").checked)
+        keyClick(Qt.Key_Space)
+        compare(window.settingsApi.theme, "light")
+        verify(!named("darkModeSwitch").checked)
+        verify(drawer().opened)
     }
 }

@@ -62,12 +62,12 @@ TestCase {
     // Fill: selected, then hovered or keyboard focus, then transparent.
     function test_colours_data() {
         return [
-            { tag: "idle", selected: false, hover: false, focus: false, fill: "none", border: 0 },
-            { tag: "hovered", selected: false, hover: true, focus: false, fill: "hover", border: 0 },
-            { tag: "keyboard focus", selected: false, hover: false, focus: true, fill: "hover", border: 2 },
-            { tag: "selected", selected: true, hover: false, focus: false, fill: "container", border: 0 },
-            { tag: "selected, hovered", selected: true, hover: true, focus: false, fill: "container", border: 0 },
-            { tag: "selected, keyboard focus", selected: true, hover: false, focus: true, fill: "container", border: 2 }
+            { tag: "idle", selected: false, hover: false, focus: false, fill: "none", ring: false },
+            { tag: "hovered", selected: false, hover: true, focus: false, fill: "hover", ring: false },
+            { tag: "keyboard focus", selected: false, hover: false, focus: true, fill: "hover", ring: true },
+            { tag: "selected", selected: true, hover: false, focus: false, fill: "container", ring: false },
+            { tag: "selected, hovered", selected: true, hover: true, focus: false, fill: "container", ring: false },
+            { tag: "selected, keyboard focus", selected: true, hover: false, focus: true, fill: "container", ring: true }
         ]
     }
 
@@ -82,7 +82,7 @@ TestCase {
                        : data.fill === "hover" ? hoverColor(theme) : Qt.rgba(0, 0, 0, 0)
         verify(Qt.colorEqual(item.pillColor, expected), String(item.pillColor))
         tryVerify(() => Qt.colorEqual(part(item, "pill").color, expected), 1000)
-        compare(part(item, "pill").border.width, data.border)
+        compare(findChild(part(item, "pill"), "focusRing").visible, data.ring)
         verify(Qt.colorEqual(part(item, "glyph").color, data.selected ? Theme.onPrimaryContainer(theme)
                                                                       : Theme.onSurfaceVariant(theme)))
         verify(Qt.colorEqual(part(item, "label").color, data.selected ? Theme.onSurface(theme)

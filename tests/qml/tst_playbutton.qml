@@ -167,7 +167,7 @@ TestCase {
         verify(b.button.activeFocusOnTab)
         keyClick(data.key)
         compare(b.audio.callsOf("play"), [[root.take]])
-        compare(b.button.background.border.width, 2, "focus shows as a ring")
+        verify(findChild(b.button.background, "focusRing").visible, "focus shows as a ring")
     }
 
     function test_themeSwitchRecolours() {

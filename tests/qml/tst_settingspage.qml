@@ -690,4 +690,36 @@ TestCase {
         find("showDtwAlignment").toggled()
         verify(find("showDtwAlignment").checked, "nothing stored to change")
     }
+
+    // The style would write every button's text in capitals.
+    function test_buttonsKeepMixedCase() {
+        page().showAdvanced = true
+        const dialog = page().confirmationDialog
+        const buttons = [named("deleteUserDataButton"), named("calibrateBtn"),
+                         findChild(dialog.footer, "yesButton"), findChild(dialog.footer, "noButton")]
+        for (const button of buttons)
+            compare(button.font.capitalization, Font.MixedCase, button.objectName)
+        compare(named("deleteUserDataButton").text, "Delete user data")
+    }
+
+    // A stream's switch and its weight field are two controls with two names.
+    function test_streamControlsHaveDistinctNames_data() {
+        return [
+            { tag: "pitch", use: "dpUsePitch", weight: "dpPitchCoef", useName: "Use Pitch", weightName: "Pitch weight" },
+            { tag: "amplitude derivative", use: "dpUseAmplitudeDerivative", weight: "dpAmplitudeDerivativeCoef",
+              useName: "Use Amp Derivative", weightName: "Amp Derivative weight" },
+            { tag: "cepstrum", use: "dpUseCepstrum", weight: "dpCepstrumCoef", useName: "Use Cepstrum", weightName: "Cepstrum weight" }
+        ]
+    }
+
+    function test_streamControlsHaveDistinctNames(data) {
+        page().showAdvanced = true
+        compare(named(data.use).Accessible.name, data.useName)
+        compare(named(data.weight).Accessible.name, data.weightName)
+        // The weight counts only while the stream is used.
+        settings()[data.use] = false
+        verify(!named(data.weight).enabled)
+        settings()[data.use] = true
+        verify(named(data.weight).enabled)
+    }
 }

@@ -57,5 +57,10 @@ ToolButton {
             color: Theme.onSurface(root.Material.theme)
             opacity: root.stateLayerOpacity
         }
+
+        FocusRing {
+            shown: root.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

@@ -46,11 +46,14 @@ AbstractButton {
                 height: 32
                 radius: 16
                 color: root.pillColor
-                border.width: root.visualFocus ? 2 : 0
-                border.color: Theme.primary(root.Material.theme)
 
                 Behavior on color {
                     ColorAnimation { duration: 150 }
+                }
+
+                FocusRing {
+                    shown: root.visualFocus
+                    shapeRadius: parent.radius
                 }
 
                 Text {

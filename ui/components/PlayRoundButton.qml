@@ -95,8 +95,11 @@ ColumnLayout {
         background: Rectangle {
             radius: button.radius
             color: button.Material.background
-            border.width: button.visualFocus ? 2 : 0
-            border.color: button.Material.foreground
+
+            FocusRing {
+                shown: button.visualFocus
+                shapeRadius: parent.radius
+            }
 
             StateLayer {
                 anchors.fill: parent

@@ -122,13 +122,12 @@ ColumnLayout {
             anchors.fill: parent
             radius: width / 2
             color: "transparent"
-            border.width: buttonArea.activeFocus ? 2 : 1
-            border.color: buttonArea.activeFocus ? Theme.primary(Material.theme) : Theme.outline(Material.theme)
+            border.width: 1
+            border.color: Theme.outline(Material.theme)
 
-            Behavior on border.color {
-                ColorAnimation {
-                    duration: 200
-                }
+            FocusRing {
+                shown: buttonArea.activeFocus
+                shapeRadius: parent.radius
             }
         }
 

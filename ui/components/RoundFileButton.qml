@@ -30,7 +30,10 @@ RoundButton {
     background: Rectangle {
         radius: root.radius
         color: root.hovered ? Theme.surfaceContainerLow(root.Material.theme) : "transparent"
-        border.width: root.visualFocus ? 2 : 0
-        border.color: Theme.primary(root.Material.theme)
+
+        FocusRing {
+            shown: root.visualFocus
+            shapeRadius: parent.radius
+        }
     }
 }

@@ -35,8 +35,6 @@ Button {
         implicitHeight: 60
         radius: height / 2
         color: root.containerColor
-        border.width: root.visualFocus ? 3 : 0
-        border.color: Theme.onHero(root.Material.theme)
         scale: root.pillScale
 
         Behavior on scale {
@@ -52,6 +50,14 @@ Button {
             radius: parent.radius
             color: root.contentColor
             opacity: root.stateLayerOpacity
+        }
+
+        // The button sits on the hero: the ring takes the hero's ink.
+        FocusRing {
+            shown: root.visualFocus
+            shapeRadius: parent.radius
+            color: "transparent"
+            border.color: Theme.onHero(root.Material.theme)
         }
     }
 

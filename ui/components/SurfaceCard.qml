@@ -22,9 +22,8 @@ Rectangle {
 
     radius: Theme.shapeLarge + 4
     color: selected ? Theme.secondaryContainer(Material.theme) : baseColor
-    // Keyboard focus shows as a ring in the primary colour.
-    border.width: activeFocus ? 2 : (selected ? 0 : 1)
-    border.color: activeFocus ? Theme.primary(Material.theme) : Qt.alpha(Theme.outlineVariant(Material.theme), 0.6)
+    border.width: selected ? 0 : 1
+    border.color: Qt.alpha(Theme.outlineVariant(Material.theme), 0.6)
 
     activeFocusOnTab: interactive
     Accessible.role: interactive ? Accessible.Button : Accessible.Pane
@@ -49,6 +48,12 @@ Rectangle {
         color: Theme.onSurface(root.Material.theme)
         z: 1
         opacity: !root.interactive ? 0 : (root.pressed ? 0.10 : (root.hovered ? 0.05 : 0))
+    }
+
+    // Only Tab gives a card focus, so any focus came from the keyboard.
+    FocusRing {
+        shown: root.activeFocus
+        shapeRadius: root.radius
     }
 
     MouseArea {

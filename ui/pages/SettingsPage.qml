@@ -84,8 +84,6 @@ AppPage {
             implicitHeight: 40
             radius: 8
             opacity: calibrateButton.enabled ? 1.0 : 0.4
-            border.width: calibrateButton.visualFocus ? 2 : 0
-            border.color: Theme.onSurface(calibrateButton.Material.theme)
             gradient: Gradient {
                 GradientStop {
                     position: 0
@@ -100,6 +98,12 @@ AppPage {
             }
         }
 
+        FocusRing {
+            shown: calibrateButton.visualFocus
+            shape: calibrateButton.background
+            shapeRadius: 8
+        }
+
         contentItem: Text {
             text: calibrateButton.text
             color: Theme.onPrimary(calibrateButton.Material.theme)
@@ -108,6 +112,31 @@ AppPage {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
+        }
+    }
+
+    // One feature stream of the alignment: whether it is used, and its
+    // weight, which counts only while it is. The switch is named by the row,
+    // the weight field by the stream's weight.
+    component StreamRow: SettingRow {
+        id: streamRow
+
+        property string useKey
+        property string weightKey
+        property string weightName
+        readonly property bool used: streamSwitch.checked
+        readonly property real switchWidth: streamSwitch.implicitWidth
+
+        SettingSwitch {
+            id: streamSwitch
+
+            key: streamRow.useKey
+        }
+        CoeffLabel { enabled: streamSwitch.checked }
+        SettingTextField {
+            enabled: streamSwitch.checked
+            key: streamRow.weightKey
+            ownAccessibleName: streamRow.weightName
         }
     }
 
@@ -266,8 +295,12 @@ AppPage {
                         color: deleteButton.down ? Qt.darker(Theme.error(deleteButton.Material.theme), 1.1)
                                                  : deleteButton.hovered ? Qt.lighter(Theme.error(deleteButton.Material.theme), 1.08)
                                                                         : Theme.error(deleteButton.Material.theme)
-                        border.width: deleteButton.visualFocus ? 2 : 0
-                        border.color: Theme.onSurface(deleteButton.Material.theme)
+                    }
+
+                    FocusRing {
+                        shown: deleteButton.visualFocus
+                        shape: deleteButton.background
+                        shapeRadius: 4
                     }
                 }
             }
@@ -871,7 +904,7 @@ AppPage {
                     SettingSwitch { key: "dpUseFixedStartEndDP" }
                 }
                 SettingRow {
-                    enabled: pitchLogSwitch.checked
+                    enabled: pitchLogRow.used
                     text: qsTr("Use Pitch Log as Mask")
                     SettingSwitch { key: "dpUsePitchLogAsMask" }
                 }
@@ -882,105 +915,70 @@ AppPage {
                         fallbackText: "100"
                     }
                 }
-                SettingRow {
+                StreamRow {
+                    id: pitchRow
                     text: qsTr("Use Pitch")
-                    SettingSwitch {
-                        id: pitchSwitch
-                        key: "dpUsePitch"
-                    }
-                    CoeffLabel { enabled: pitchSwitch.checked }
-                    SettingTextField {
-                        enabled: pitchSwitch.checked
-                        key: "dpPitchCoef"
-                    }
+                    weightName: qsTr("Pitch weight")
+                    useKey: "dpUsePitch"
+                    weightKey: "dpPitchCoef"
                 }
-                SettingRow {
+                StreamRow {
+                    id: pitchDerivativeRow
                     text: qsTr("Use Pitch Derivative")
-                    SettingSwitch {
-                        id: pitchDerivativeSwitch
-                        key: "dpUsePitchDerivative"
-                    }
-                    CoeffLabel { enabled: pitchDerivativeSwitch.checked }
-                    SettingTextField {
-                        enabled: pitchDerivativeSwitch.checked
-                        key: "dpPitchDerivativeCoef"
-                    }
+                    weightName: qsTr("Pitch Derivative weight")
+                    useKey: "dpUsePitchDerivative"
+                    weightKey: "dpPitchDerivativeCoef"
                 }
-                SettingRow {
+                StreamRow {
+                    id: pitchLogRow
                     text: qsTr("Use Pitch Log")
-                    SettingSwitch {
-                        id: pitchLogSwitch
-                        key: "dpUsePitchLog"
-                    }
-                    CoeffLabel { enabled: pitchLogSwitch.checked }
-                    SettingTextField {
-                        enabled: pitchLogSwitch.checked
-                        key: "dpPitchLogCoef"
-                    }
+                    weightName: qsTr("Pitch Log weight")
+                    useKey: "dpUsePitchLog"
+                    weightKey: "dpPitchLogCoef"
                 }
-                SettingRow {
+                StreamRow {
+                    id: amplitudeRow
                     text: qsTr("Use Amplitude")
-                    SettingSwitch {
-                        id: amplitudeSwitch
-                        key: "dpUseAmplitude"
-                    }
-                    CoeffLabel { enabled: amplitudeSwitch.checked }
-                    SettingTextField {
-                        enabled: amplitudeSwitch.checked
-                        key: "dpAmplitudeCoef"
-                    }
+                    weightName: qsTr("Amplitude weight")
+                    useKey: "dpUseAmplitude"
+                    weightKey: "dpAmplitudeCoef"
                 }
-                SettingRow {
+                StreamRow {
+                    id: amplitudeDerivativeRow
                     text: qsTr("Use Amp Derivative")
-                    SettingSwitch {
-                        id: amplitudeDerivativeSwitch
-                        key: "dpUseAmplitudeDerivative"
-                    }
-                    CoeffLabel { enabled: amplitudeDerivativeSwitch.checked }
-                    SettingTextField {
-                        enabled: amplitudeDerivativeSwitch.checked
-                        key: "dpAmplitudeDerivativeCoef"
-                    }
+                    weightName: qsTr("Amp Derivative weight")
+                    useKey: "dpUseAmplitudeDerivative"
+                    weightKey: "dpAmplitudeDerivativeCoef"
                 }
-                SettingRow {
+                StreamRow {
+                    id: spectrumRow
                     text: qsTr("Use Spectrum")
-                    SettingSwitch {
-                        id: spectrumSwitch
-                        key: "dpUseSpectrum"
-                    }
-                    CoeffLabel { enabled: spectrumSwitch.checked }
-                    SettingTextField {
-                        enabled: spectrumSwitch.checked
-                        key: "dpSpectrumCoef"
-                    }
+                    weightName: qsTr("Spectrum weight")
+                    useKey: "dpUseSpectrum"
+                    weightKey: "dpSpectrumCoef"
                 }
-                SettingRow {
+                StreamRow {
+                    id: cepstrumRow
                     text: qsTr("Use Cepstrum")
-                    SettingSwitch {
-                        id: cepstrumSwitch
-                        key: "dpUseCepstrum"
-                    }
-                    CoeffLabel { enabled: cepstrumSwitch.checked }
-                    SettingTextField {
-                        enabled: cepstrumSwitch.checked
-                        key: "dpCepstrumCoef"
-                    }
+                    weightName: qsTr("Cepstrum weight")
+                    useKey: "dpUseCepstrum"
+                    weightKey: "dpCepstrumCoef"
                 }
                 SettingRow {
                     text: qsTr("Match Coefficient")
-                    Item { implicitWidth: pitchSwitch.implicitWidth }
+                    Item { implicitWidth: pitchRow.switchWidth }
                     CoeffLabel {}
                     SettingTextField { key: "dpMatchCoef" }
                 }
                 SettingRow {
                     text: qsTr("Insertion Coefficient")
-                    Item { implicitWidth: pitchSwitch.implicitWidth }
+                    Item { implicitWidth: pitchRow.switchWidth }
                     CoeffLabel {}
                     SettingTextField { key: "dpInsertionCoef" }
                 }
                 SettingRow {
                     text: qsTr("Deletion Coefficient")
-                    Item { implicitWidth: pitchSwitch.implicitWidth }
+                    Item { implicitWidth: pitchRow.switchWidth }
                     CoeffLabel {}
                     SettingTextField { key: "dpDeletionCoef" }
                 }
@@ -1048,6 +1046,12 @@ AppPage {
                 onClicked: confirmationDialog.accept()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
+
+                FocusRing {
+                    shown: yesButton.visualFocus
+                    shape: yesButton.background
+                    shapeRadius: 2
+                }
             }
             Button {
                 id: noButton
@@ -1059,6 +1063,12 @@ AppPage {
                 onClicked: confirmationDialog.reject()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
+
+                FocusRing {
+                    shown: noButton.visualFocus
+                    shape: noButton.background
+                    shapeRadius: 2
+                }
             }
         }
     }

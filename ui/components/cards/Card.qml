@@ -21,8 +21,8 @@ Rectangle {
     height: 100
     radius: Theme.shapeMedium
     color: hovered ? Theme.surfaceContainerLow(Material.theme) : Theme.surface(Material.theme)
-    border.width: activeFocus ? 2 : 1
-    border.color: activeFocus ? Theme.primary(Material.theme) : Theme.outline(Material.theme)
+    border.width: 1
+    border.color: Theme.outline(Material.theme)
 
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
@@ -106,6 +106,12 @@ Rectangle {
         textFormat: Text.PlainText
         font.pixelSize: AppScale.fs(16)
         color: Theme.onSurface(card.Material.theme)
+    }
+
+    // Only Tab gives a card focus, so any focus came from the keyboard.
+    FocusRing {
+        shown: card.activeFocus
+        shapeRadius: card.radius
     }
 
     MouseArea {

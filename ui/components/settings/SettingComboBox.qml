@@ -74,6 +74,12 @@ ComboBox {
             event.accepted = true
         }
     }
+    FocusRing {
+        shown: control.visualFocus
+        shape: control.background
+        shapeRadius: 4
+    }
+
     Keys.onReleased: (event) => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && openedByKey) {
             openedByKey = false

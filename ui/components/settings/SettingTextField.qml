@@ -27,8 +27,11 @@ TextField {
     // A field whose setting also changes by other roads leaves the text being
     // edited alone while it has focus.
     property bool followWhileFocused: true
-    // The row's label, for assistive technologies (SettingRow sets it).
+    // The row's label, for assistive technologies (SettingRow sets it),
+    // unless the field has a name of its own: a row whose label names
+    // another of its controls.
     property string accessibleLabel: ""
+    property string ownAccessibleName: ""
     property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
     readonly property var storedValue: settings ? settings[key] : undefined
     // What the field last showed of the stored value; a commit of this same
@@ -84,7 +87,7 @@ TextField {
     Layout.fillWidth: true
     selectByMouse: true
     inputMethodHints: kind === "integer" ? Qt.ImhDigitsOnly : Qt.ImhNone
-    Accessible.name: accessibleLabel
+    Accessible.name: ownAccessibleName !== "" ? ownAccessibleName : accessibleLabel
     Component.onCompleted: showStored()
     onStoredValueChanged: {
         if (followWhileFocused || !activeFocus)
@@ -92,4 +95,10 @@ TextField {
     }
     onSettingsChanged: showStored()
     onEditingFinished: commit()
+
+    // A field shows the ring whenever it edits, however the focus came.
+    FocusRing {
+        shown: field.activeFocus
+        shapeRadius: 4
+    }
 }

@@ -30,6 +30,12 @@ Switch {
         readonly property color surface: Theme.surfaceContainerLowest(control.Material.theme)
         readonly property color disabledInk: Theme.onSurface(control.Material.theme)
 
+        // Around the track and the handle's travel.
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.height / 2
+        }
+
         Rectangle {
             width: parent.width
             height: 16
@@ -63,17 +69,17 @@ Switch {
                 NumberAnimation { duration: 120 }
             }
 
-            // The hover and keyboard-focus halo, below the handle.
+            // The hover halo, below the handle.
             Rectangle {
                 z: -1
                 width: 36
                 height: 36
                 radius: width / 2
                 anchors.centerIn: parent
-                visible: control.enabled && (control.hovered || control.visualFocus)
+                visible: control.enabled && control.hovered
                 color: {
                     const base = control.checked ? Theme.primary(control.Material.theme) : Theme.onSurface(control.Material.theme)
-                    return Qt.rgba(base.r, base.g, base.b, control.visualFocus ? 0.18 : 0.08)
+                    return Qt.rgba(base.r, base.g, base.b, 0.08)
                 }
             }
         }
