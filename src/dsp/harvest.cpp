@@ -36,8 +36,12 @@ constexpr double kMergeRatio = 1.03;
 // At most this many candidates per frame, those of lowest spread.
 constexpr std::size_t kMaxCandidates = 8;
 // Subharmonics F0 / 2 .. F0 / kSubharmonics of each band's estimate are
-// candidates as well, with this much added to their spread.
-constexpr int kSubharmonics = 2;
+// candidates as well, with this much added to their spread. In noise the
+// band of a note's fundamental and of its second harmonic may both be too
+// noisy for a candidate while a formant-boosted third harmonic's is clean
+// (/a/ and /o/ on the benchmark's note grid at 10 dB SNR: 2.6 % gross
+// errors with F0 / 2 only, 2.2 % with F0 / 3 as well).
+constexpr int kSubharmonics = 3;
 constexpr double kSubharmonicSpread = 0.05;
 // Periodicity window [s].
 constexpr double kWindow = 0.01;
@@ -45,8 +49,12 @@ constexpr double kWindow = 0.01;
 // peak of a vowel with strong high formants is a few samples wide, and a
 // lag half a sample off it understates the periodicity.
 constexpr double kPeriodicityRate = 16000.0; // [Hz]
-// Share of a candidate's spread added to its cost.
-constexpr double kSpreadWeight = 2.0;
+// Share of a candidate's spread added to its cost. In noise the spread of
+// the interval estimates grows long before the periodicity falls, and a
+// share of 2 left notes at 10 dB SNR unvoiced that 0.5 voices (voicing
+// errors on the benchmark's corpus at 10 dB 7.9 / 10.0 / 10.4 % with 2,
+// 7.1 / 8.7 / 9.2 % with 0.5, white / pink / hum).
+constexpr double kSpreadWeight = 0.5;
 // Below -80 dB of the signal's mean power a frame is silent (no candidate).
 constexpr double kSilenceFloor = 1e-8;
 
