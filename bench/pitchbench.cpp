@@ -55,7 +55,30 @@ void trackCorpus(benchmark::State &state)
         = benchmark::Counter(static_cast<double>(x.size()) / kFs, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The settings' defaults: shift 32, 80 .. 500 Hz, threshold 0, on one second of a note.
+// The note grid (80 .. 960 Hz, five vowels, steady and with vibrato, 114 s)
+// at the settings' defaults, 80 .. 1000 Hz; range(1): 1 for white noise at 10 dB SNR.
+void trackNoteGrid(benchmark::State &state)
+{
+    const auto algorithm = static_cast<dsp::PitchExtraction::Algorithm>(state.range(0));
+    std::vector<double> x;
+    for (const synth::NamedSignal &s : synth::noteGrid()) {
+        synth::Signal signal = synth::render(s.segments, kFs);
+        if (state.range(1) != 0)
+            synth::addWhiteNoise(signal, 10.0);
+        x.insert(x.end(), signal.x.begin(), signal.x.end());
+    }
+    const dsp::PitchExtraction extraction(32, kFs, 80.0, 1000.0, 0.0, algorithm);
+    std::vector<double> f0;
+    for (auto _ : state) {
+        if (!extraction.Run(x, &f0, nullptr, nullptr))
+            state.SkipWithError("tracking failed");
+        benchmark::DoNotOptimize(f0.data());
+    }
+    state.counters["audio_s_per_cpu_s"]
+        = benchmark::Counter(static_cast<double>(x.size()) / kFs, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The settings' defaults: shift 32, 80 .. 1000 Hz, threshold 0, on one second of a note.
 void trackOneSecond(benchmark::State &state)
 {
     const auto algorithm = static_cast<dsp::PitchExtraction::Algorithm>(state.range(0));
@@ -63,7 +86,7 @@ void trackOneSecond(benchmark::State &state)
     note.duration = 1.0;
     note.f0Start = 220.0;
     const std::vector<double> x = synth::render({note}, kFs).x;
-    const dsp::PitchExtraction extraction(32, kFs, 80.0, 500.0, 0.0, algorithm);
+    const dsp::PitchExtraction extraction(32, kFs, 80.0, 1000.0, 0.0, algorithm);
     std::vector<double> f0;
     for (auto _ : state) {
         extraction.Run(x, &f0, nullptr, nullptr);
@@ -99,6 +122,12 @@ BENCHMARK(trackOneSecond)
     ->Arg(dsp::PitchExtraction::kReaper)
     ->Arg(dsp::PitchExtraction::kDio)
     ->Arg(dsp::PitchExtraction::kHarvest)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(trackNoteGrid)
+    ->ArgNames({"algorithm", "noisy"})
+    ->ArgsProduct({{dsp::PitchExtraction::kRapt, dsp::PitchExtraction::kSwipe, dsp::PitchExtraction::kReaper,
+                    dsp::PitchExtraction::kDio, dsp::PitchExtraction::kHarvest},
+                   {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(realFftForward)->RangeMultiplier(2)->Range(256, 8192);
 
