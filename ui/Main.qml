@@ -457,6 +457,12 @@ AppWindow {
             color: Theme.surfaceContainerLow(Material.theme)
         }
 
+        // The style's own dim is light in the dark mode and would wash the
+        // window grey; the scrim darkens it in both.
+        Overlay.modal: Rectangle {
+            color: Qt.alpha(Theme.scrim(drawer.Material.theme), 0.32)
+        }
+
         Flickable {
             id: drawerScroll
 

@@ -12,7 +12,7 @@ Item {
     readonly property bool growToContent: true
     readonly property var interactions: [
         { target: hoveredPlay, state: "hovered" },
-        { target: focusedPlay, state: "focused" },
+        { target: focusedPlay, state: "focused", area: focusedPlayCell },
         { target: hoveredRoundPlay.button, state: "hovered", area: hoveredRoundPlay },
         { target: focusedRecord.area, state: "focused", area: focusedRecord },
         { target: hoveredDelete, state: "hovered" },
@@ -150,6 +150,8 @@ Item {
             }
 
             Labelled {
+                id: focusedPlayCell
+
                 label: "Focused"
                 PlayButton {
                     id: focusedPlay

@@ -12,11 +12,11 @@ Item {
     readonly property var interactions: [
         { target: hoveredButton, state: "hovered" },
         { target: pressedButton, state: "pressed" },
-        { target: focusedButton, state: "focused" },
+        { target: focusedButton, state: "focused", area: focusedButtonCell },
         { target: tooltipButton, state: "tooltip", area: tooltipCell },
         { target: hoveredCard, state: "hovered" },
         { target: pressedCard, state: "pressed" },
-        { target: focusedCard, state: "focused" }
+        { target: focusedCard, state: "focused", area: focusedCardCell }
     ]
     readonly property var glyphNames: ["faArrowLeft", "faArrowTrendUp", "faBars", "faBook", "faBookOpen", "faChartLine",
         "faCheck", "faChevronDown", "faClock", "faFileAudio", "faFolder", "faFolderOpen", "faGear", "faGuitar", "faHouse",
@@ -139,6 +139,8 @@ Item {
             }
 
             StateCell {
+                id: focusedButtonCell
+
                 label: qsTr("Focused")
                 IconButton {
                     id: focusedButton
@@ -224,10 +226,20 @@ Item {
                 interactive: true
             }
 
-            DemoCard {
-                id: focusedCard
-                label: qsTr("Focused")
-                interactive: true
+            // Room around the card for its focus ring.
+            Item {
+                id: focusedCardCell
+
+                width: focusedCard.width + 8
+                height: focusedCard.height + 8
+
+                DemoCard {
+                    id: focusedCard
+
+                    anchors.centerIn: parent
+                    label: qsTr("Focused")
+                    interactive: true
+                }
             }
 
             DemoCard {
