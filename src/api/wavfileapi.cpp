@@ -131,6 +131,16 @@ const WaveFile *WavFileApi::fileOf(const QVariant &waveFile) const
     return nullptr;
 }
 
+std::shared_ptr<const std::vector<double>> WavFileApi::f0Track(const WaveFile *file,
+                                                               const std::vector<double> &samples,
+                                                               const ExtractionMemo::F0Key &key)
+{
+    return m_memo.f0(file, key, [&] {
+        return PitchService().getPitch(samples, key.tracker, key.frameShift, key.sampleRate, key.minF0, key.maxF0,
+                                       key.voicingThreshold, PitchOutputFormat::F0);
+    });
+}
+
 QVariant WavFileApi::openWavFile(const QString &filePath)
 {
     QLOG_DEBUG << "Start: openWavFile - filePath=" << filePath;
@@ -217,10 +227,11 @@ QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algor
         return {};
     const PitchOutputFormat format = input->format;
 
-    PitchService service;
-    std::vector<double> pitch = service.getPitch(input->samples, input->tracker, frameShift, sampleRate, minF0, maxF0,
-                                                 voicingThreshold, format);
+    std::vector<double> pitch = PitchService::inFormat(
+        *f0Track(file, input->samples, {input->tracker, frameShift, sampleRate, minF0, maxF0, voicingThreshold}),
+        format);
     if (useOnlyN && format != PitchOutputFormat::LOG_F0) {
+        PitchService service;
         std::vector<CuePointData> nuclei = WavFileService::readCuePoints(file);
         std::erase_if(nuclei, [](const CuePointData &cue) { return cue.type != NUCLEUS; });
         if (!nuclei.empty())
@@ -319,22 +330,26 @@ QVariantList WavFileApi::spectral(const char *slot, bool cepstrum, const QVarian
     if (!read)
         return {};
     const std::vector<double> &samples = *read;
+    const WaveFile *file = fileOf(waveFile);
     auto tracker = trackerNamed(algorithm);
     if (!tracker) {
         QLOG_AS(Warning, function) << "Unknown algorithm:" << algorithm << ", defaulting to DIO";
         tracker = PitchAlgorithm::DIO;
     }
-    const std::vector<double> f0 = PitchService().getPitch(samples, *tracker, frameShift, sampleRate, minF0, maxF0,
-                                                           voicingThreshold, PitchOutputFormat::F0);
-    if (f0.empty()) {
+    const ExtractionMemo::F0Key f0Key{*tracker, static_cast<double>(frameShift), sampleRate, minF0, maxF0,
+                                      voicingThreshold};
+    const auto f0 = f0Track(file, samples, f0Key);
+    if (f0->empty()) {
         QLOG_AS(Warning, function) << "F0 extraction failed";
         return {};
     }
-    QLOG_AS(Debug, function) << "Extracted F0 vector size:" << static_cast<qsizetype>(f0.size());
-    SpecService service;
-    std::vector<std::vector<double>> frames =
-        cepstrum ? service.getCepstr(samples, f0, fftLength, frameShift, sampleRate, numOrder, f0Refinement)
-                 : service.getSpec(samples, f0, fftLength, frameShift, sampleRate, f0Refinement);
+    QLOG_AS(Debug, function) << "Extracted F0 vector size:" << static_cast<qsizetype>(f0->size());
+    const auto envelope = m_memo.envelope(file, {f0Key, fftLength, frameShift, f0Refinement}, [&] {
+        return SpecService().getSpec(samples, *f0, fftLength, frameShift, sampleRate, f0Refinement);
+    });
+    std::vector<std::vector<double>> frames;
+    if (!envelope->empty())
+        frames = cepstrum ? SpecService().cepstrumOf(*envelope, fftLength, numOrder) : *envelope;
     if (frames.empty()) {
         QLOG_AS(Warning, function) << (cepstrum ? "Cepstrum extraction returned empty result"
                                                 : "Spectrum extraction returned empty result");
@@ -506,9 +521,10 @@ QVariantList WavFileApi::getPitchDerivative(const QVariant &waveFile, const QStr
         pitchInput(QStringLiteral("getPitchDerivative"), fileOf(waveFile), algorithm, outputFormat);
     if (!input)
         return {};
-    std::vector<double> derivative =
-        PitchService().getPitchDerivative(input->samples, input->tracker, frameShift, sampleRate, minF0, maxF0,
-                                          voicingThreshold, input->format);
+    std::vector<double> derivative = PitchService::firstDifference(PitchService::inFormat(
+        *f0Track(fileOf(waveFile), input->samples,
+                 {input->tracker, frameShift, sampleRate, minF0, maxF0, voicingThreshold}),
+        input->format));
     if (normalized && !derivative.empty())
         derivative = VectorUtils::normalizeFromTo(0.0, 1.0, derivative);
     QVariantList points = toContourList(derivative);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/helpers/extractionmemo.h"
 #include "services/helpers/wavefile.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <memory>
 #include <vector>
 
 Q_DECLARE_METATYPE(WaveFile *)
@@ -18,7 +20,9 @@ Q_DECLARE_METATYPE(WaveFile *)
 // opened into handles that this object owns: a handle stays valid for the
 // object's life and is freed with it. Opening an unchanged file again gives
 // its existing handle, so a page that reopens its lesson on every settings
-// change does not grow.
+// change does not grow. What a handle's slots extract (its F0 tracks, its
+// spectral envelopes) is remembered and reused by its later slots with the
+// same parameters, giving the very values a fresh extraction gives.
 //
 // Handles are QVariants holding a WaveFile*. A failed open gives an invalid
 // QVariant, which QML sees as undefined (== null), so a page can test it; a
@@ -100,5 +104,10 @@ private:
                           double sampleRate, int numOrder, const QString &algorithm, double minF0, double maxF0,
                           double voicingThreshold, bool f0Refinement, bool normalized);
 
+    // F0 [Hz] of the file's samples for `key`, extracted once per handle.
+    std::shared_ptr<const std::vector<double>> f0Track(const WaveFile *file, const std::vector<double> &samples,
+                                                       const ExtractionMemo::F0Key &key);
+
     std::vector<OpenFile> m_files;
+    ExtractionMemo m_memo;
 };

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 // The tracker crosses to the extractor by a cast, so each value must be the
 // extractor's index of the same tracker.
@@ -72,20 +73,12 @@ std::vector<double> PitchService::getPitch(const std::vector<double> &inputWaveD
         return {};
     }
 
-    switch (format) {
-    case PitchOutputFormat::PITCH:
-    case PitchOutputFormat::F0:
-        break;
-    case PitchOutputFormat::LOG_F0:
-        // An unvoiced frame (or anything not a positive frequency) stays 0
-        // rather than becoming -inf or NaN.
-        for (double &value : f0)
-            value = value > 0.0 ? std::log(value) : 0.0;
-        break;
-    default:
+    if (format != PitchOutputFormat::PITCH && format != PitchOutputFormat::F0 &&
+        format != PitchOutputFormat::LOG_F0) {
         LOG_WARNING << "Unknown output format";
         return {};
     }
+    f0 = inFormat(std::move(f0), format);
     LOG_DEBUG << "Finish: getPitch - result.size=" << f0.size();
     return f0;
 }
@@ -96,12 +89,29 @@ std::vector<double> PitchService::getPitchDerivative(const std::vector<double> &
                                                      PitchOutputFormat format)
 {
     LOG_DEBUG << "Start: getPitchDerivative - inputWaveData.size=" << inputWaveData.size();
-    const std::vector<double> pitch =
-        getPitch(inputWaveData, algorithm, frameShift, sampleRate, minF0, maxF0, voicingThreshold, format);
+    std::vector<double> derivative =
+        firstDifference(getPitch(inputWaveData, algorithm, frameShift, sampleRate, minF0, maxF0, voicingThreshold,
+                                 format));
+    LOG_DEBUG << "Finish: getPitchDerivative - result.size=" << derivative.size();
+    return derivative;
+}
+
+std::vector<double> PitchService::inFormat(std::vector<double> f0, PitchOutputFormat format)
+{
+    if (format == PitchOutputFormat::LOG_F0) {
+        // An unvoiced frame (or anything not a positive frequency) stays 0
+        // rather than becoming -inf or NaN.
+        for (double &value : f0)
+            value = value > 0.0 ? std::log(value) : 0.0;
+    }
+    return f0;
+}
+
+std::vector<double> PitchService::firstDifference(const std::vector<double> &pitch)
+{
     std::vector<double> derivative(pitch.size(), 0.0);
     for (std::size_t i = 1; i < pitch.size(); ++i)
         derivative[i] = pitch[i] - pitch[i - 1];
-    LOG_DEBUG << "Finish: getPitchDerivative - result.size=" << derivative.size();
     return derivative;
 }
 

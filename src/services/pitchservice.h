@@ -31,6 +31,12 @@ public:
                                            double frameShift, double sampleRate, double minF0, double maxF0,
                                            double voicingThreshold, PitchOutputFormat format);
 
+    // F0 [Hz] as `format` gives it: unchanged for PITCH and F0, its natural
+    // logarithm for LOG_F0 (0 where F0 is not positive).
+    static std::vector<double> inFormat(std::vector<double> f0, PitchOutputFormat format);
+    // 0 for the first frame, then each value minus the one before it.
+    static std::vector<double> firstDifference(const std::vector<double> &pitch);
+
     // A copy of pitch in which frame i keeps its value only when sample
     // round(i * frameShift) [samples, frameShift not truncated] lies in some
     // cue region [position, position + length). sampleRate is not used.

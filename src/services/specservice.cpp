@@ -4,6 +4,8 @@
 #include "dsp/spectrumextraction.h"
 #include "log/log.h"
 
+#include <utility>
+
 namespace {
 
 // Below this the window of a low voice no longer fits at 8000 Hz.
@@ -78,6 +80,18 @@ std::vector<std::vector<double>> SpecService::getCepstr(const std::vector<double
         return {};
     }
 
+    std::vector<std::vector<double>> cepstra = cepstrumOf(spectrum, fftLength, numOrder);
+    if (cepstra.empty())
+        return {};
+    LOG_DEBUG << "Finish: getCepstr - result.size=" << cepstra.size();
+    if (!cepstra.empty())
+        LOG_DEBUG << "First cepstrum frame size=" << cepstra.front().size();
+    return cepstra;
+}
+
+std::vector<std::vector<double>> SpecService::cepstrumOf(const std::vector<std::vector<double>> &spectrum,
+                                                         int fftLength, int numOrder)
+{
     const dsp::FastFourierTransformCepstralAnalysis analysis(fftLength, numOrder, kCepstrumIterations,
                                                              kCepstrumAcceleration);
     if (!analysis.IsValid()) {
@@ -95,8 +109,5 @@ std::vector<std::vector<double>> SpecService::getCepstr(const std::vector<double
         }
         cepstra.push_back(std::move(cepstrum));
     }
-    LOG_DEBUG << "Finish: getCepstr - result.size=" << cepstra.size();
-    if (!cepstra.empty())
-        LOG_DEBUG << "First cepstrum frame size=" << cepstra.front().size();
     return cepstra;
 }

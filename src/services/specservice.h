@@ -26,4 +26,9 @@ public:
     std::vector<std::vector<double>> getCepstr(const std::vector<double> &inputWaveData,
                                                const std::vector<double> &f0, int fftLength, int frameShift,
                                                double sampleRate, int numOrder, bool f0Refinement);
+
+    // The cepstra c(0) .. c(numOrder) of getSpec frames made with fftLength;
+    // empty (logged) when one cannot be computed.
+    std::vector<std::vector<double>> cepstrumOf(const std::vector<std::vector<double>> &spectrum, int fftLength,
+                                                int numOrder);
 };

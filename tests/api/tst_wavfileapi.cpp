@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QtTest>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 
@@ -66,6 +67,8 @@ private slots:
     void pitchRefusals();
     void pitchRestrictedToNuclei();
     void spectralStreams();
+    void extractionsReusedPerHandle();
+    void envelopesKeptForRecentFilesOnly();
     void scoringUmpShape();
     void nucleiOnlyKeepsMinusOne();
     void nucleiOnlyWithoutNucleusGivesZeros();
@@ -285,6 +288,60 @@ void TestWavFileApi::spectralStreams()
     const std::vector<double> derivative =
         yValues(api.getPitchDerivative(lesson, "RAPT", 32, 8000, 80, 500, 0, "PITCH", false));
     QCOMPARE(derivative.front(), 0.0);
+}
+
+// Every slot of one handle after the first reuses its F0 track and envelope:
+// each real extraction logs its lines once, a reuse one debug line, and the
+// values are those of a fresh object that extracts everything anew.
+void TestWavFileApi::extractionsReusedPerHandle()
+{
+    const auto run = [](WavFileApi &api, const QVariant &file) {
+        return QVariantList{
+            api.getPitch(file, "RAPT", 32, 8000, 80, 1000, 0, "PITCH", "max", "Linear", "Median", 16, 1, 1),
+            api.getPitch(file, "RAPT", 32, 8000, 80, 1000, 0, "LOG_F0", "None", "None", "None", 0, 0, 0),
+            api.getPitchDerivative(file, "RAPT", 32, 8000, 80, 1000, 0, "LOG_F0"),
+            api.getCepstr(file, 1024, 32, 8000, 25, "RAPT", 80, 1000, 0, true),
+            api.getSpec(file, 1024, 32, 8000, "RAPT", 80, 1000, 0, true),
+            api.getPitch(file, "RAPT", 32, 8000, 80, 600, 0, "F0", "max", "None"),
+        };
+    };
+    const auto fresh = [&run](const QString &path, int slot) {
+        WavFileApi api;
+        return run(api, api.openWavFile(path)).at(slot);
+    };
+    const QString path = QStringLiteral("data/patterns/lesson.wav");
+    WavFileApi api;
+    LogCapture log;
+    const QVariantList values = run(api, api.openWavFile(path));
+    const QStringList messages = log.messages();
+    const auto count = [&messages](const QString &start) {
+        return std::count_if(messages.begin(), messages.end(), [&](const QString &m) { return m.startsWith(start); });
+    };
+    // Two ranges: two tracker runs; one envelope for the cepstrum and the spectrum.
+    QCOMPARE(count(QStringLiteral("Start: getPitch - inputWaveData.size=")), 2);
+    QCOMPARE(count(QStringLiteral("Start: getSpec - inputWaveData.size=")), 1);
+    QCOMPARE(count(QStringLiteral("Reusing the F0 track")), 4);
+    QCOMPARE(count(QStringLiteral("Reusing the spectral envelope")), 1);
+    for (int slot = 0; slot < values.size(); ++slot)
+        QVERIFY2(values.at(slot) == fresh(path, slot), qPrintable(QString::number(slot)));
+}
+
+void TestWavFileApi::envelopesKeptForRecentFilesOnly()
+{
+    WavFileApi api;
+    const QVariant lesson = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
+    const auto spectrum = [&](int fft, bool refinement) {
+        return !api.getSpec(lesson, fft, 32, 8000, "RAPT", 80, 1000, 0, refinement).isEmpty();
+    };
+    for (int fft : {1024, 2048, 4096, 8192})
+        QVERIFY(spectrum(fft, false));
+    QVERIFY(spectrum(1024, true));
+    LogCapture log;
+    // The four latest are kept; the first one went and is made anew.
+    QVERIFY(spectrum(1024, true));
+    QVERIFY(spectrum(1024, false));
+    QVERIFY(log.containsPart(QStringLiteral("Reusing the spectral envelope")));
+    QCOMPARE(log.messages().filter(QStringLiteral("Start: getSpec - inputWaveData.size=")).size(), 1);
 }
 
 void TestWavFileApi::scoringUmpShape()
