@@ -38,6 +38,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/StateLayer.qml
     ui/components/Spectrogram2DGraph.qml
     ui/components/WaveFormGraph.qml
+    ui/components/FeatureStreams.qml
     ui/components/GraphCard.qml
     ui/components/NavigationItem.qml
     ui/components/CircularProgress.qml
