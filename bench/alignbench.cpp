@@ -261,9 +261,15 @@ void BM_TakeAnalysis(benchmark::State &state)
     const QVariantMap lessonUmp = api.getScoringUMP(lesson.pitch, cues, lessonSize);
     std::map<std::string, double> cpu;
     double process = 0.0;
+    int count = 0;
     for (auto _ : state) {
+        // A new file each time: a handle remembers what was extracted from it.
+        state.PauseTiming();
+        const QString fresh = folder.filePath(QStringLiteral("take-%1.wav").arg(count++));
+        QFile::copy(takePath, fresh);
+        state.ResumeTiming();
         const double processStart = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
-        const Streams take = extract(api, api.openWavFile(takePath), all, &cpu);
+        const Streams take = extract(api, api.openWavFile(fresh), all, &cpu);
         double start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         const QVariantMap aligned =
             api.getDP(lesson.amplitude, lesson.amplitudeDerivative, lesson.pitch, lesson.pitchLog,

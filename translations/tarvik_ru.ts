@@ -708,8 +708,24 @@ Check analysis settings (e.g. increase FFT length).</source>
 <context>
     <name>TrainingPage</name>
     <message>
-        <source>This screen is not built yet.</source>
-        <translation>Этот экран ещё не готов.</translation>
+        <source>Melodic Similarity</source>
+        <translation>Мелодическое сходство</translation>
+    </message>
+    <message>
+        <source>Tonal Error</source>
+        <translation>Тональная ошибка</translation>
+    </message>
+    <message>
+        <source>Play
+Reference</source>
+        <translation>Слушать
+образец</translation>
+    </message>
+    <message>
+        <source>Listen to
+Yours</source>
+        <translation>Слушать
+своё</translation>
     </message>
 </context>
 <context>

@@ -285,6 +285,7 @@ AppWindow {
 
                 Label {
                     objectName: "titleLabel"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     font.pixelSize: AppScale.isCompact ? AppScale.fs(18) : AppScale.fs(20)

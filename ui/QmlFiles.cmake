@@ -39,6 +39,9 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/Spectrogram2DGraph.qml
     ui/components/WaveFormGraph.qml
     ui/components/FeatureStreams.qml
+    ui/components/LessonAnalysis.qml
+    ui/components/TakeAnalysis.qml
+    ui/components/ResultMetric.qml
     ui/components/GraphCard.qml
     ui/components/NavigationItem.qml
     ui/components/CircularProgress.qml

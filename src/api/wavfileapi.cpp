@@ -1,5 +1,6 @@
 #include "api/wavfileapi.h"
 
+#include "api/featureframes.h"
 #include "api/helpers/settings.h"
 #include "api/helpers/variantlists.h"
 #include "log/qtlog.h"
@@ -90,6 +91,28 @@ std::optional<PitchInput> pitchInput(const QString &slot, const WaveFile *file, 
         return std::nullopt;
     }
     return PitchInput{std::move(*samples), *tracker, *format};
+}
+
+// An alignment stream from what the interface passes: with `frames`, a
+// FeatureFrames object or a list of frames (lists of numbers); otherwise a
+// contour or number list, one value a frame.
+CDTWService::Stream streamOf(const QVariant &value, bool frames)
+{
+    if (!frames) {
+        CDTWService::Stream stream;
+        for (double number : toValues(value.toList()))
+            stream.push_back({number});
+        return stream;
+    }
+    if (const auto *packedFrames = qobject_cast<const FeatureFrames *>(value.value<QObject *>()))
+        return packedFrames->frames();
+    return toFrames(value.toList());
+}
+
+// Frames as a FeatureFrames object, or null when there are none.
+QObject *packed(std::vector<std::vector<double>> frames)
+{
+    return frames.empty() ? nullptr : new FeatureFrames(std::move(frames));
 }
 
 QVariantList streamPoints(const CDTWService::Side &side)
@@ -321,9 +344,10 @@ QVariantMap WavFileApi::getUMP(const QVariantList &pitch, const QVariantList &cu
     return map;
 }
 
-QVariantList WavFileApi::spectral(const char *slot, bool cepstrum, const QVariant &waveFile, int fftLength, int frameShift,
-                                  double sampleRate, int numOrder, const QString &algorithm, double minF0,
-                                  double maxF0, double voicingThreshold, bool f0Refinement, bool normalized)
+std::vector<std::vector<double>> WavFileApi::spectral(const char *slot, bool cepstrum, const QVariant &waveFile,
+                                                      int fftLength, int frameShift, double sampleRate, int numOrder,
+                                                      const QString &algorithm, double minF0, double maxF0,
+                                                      double voicingThreshold, bool f0Refinement, bool normalized)
 {
     const QString function = QString::fromLatin1(slot);
     const std::optional<std::vector<double>> read = samplesOf(function, fileOf(waveFile));
@@ -357,11 +381,11 @@ QVariantList WavFileApi::spectral(const char *slot, bool cepstrum, const QVarian
     }
     if (normalized)
         frames = VectorUtils::normalizeFromTo2D(0.0, 1.0, std::move(frames));
-    QVariantList list = toFrameList(frames);
-    QLOG_AS(Debug, function) << qPrintable(QStringLiteral("Finish: %1 - frames=").arg(function)) << list.size();
+    QLOG_AS(Debug, function) << qPrintable(QStringLiteral("Finish: %1 - frames=").arg(function))
+                             << static_cast<qsizetype>(frames.size());
     QLOG_AS(Debug, function) << (cepstrum ? "First frame coefficients=" : "First frame bins=")
                              << static_cast<qsizetype>(frames.front().size());
-    return list;
+    return frames;
 }
 
 QVariantList WavFileApi::getSpec(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
@@ -372,8 +396,20 @@ QVariantList WavFileApi::getSpec(const QVariant &waveFile, int fftLength, int fr
                << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
                << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
                << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
-    return spectral("getSpec", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm, minF0, maxF0,
-                    voicingThreshold, f0Refinement, normalized);
+    return toFrameList(spectral("getSpec", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm, minF0,
+                                maxF0, voicingThreshold, f0Refinement, normalized));
+}
+
+QObject *WavFileApi::getSpecFrames(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
+                                   const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
+                                   bool f0Refinement, bool normalized)
+{
+    QLOG_DEBUG << "Start: getSpecFrames - fftLength=" << fftLength << ", frameShift=" << frameShift
+               << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
+               << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
+               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
+    return packed(spectral("getSpecFrames", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm, minF0,
+                           maxF0, voicingThreshold, f0Refinement, normalized));
 }
 
 QVariantList WavFileApi::getCepstr(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
@@ -384,8 +420,20 @@ QVariantList WavFileApi::getCepstr(const QVariant &waveFile, int fftLength, int 
                << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
                << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
                << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
-    return spectral("getCepstr", true, waveFile, fftLength, frameShift, sampleRate, numOrder, algorithm, minF0, maxF0,
-                    voicingThreshold, f0Refinement, normalized);
+    return toFrameList(spectral("getCepstr", true, waveFile, fftLength, frameShift, sampleRate, numOrder, algorithm,
+                                minF0, maxF0, voicingThreshold, f0Refinement, normalized));
+}
+
+QObject *WavFileApi::getCepstrFrames(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
+                                     int numOrder, const QString &algorithm, double minF0, double maxF0,
+                                     double voicingThreshold, bool f0Refinement, bool normalized)
+{
+    QLOG_DEBUG << "Start: getCepstrFrames - fftLength=" << fftLength << ", frameShift=" << frameShift
+               << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
+               << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
+               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
+    return packed(spectral("getCepstrFrames", true, waveFile, fftLength, frameShift, sampleRate, numOrder,
+                           algorithm, minF0, maxF0, voicingThreshold, f0Refinement, normalized));
 }
 
 QVariantList WavFileApi::getSpecDP(const QVariantList &patternSpectrum, const QVariantList &signalSpectrum,
@@ -421,11 +469,11 @@ QVariantList WavFileApi::getSpecDP(const QVariantList &patternSpectrum, const QV
 
 QVariantMap WavFileApi::getDP(const QVariantList &patternAmplitude, const QVariantList &patternAmplitudeDerivative,
                               const QVariantList &patternPitch, const QVariantList &patternPitchLog,
-                              const QVariantList &patternPitchDerivative, const QVariantList &patternSpectrum,
-                              const QVariantList &patternCepstrum, const QVariantList &signalAmplitude,
+                              const QVariantList &patternPitchDerivative, const QVariant &patternSpectrum,
+                              const QVariant &patternCepstrum, const QVariantList &signalAmplitude,
                               const QVariantList &signalAmplitudeDerivative, const QVariantList &signalPitch,
                               const QVariantList &signalPitchLog, const QVariantList &signalPitchDerivative,
-                              const QVariantList &signalSpectrum, const QVariantList &signalCepstrum,
+                              const QVariant &signalSpectrum, const QVariant &signalCepstrum,
                               const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform)
 {
     QLOG_DEBUG << "Start: getDP - pattern data size=" << patternAmplitude.size();
@@ -435,17 +483,11 @@ QVariantMap WavFileApi::getDP(const QVariantList &patternAmplitude, const QVaria
     }
     const AppSettings s = Settings::loadSettings();
 
-    const auto valueStream = [](const QVariantList &list) {
-        CDTWService::Stream stream;
-        for (double value : toValues(list))
-            stream.push_back({value});
-        return stream;
-    };
     struct Pair
     {
         bool on;
-        const QVariantList &lesson;
-        const QVariantList &take;
+        QVariant lesson;
+        QVariant take;
         bool frames;
         double weight;
     };
@@ -463,10 +505,13 @@ QVariantMap WavFileApi::getDP(const QVariantList &patternAmplitude, const QVaria
     CDTWService::Side take;
     std::vector<double> weights;
     for (const Pair &pair : pairs) {
-        if (!pair.on || pair.lesson.isEmpty())
+        if (!pair.on)
             continue;
-        lesson.push_back(pair.frames ? toFrames(pair.lesson) : valueStream(pair.lesson));
-        take.push_back(pair.frames ? toFrames(pair.take) : valueStream(pair.take));
+        CDTWService::Stream lessonStream = streamOf(pair.lesson, pair.frames);
+        if (lessonStream.empty())
+            continue;
+        lesson.push_back(std::move(lessonStream));
+        take.push_back(streamOf(pair.take, pair.frames));
         weights.push_back(pair.weight);
     }
     std::vector<double> lessonMask;

@@ -65,15 +65,27 @@ public slots:
                            const QString &algorithm = QStringLiteral("DIO"), double minF0 = 71.0,
                            double maxF0 = 800.0, double voicingThreshold = 0.9, bool f0Refinement = false,
                            bool normalized = true);
+    // getSpec and getCepstr as a FeatureFrames object (owned by the caller;
+    // by the script engine when called from the interface), or null where
+    // they give an empty list. For the alignment only: getDP takes them in
+    // place of the lists.
+    QObject *getSpecFrames(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
+                           const QString &algorithm = QStringLiteral("DIO"), double minF0 = 71.0,
+                           double maxF0 = 800.0, double voicingThreshold = 0.9, bool f0Refinement = false,
+                           bool normalized = true);
+    QObject *getCepstrFrames(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
+                             int numOrder, const QString &algorithm = QStringLiteral("DIO"), double minF0 = 71.0,
+                             double maxF0 = 800.0, double voicingThreshold = 0.9, bool f0Refinement = false,
+                             bool normalized = true);
     QVariantList getSpecDP(const QVariantList &patternSpectrum, const QVariantList &signalSpectrum,
                            const QVariantList &pitch, int targetLength);
     QVariantMap getDP(const QVariantList &patternAmplitude, const QVariantList &patternAmplitudeDerivative,
                       const QVariantList &patternPitch, const QVariantList &patternPitchLog,
-                      const QVariantList &patternPitchDerivative, const QVariantList &patternSpectrum,
-                      const QVariantList &patternCepstrum, const QVariantList &signalAmplitude,
+                      const QVariantList &patternPitchDerivative, const QVariant &patternSpectrum,
+                      const QVariant &patternCepstrum, const QVariantList &signalAmplitude,
                       const QVariantList &signalAmplitudeDerivative, const QVariantList &signalPitch,
                       const QVariantList &signalPitchLog, const QVariantList &signalPitchDerivative,
-                      const QVariantList &signalSpectrum, const QVariantList &signalCepstrum,
+                      const QVariant &signalSpectrum, const QVariant &signalCepstrum,
                       const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform);
     QVariantList getPitchDerivative(const QVariant &waveFile, const QString &algorithm, double frameShift,
                                     double sampleRate, double minF0, double maxF0, double voicingThreshold,
@@ -100,9 +112,12 @@ private:
     const WaveFile *fileOf(const QVariant &waveFile) const;
     QVariantList amplitude(const char *slot, bool derivative, const QVariant &waveFile, int window, int shift,
                            const QString &smoothing, int smoothingWindowSize, double sigma, bool normalized);
-    QVariantList spectral(const char *slot, bool cepstrum, const QVariant &waveFile, int fftLength, int frameShift,
-                          double sampleRate, int numOrder, const QString &algorithm, double minF0, double maxF0,
-                          double voicingThreshold, bool f0Refinement, bool normalized);
+    // The frames of getSpec (cepstrum false) or getCepstr, empty after a
+    // logged failure.
+    std::vector<std::vector<double>> spectral(const char *slot, bool cepstrum, const QVariant &waveFile,
+                                              int fftLength, int frameShift, double sampleRate, int numOrder,
+                                              const QString &algorithm, double minF0, double maxF0,
+                                              double voicingThreshold, bool f0Refinement, bool normalized);
 
     // F0 [Hz] of the file's samples for `key`, extracted once per handle.
     std::shared_ptr<const std::vector<double>> f0Track(const WaveFile *file, const std::vector<double> &samples,

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -161,7 +163,10 @@ __attribute__((target("avx2"))) bool addFourDistances(const double *templateNorm
 
 DotKernel processorKernel()
 {
-    if (__builtin_cpu_supports("avx512f"))
+    // Benchmarks measure a processor without AVX-512 on one that has it.
+    const char *forced = std::getenv("TARVIK_DOT_KERNEL");
+    const bool avx2Only = forced != nullptr && std::string_view(forced) == "avx2";
+    if (!avx2Only && __builtin_cpu_supports("avx512f"))
         return DotKernel::Avx512;
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
         return DotKernel::Avx2;

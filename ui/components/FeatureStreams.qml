@@ -125,11 +125,22 @@ QtObject {
     // The spectrum and the cepstrum for the alignment only: the same values
     // as spectrum() and cepstrum(), in a form that need not be read here.
     function alignmentSpectrum(file: var): var {
-        return spectrum(file)
+        if (!ready)
+            return []
+        const s = settings
+        const frames = api.getSpecFrames(file, s.specFftLength, Math.trunc(s.frameShift), s.sampleRate, s.algorithm,
+                                         s.minF0, s.maxF0, s.voicingThreshold, s.specF0Refinement)
+        return frames ? frames : []
     }
 
     function alignmentCepstrum(file: var): var {
-        return cepstrum(file)
+        if (!ready)
+            return []
+        const s = settings
+        const frames = api.getCepstrFrames(file, s.specFftLength, Math.trunc(s.frameShift), s.sampleRate,
+                                           s.cepstrNumOrder, s.algorithm, s.minF0, s.maxF0, s.voicingThreshold,
+                                           s.specF0Refinement)
+        return frames ? frames : []
     }
 
     // Number of frames or points of a stream this object returned.

@@ -1,0 +1,6 @@
+import tarvik
+
+// The practice page, after a good take.
+PracticeWindow {
+    take: "good"
+}

@@ -1,0 +1,6 @@
+import tarvik
+
+// The practice page, with the lesson alone.
+PracticeWindow {
+    take: ""
+}

@@ -1,0 +1,6 @@
+import tarvik
+
+// The practice page, after a poor take.
+PracticeWindow {
+    take: "poor"
+}
