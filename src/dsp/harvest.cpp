@@ -27,14 +27,19 @@ constexpr double kRateOverF0Max = 4.5;
 constexpr double kBandFloor = 1e-4;
 // Periodicity is weighted down by kLagWeight * lag / longest lag, so that
 // of two equally periodic candidates (F0 and F0 / n) the higher one wins.
-constexpr double kLagWeight = 0.1;
+// Once every candidate's periodicity is read at its own correlation peak,
+// noise lifts a subharmonic's peak as often as the true one's; 0.1 then
+// read 5 % of the frames at 10 dB SNR with hum an octave low, 0.2 2.3 %.
+constexpr double kLagWeight = 0.2;
 // A channel's candidates count within this factor beyond half its share of
 // the octave, so neighbouring channels overlap.
 constexpr double kRangeMargin = 1.06;
 // Candidates closer than this ratio are one candidate (the one of lower spread).
 constexpr double kMergeRatio = 1.03;
-// At most this many candidates per frame, those of lowest spread.
-constexpr std::size_t kMaxCandidates = 8;
+// At most this many candidates per frame, those of lowest spread. In noise
+// the narrow low bands give noise candidates of low spread that crowd out
+// a note's own; 8 left 0.3 to 0.5 points more voicing errors at 10 dB SNR.
+constexpr std::size_t kMaxCandidates = 16;
 // Subharmonics F0 / 2 .. F0 / kSubharmonics of each band's estimate are
 // candidates as well, with this much added to their spread. In noise the
 // band of a note's fundamental and of its second harmonic may both be too
@@ -43,6 +48,9 @@ constexpr std::size_t kMaxCandidates = 8;
 // errors with F0 / 2 only, 2.2 % with F0 / 3 as well).
 constexpr int kSubharmonics = 3;
 constexpr double kSubharmonicSpread = 0.05;
+// How far the periodicity peak is followed from a band's estimate, as a
+// share of its lag.
+constexpr double kPeakSearch = 0.12;
 // Periodicity window [s].
 constexpr double kWindow = 0.01;
 // Periodicity is measured at this rate or above: at 8 kHz the correlation
@@ -198,10 +206,10 @@ ContourCandidates candidates(std::span<const double> x, const HarvestOptions &o)
     return result;
 }
 
-double periodicity(std::span<const double> x, double fs, long centre, double f0)
+PeriodicityPeak periodicityPeak(std::span<const double> x, double fs, long centre, double f0)
 {
     if (!(f0 > 0.0) || !(fs > 0.0))
-        return 0.0;
+        return {};
     const int length = std::max(2, static_cast<int>(std::lround(kWindow * fs)));
     const long start = centre - length / 2;
     // The reference window less its mean; the lagged windows lose the same mean.
@@ -217,18 +225,41 @@ double periodicity(std::span<const double> x, double fs, long centre, double f0)
     const double e0 = dot(reference.data(), reference.data(), n);
     const double floor = std::numeric_limits<double>::min();
     if (!(e0 > floor))
-        return 0.0;
-    // The correlation peak nearest the lag, located by a parabola through
-    // the integer lags around it.
-    const int nearest = std::max(2, static_cast<int>(std::lround(fs / f0)));
+        return {};
     std::vector<double> lagged;
-    double r[3];
-    for (int d = -1; d <= 1; ++d) {
-        window(x, start + nearest + d, length, mean, lagged);
+    const auto correlation = [&](int lag) {
+        window(x, start + lag, length, mean, lagged);
         const double ek = dot(lagged.data(), lagged.data(), n);
-        r[d + 1] = ek > floor ? dot(reference.data(), lagged.data(), n) / std::sqrt(e0 * ek) : 0.0;
+        return ek > floor ? dot(reference.data(), lagged.data(), n) / std::sqrt(e0 * ek) : 0.0;
+    };
+    // From the lag nearest the estimate uphill to the correlation peak, no
+    // further than kPeakSearch of the lag: in noise a band's interval
+    // estimate strays by several per cent, while the waveform's own peak
+    // stays where the period is.
+    const double lag = fs / f0;
+    const int lowest = std::max(2, static_cast<int>(std::floor(lag * (1.0 - kPeakSearch))));
+    const int highest = std::max(lowest, static_cast<int>(std::ceil(lag * (1.0 + kPeakSearch))));
+    int at = std::clamp(static_cast<int>(std::lround(lag)), lowest, highest);
+    double r[3] = {correlation(at - 1), correlation(at), correlation(at + 1)};
+    while (r[2] > r[1] && at + 1 < highest) {
+        ++at;
+        r[0] = r[1];
+        r[1] = r[2];
+        r[2] = correlation(at + 1);
     }
-    return std::min(1.0, parabolicPeak(r[0], r[1], r[2]).second);
+    while (r[0] > r[1] && at - 1 > lowest && at - 2 >= 1) {
+        --at;
+        r[2] = r[1];
+        r[1] = r[0];
+        r[0] = correlation(at - 1);
+    }
+    const auto [offset, peak] = parabolicPeak(r[0], r[1], r[2]);
+    return {std::min(1.0, peak), fs / (at + offset)};
+}
+
+double periodicity(std::span<const double> x, double fs, long centre, double f0)
+{
+    return periodicityPeak(x, fs, centre, f0).value;
 }
 
 void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates &c)
@@ -258,8 +289,14 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
                 c.cost[at] = std::numeric_limits<double>::infinity();
                 continue;
             }
+            const PeriodicityPeak peak = periodicityPeak(signal, fineFs, centre, c.f0[at]);
+            if (!(peak.f0 > 0.0)) {
+                c.cost[at] = std::numeric_limits<double>::infinity();
+                continue;
+            }
+            c.f0[at] = std::clamp(peak.f0, o.f0Min, o.f0Max);
             const double lag = o.fs / c.f0[at];
-            const double r = periodicity(signal, fineFs, centre, c.f0[at]) * (1.0 - kLagWeight * lag / longestLag);
+            const double r = peak.value * (1.0 - kLagWeight * lag / longestLag);
             c.cost[at] = (1.0 - r) * scale + kSpreadWeight * c.cost[at];
         }
     }

@@ -15,8 +15,9 @@
 //      a candidate, and close candidates are merged;
 //   2. refinement: every candidate is scored by the periodicity of the
 //      waveform at its period (normalised cross-correlation over 10 ms, at
-//      16 kHz or more), which tells the true F0 from a strong harmonic
-//      whose band happens to hold a clean sine;
+//      16 kHz or more, at the correlation peak next to the band's estimate,
+//      which also moves the candidate there), which tells the true F0 from
+//      a strong harmonic whose band happens to hold a clean sine;
 //   3. connection of contours: the cheapest path through the candidates and
 //      the unvoiced state (dsp/contourpath.h), where a candidate costs
 //      (1 - periodicity) / (1 - voicingThreshold) plus a share of its
@@ -69,6 +70,15 @@ ContourCandidates candidates(std::span<const double> x, const HarvestOptions &op
 // peak nearest a lag of fs / f0 samples (a parabola through the integer lags
 // around it), at most 1; 0 where either window is silent.
 double periodicity(std::span<const double> x, double fs, long centre, double f0);
+
+// The same, followed uphill from the lag nearest fs / f0 to the correlation
+// peak within 12 % of that lag: the peak's value and the F0 [Hz] of its lag.
+struct PeriodicityPeak
+{
+    double value = 0.0;
+    double f0 = 0.0;
+};
+PeriodicityPeak periodicityPeak(std::span<const double> x, double fs, long centre, double f0);
 
 // Stage 2: replaces every candidate's spread by its local cost.
 void score(std::span<const double> x, const HarvestOptions &options, ContourCandidates &candidates);

@@ -433,6 +433,51 @@ private slots:
         QVERIFY2(voiced > 0.9 * interiorVoiced, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(interiorVoiced)));
     }
 
+    void openVowelsInNoise_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<double>("firstFormant");
+        // Harvest took the interval estimate of a noisy band as the lag at
+        // which to measure periodicity; a few per cent off, the waveform's
+        // correlation peak was missed and these notes came out unvoiced.
+        for (const auto &[algorithm, name] : trackers()) {
+            if (algorithm == PitchExtraction::kDio || algorithm == PitchExtraction::kSwipe)
+                continue;
+            QTest::addRow("%s 134 Hz F1 1000", name) << algorithm << 134.5 << 1000.0;
+            QTest::addRow("%s 269 Hz F1 800", name) << algorithm << 269.1 << 800.0;
+            if (algorithm != PitchExtraction::kHarvest)
+                QTest::addRow("%s 538 Hz F1 1000", name) << algorithm << 538.2 << 1000.0;
+        }
+    }
+
+    // An open /a/ in white noise at 10 dB SNR, at the default range: most of
+    // the note voiced, hardly a frame off its pitch.
+    void openVowelsInNoise()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(double, f0);
+        QFETCH(double, firstFormant);
+        synth::Segment tone = note(f0, 0.8, synth::Vowel::A);
+        tone.firstFormant = firstFormant;
+        synth::Signal signal = synth::render(synth::withSilences({tone}, 0.3), kFs);
+        synth::addWhiteNoise(signal, 10.0);
+        const std::vector<double> truth = synth::referenceF0(signal, kShift);
+        const std::vector<double> estimate = track(signal, algorithm, 0.0, 80.0, 1000.0);
+        QCOMPARE(estimate.size(), truth.size());
+        const std::vector<bool> keep = interior(truth, 10);
+        int sung = 0, voiced = 0, off = 0;
+        for (size_t i = 0; i < truth.size(); ++i) {
+            if (!keep[i] || truth[i] == 0.0)
+                continue;
+            ++sung;
+            voiced += estimate[i] > 0.0 ? 1 : 0;
+            off += estimate[i] > 0.0 && std::abs(estimate[i] / truth[i] - 1.0) > 0.2 ? 1 : 0;
+        }
+        QVERIFY2(voiced >= 0.85 * sung, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(sung)));
+        QVERIFY2(off <= sung / 50, qPrintable(QStringLiteral("%1 of %2 off by an octave or more").arg(off).arg(sung)));
+    }
+
     // Voice bias shifts RAPT's voicing decision; on a noisy take some frames
     // are open to either decision, so the count must grow with the bias.
     void raptVoiceBias()
