@@ -66,8 +66,56 @@
         <translation>Лицензии открытого ПО</translation>
     </message>
     <message>
-        <source>This screen is not built yet.</source>
-        <translation>Этот экран ещё не готов.</translation>
+        <source>Open-source notices and source offer</source>
+        <translation>Уведомления об открытом ПО и предложение исходного кода</translation>
+    </message>
+    <message>
+        <source>Attributions, source links, and Qt relinking instructions</source>
+        <translation>Авторство, ссылки на исходный код и перекомпоновка Qt</translation>
+    </message>
+    <message>
+        <source>MIT License</source>
+        <translation>Лицензия MIT</translation>
+    </message>
+    <message>
+        <source>GNU General Public License</source>
+        <translation>Стандартная общественная лицензия GNU</translation>
+    </message>
+    <message>
+        <source>ALGLIB 3.19.0 copyright</source>
+        <translation>Авторские права ALGLIB 3.19.0</translation>
+    </message>
+    <message>
+        <source>Rights holders and the Cephes licence</source>
+        <translation>Правообладатели и лицензия Cephes</translation>
+    </message>
+    <message>
+        <source>GNU GPL version 2 or later</source>
+        <translation>GNU GPL версии 2 или более поздней</translation>
+    </message>
+    <message>
+        <source>GCC OpenMP runtime 12.2.0</source>
+        <translation>Среда выполнения OpenMP из GCC 12.2.0</translation>
+    </message>
+    <message>
+        <source>GNU GPL version 3 with the GCC Runtime Library Exception</source>
+        <translation>GNU GPL версии 3 с исключением для библиотеки времени выполнения GCC</translation>
+    </message>
+    <message>
+        <source>Unable to load this licence text.</source>
+        <translation>Не удалось загрузить текст лицензии.</translation>
+    </message>
+    <message>
+        <source>Solvane uses open-source software. Select an item to read its complete licence and notices.</source>
+        <translation>Сольване использует программное обеспечение с открытым исходным кодом. Выберите пункт, чтобы прочитать полный текст лицензии и уведомления.</translation>
+    </message>
+    <message>
+        <source>The combined executable includes GPL-licensed ALGLIB and FFTW. Application source, dependency sources, build instructions, and Qt relinking information are listed in Open-source notices.</source>
+        <translation>Собранная программа включает ALGLIB и FFTW под лицензией GPL. Исходный код приложения, исходный код зависимостей, инструкции по сборке и сведения о перекомпоновке Qt приведены в уведомлениях об открытом ПО.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 <context>
@@ -166,8 +214,8 @@
         <translation>Конфиденциальность</translation>
     </message>
     <message>
-        <source>This screen is not built yet.</source>
-        <translation>Этот экран ещё не готов.</translation>
+        <source>Unable to load the privacy policy.</source>
+        <translation>Не удалось загрузить уведомление о конфиденциальности.</translation>
     </message>
 </context>
 <context>
@@ -735,8 +783,8 @@ Yours</source>
         <translation>Руководство</translation>
     </message>
     <message>
-        <source>This screen is not built yet.</source>
-        <translation>Этот экран ещё не готов.</translation>
+        <source>Unable to load the user guide.</source>
+        <translation>Не удалось загрузить руководство.</translation>
     </message>
 </context>
 <context>

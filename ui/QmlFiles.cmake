@@ -68,6 +68,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/pages/TrainingPage.qml
     ui/pages/RecordsPage.qml
     ui/pages/SettingsPage.qml
+    ui/pages/DocumentPage.qml
     ui/pages/UserGuidePage.qml
     ui/pages/PrivacyPolicyPage.qml
     ui/pages/LicensesPage.qml

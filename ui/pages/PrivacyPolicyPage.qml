@@ -1,25 +1,21 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import tarvik
 
-// Stand-in until this screen is built: it keeps the page's place in the
-// navigation (title) and says plainly that the screen is missing.
-AppPage {
+// The privacy notice; it holds no relative references, so no base URL.
+DocumentPage {
     id: page
 
-    title: qsTr("Privacy Policy")
+    property alias policyText: page.documentText
+    readonly property Text policyBody: page.body
 
-    Label {
-        anchors.fill: parent
-        anchors.margins: AppScale.pagePadding
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WordWrap
-        text: qsTr("This screen is not built yet.")
-        font.pixelSize: AppScale.fs(16)
-        color: Theme.onSurfaceVariant(page.Material.theme)
+    function loadPolicy() {
+        page.loadDocument()
     }
+
+    title: qsTr("Privacy Policy")
+    englishDocument: "../../docs/privacy_policy_en.md"
+    russianDocument: "../../docs/privacy_policy_ru.md"
+    failureText: qsTr("Unable to load the privacy policy.")
 }

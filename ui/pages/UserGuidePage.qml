@@ -1,25 +1,22 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import tarvik
 
-// Stand-in until this screen is built: it keeps the page's place in the
-// navigation (title) and says plainly that the screen is missing.
-AppPage {
+// The quick user guide; its pictures resolve against the documents folder.
+DocumentPage {
     id: page
 
-    title: qsTr("User Guide")
+    property alias guideText: page.documentText
+    readonly property Text guideBody: page.body
 
-    Label {
-        anchors.fill: parent
-        anchors.margins: AppScale.pagePadding
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WordWrap
-        text: qsTr("This screen is not built yet.")
-        font.pixelSize: AppScale.fs(16)
-        color: Theme.onSurfaceVariant(page.Material.theme)
+    function loadGuide() {
+        page.loadDocument()
     }
+
+    title: qsTr("User Guide")
+    englishDocument: "../../docs/quick_guide_en.md"
+    russianDocument: "../../docs/quick_guide_ru.md"
+    failureText: qsTr("Unable to load the user guide.")
+    documentBaseUrl: Qt.resolvedUrl("../../docs/")
 }

@@ -1,0 +1,240 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtTest
+import tarvik
+
+// The user guide, the privacy notice and the licences page, alone and in an
+// AppWindow whose settings choose the language and the scroll bars.
+TestCase {
+    id: root
+
+    name: "DocumentPages"
+    when: windowShown
+
+    Component {
+        id: windowComponent
+
+        AppWindow {
+            property alias stack: stackView
+
+            width: 480
+            height: 800
+            visible: true
+            pageArea: stackView
+
+            StackView {
+                id: stackView
+
+                anchors.fill: parent
+            }
+        }
+    }
+
+    Component {
+        id: guideComponent
+
+        UserGuidePage {}
+    }
+
+    Component {
+        id: policyComponent
+
+        PrivacyPolicyPage {}
+    }
+
+    Component {
+        id: licencesComponent
+
+        LicensesPage {}
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    function pages() {
+        return [
+            { tag: "guide", component: guideComponent, text: "guideText", body: "guideBody", load: "loadGuide",
+              title: "User Guide", titleRu: "Руководство", heading: "# Solvane\n", headingRu: "# Сольване\n",
+              failure: "Unable to load the user guide." },
+            { tag: "privacy", component: policyComponent, text: "policyText", body: "policyBody", load: "loadPolicy",
+              title: "Privacy Policy", titleRu: "Конфиденциальность", heading: "# Privacy Notice\n",
+              headingRu: "# Уведомление о конфиденциальности\n", failure: "Unable to load the privacy policy." }
+        ]
+    }
+
+    // A window showing a page, in the given language and menu setting.
+    function shown(component, language, menu) {
+        const host = createTemporaryObject(windowComponent, root)
+        host.settingsApi.language = "en"
+        host.settingsApi.showNavigationMenu = menu === true
+        host.settingsApi.language = language
+        const page = host.stack.push(component)
+        tryVerify(() => page.settingsApi === host.settingsApi)
+        return page
+    }
+
+    function cleanup() {
+        // The settings file is shared by the cases: leave English behind.
+        const host = createTemporaryObject(windowComponent, root)
+        host.settingsApi.language = "en"
+        host.settingsApi.showNavigationMenu = false
+    }
+
+    function test_withoutWindow_data() {
+        return pages()
+    }
+
+    function test_withoutWindow(data) {
+        const page = createTemporaryObject(data.component, root, { width: 400, height: 600 })
+        compare(page.title, data.title)
+        compare(page.settingsApi, null)
+        compare(page.Material.theme, Material.Light)
+        verify(page[data.text].startsWith(data.heading))
+        const view = findChild(page, "scrollView")
+        compare(view.ScrollBar.vertical.policy, ScrollBar.AsNeeded)
+        compare(view.ScrollBar.horizontal.policy, ScrollBar.AlwaysOff)
+        compare(page[data.body].textFormat, Text.MarkdownText)
+        compare(page[data.body].width, view.availableWidth)
+    }
+
+    function test_language_data() {
+        const rows = []
+        for (const p of pages()) {
+            for (const language of ["ru", "en", "de", "", "RU"])
+                rows.push(Object.assign({}, p, { tag: p.tag + " " + (language || "empty"), language: language }))
+        }
+        return rows
+    }
+
+    // Russian for exactly "ru", English for every other code.
+    function test_language(data) {
+        const page = shown(data.component, data.language)
+        const russian = data.language === "ru"
+        verify(page[data.text].startsWith(russian ? data.headingRu : data.heading), page[data.text].slice(0, 40))
+        compare(page.title, russian ? data.titleRu : data.title)
+    }
+
+    function test_reloadsOnLanguageChange_data() {
+        return pages()
+    }
+
+    // A new language reloads the shown page in place; the same one again
+    // changes nothing.
+    function test_reloadsOnLanguageChange(data) {
+        const page = shown(data.component, "en")
+        const spy = createTemporaryObject(spyComponent, root, { target: page, signalName: data.text + "Changed" })
+        page.settingsApi.language = "ru"
+        compare(spy.count, 1)
+        verify(page[data.text].startsWith(data.headingRu))
+        compare(page.title, data.titleRu)
+        page.settingsApi.language = "ru"
+        compare(spy.count, 1)
+        page.settingsApi.language = "en"
+        verify(page[data.text].startsWith(data.heading))
+        compare(page.title, data.title)
+    }
+
+    function test_missingDocument_data() {
+        const rows = []
+        for (const p of pages()) {
+            rows.push(Object.assign({}, p, { tag: p.tag + " missing", document: "../../docs/none.md",
+                                           logged: "Failed to open text resource:" }))
+            rows.push(Object.assign({}, p, { tag: p.tag + " outside", document: "../../../../etc/passwd",
+                                           logged: "Rejected text resource outside application module:" }))
+        }
+        return rows
+    }
+
+    function test_missingDocument(data) {
+        const page = createTemporaryObject(data.component, root, { width: 400, height: 600 })
+        page.englishDocument = data.document
+        page[data.load]()
+        compare(page[data.text], data.failure)
+        verify(testLog.lastLineWith(data.logged) !== "")
+    }
+
+    function test_scrollBars_data() {
+        return [
+            { tag: "menu off", menu: false, policy: ScrollBar.AlwaysOn },
+            { tag: "menu on", menu: true, policy: ScrollBar.AsNeeded }
+        ]
+    }
+
+    function test_scrollBars(data) {
+        const guide = shown(guideComponent, "en", data.menu)
+        compare(findChild(guide, "scrollView").ScrollBar.vertical.policy, data.policy)
+        const licences = shown(licencesComponent, "en", data.menu)
+        compare(findChild(licences, "licenceList").ScrollBar.vertical.policy, data.policy)
+    }
+
+    // The body follows the font-size setting.
+    function test_fontScale() {
+        const page = shown(guideComponent, "en")
+        for (const [scale, size] of [[1.0, 14], [1.3, 18], [1.6, 22]]) {
+            page.settingsApi.fontSizeMultiplier = scale
+            compare(page.guideBody.font.pixelSize, size)
+        }
+        page.settingsApi.fontSizeMultiplier = 1.0
+    }
+
+    // Every entry opens a text of its own; the list is read nowhere else.
+    function test_licenceEntries() {
+        const page = shown(licencesComponent, "en")
+        const dialog = findChild(page, "licenceDialog")
+        const seen = {}
+        for (let i = 0; i < page.entries.length; ++i) {
+            const entry = page.entries[i]
+            page.openDocument(entry.title, entry.path)
+            tryCompare(dialog, "opened", true)
+            compare(dialog.title, entry.title)
+            verify(page.documentText.length > 100, entry.path)
+            verify(!seen[page.documentText], entry.path)
+            seen[page.documentText] = true
+            dialog.close()
+            tryCompare(dialog, "visible", false)
+        }
+        compare(page.entries[1].title, "Solvane")
+        verify(page.entries.every(e => !e.path.includes("SPTK") && !e.title.includes("LLVM")))
+    }
+
+    function test_licenceFailure() {
+        const page = shown(licencesComponent, "en")
+        page.openDocument("Gone", "../../licenses/none.txt")
+        compare(page.documentTitle, "Gone")
+        compare(page.documentText, "Unable to load this licence text.")
+        verify(testLog.lastLineWith("Failed to open text resource:").includes("licenses/none.txt"))
+        findChild(page, "licenceDialog").close()
+    }
+
+    // The dialog is the overlay's size less 24 up to 760, never negative.
+    function test_dialogSize() {
+        const page = shown(licencesComponent, "en")
+        const dialog = findChild(page, "licenceDialog")
+        page.openDocument("LICENSE", "../../LICENSE")
+        tryCompare(dialog, "opened", true)
+        compare(dialog.width, Math.min(AppScale.px(760), dialog.parent.width - AppScale.px(24)))
+        compare(dialog.height, Math.min(AppScale.px(760), dialog.parent.height - AppScale.px(24)))
+        dialog.close()
+    }
+
+    // Rows are reached with Tab and open with Space.
+    function test_keyboard() {
+        const page = shown(licencesComponent, "en")
+        const dialog = findChild(page, "licenceDialog")
+        const first = findChild(page, "licenceButton0")
+        verify(first)
+        let tabs = 0
+        while (!first.activeFocus && tabs++ < 20)
+            keyClick(Qt.Key_Tab)
+        verify(first.activeFocus)
+        keyClick(Qt.Key_Space)
+        tryCompare(dialog, "opened", true)
+        compare(page.documentTitle, page.entries[0].title)
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+    }
+}

@@ -1,0 +1,75 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import by.tarvik.file 1.0
+import tarvik
+
+// A Markdown document of the module's resources in the interface language
+// (Russian for "ru", English for everything else), loaded when the page is
+// completed, when it gets its settings object and on every language change.
+// The user guide and the privacy notice are its two pages.
+AppPage {
+    id: page
+
+    // Paths relative to this folder of the module's resources.
+    property string englishDocument: ""
+    property string russianDocument: ""
+    // Shown in place of the document when it is missing or empty; bound to a
+    // qsTr text so that it follows a language change as well.
+    property string failureText: ""
+    // Where relative references in the document resolve; empty for none.
+    property url documentBaseUrl
+    property string documentText: ""
+    readonly property Text body: documentBody
+
+    readonly property FileApi fileApi: FileApi {}
+
+    function loadDocument() {
+        const russian = page.settingsApi !== null && page.settingsApi.language === "ru"
+        const text = page.fileApi.readTextResource(Qt.resolvedUrl(russian ? page.russianDocument : page.englishDocument))
+        page.documentText = text.length > 0 ? text : page.failureText
+    }
+
+    Component.onCompleted: loadDocument()
+    onSettingsApiChanged: {
+        if (page.settingsApi !== null)
+            loadDocument()
+    }
+
+    Connections {
+        target: page.settingsApi
+        function onLanguageChanged() {
+            page.loadDocument()
+        }
+    }
+
+    ScrollView {
+        id: scrollView
+        objectName: "scrollView"
+        anchors.fill: parent
+        contentWidth: availableWidth
+        contentHeight: documentBody.implicitHeight
+        clip: true
+        ScrollBar.vertical.policy: page.settingsApi && !page.settingsApi.showNavigationMenu ? ScrollBar.AlwaysOn
+                                                                                             : ScrollBar.AsNeeded
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        Text {
+            id: documentBody
+            width: scrollView.availableWidth
+            padding: AppScale.pagePadding
+            // Clear of a shown scroll bar, which lies over the content.
+            rightPadding: AppScale.pagePadding + (scrollView.ScrollBar.vertical.visible ? scrollView.ScrollBar.vertical.width : 0)
+            text: page.documentText
+            textFormat: Text.MarkdownText
+            wrapMode: Text.Wrap
+            color: Theme.onSurface(page.Material.theme)
+            linkColor: Theme.primary(page.Material.theme)
+            font.pixelSize: AppScale.fs(14)
+            lineHeight: 1.35
+            baseUrl: page.documentBaseUrl
+        }
+    }
+}
