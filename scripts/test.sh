@@ -55,13 +55,14 @@ ctest --output-on-failure --timeout 300 -j "$(nproc)"
 
 [ "$QUICK" = 1 ] && exit 0
 
-# The WAV reader takes files from outside: its suite runs again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz target gets
-# a short smoke run so it keeps building and finding nothing.
+# The WAV reader and the settings reader take files from outside: their
+# suites run again under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the WAV fuzz target gets a short smoke run so it keeps building and finding
+# nothing.
 SAN_DIR="$ROOT/build-asan"
 cmake -S "$ROOT" -B "$SAN_DIR" -G Ninja -DTARVIK_SANITIZE=ON -DTARVIK_BUILD_BENCH=OFF
-cmake --build "$SAN_DIR" --target tst_wavformat tst_wavereader tst_wavewriter tst_wavfileservice
-(cd "$SAN_DIR" && ctest -L wav --output-on-failure --timeout 300)
+cmake --build "$SAN_DIR" --target tst_wavformat tst_wavereader tst_wavewriter tst_wavfileservice tst_settingranges
+(cd "$SAN_DIR" && ctest -L 'wav|sanitize' --output-on-failure --timeout 300)
 
 FUZZ_DIR="$ROOT/build-fuzz"
 cmake -S "$ROOT/tests/fuzz" -B "$FUZZ_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++

@@ -241,6 +241,13 @@
     </message>
 </context>
 <context>
+    <name>SettingTextField</name>
+    <message>
+        <source>From %1 to %2</source>
+        <translation>От %1 до %2</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Settings</source>

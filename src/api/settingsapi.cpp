@@ -1,5 +1,6 @@
 #include "api/settingsapi.h"
 
+#include "api/helpers/settingranges.h"
 #include "api/helpers/settings.h"
 #include "api/helpers/statistics.h"
 #include "log/qtlog.h"
@@ -507,6 +508,17 @@ void SettingsApi::save()
     Settings::saveSettings(m_settings);
     emit settingsChanged();
     QLOG_DEBUG << "Finish: save";
+}
+
+QVariantMap SettingsApi::rangeOf(const QString &name) const
+{
+    const SettingRanges::Range *range = SettingRanges::find(name.toStdString());
+    if (!range)
+        return {};
+    return {{QStringLiteral("lowest"), range->lowest},
+            {QStringLiteral("highest"), range->highest},
+            {QStringLiteral("wholeNumber"), range->wholeNumber},
+            {QStringLiteral("powerOfTwo"), range->powerOfTwo}};
 }
 
 void SettingsApi::clearUserStatistics()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTranslator>
+#include <QVariantMap>
 
 // Every user setting as a property of the interface. A change is written
 // through to "settings.ini" at once, because the audio and analysis objects
@@ -157,6 +158,10 @@ public:
     // Empties the progress store, deletes "statistics.json" and everything
     // inside "data/records" but dot-names; lessons and settings stay.
     Q_INVOKABLE void clearUserStatistics();
+    // The sane range of a numeric setting, which the settings file's reader
+    // enforces: {lowest, highest, wholeNumber, powerOfTwo}; an empty map for
+    // a setting without one. The screen shows it and refuses what lies outside.
+    Q_INVOKABLE QVariantMap rangeOf(const QString &name) const;
 
     // Interface
     QString language() const;

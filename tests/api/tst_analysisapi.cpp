@@ -123,8 +123,10 @@ void TestAnalysisApi::exponentFromSettings_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("used");
-    QTest::addRow("zero") << "0" << "3";
-    QTest::addRow("negative") << "-2" << "3";
+    // The settings reader clamps the power to 1..10.
+    QTest::addRow("zero") << "0" << "1";
+    QTest::addRow("negative") << "-2" << "1";
+    QTest::addRow("huge") << "1e6" << "10";
     QTest::addRow("text") << "loud" << "3";
     QTest::addRow("two and a half") << "2.5" << "2.5";
 }

@@ -345,8 +345,9 @@ void TestAudioCapture::methods_data()
     QTest::addRow("1 autocorrelation") << 1 << false << true << true;
     QTest::addRow("2 both") << 2 << false << false << true;
     QTest::addRow("3 either") << 3 << true << true << true;
-    QTest::addRow("4 invalid") << 4 << false << false << false;
-    QTest::addRow("-1 invalid") << -1 << false << false << false;
+    // No method of the list: the settings reader falls back to energy.
+    QTest::addRow("4 is energy") << 4 << true << false << true;
+    QTest::addRow("-1 is energy") << -1 << true << false << true;
 }
 
 void TestAudioCapture::methods()

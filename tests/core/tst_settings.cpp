@@ -86,7 +86,7 @@ static AppSettings everyValueChanged()
     s.autoCorrMinF0 = 71.5;
     s.autoCorrMaxF0 = 333.25;
     s.autoCorrEnergyThreshold = 0.031;
-    s.minimumRecordLengthPercent = 2.5;
+    s.minimumRecordLengthPercent = 0.25;
     s.showVadA = true;
     s.showVadU = true;
     s.showVadV = true;
@@ -207,14 +207,14 @@ void TestSettings::readingRules_data()
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("expected");
-    QTest::addRow("empty double is 0, not the default") << QByteArray("[%General]\nvadThreshold=\n") << "vadThreshold" << QVariant(0.0);
-    QTest::addRow("unparsable double is 0") << QByteArray("[Pitch]\nminF0=abc\n") << "minF0" << QVariant(0.0);
-    QTest::addRow("unparsable int is 0") << QByteArray("[Spectrum]\nspecFftLength=lots\n") << "specFftLength" << QVariant(0);
+    QTest::addRow("empty double is the default") << QByteArray("[%General]\nvadThreshold=\n") << "vadThreshold" << QVariant(10000.0);
+    QTest::addRow("unparsable double is the default") << QByteArray("[Pitch]\nminF0=abc\n") << "minF0" << QVariant(80.0);
+    QTest::addRow("unparsable int is the default") << QByteArray("[Spectrum]\nspecFftLength=lots\n") << "specFftLength" << QVariant(1024);
     QTest::addRow("bool yes") << QByteArray("[%General]\nautoStopRecording=yes\n") << "autoStopRecording" << QVariant(true);
     QTest::addRow("bool 0") << QByteArray("[%General]\nautoStopRecording=0\n") << "autoStopRecording" << QVariant(false);
     QTest::addRow("bool FALSE") << QByteArray("[%General]\nautoStopRecording=FALSE\n") << "autoStopRecording" << QVariant(false);
     QTest::addRow("bool empty") << QByteArray("[%General]\nautoCalibrate=\n") << "autoCalibrate" << QVariant(false);
-    QTest::addRow("out of range kept") << QByteArray("[%General]\nvadMethod=7\n") << "vadMethod" << QVariant(7);
+    QTest::addRow("no such choice is the default") << QByteArray("[%General]\nvadMethod=7\n") << "vadMethod" << QVariant(0);
     QTest::addRow("window key read") << QByteArray("[Amplitude]\nwindow=300\n") << "amplitudeWindow" << QVariant(300);
     QTest::addRow("field name is not the key") << QByteArray("[Amplitude]\namplitudeShift=7\n") << "amplitudeShift" << QVariant(512);
     QTest::addRow("missing key default") << QByteArray("[Pitch]\nminF0=90\n") << "maxF0" << QVariant(1000.0);

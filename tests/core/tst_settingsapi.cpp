@@ -1,3 +1,4 @@
+#include "api/helpers/settingranges.h"
 #include "api/helpers/settings.h"
 #include "api/helpers/statistics.h"
 #include "api/settingsapi.h"
@@ -49,7 +50,7 @@ const std::vector<PropertyRow> &propertyTable()
         {"autoCalibrate", true, false, "autoCalibrate"},
         {"vadCalibrationDurationMs", 2000, 2007, "vadCalibrationDurationMs"},
         {"autoStopSilenceDuration", 2000, 2007, "autoStopSilenceDuration"},
-        {"vadMethod", 0, 7, "method"},
+        {"vadMethod", 0, 3, "method"},
         {"vadThreshold", 10000.0, 10000.5, "vadThreshold"},
         {"autoCorrThreshold", 0.3, 0.8, "threshold"},
         {"autoCorrThresholdK", 1.0, 1.5, "thresholdK"},
@@ -79,7 +80,7 @@ const std::vector<PropertyRow> &propertyTable()
         {"pitchSplineSmoothingPenalty", 1.0, 1.5, "pitchSplineSmoothingPenalty"},
         {"showSpectrum", false, true, "showSpectrum"},
         {"showCepstrum", false, true, "showCepstrum"},
-        {"specFftLength", 1024, 1031, "specFftLength"},
+        {"specFftLength", 1024, 2048, "specFftLength"},
         {"specF0Refinement", true, false, "specF0Refinement"},
         {"specUseLogScale", true, false, "specUseLogScale"},
         {"specColorScheme", 0, 2, "specColorScheme"},
@@ -199,7 +200,7 @@ private slots:
     void nanFromTheFileCanBeReplaced();
     void fontSizeFollowsTheMultiplier_data();
     void fontSizeFollowsTheMultiplier();
-    void loadDoesNotClampTheFontSize();
+    void loadClampsTheFontSize();
     void refusedTonalErrorPowerIsLogged();
     void accessorLogLines();
     void enumeratorsAreTheAnalysisNames_data();
@@ -389,6 +390,16 @@ void TestSettingsApi::changeTests_data()
     QTest::newRow("pitchNormalization none") << QByteArray("pitchNormalization") << QVariant() << QVariant(QStringLiteral("none")) << true << QVariant(QStringLiteral("none"));
 }
 
+// What the settings reader makes of a stored value.
+static QVariant readBack(const QByteArray &name, const QVariant &stored)
+{
+    if (!SettingRanges::find(name.toStdString()))
+        return stored;
+    std::string problem;
+    const double sane = SettingRanges::clampArgument(name.toStdString(), stored.toDouble(), problem);
+    return stored.typeId() == QMetaType::Int ? QVariant(static_cast<int>(sane)) : QVariant(sane);
+}
+
 void TestSettingsApi::changeTests()
 {
     QFETCH(QByteArray, name);
@@ -406,17 +417,19 @@ void TestSettingsApi::changeTests()
     QVERIFY(api.setProperty(name, value));
 
     QCOMPARE(api.property(name), stored);
-    QCOMPARE(SettingsApi().property(name), stored);
+    // The setter stores what it is given; a later reading of the file holds
+    // the value to the setting's sane range.
+    QCOMPARE(SettingsApi().property(name), readBack(name, stored));
     const QByteArrayList expected = changes ? QByteArrayList{"settingsChanged", name + "Changed"} : QByteArrayList{};
     QCOMPARE(recorder.names, expected);
 }
 
-// A NaN read from a hand-edited file must not pin the setting for good.
+// A NaN in a hand-edited file reads as the default, which a setter replaces.
 void TestSettingsApi::nanFromTheFileCanBeReplaced()
 {
     writeIni(QStringLiteral("DP"), QStringLiteral("dpPitchCoef"), QStringLiteral("nan"));
     SettingsApi api;
-    QVERIFY(std::isnan(api.dpPitchCoef()));
+    QCOMPARE(api.dpPitchCoef(), 1.0);
     api.setDpPitchCoef(1.5);
     QCOMPARE(api.dpPitchCoef(), 1.5);
     QCOMPARE(Settings::loadSettings().dpPitchCoef, 1.5);
@@ -452,12 +465,13 @@ void TestSettingsApi::fontSizeFollowsTheMultiplier()
     QCOMPARE(pixelsAtSignal, pixels);
 }
 
-void TestSettingsApi::loadDoesNotClampTheFontSize()
+// A hand-edited multiplier of 5 would leave text too large for the window.
+void TestSettingsApi::loadClampsTheFontSize()
 {
     writeIni(QStringLiteral("General"), QStringLiteral("fontSizeMultiplier"), 5);
     SettingsApi api;
-    QCOMPARE(api.fontSizeMultiplier(), 5.0);
-    QCOMPARE(QGuiApplication::font().pixelSize(), 70);
+    QCOMPARE(api.fontSizeMultiplier(), 2.0);
+    QCOMPARE(QGuiApplication::font().pixelSize(), 28);
 }
 
 void TestSettingsApi::refusedTonalErrorPowerIsLogged()

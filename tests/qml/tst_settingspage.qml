@@ -164,7 +164,8 @@ TestCase {
     }
 
     // Integer fields read the leading whole number; text without one, or
-    // beyond the int range, stores nothing and shows the stored value again.
+    // one outside the setting's range (1 to 100 here), stores nothing and
+    // shows the stored value again.
     function test_integerField_data() {
         return [
             { tag: "12.7", text: "12.7", stored: 12 },
@@ -174,7 +175,9 @@ TestCase {
             { tag: "3e10", text: "3e10", stored: 3 },
             { tag: "beyond int", text: "99999999999", stored: 30 },
             { tag: "below int", text: "-2147483649", stored: 30 },
-            { tag: "int minimum", text: "-2147483648", stored: -2147483648 },
+            { tag: "int minimum", text: "-2147483648", stored: 30 },
+            { tag: "above the range", text: "101", stored: 30 },
+            { tag: "highest", text: "100", stored: 100 },
             { tag: "empty", text: "", stored: 30 }
         ]
     }
@@ -277,8 +280,9 @@ TestCase {
         return [
             { tag: "50", text: "50", stored: 0.5, shown: "50" },
             { tag: "12,5", text: "12,5", stored: 0.125, shown: "13" },
-            { tag: "150", text: "150", stored: 1.0, shown: "100" },
-            { tag: "-10", text: "-10", stored: 0, shown: "0" }
+            { tag: "100", text: "100", stored: 1.0, shown: "100" },
+            { tag: "150 is outside the range", text: "150", stored: 0.75, shown: "75" },
+            { tag: "-10 is outside the range", text: "-10", stored: 0.75, shown: "75" }
         ]
     }
 
@@ -290,6 +294,36 @@ TestCase {
         typeAndLeave(field, data.text)
         fuzzyCompare(settings().minimumRecordLengthPercent, data.stored, 1e-12)
         compare(field.text, data.shown)
+    }
+
+    // A field with a range names it in its hint, in the field's own units,
+    // and takes nothing outside it.
+    function test_rangeHintAndRefusal_data() {
+        return [
+            { tag: "frame shift below", key: "frameShift", text: "1", stored: 32, hint: "From 8 to 1024" },
+            { tag: "frame shift lowest", key: "frameShift", text: "8", stored: 8, hint: "From 8 to 1024" },
+            { tag: "weight 0", key: "dpPitchCoef", text: "0", stored: 1, hint: "From 0.001 to 1000" },
+            { tag: "weight 1e308", key: "dpPitchCoef", text: "1e308", stored: 1, hint: "From 0.001 to 1000" },
+            { tag: "calibration 600000", key: "vadCalibrationDurationMs", text: "600000", stored: 2000,
+              hint: "From 500 to 10000" },
+            { tag: "silence 0", key: "autoStopSilenceDuration", text: "0", stored: 2000, hint: "From 300 to 60000" },
+            { tag: "tonal error power 1e6", key: "tonalErrorPower", text: "1e6", stored: 3, hint: "From 1 to 10" },
+            { tag: "percent scale", key: "minimumRecordLengthPercent", text: "40", stored: 0.4, hint: "From 0 to 100" }
+        ]
+    }
+
+    function test_rangeHintAndRefusal(data) {
+        page().showAdvanced = true
+        const field = named(data.key)
+        compare(field.rangeHint, data.hint)
+        field.forceActiveFocus(Qt.TabFocusReason)
+        verify(field.hintShown, "the hint shows while the field has focus")
+        field.selectAll()
+        field.text = data.text
+        leave()
+        fuzzyCompare(settings()[data.key], data.stored, 1e-12)
+        verify(!field.hintShown)
+        compare(named("languageTitle").rangeHint, "", "text fields have no range")
     }
 
     function test_comboIndex_data() {
@@ -586,10 +620,10 @@ TestCase {
 
     function test_dpFields_data() {
         return [
-            { tag: "limit 0", key: "dtwDistanceLimit", text: "0", stored: 0 },
+            { tag: "limit 0 is below the range", key: "dtwDistanceLimit", text: "0", stored: 100 },
             { tag: "limit 50,5", key: "dtwDistanceLimit", text: "50,5", stored: 50.5 },
             { tag: "weight within tolerance", key: "dpPitchCoef", text: "1.00005", stored: 1 },
-            { tag: "negative weight", key: "dpMatchCoef", text: "-2", stored: -2 },
+            { tag: "negative weight is below the range", key: "dpMatchCoef", text: "-2", stored: 1 },
             { tag: "min F0 80,5", key: "minF0", text: "80,5", stored: 80.5 }
         ]
     }

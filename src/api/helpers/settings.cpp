@@ -2,6 +2,7 @@
 
 #include "api/helpers/datafile.h"
 #include "api/helpers/datapath.h"
+#include "api/helpers/settingranges.h"
 #include "log/qtlog.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -96,6 +100,10 @@ struct Field
 {
     const char *key;
     FieldPointer member;
+    // The settings object's name for it, where the file key differs.
+    const char *property = nullptr;
+
+    const char *name() const { return property ? property : key; }
 };
 
 struct Group
@@ -165,8 +173,8 @@ const std::vector<Group> &settingsLayout()
           {"umpGaussianSmoothingSigma", &AppSettings::umpGaussianSmoothingSigma},
           {"umpSplineSmoothingPenalty", &AppSettings::umpSplineSmoothingPenalty}}},
         {"Amplitude",
-         {{"window", &AppSettings::amplitudeWindow},
-          {"shift", &AppSettings::amplitudeShift},
+         {{"window", &AppSettings::amplitudeWindow, "amplitudeWindow"},
+          {"shift", &AppSettings::amplitudeShift, "amplitudeShift"},
           {"amplitudeSmoothing", &AppSettings::amplitudeSmoothing},
           {"amplitudeSmoothingWindowSize", &AppSettings::amplitudeSmoothingWindowSize},
           {"amplitudeGaussianSmoothingSigma", &AppSettings::amplitudeGaussianSmoothingSigma},
@@ -224,6 +232,34 @@ bool parseBool(const QVariant &value)
     return !(text.isEmpty() || text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0);
 }
 
+std::optional<double> parseNumber(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
+// A number from the file passes the setting's range: what lies outside is
+// clamped, what is no number falls back to the default, each with one line.
+template <typename T>
+T saneNumber(const Field &field, const QVariant &raw, T fallback)
+{
+    const SettingRanges::Range *range = SettingRanges::find(field.name());
+    const std::optional<double> number = parseNumber(raw);
+    if (!range) {
+        const double value = number.value_or(static_cast<double>(fallback));
+        return std::isfinite(value) ? static_cast<T>(std::clamp(value, double(std::numeric_limits<T>::lowest()),
+                                                                double(std::numeric_limits<T>::max())))
+                                    : fallback;
+    }
+    const SettingRanges::Verdict verdict = SettingRanges::check(*range, number, static_cast<double>(fallback));
+    if (!verdict.problem.empty())
+        QLOG_WARNING << qPrintable(QStringLiteral("Setting %1 = \"%2\" %3")
+                                       .arg(QLatin1String(field.name()), raw.toString(),
+                                            QString::fromStdString(verdict.problem)));
+    return static_cast<T>(verdict.value);
+}
+
 void readField(const QSettings &file, const Field &field, AppSettings &settings)
 {
     const QString key = QString::fromLatin1(field.key);
@@ -233,10 +269,8 @@ void readField(const QSettings &file, const Field &field, AppSettings &settings)
             auto &target = settings.*member;
             if constexpr (std::is_same_v<T, std::string>)
                 target = file.value(key, QString::fromStdString(target)).toString().toStdString();
-            else if constexpr (std::is_same_v<T, double>)
-                target = file.value(key, target).toDouble();
-            else if constexpr (std::is_same_v<T, int>)
-                target = file.value(key, target).toInt();
+            else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, int>)
+                target = file.contains(key) ? saneNumber(field, file.value(key), target) : target;
             else
                 target = file.contains(key) ? parseBool(file.value(key)) : target;
         },
@@ -319,6 +353,8 @@ AppSettings Settings::loadSettings()
             readField(file, field, settings);
         file.endGroup();
     }
+    for (const std::string &message : SettingRanges::enforceOrder(settings))
+        QLOG_WARNING << qPrintable(QString::fromStdString(message));
     return settings;
 }
 

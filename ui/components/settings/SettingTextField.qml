@@ -12,7 +12,8 @@ import tarvik
 // or with `decimals` places, times `displayScale`) and "text" (stored as
 // typed). It commits when editing finishes (Return, Enter, leaving the
 // field), and only text the user changed: the field's own rounded display
-// is never written back. Text without a number stores nothing and the
+// is never written back. Text without a number, or a number outside the
+// setting's range (shown in the field's hint), stores nothing and the
 // stored value shows again.
 TextField {
     id: field
@@ -37,6 +38,14 @@ TextField {
     // What the field last showed of the stored value; a commit of this same
     // text is no edit.
     property string shownText: ""
+    // The setting's sane range ({lowest, highest}): shown in the field's hint
+    // and enforced on commit. Empty for text and settings without one.
+    readonly property var range: settings && kind !== "text" ? settings.rangeOf(key) : ({})
+    readonly property bool hasRange: range.lowest !== undefined
+    readonly property string rangeHint: hasRange ? qsTr("From %1 to %2").arg(NumberText.shortest(range.lowest * displayScale))
+                                                                         .arg(NumberText.shortest(range.highest * displayScale))
+                                                 : ""
+    readonly property bool hintShown: rangeHint !== "" && (hovered || activeFocus)
 
     function display(value) {
         if (!settings)
@@ -72,7 +81,12 @@ TextField {
             showStored()
             return
         }
-        settings[key] = kind === "integer" ? value : value / displayScale
+        const stored = kind === "integer" ? value : value / displayScale
+        if (hasRange && (stored < range.lowest || stored > range.highest)) {
+            showStored()
+            return
+        }
+        settings[key] = stored
     }
 
     function commit() {
@@ -95,6 +109,9 @@ TextField {
     }
     onSettingsChanged: showStored()
     onEditingFinished: commit()
+    ToolTip.text: rangeHint
+    ToolTip.visible: hintShown
+    ToolTip.delay: activeFocus ? 0 : 500
 
     // A field shows the ring whenever it edits, however the focus came.
     FocusRing {
