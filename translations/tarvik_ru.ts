@@ -813,4 +813,31 @@ Yours</source>
         <translation>ОК</translation>
     </message>
 </context>
+<context>
+    <name>WavFileApi</name>
+    <message>
+        <source>There is not enough memory to analyse this recording.</source>
+        <translation>Недостаточно памяти для анализа этой записи.</translation>
+    </message>
+    <message>
+        <source>This file cannot be analysed: only PCM WAV files of up to 8 channels with 8, 16, 24 or 32-bit samples are supported.</source>
+        <translation>Этот файл невозможно проанализировать: поддерживаются только файлы WAV PCM не более чем с 8 каналами и 8-, 16-, 24- или 32-битными отсчётами.</translation>
+    </message>
+    <message>
+        <source>The recording is too long to analyse (%1 s).</source>
+        <translation>Запись слишком длинная для анализа (%1 с).</translation>
+    </message>
+    <message>
+        <source>The take is too long to compare with this lesson (%1 s; at most %2 s).</source>
+        <translation>Запись слишком длинная для сравнения с этим уроком (%1 с; не более %2 с).</translation>
+    </message>
+    <message>
+        <source>The spectrum of this recording is too large to show: choose a smaller FFT length or a larger frame shift.</source>
+        <translation>Спектр этой записи слишком велик для показа: выберите меньшую длину БПФ или больший шаг кадра.</translation>
+    </message>
+    <message>
+        <source>The take is too long to compare with this lesson.</source>
+        <translation>Запись слишком длинная для сравнения с этим уроком.</translation>
+    </message>
+</context>
 </TS>

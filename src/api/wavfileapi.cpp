@@ -1,10 +1,12 @@
 #include "api/wavfileapi.h"
 
 #include "api/featureframes.h"
+#include "api/helpers/settingranges.h"
 #include "api/helpers/settings.h"
 #include "api/helpers/variantlists.h"
 #include "log/qtlog.h"
 #include "services/amplitudeservice.h"
+#include "services/analysisinput.h"
 #include "services/cdtwservice.h"
 #include "services/dpservice.h"
 #include "services/helpers/vectorutils.h"
@@ -16,9 +18,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointF>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <optional>
 #include <utility>
@@ -50,22 +54,6 @@ std::optional<PitchOutputFormat> formatNamed(const QString &name)
     return std::nullopt;
 }
 
-// The file's samples, or nothing after the slot's warning: the refusals every
-// extracting slot shares.
-std::optional<std::vector<double>> samplesOf(const QString &slot, const WaveFile *file)
-{
-    if (!file) {
-        QLOG_AS(Warning, slot) << "WaveFile is null";
-        return std::nullopt;
-    }
-    std::vector<double> samples = WavFileService::readWaveData(file);
-    if (samples.empty()) {
-        QLOG_AS(Warning, slot) << "No wave data found";
-        return std::nullopt;
-    }
-    return samples;
-}
-
 struct PitchInput
 {
     std::vector<double> samples;
@@ -74,10 +62,9 @@ struct PitchInput
 };
 
 // What a pitch slot extracts from, or nothing after the slot's warning.
-std::optional<PitchInput> pitchInput(const QString &slot, const WaveFile *file, const QString &algorithm,
-                                     const QString &outputFormat)
+std::optional<PitchInput> pitchInput(const QString &slot, std::optional<std::vector<double>> samples,
+                                     const QString &algorithm, const QString &outputFormat)
 {
-    std::optional<std::vector<double>> samples = samplesOf(slot, file);
     if (!samples)
         return std::nullopt;
     const auto tracker = trackerNamed(algorithm);
@@ -113,6 +100,27 @@ CDTWService::Stream streamOf(const QVariant &value, bool frames)
 QObject *packed(std::vector<std::vector<double>> frames)
 {
     return frames.empty() ? nullptr : new FeatureFrames(std::move(frames));
+}
+
+// An analysis argument held to its setting's range, with one line when it
+// had to be.
+template <typename T>
+T saneArgument(const QString &slot, const char *name, T value)
+{
+    std::string problem;
+    const double sane = SettingRanges::clampArgument(name, static_cast<double>(value), problem);
+    if (!problem.empty())
+        QLOG_AS(Warning, slot) << qPrintable(QStringLiteral("Argument %1 = %2 %3")
+                                                 .arg(QLatin1String(name))
+                                                 .arg(QString::number(static_cast<double>(value), 'g',
+                                                                      QLocale::FloatingPointShortest))
+                                                 .arg(QString::fromStdString(problem)));
+    return static_cast<T>(sane);
+}
+
+double seconds(std::uint64_t samples)
+{
+    return static_cast<double>(samples) / AnalysisInput::kRate;
 }
 
 QVariantList streamPoints(const CDTWService::Side &side)
@@ -164,8 +172,132 @@ std::shared_ptr<const std::vector<double>> WavFileApi::f0Track(const WaveFile *f
     });
 }
 
-QVariant WavFileApi::openWavFile(const QString &filePath)
+void WavFileApi::refuse(const QString &slot, const QString &logged, const QString &shown)
 {
+    QLOG_AS(Warning, slot) << qPrintable(logged);
+    if (m_analysisError == shown)
+        return;
+    m_analysisError = shown;
+    emit analysisErrorChanged();
+}
+
+void WavFileApi::clearAnalysisError()
+{
+    if (m_analysisError.isEmpty())
+        return;
+    m_analysisError.clear();
+    emit analysisErrorChanged();
+}
+
+bool WavFileApi::alignmentFits(const QString &slot, const CDTWService::Side &lesson, const CDTWService::Side &take,
+                               double maxPairs)
+{
+    const auto longest = [](const CDTWService::Side &side) {
+        std::size_t frames = 0;
+        for (const CDTWService::Stream &stream : side)
+            frames = std::max(frames, stream.size());
+        return static_cast<double>(frames);
+    };
+    double width = 0.0;
+    for (const CDTWService::Stream &stream : lesson)
+        width += stream.empty() ? 0.0 : static_cast<double>(stream.front().size());
+    const double pairs = longest(lesson) * longest(take);
+    if (pairs <= maxPairs && pairs * width <= kMaxPairValues)
+        return true;
+    refuse(slot,
+           QStringLiteral("Refused to align %1 x %2 frames of %3 values")
+               .arg(longest(lesson))
+               .arg(longest(take))
+               .arg(width),
+           tr("The take is too long to compare with this lesson."));
+    return false;
+}
+
+template <typename Result>
+Result WavFileApi::outOfMemory(const char *slot, Result empty)
+{
+    refuse(QString::fromLatin1(slot), QStringLiteral("Not enough memory; the result is empty"),
+           tr("There is not enough memory to analyse this recording."));
+    return empty;
+}
+
+std::optional<std::vector<double>> WavFileApi::analysedSamples(const QString &slot, const WaveFile *file,
+                                                               double frameShift)
+{
+    if (!file) {
+        QLOG_AS(Warning, slot) << "WaveFile is null";
+        return std::nullopt;
+    }
+    std::string refusal;
+    const AnalysisInput::Format format = AnalysisInput::formatOf(file, refusal);
+    if (!refusal.empty()) {
+        refuse(slot, QStringLiteral("Refused a file that cannot be converted for analysis: %1")
+                         .arg(QString::fromStdString(refusal)),
+               tr("This file cannot be analysed: only PCM WAV files of up to 8 channels with 8, 16, 24 or 32-bit "
+                  "samples are supported."));
+        return std::nullopt;
+    }
+    const std::uint64_t length = AnalysisInput::analysedLength(format);
+    const double frames = static_cast<double>(length) / saneArgument(slot, "frameShift", frameShift);
+    if (frames > kMaxFramesPerFile || seconds(length) > kMaxSecondsPerFile) {
+        refuse(slot,
+               QStringLiteral("Refused %1 s of audio: %2 frames, more than %3")
+                   .arg(seconds(length))
+                   .arg(frames)
+                   .arg(kMaxFramesPerFile),
+               tr("The recording is too long to analyse (%1 s).").arg(std::round(seconds(length))));
+        return std::nullopt;
+    }
+    AnalysisInput::Samples samples = AnalysisInput::read(file);
+    if (samples.values.empty()) {
+        QLOG_AS(Warning, slot) << "No wave data found";
+        return std::nullopt;
+    }
+    return std::move(samples.values);
+}
+
+bool WavFileApi::checkAnalysisBounds(const QVariant &lesson, const QVariant &take)
+try {
+    const QString slot = QStringLiteral("checkAnalysisBounds");
+    const WaveFile *lessonFile = fileOf(lesson);
+    const WaveFile *takeFile = fileOf(take);
+    if (!lessonFile || !takeFile) {
+        QLOG_AS(Warning, slot) << "WaveFile is null";
+        return false;
+    }
+    std::string refusal;
+    const AnalysisInput::Format lessonFormat = AnalysisInput::formatOf(lessonFile, refusal);
+    const AnalysisInput::Format takeFormat =
+        refusal.empty() ? AnalysisInput::formatOf(takeFile, refusal) : AnalysisInput::Format{};
+    if (!refusal.empty()) {
+        refuse(slot, QStringLiteral("Refused a file that cannot be converted for analysis: %1")
+                         .arg(QString::fromStdString(refusal)),
+               tr("This file cannot be analysed: only PCM WAV files of up to 8 channels with 8, 16, 24 or 32-bit "
+                  "samples are supported."));
+        return false;
+    }
+    const double lessonSeconds = seconds(AnalysisInput::analysedLength(lessonFormat));
+    const double takeSeconds = seconds(AnalysisInput::analysedLength(takeFormat));
+    const double limit = std::max(kShortestTakeLimit, kTakeToLessonRatio * lessonSeconds);
+    if (takeSeconds > limit) {
+        refuse(slot,
+               QStringLiteral("Refused a take of %1 s against a lesson of %2 s (at most %3 s)")
+                   .arg(takeSeconds)
+                   .arg(lessonSeconds)
+                   .arg(limit),
+               tr("The take is too long to compare with this lesson (%1 s; at most %2 s).")
+                   .arg(std::round(takeSeconds))
+                   .arg(std::round(limit)));
+        return false;
+    }
+    clearAnalysisError();
+    return true;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("checkAnalysisBounds", false);
+}
+
+QVariant WavFileApi::openWavFile(const QString &filePath)
+try {
     QLOG_DEBUG << "Start: openWavFile - filePath=" << filePath;
     const QString path = QDir(Settings::getAppDataDir()).filePath(filePath);
     const QFileInfo info(path);
@@ -182,12 +314,14 @@ QVariant WavFileApi::openWavFile(const QString &filePath)
         m_files.push_back({path, info.size(), modified, std::move(file)});
     QLOG_DEBUG << "Finish: openWavFile - path=" << path << ", success=" << (opened != nullptr);
     return handle(opened);
+} catch (const std::bad_alloc &) {
+    return outOfMemory("openWavFile", QVariant{});
 }
 
 QVariantList WavFileApi::getCuePoints(const QVariant &waveFile)
-{
+try {
     QLOG_DEBUG << "Start: getCuePoints";
-    const std::vector<CuePointData> cues = WavFileService::readCuePoints(fileOf(waveFile));
+    const std::vector<CuePointData> cues = AnalysisInput::cuePoints(fileOf(waveFile));
     QLOG_INFO << "Found" << static_cast<qsizetype>(cues.size()) << "cue points";
     QVariantList maps;
     for (const CuePointData &cue : cues) {
@@ -198,36 +332,51 @@ QVariantList WavFileApi::getCuePoints(const QVariant &waveFile)
     }
     QLOG_DEBUG << "Finish: getCuePoints - count=" << maps.size();
     return maps;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getCuePoints", QVariantList{});
 }
 
 QVariantList WavFileApi::getScoringPitch(const QVariant &waveFile)
-{
+try {
     const AppSettings s = Settings::loadSettings();
     return getPitch(waveFile, QString::fromStdString(s.algorithm), s.frameShift, s.sampleRate, s.minF0, s.maxF0,
                     s.voicingThreshold, QStringLiteral("PITCH"), QString::fromStdString(s.pitchNormalization),
                     QString::fromStdString(s.pitchInterpolationType), QString::fromStdString(s.pitchSmoothing),
                     s.pitchSmoothingWindowSize, s.pitchGaussianSmoothingSigma, s.pitchSplineSmoothingPenalty, true,
                     false);
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getScoringPitch", QVariantList{});
 }
 
 QVariantMap WavFileApi::getScoringUMP(const QVariantList &pitch, const QVariantList &referenceCuePoints,
                                       int referenceWaveSize)
-{
+try {
     const AppSettings s = Settings::loadSettings();
     return getUMP(pitch, referenceCuePoints, 50, 100, 50, referenceWaveSize,
                   QString::fromStdString(s.pitchInterpolationType), QString::fromStdString(s.umpSmoothing),
                   s.umpSmoothingWindowSize, s.umpGaussianSmoothingSigma, s.umpSplineSmoothingPenalty, true, false);
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getScoringUMP", QVariantMap{});
 }
 
 QVariantList WavFileApi::getWaveData(const QVariant &waveFile, bool normalized)
-{
+try {
     QLOG_DEBUG << "Start: getWaveData - normalized=" << normalized;
-    std::vector<double> samples = WavFileService::readWaveData(fileOf(waveFile));
+    const WaveFile *file = fileOf(waveFile);
+    std::vector<double> samples;
+    // The waveform is bounded as an analysis at the default frame shift.
+    if (!file)
+        samples = WavFileService::readWaveData(file);
+    else if (std::optional<std::vector<double>> read =
+                 analysedSamples(QStringLiteral("getWaveData"), file, AppSettings{}.frameShift))
+        samples = std::move(*read);
     if (normalized)
         samples = VectorUtils::normalizeFromTo(0.0, 1.0, samples);
     QVariantList points = toContourList(samples);
     QLOG_DEBUG << "Finish: getWaveData - size=" << points.size();
     return points;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getWaveData", QVariantList{});
 }
 
 QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algorithm, double frameShift,
@@ -236,7 +385,7 @@ QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algor
                                   const QString &pitchInterpolationType, const QString &pitchSmoothing,
                                   int pitchSmoothingWindowSize, double pitchGaussianSmoothingSigma,
                                   double pitchSplineSmoothingPenalty, bool normalized, bool useOnlyN)
-{
+try {
     QLOG_DEBUG << "Start: getPitch - algorithm=" << algorithm << ", frameShift=" << frameShift
                << ", sampleRate=" << sampleRate << ", minF0=" << minF0 << ", maxF0=" << maxF0
                << ", voicingThreshold=" << voicingThreshold << ", outputFormat=" << outputFormat
@@ -244,8 +393,11 @@ QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algor
                << ", smoothing=" << pitchSmoothing << ", smoothingWindow=" << pitchSmoothingWindowSize
                << ", sigma=" << pitchGaussianSmoothingSigma << ", penalty=" << pitchSplineSmoothingPenalty
                << ", normalized=" << normalized << ", useOnlyN=" << useOnlyN;
+    const QString slot = QStringLiteral("getPitch");
     const WaveFile *file = fileOf(waveFile);
-    const std::optional<PitchInput> input = pitchInput(QStringLiteral("getPitch"), file, algorithm, outputFormat);
+    frameShift = saneArgument(slot, "frameShift", frameShift);
+    const std::optional<PitchInput> input =
+        pitchInput(slot, analysedSamples(slot, file, frameShift), algorithm, outputFormat);
     if (!input)
         return {};
     const PitchOutputFormat format = input->format;
@@ -255,7 +407,7 @@ QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algor
         format);
     if (useOnlyN && format != PitchOutputFormat::LOG_F0) {
         PitchService service;
-        std::vector<CuePointData> nuclei = WavFileService::readCuePoints(file);
+        std::vector<CuePointData> nuclei = AnalysisInput::cuePoints(file);
         std::erase_if(nuclei, [](const CuePointData &cue) { return cue.type != NUCLEUS; });
         if (!nuclei.empty())
             pitch = service.keepCuePointSectors(pitch, nuclei, frameShift, sampleRate);
@@ -289,6 +441,8 @@ QVariantList WavFileApi::getPitch(const QVariant &waveFile, const QString &algor
     QVariantList points = toContourList(pitch);
     QLOG_DEBUG << "Finish: getPitch - size=" << points.size();
     return points;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getPitch", QVariantList{});
 }
 
 QVariantMap WavFileApi::getUMP(const QVariantList &pitch, const QVariantList &cuePoints, int pLength, int nLength,
@@ -296,7 +450,7 @@ QVariantMap WavFileApi::getUMP(const QVariantList &pitch, const QVariantList &cu
                                const QString &umpSmoothing, int umpSmoothingWindowSize,
                                double umpGaussianSmoothingSigma, double umpSplineSmoothingPenalty, bool normalized,
                                bool useOnlyN)
-{
+try {
     QLOG_DEBUG << "Start: getUMP - pitch.size=" << pitch.size() << ", cuePoints.size=" << cuePoints.size()
                << ", pLength=" << pLength << ", nLength=" << nLength << ", tLength=" << tLength
                << ", waveDataSize=" << waveDataSize << ", interpolation=" << pitchInterpolationType
@@ -342,6 +496,8 @@ QVariantMap WavFileApi::getUMP(const QVariantList &pitch, const QVariantList &cu
     QLOG_DEBUG << "  UMP data points created:" << static_cast<qsizetype>(ump.size());
     QLOG_DEBUG << "Finish: getUMP - result.keys=" << map.keys();
     return map;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getUMP", QVariantMap{});
 }
 
 std::vector<std::vector<double>> WavFileApi::spectral(const char *slot, bool cepstrum, const QVariant &waveFile,
@@ -350,9 +506,28 @@ std::vector<std::vector<double>> WavFileApi::spectral(const char *slot, bool cep
                                                       double voicingThreshold, bool f0Refinement, bool normalized)
 {
     const QString function = QString::fromLatin1(slot);
-    const std::optional<std::vector<double>> read = samplesOf(function, fileOf(waveFile));
+    frameShift = saneArgument(function, "frameShift", frameShift);
+    fftLength = saneArgument(function, "specFftLength", fftLength);
+    if (cepstrum)
+        numOrder = saneArgument(function, "cepstrNumOrder", numOrder);
+    const std::optional<std::vector<double>> read = analysedSamples(function, fileOf(waveFile), frameShift);
     if (!read)
         return {};
+    const double frameCount = std::ceil(static_cast<double>(read->size()) / frameShift);
+    const double width = cepstrum ? numOrder + 1 : fftLength / 2 + 1;
+    if (frameCount * width > kMaxMatrixValues || frameCount * fftLength > kMaxTransformedSamples) {
+        refuse(function,
+               QStringLiteral("Refused a matrix of %1 frames x %2 values (FFT length %3): more than %4 values or "
+                              "%5 transformed samples")
+                   .arg(frameCount)
+                   .arg(width)
+                   .arg(fftLength)
+                   .arg(kMaxMatrixValues)
+                   .arg(kMaxTransformedSamples),
+               tr("The spectrum of this recording is too large to show: choose a smaller FFT length or a larger "
+                  "frame shift."));
+        return {};
+    }
     const std::vector<double> &samples = *read;
     const WaveFile *file = fileOf(waveFile);
     auto tracker = trackerNamed(algorithm);
@@ -391,54 +566,62 @@ std::vector<std::vector<double>> WavFileApi::spectral(const char *slot, bool cep
 QVariantList WavFileApi::getSpec(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
                                  const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
                                  bool f0Refinement, bool normalized)
-{
+try {
     QLOG_DEBUG << "Start: getSpec - fftLength=" << fftLength << ", frameShift=" << frameShift
                << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
                << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
                << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return toFrameList(spectral("getSpec", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm, minF0,
                                 maxF0, voicingThreshold, f0Refinement, normalized));
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getSpec", QVariantList{});
 }
 
 QObject *WavFileApi::getSpecFrames(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
                                    const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
                                    bool f0Refinement, bool normalized)
-{
+try {
     QLOG_DEBUG << "Start: getSpecFrames - fftLength=" << fftLength << ", frameShift=" << frameShift
                << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
                << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
                << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return packed(spectral("getSpecFrames", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm, minF0,
                            maxF0, voicingThreshold, f0Refinement, normalized));
+} catch (const std::bad_alloc &) {
+    return outOfMemory<QObject *>("getSpecFrames", nullptr);
 }
 
 QVariantList WavFileApi::getCepstr(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
                                    int numOrder, const QString &algorithm, double minF0, double maxF0,
                                    double voicingThreshold, bool f0Refinement, bool normalized)
-{
+try {
     QLOG_DEBUG << "Start: getCepstr - fftLength=" << fftLength << ", frameShift=" << frameShift
                << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
                << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
                << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return toFrameList(spectral("getCepstr", true, waveFile, fftLength, frameShift, sampleRate, numOrder, algorithm,
                                 minF0, maxF0, voicingThreshold, f0Refinement, normalized));
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getCepstr", QVariantList{});
 }
 
 QObject *WavFileApi::getCepstrFrames(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
                                      int numOrder, const QString &algorithm, double minF0, double maxF0,
                                      double voicingThreshold, bool f0Refinement, bool normalized)
-{
+try {
     QLOG_DEBUG << "Start: getCepstrFrames - fftLength=" << fftLength << ", frameShift=" << frameShift
                << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
                << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
                << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return packed(spectral("getCepstrFrames", true, waveFile, fftLength, frameShift, sampleRate, numOrder,
                            algorithm, minF0, maxF0, voicingThreshold, f0Refinement, normalized));
+} catch (const std::bad_alloc &) {
+    return outOfMemory<QObject *>("getCepstrFrames", nullptr);
 }
 
 QVariantList WavFileApi::getSpecDP(const QVariantList &patternSpectrum, const QVariantList &signalSpectrum,
                                    const QVariantList &pitch, int targetLength)
-{
+try {
     QLOG_DEBUG << "Start: getSpecDP - pattern.size=" << patternSpectrum.size()
                << ", signal.size=" << signalSpectrum.size() << ", pitch.size=" << pitch.size();
     if (patternSpectrum.isEmpty()) {
@@ -455,7 +638,11 @@ QVariantList WavFileApi::getSpecDP(const QVariantList &patternSpectrum, const QV
     }
     std::vector<double> warped;
     try {
-        DPService service({toFrames(patternSpectrum)}, {toFrames(signalSpectrum)});
+        CDTWService::Side lesson{toFrames(patternSpectrum)};
+        CDTWService::Side take{toFrames(signalSpectrum)};
+        if (!alignmentFits(QStringLiteral("getSpecDP"), lesson, take, kMaxWholeMatrixPairs))
+            return {};
+        DPService service(std::move(lesson), std::move(take));
         service.compute();
         warped = service.applyPathToVector(toValues(pitch), targetLength);
     } catch (const std::bad_alloc &) {
@@ -465,6 +652,8 @@ QVariantList WavFileApi::getSpecDP(const QVariantList &patternSpectrum, const QV
     QVariantList points = toContourList(warped);
     QLOG_DEBUG << "Finish: getSpecDP - path points=" << points.size();
     return points;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getSpecDP", QVariantList{});
 }
 
 QVariantMap WavFileApi::getDP(const QVariantList &patternAmplitude, const QVariantList &patternAmplitudeDerivative,
@@ -475,7 +664,7 @@ QVariantMap WavFileApi::getDP(const QVariantList &patternAmplitude, const QVaria
                               const QVariantList &signalPitchLog, const QVariantList &signalPitchDerivative,
                               const QVariant &signalSpectrum, const QVariant &signalCepstrum,
                               const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform)
-{
+try {
     QLOG_DEBUG << "Start: getDP - pattern data size=" << patternAmplitude.size();
     if (pitchToTransform.isEmpty()) {
         QLOG_WARNING << "Input data is empty in getDP";
@@ -514,6 +703,8 @@ QVariantMap WavFileApi::getDP(const QVariantList &patternAmplitude, const QVaria
         take.push_back(streamOf(pair.take, pair.frames));
         weights.push_back(pair.weight);
     }
+    if (!alignmentFits(QStringLiteral("getDP"), lesson, take, kMaxFramePairs))
+        return {};
     std::vector<double> lessonMask;
     std::vector<double> takeMask;
     if (s.dpUsePitchLogAsMask) {
@@ -552,18 +743,22 @@ QVariantMap WavFileApi::getDP(const QVariantList &patternAmplitude, const QVaria
                << ", minFinalCost (raw)=" << service.minFinalCost
                << ", signalStreamDistances size=" << static_cast<qsizetype>(service.signalStreamDistances.size());
     return result;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getDP", QVariantMap{});
 }
 
 QVariantList WavFileApi::getPitchDerivative(const QVariant &waveFile, const QString &algorithm, double frameShift,
                                             double sampleRate, double minF0, double maxF0, double voicingThreshold,
                                             const QString &outputFormat, bool normalized)
-{
+try {
     QLOG_DEBUG << "Start: getPitchDerivative - algorithm=" << algorithm << ", frameShift=" << frameShift
                << ", sampleRate=" << sampleRate << ", minF0=" << minF0 << ", maxF0=" << maxF0
                << ", voicingThreshold=" << voicingThreshold << ", outputFormat=" << outputFormat
                << ", normalized=" << normalized;
+    const QString slot = QStringLiteral("getPitchDerivative");
+    frameShift = saneArgument(slot, "frameShift", frameShift);
     const std::optional<PitchInput> input =
-        pitchInput(QStringLiteral("getPitchDerivative"), fileOf(waveFile), algorithm, outputFormat);
+        pitchInput(slot, analysedSamples(slot, fileOf(waveFile), frameShift), algorithm, outputFormat);
     if (!input)
         return {};
     std::vector<double> derivative = PitchService::firstDifference(PitchService::inFormat(
@@ -575,6 +770,8 @@ QVariantList WavFileApi::getPitchDerivative(const QVariant &waveFile, const QStr
     QVariantList points = toContourList(derivative);
     QLOG_DEBUG << "Finish: getPitchDerivative - size=" << points.size();
     return points;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getPitchDerivative", QVariantList{});
 }
 
 QVariantList WavFileApi::amplitude(const char *slot, bool derivative, const QVariant &waveFile, int window,
@@ -590,11 +787,12 @@ QVariantList WavFileApi::amplitude(const char *slot, bool derivative, const QVar
         QLOG_AS(Warning, function) << qPrintable(QStringLiteral("%1 called with null WaveFile").arg(function));
         return {};
     }
-    const std::vector<double> samples = WavFileService::readWaveData(file);
-    if (samples.empty()) {
-        QLOG_AS(Warning, function) << qPrintable(QStringLiteral("%1 - no wave data").arg(function));
+    window = saneArgument(function, "amplitudeWindow", window);
+    shift = saneArgument(function, "amplitudeShift", shift);
+    const std::optional<std::vector<double>> read = analysedSamples(function, file, shift);
+    if (!read)
         return {};
-    }
+    const std::vector<double> &samples = *read;
     AmplitudeService service;
     std::vector<double> envelope = derivative ? service.getAmplitudeDerivative(samples, window, shift)
                                               : service.getAmplitude(samples, window, shift);
@@ -613,15 +811,19 @@ QVariantList WavFileApi::amplitude(const char *slot, bool derivative, const QVar
 QVariantList WavFileApi::getAmplitude(const QVariant &waveFile, int window, int shift,
                                       const QString &amplitudeSmoothing, int amplitudeSmoothingWindowSize,
                                       double amplitudeGaussianSmoothingSigma, bool normalized)
-{
+try {
     return amplitude("getAmplitude", false, waveFile, window, shift, amplitudeSmoothing, amplitudeSmoothingWindowSize,
                      amplitudeGaussianSmoothingSigma, normalized);
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getAmplitude", QVariantList{});
 }
 
 QVariantList WavFileApi::getAmplitudeDerivative(const QVariant &waveFile, int window, int shift,
                                                 const QString &amplitudeSmoothing, int amplitudeSmoothingWindowSize,
                                                 double amplitudeGaussianSmoothingSigma, bool normalized)
-{
+try {
     return amplitude("getAmplitudeDerivative", true, waveFile, window, shift, amplitudeSmoothing,
                      amplitudeSmoothingWindowSize, amplitudeGaussianSmoothingSigma, normalized);
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getAmplitudeDerivative", QVariantList{});
 }

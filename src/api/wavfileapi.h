@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/helpers/extractionmemo.h"
+#include "services/cdtwservice.h"
 #include "services/helpers/wavefile.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 Q_DECLARE_METATYPE(WaveFile *)
@@ -30,17 +32,56 @@ Q_DECLARE_METATYPE(WaveFile *)
 // QVariants too: the QML engine of Qt 6.4 refuses a script null for a pointer
 // parameter, and a failed open must be passable back like any other handle.
 // An invalid or null handle, or one this object did not open, counts as null.
+//
+// Analysis is bounded: a file too long to analyse, a spectrum too large to
+// hand over, an alignment of too many frame pairs, a format that cannot be
+// converted or memory running out each give the slot's empty result, one
+// log line and a message for the page in analysisError (the last refusal;
+// cleared by clearAnalysisError and by a check that passes).
 class WavFileApi : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString analysisError READ analysisError NOTIFY analysisErrorChanged FINAL)
 
 public:
+    // One file may give the analysis four minutes of audio, and no more
+    // frames than four minutes give at the default shift of 32 samples (one
+    // minute at the smallest, 8).
+    static constexpr double kMaxSecondsPerFile = 240.0;
+    static constexpr double kMaxFramesPerFile = 60000.0;
+    // Values of one spectrum or cepstrum matrix: nested lists cost about 32
+    // bytes a value on the way to the interface.
+    static constexpr double kMaxMatrixValues = 12e6;
+    // Frames times the FFT length: what the transforms and the F0-refined
+    // envelopes cost. 11 s at FFT 4096 (or at 1024 with a shift of 8) pass,
+    // 11 s at 8192 does not (it took 11 s and 940 MB on two loaded cores).
+    static constexpr double kMaxTransformedSamples = 12e6;
+    // Frame pairs of one alignment, and pairs times the values of a frame
+    // summed over the streams: what keeps it within about 2 s on two cores.
+    static constexpr double kMaxFramePairs = 1.5e8;
+    static constexpr double kMaxPairValues = 5e10;
+    // The spectrum-only alignment keeps two whole matrices of doubles.
+    static constexpr double kMaxWholeMatrixPairs = 2e7;
+    // A take may run this many times its lesson's length, or a minute.
+    static constexpr double kTakeToLessonRatio = 4.0;
+    static constexpr double kShortestTakeLimit = 60.0; // [s]
+
     explicit WavFileApi(QObject *parent = nullptr);
     ~WavFileApi() override;
 
     static QVariant handle(WaveFile *waveFile) { return waveFile ? QVariant::fromValue(waveFile) : QVariant(); }
 
+    QString analysisError() const { return m_analysisError; }
+
+signals:
+    void analysisErrorChanged();
+
 public slots:
+    // Before a take is analysed against its lesson: false, with the message
+    // in analysisError, when either cannot be read for analysis or the take
+    // runs longer than max(60 s, 4 x the lesson).
+    bool checkAnalysisBounds(const QVariant &lesson, const QVariant &take);
+    void clearAnalysisError();
     QVariant openWavFile(const QString &filePath);
     QVariantList getCuePoints(const QVariant &waveFile);
     QVariantList getScoringPitch(const QVariant &waveFile);
@@ -110,6 +151,19 @@ private:
 
     // The handle's file when this object opened it, else null (logged).
     const WaveFile *fileOf(const QVariant &waveFile) const;
+    // The file's samples for analysis at `frameShift`, or nothing after the
+    // slot's warning and a message for the page.
+    std::optional<std::vector<double>> analysedSamples(const QString &slot, const WaveFile *file,
+                                                      double frameShift);
+    void refuse(const QString &slot, const QString &logged, const QString &shown);
+    // Whether an alignment of these streams stays within its bounds
+    // (refused with a message when not).
+    bool alignmentFits(const QString &slot, const CDTWService::Side &lesson, const CDTWService::Side &take,
+                       double maxPairs);
+    // What a slot answers when memory runs out: `empty`, after a log line
+    // and a message for the page.
+    template <typename Result>
+    Result outOfMemory(const char *slot, Result empty);
     QVariantList amplitude(const char *slot, bool derivative, const QVariant &waveFile, int window, int shift,
                            const QString &smoothing, int smoothingWindowSize, double sigma, bool normalized);
     // The frames of getSpec (cepstrum false) or getCepstr, empty after a
@@ -125,4 +179,5 @@ private:
 
     std::vector<OpenFile> m_files;
     ExtractionMemo m_memo;
+    QString m_analysisError;
 };
