@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
 
 #include <csignal>
 
@@ -30,6 +31,14 @@ void StartUp::configureApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/qt/qml/tarvik/res/icons/tarvik.png")));
     registerIconFonts();
+    applyStyle();
+}
+
+void StartUp::applyStyle()
+{
+    // The interface is drawn for this style alone; the platform's own would
+    // bring other fonts, captions and tooltips.
+    QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
 void StartUp::registerIconFonts()

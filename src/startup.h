@@ -16,8 +16,11 @@ public:
     // Truncates "application.log" in the working directory; before the
     // application object exists.
     static void openLog();
-    // Identity, window icon and the three icon fonts. Needs the application object.
+    // Identity, window icon, the three icon fonts and the controls' style.
+    // Needs the application object, before any engine loads a control.
     static void configureApplication();
+    // The controls' style, on its own for the test runner.
+    static void applyStyle();
     // Builds the engine, loads the window and runs the event loop. Returns the
     // loop's result: -1 when the root object cannot be created.
     static int runEngine(const QUrl &mainWindow);

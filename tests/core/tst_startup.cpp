@@ -5,6 +5,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -59,6 +60,8 @@ void TestStartUp::identityAndFonts()
     const QStringList families = QFontDatabase::families();
     QVERIFY2(families.contains(QStringLiteral("Font Awesome 7 Free")), qPrintable(families.join(QLatin1Char(','))));
     QVERIFY(families.contains(QStringLiteral("Font Awesome 7 Brands")));
+    // The application's controls look as in every test and picture.
+    QCOMPARE(QQuickStyle::name(), QStringLiteral("Material"));
 }
 
 // The module's own window comes up, titled, and its first start-up line reaches the file.

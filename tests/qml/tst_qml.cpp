@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QQuickStyle>
 #include <QStandardPaths>
 #include <QtQuickTest/quicktest.h>
 
@@ -32,7 +31,7 @@ public slots:
         QCoreApplication::setOrganizationName(QStringLiteral("by.morvath"));
         QCoreApplication::setApplicationName(QStringLiteral("Solvane"));
         QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
-        QQuickStyle::setStyle(QStringLiteral("Material"));
+        StartUp::applyStyle();
         m_dataDir = std::make_unique<TestDataDir>();
         m_fakes = QmlFakes::chosenFromEnvironment();
         if (!QmlFakes::registerChosen(m_fakes))

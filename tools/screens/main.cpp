@@ -17,7 +17,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
-#include <QQuickStyle>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -123,7 +122,6 @@ int main(int argc, char *argv[])
     // the fakes in place of devices.
     QStandardPaths::setTestModeEnabled(true);
     StartUp::configureApplication();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     TestDataDir data;
     QmlFakes::registerChosen(QmlFakes::available());
 
