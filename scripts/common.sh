@@ -27,11 +27,22 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# The packages of the list that are not installed, one a line. One query
+# for the whole list: a process per package made every start seconds slower.
+missing_debian_packages() {
+    local -A installed=()
+    local state pkg
+    while read -r state pkg; do
+        if [ "$state" = ii ]; then installed["${pkg%%:*}"]=1; fi
+    done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${DEBIAN_PACKAGES[@]}" 2>/dev/null || true)
+    for pkg in "${DEBIAN_PACKAGES[@]}"; do
+        [ -n "${installed[$pkg]:-}" ] || echo "$pkg"
+    done
+}
+
 ensure_debian_packages() {
     local missing=()
-    for pkg in "${DEBIAN_PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-    done
+    mapfile -t missing < <(missing_debian_packages)
     # Debian's npm conflicts with NodeSource's nodejs, which bundles npm.
     command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
     if [ "${#missing[@]}" -gt 0 ]; then
@@ -50,8 +61,12 @@ ensure_npm_packages() {
 
 # configure_and_build [targets...]: configures once and builds the given
 # targets (everything when none is given).
+# A configured build folder is not configured again: the build re-runs
+# cmake by itself when a CMakeLists.txt changes.
 configure_and_build() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja
+    if [ ! -f "$BUILD_DIR/build.ninja" ] || [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja
+    fi
     if [ "$#" -gt 0 ]; then
         cmake --build "$BUILD_DIR" --target "$@"
     else
