@@ -33,6 +33,16 @@ void TestSettings::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("by.morvath"));
     QCoreApplication::setApplicationName(QStringLiteral("Solvane"));
+    // An English desktop: the first start's language is the source texts'.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+}
+
+// The stored defaults, on the English desktop of these tests.
+static AppSettings englishDefaults()
+{
+    AppSettings defaults;
+    defaults.language = "en";
+    return defaults;
 }
 
 void TestSettings::init()
@@ -55,7 +65,7 @@ void TestSettings::missingFileGivesDefaults()
 {
     const LogCapture capture;
     const AppSettings loaded = Settings::loadSettings();
-    QVERIFY(loaded == AppSettings{});
+    QVERIFY(loaded == englishDefaults());
     QVERIFY(loaded == Settings::getDefaultSettings());
     QCOMPARE(loaded.languageTitle, std::string("Русский"));
     QCOMPARE(loaded.autoCorrEnergyThreshold, 0.02);
@@ -249,9 +259,9 @@ void TestSettings::readingRules()
 
 void TestSettings::plainGeneralSectionIsIgnored()
 {
-    writeIni("[General]\nlanguage=en\nvadThreshold=5\n[Pitch]\nalgorithm=DIO\n");
+    writeIni("[General]\nlanguage=ru\nvadThreshold=5\n[Pitch]\nalgorithm=DIO\n");
     const AppSettings loaded = Settings::loadSettings();
-    QCOMPARE(loaded.language, std::string("ru"));
+    QCOMPARE(loaded.language, std::string("en"));
     QCOMPARE(loaded.vadThreshold, 10000.0);
     QCOMPARE(loaded.algorithm, std::string("DIO"));
 }
@@ -293,7 +303,7 @@ void TestSettings::specialFileIsNeitherReadNorReplaced()
     QVERIFY(fifo.made());
 
     const LogCapture capture;
-    QVERIFY(Settings::loadSettings() == AppSettings{});
+    QVERIFY(Settings::loadSettings() == englishDefaults());
     AppSettings changed;
     changed.language = "de";
     Settings::saveSettings(changed);

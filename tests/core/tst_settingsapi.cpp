@@ -39,7 +39,7 @@ struct PropertyRow
 const std::vector<PropertyRow> &propertyTable()
 {
     static const std::vector<PropertyRow> rows = {
-        {"language", QStringLiteral("ru"), QStringLiteral("en"), "language"},
+        {"language", QStringLiteral("en"), QStringLiteral("ru"), "language"},
         {"languageTitle", QStringLiteral("Русский"), QStringLiteral("English"), "languageTitle"},
         {"tonalErrorPower", 3.0, 2.5, "tonalErrorPower"},
         {"theme", QStringLiteral("system"), QStringLiteral("dark"), "theme"},
@@ -215,6 +215,8 @@ private slots:
     void shippedCataloguesLoad_data();
     void shippedCataloguesLoad();
     void languageSwitchLoadsTheCatalogue();
+    void firstStartFollowsTheDesktop_data();
+    void firstStartFollowsTheDesktop();
     void missingCatalogueIsLogged_data();
     void missingCatalogueIsLogged();
     void clearUserStatisticsEmptiesRecordings();
@@ -232,6 +234,8 @@ private:
 void TestSettingsApi::initTestCase()
 {
     DataDirFixture::setUpApplication();
+    // An English desktop unless a test says otherwise.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 void TestSettingsApi::init()
@@ -718,6 +722,34 @@ void TestSettingsApi::shippedCataloguesLoad()
     const SettingsApi api;
     QCOMPARE(api.language(), language);
     QVERIFY(!log.containsPart(QStringLiteral("Failed to load translation for")));
+}
+
+// Without a settings file the desktop's language is shown where a catalogue
+// exists for it, else English; a stored language always wins.
+void TestSettingsApi::firstStartFollowsTheDesktop_data()
+{
+    QTest::addColumn<QLocale>("desktop");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Russian desktop") << QLocale(QLocale::Russian, QLocale::Russia) << QString() << QStringLiteral("ru");
+    QTest::newRow("Russian in Belarus") << QLocale(QLocale::Russian, QLocale::Belarus) << QString() << QStringLiteral("ru");
+    QTest::newRow("English desktop") << QLocale(QLocale::English, QLocale::UnitedStates) << QString() << QStringLiteral("en");
+    QTest::newRow("no catalogue") << QLocale(QLocale::German, QLocale::Germany) << QString() << QStringLiteral("en");
+    QTest::newRow("C locale") << QLocale::c() << QString() << QStringLiteral("en");
+    QTest::newRow("stored wins") << QLocale(QLocale::Russian, QLocale::Russia) << QStringLiteral("en") << QStringLiteral("en");
+}
+
+void TestSettingsApi::firstStartFollowsTheDesktop()
+{
+    QFETCH(QLocale, desktop);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    if (!stored.isEmpty())
+        writeIni(QStringLiteral("General"), QStringLiteral("language"), stored);
+    QLocale::setDefault(desktop);
+    const SettingsApi api;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(api.language(), expected);
 }
 
 // The fixture catalogue of the language "test" translates one known text.

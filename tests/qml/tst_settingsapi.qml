@@ -95,4 +95,14 @@ TestCase {
         settings.language = "test"
         compare(label.text, "Студия практики")
     }
+
+    // Without a settings file the first start shows the desktop's language
+    // where a catalogue exists for it (Russian here), else English.
+    function test_firstStartLanguage() {
+        testData.removeAll("settings.ini")
+        const fresh = Qt.createQmlObject("import by.tarvik.settings 1.0; SettingsApi {}", root)
+        const desktop = Qt.locale().name.split("_")[0]
+        compare(fresh.language, desktop === "ru" ? "ru" : "en")
+        fresh.destroy()
+    }
 }

@@ -331,15 +331,27 @@ void Settings::seedBundledAppImageFiles()
     QDir().mkpath(dataDir + QStringLiteral("/data/records"));
 }
 
+QString Settings::firstStartLanguage(const QLocale &desktop)
+{
+    const QString english = QStringLiteral("en");
+    const QString code = QLocale::languageToCode(desktop.language());
+    if (code.isEmpty() || code == english)
+        return english;
+    const QString catalogue = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvik_") + code + QStringLiteral(".qm");
+    return QFileInfo(catalogue).isFile() ? code : english;
+}
+
 AppSettings Settings::getDefaultSettings()
 {
-    return AppSettings{};
+    AppSettings settings;
+    settings.language = firstStartLanguage().toStdString();
+    return settings;
 }
 
 AppSettings Settings::loadSettings()
 {
     seedBundledAppImageFiles();
-    AppSettings settings;
+    AppSettings settings = getDefaultSettings();
     const QString path = QFileInfo(getSettingsFilePath()).absoluteFilePath();
     if (DataFile::isSpecial(path)) {
         QLOG_WARNING << "Settings file is not a regular file, using defaults and leaving it untouched:" << path;

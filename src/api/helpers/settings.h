@@ -2,6 +2,7 @@
 
 #include "api/helpers/appsettings.h"
 
+#include <QLocale>
 #include <QString>
 
 // The data directory and the settings file. Nothing is cached: every call
@@ -19,6 +20,11 @@ public:
     // from the executable's folder where missing and creates data/records.
     static void seedBundledAppImageFiles();
 
+    // What a first start shows: the desktop's language (the default locale)
+    // where a catalogue for it lies beside the executable, else English,
+    // the language of the source texts.
+    static QString firstStartLanguage(const QLocale &desktop = QLocale());
+    // The stored defaults, with the first start's language.
     static AppSettings getDefaultSettings();
     static AppSettings loadSettings();
     static void saveSettings(const AppSettings &settings);
