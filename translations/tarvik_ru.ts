@@ -58,6 +58,10 @@
         <source>Open library</source>
         <translation>Открыть библиотеку</translation>
     </message>
+    <message>
+        <source>lessons practised</source>
+        <translation>уроков пройдено</translation>
+    </message>
 </context>
 <context>
     <name>LicensesPage</name>

@@ -158,8 +158,19 @@ AppWindow {
 
             objectName: "navigationRail"
 
+            // As wide as its widest label needs, 88 at least.
+            readonly property real labelRoom: {
+                let widest = 0
+                for (let i = 0; i < railDestinations.count; ++i) {
+                    const item = railDestinations.itemAt(i) as NavigationItem
+                    if (item)
+                        widest = Math.max(widest, item.labelNaturalWidth)
+                }
+                return widest
+            }
+
             visible: AppScale.useNavigationRail
-            width: visible ? 88 : 0
+            width: visible ? Math.max(88, Math.ceil(labelRoom) + 12) : 0
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.left: parent.left
@@ -194,6 +205,8 @@ AppWindow {
                 }
 
                 Repeater {
+                    id: railDestinations
+
                     // By count: a new language re-evaluates the texts in
                     // place instead of rebuilding the items, which a layout
                     // being resized would still be reading.
@@ -458,11 +471,7 @@ AppWindow {
             color: Theme.surfaceContainerLow(Material.theme)
         }
 
-        // The style's own dim is light in the dark mode and would wash the
-        // window grey; the scrim darkens it in both.
-        Overlay.modal: Rectangle {
-            color: Qt.alpha(Theme.scrim(drawer.Material.theme), 0.32)
-        }
+        Overlay.modal: Scrim {}
 
         Flickable {
             id: drawerScroll

@@ -36,6 +36,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/DrawerItem.qml
     ui/components/SurfaceCard.qml
     ui/components/StateLayer.qml
+    ui/components/Scrim.qml
     ui/components/Spectrogram2DGraph.qml
     ui/components/WaveFormGraph.qml
     ui/components/FeatureStreams.qml

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -145,14 +147,14 @@ TestCase {
         verify(value.contentWidth <= value.width + 0.5)
     }
 
-    function test_statBoxCaptionTwoLinesAtMost() {
+    function test_statBoxCaptionThreeLinesAtMost() {
         const box = createTemporaryObject(statBoxComponent, root, {
             value: "3", title: "A caption long enough to run over two lines of a narrow tile, and then some more words"
         })
         box.width = 120
         waitForRendering(box)
         const title = findChild(box, "titleLabel")
-        compare(title.lineCount, 2)
+        compare(title.lineCount, 3)
         verify(title.truncated)
     }
 

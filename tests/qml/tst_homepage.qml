@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -286,9 +288,9 @@ TestCase {
             { tag: "compact 1.0", width: 360, scale: 1.0, size: 84, line: 8, text: 18 },
             { tag: "normal 1.0", width: 640, scale: 1.0, size: 100, line: 9, text: 22 },
             { tag: "wide 1.0", width: 900, scale: 1.0, size: 132, line: 12, text: 29 },
-            { tag: "normal 1.3", width: 640, scale: 1.3, size: 130, line: 12, text: 38 },
-            { tag: "normal 1.6", width: 640, scale: 1.6, size: 130, line: 12, text: 46 },
-            { tag: "wide 1.6", width: 900, scale: 1.6, size: 171.6, line: 15, text: 61 }
+            { tag: "normal 1.3", width: 640, scale: 1.3, size: 130, line: 12, text: 29 },
+            { tag: "normal 1.6", width: 640, scale: 1.6, size: 130, line: 12, text: 29 },
+            { tag: "wide 1.6", width: 900, scale: 1.6, size: 171.6, line: 15, text: 38 }
         ]
     }
 
@@ -392,10 +394,57 @@ TestCase {
         verify(chip.visible)
         compare(named(host, "languageTitle").textFormat, Text.PlainText)
 
+        // A bar only where the page can scroll.
         const bar = named(host, "scrollView").ScrollBar.vertical
+        host.height = 2000
+        tryCompare(host.contentItem, "height", 2000, 3000)
+        compare(bar.policy, ScrollBar.AlwaysOff)
+        host.height = 400
+        tryCompare(host.contentItem, "height", 400, 3000)
         compare(bar.policy, ScrollBar.AlwaysOn)
         host.settingsApi.showNavigationMenu = true
         compare(bar.policy, ScrollBar.AsNeeded)
+    }
+
+    // Tiles side by side: their numbers share a baseline and one size, and
+    // every caption stays inside its tile, in both languages.
+    function test_tileRowAlignment_data() {
+        return [
+            { tag: "360 en", width: 360, language: "en" },
+            { tag: "360 ru", width: 360, language: "ru" },
+            { tag: "640 ru", width: 640, language: "ru" },
+            { tag: "1280 en", width: 1280, language: "en" }
+        ]
+    }
+
+    function test_tileRowAlignment(data) {
+        useStatistics([{ results: [70] }, { results: [95] }, { results: [] }, { results: [] }, { results: [] },
+                       { results: [] }, { results: [] }, { results: [] }, { results: [] }, { results: [] },
+                       { results: [] }, { results: [] }])
+        const host = openHome(data.width)
+        host.settingsApi.language = data.language
+        waitForRendering(host.contentItem)
+        const page = home(host)
+        const tiles = ["similarityTile", "masteredTile", "exploredTile"].map(name => named(host, name))
+        const values = tiles.map(tile => findChild(tile, "valueLabel"))
+        const baseline = value => value.mapToItem(page, 0, value.baselineOffset).y
+        for (let i = 1; i < tiles.length; ++i) {
+            fuzzyCompare(baseline(values[i]), baseline(values[0]), 0.5, tiles[i].objectName + " baseline")
+            compare(values[i].font.pixelSize, values[0].font.pixelSize, tiles[i].objectName + " value size")
+        }
+        for (const tile of tiles) {
+            const caption = findChild(tile, "titleLabel")
+            verify(caption.contentWidth <= caption.width + 0.5, caption.text + " inside its tile")
+            verify(!caption.truncated, caption.text + " whole")
+            verify(!findChild(tile, "valueLabel").truncated, tile.objectName + " value whole")
+        }
+        // The ring's caption says what it counts, under the ring.
+        const ring = named(host, "overallProgressCircle")
+        const caption = named(host, "ringCaption")
+        verify(caption.text.length > 0)
+        verify(caption.mapToItem(page, 0, 0).y >= ring.mapToItem(page, 0, ring.height).y)
+        // The arrow stays with its word.
+        verify(named(host, "openLibraryLabel").text.endsWith("\u00a0\u00a0\u2192"))
     }
 
     function test_withoutWindow() {
@@ -403,7 +452,9 @@ TestCase {
         const page = createTemporaryObject(bareHome, root)
         compare(page.settingsApi, null)
         verify(!findChild(page, "languageChip").visible)
-        compare(findChild(page, "scrollView").ScrollBar.vertical.policy, ScrollBar.AsNeeded)
+        const view = findChild(page, "scrollView")
+        compare(view.ScrollBar.vertical.policy, view.contentHeight > view.availableHeight ? ScrollBar.AsNeeded
+                                                                                          : ScrollBar.AlwaysOff)
         compare(findChild(findChild(page, "exploredTile"), "valueLabel").text, "0 / 2")
         page.startSinging() // nowhere to go: nothing happens
     }

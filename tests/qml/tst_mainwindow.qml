@@ -387,6 +387,70 @@ TestCase {
         verify(dark.checked)
     }
 
+    // Texts cut short (elided), below an item, as paths for the message.
+    function cutTexts(item, path, found) {
+        if (!item || !item.visible)
+            return found
+        if (item.truncated === true)
+            found.push(path + ": " + (item.objectName || item.text))
+        for (let i = 0; i < item.children.length; ++i)
+            cutTexts(item.children[i], path, found)
+        return found
+    }
+
+    // At the largest font no label of the chrome, the drawer, the home
+    // screen or the settings screen is cut, narrow or wide.
+    function test_largeFontCutsNoLabel_data() {
+        return [
+            { tag: "compact, bottom bar", width: 360, bar: true },
+            { tag: "normal", width: 640, bar: false },
+            { tag: "wide, rail", width: 1280, bar: false }
+        ]
+    }
+
+    function test_largeFontCutsNoLabel(data) {
+        createWindow({ fontSizeMultiplier: 1.6, autoCalibrate: false, showNavigationMenu: data.bar })
+        resize(data.width)
+        for (const destination of ["home", "settings"]) {
+            window.navigateTo(destination)
+            settle()
+            waitForRendering(window.contentItem)
+            compare(cutTexts(window.contentItem, destination, []), [])
+        }
+        findChild(stackView().currentItem, "advancedSwitch").checked = true
+        findChild(stackView().currentItem, "advancedSwitch").userToggled()
+        waitForRendering(window.contentItem)
+        compare(cutTexts(window.contentItem, "advanced settings", []), [])
+        drawer().open()
+        tryCompare(drawer(), "position", 1.0, 3000)
+        compare(cutTexts(drawer().contentItem, "drawer", []), [])
+    }
+
+    // Behind the drawer the window darkens to black at 32-50 % in both
+    // modes (the style's own dim brightens a dark window).
+    function test_drawerScrimDarkens_data() {
+        return [
+            { tag: "light", theme: "light" },
+            { tag: "dark", theme: "dark" }
+        ]
+    }
+
+    function test_drawerScrimDarkens(data) {
+        createWindow({ theme: data.theme, autoCalibrate: false })
+        const x = window.width - 4
+        const y = window.height - 4
+        const before = grabImage(window.contentItem)
+        drawer().open()
+        tryCompare(drawer(), "position", 1.0, 3000)
+        waitForRendering(window.contentItem)
+        const after = grabImage(window.contentItem)
+        for (const channel of ["red", "green", "blue"]) {
+            const was = before[channel](x, y)
+            const now = after[channel](x, y)
+            verify(now <= was * 0.68 + 1 && now >= was * 0.5 - 1, channel + " " + was + " -> " + now)
+        }
+    }
+
     // Keys only, never a forced focus: an entry that Tab cannot reach fails.
     function tabTo(objectName) {
         for (let i = 0; i < 300; ++i) {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -328,8 +330,8 @@ TestCase {
 
     function test_comboIndex_data() {
         return [
-            { tag: "unknown language", key: "language", value: "de", index: -1, text: "" },
-            { tag: "ru", key: "language", value: "ru", index: 1, text: "ru" },
+            { tag: "unknown language", key: "language", value: "de", index: 0, text: "English" },
+            { tag: "ru", key: "language", value: "ru", index: 1, text: "Русский" },
             { tag: "unknown theme", key: "theme", value: "sepia", index: 0, text: "Light" },
             { tag: "dark theme", key: "theme", value: "dark", index: 1, text: "Dark" },
             { tag: "unknown colour", key: "primaryColor", value: "teal", index: 0, text: "Blue" },
@@ -386,6 +388,7 @@ TestCase {
     }
 
     function test_deleteUserData(data) {
+        settings().save()
         verify(testData.writeFile("statistics.json", "{\"items\": [], \"history\": []}"))
         verify(testData.writeFile("data/records/2026-01-01_10-00-00.wav", "RIFF"))
         verify(testData.writeFile("data/records/old/take.wav", "RIFF"))
@@ -417,6 +420,120 @@ TestCase {
         keyClick(Qt.Key_Space)
         tryCompare(dialog, "visible", false, 3000)
         verify(testData.exists("data/records/take.wav"))
+    }
+
+    // Shown rows of the page, in order.
+    function shownRows(item, found) {
+        if (!item.visible)
+            return found
+        if (item.labelNaturalWidth !== undefined) {
+            found.push(item)
+            return found
+        }
+        for (let i = 0; i < item.children.length; ++i)
+            shownRows(item.children[i], found)
+        return found
+    }
+
+    function resizeTo(width) {
+        window.width = width
+        tryCompare(window.contentItem, "width", width, 3000)
+        waitForRendering(window.contentItem)
+    }
+
+    // Every control of the page starts at one x, whatever its card, and
+    // the rows with one control give it one width; the content keeps to the
+    // home screen's width, centred.
+    function test_oneControlColumn_data() {
+        return [
+            { tag: "basic, 640", advanced: false, width: 640 },
+            { tag: "advanced, 640", advanced: true, width: 640 },
+            { tag: "advanced, 1600", advanced: true, width: 1600 }
+        ]
+    }
+
+    function test_oneControlColumn(data) {
+        page().showAdvanced = data.advanced
+        resizeTo(data.width)
+        const rows = shownRows(page(), [])
+        verify(rows.length > (data.advanced ? 40 : 8), rows.length + " rows")
+        const x = rows[0].controls[0].mapToItem(page(), 0, 0).x
+        const single = rows.find(row => row.controls.length === 1 && !row.switchOnly)
+        for (const row of rows) {
+            const control = row.controls[0]
+            compare(control.mapToItem(page(), 0, 0).x, x, (row.text || control.objectName) + " starts at the column")
+            if (row.controls.length === 1 && !row.switchOnly)
+                compare(control.width, single.controls[0].width, (row.text || control.objectName) + " width")
+        }
+        const card = named("generalCard")
+        verify(card.width <= AppScale.maxContentWidth + 0.5, "card " + card.width)
+        const left = card.mapToItem(page(), 0, 0).x
+        const right = page().width - (left + card.width)
+        verify(Math.abs(left - right) <= 20, "centred: " + left + " / " + right)
+    }
+
+    // On a phone a label stands above its control, but a lone switch stays
+    // on its label's line.
+    function test_compactSwitchStaysBeside() {
+        page().showAdvanced = true
+        resizeTo(360)
+        const rows = shownRows(page(), [])
+        let switches = 0
+        for (const row of rows) {
+            verify(row.stacked, (row.text || "a row") + " stacked")
+            const control = row.controls[0]
+            const top = control.mapToItem(row, 0, 0).y
+            if (row.switchOnly) {
+                ++switches
+                verify(top < row.label.y + row.label.height && row.label.y < top + control.height,
+                       row.text + ": switch beside its label")
+                verify(control.mapToItem(row, 0, 0).x + control.width <= row.width + 0.5, row.text + " inside")
+            } else if (row.text.length > 0) {
+                verify(top >= row.label.y + row.label.height, row.text + ": control below its label")
+            }
+        }
+        verify(switches > 10, switches + " switch rows")
+    }
+
+    // The language box names the languages and stores their codes.
+    function test_languageNames() {
+        const box = named("language")
+        compare(box.count, 2)
+        compare(box.textAt(0), "English")
+        compare(box.textAt(1), "Русский")
+        box.activated(1)
+        compare(settings().language, "ru")
+        compare(box.displayText, "Русский")
+        box.activated(0)
+        compare(settings().language, "en")
+    }
+
+    // Behind a dialog the page darkens to black at 32-50 % in both modes
+    // (the style's own dim brightens a dark page).
+    function test_dialogScrimDarkens_data() {
+        return [
+            { tag: "light", theme: "light" },
+            { tag: "dark", theme: "dark" }
+        ]
+    }
+
+    function test_dialogScrimDarkens(data) {
+        settings().theme = data.theme
+        waitForRendering(window.contentItem)
+        const before = grabImage(window.contentItem)
+        const dialog = page().confirmationDialog
+        dialog.open()
+        tryCompare(dialog, "opened", true, 3000)
+        waitForRendering(window.contentItem)
+        const after = grabImage(window.contentItem)
+        dialog.close()
+        // A corner well outside the dialog.
+        for (const channel of ["red", "green", "blue"]) {
+            const was = before[channel](4, 4)
+            const now = after[channel](4, 4)
+            verify(now <= was * 0.68 + 1 && now >= was * 0.5 - 1,
+                   channel + " " + was + " -> " + now)
+        }
     }
 
     // Rows 1 and 4: guided practice needs the automatic stop.

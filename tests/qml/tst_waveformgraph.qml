@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Material
 import QtTest
@@ -243,6 +245,16 @@ TestCase {
         const image = makeChart({ waveData: [line(0, 0, 10, 1, 5)], datasetColors: ["#0000ff"],
                                   thresholdValue: data.value, thresholdColor: "#00ff00" }).image
         compareColor(image.pixel(150 + 120, data.row), data.drawn ? "#00ff00" : panel, 0.02)
+    }
+
+    // The panel stays light in the dark mode, and what is drawn on it keeps
+    // the light palette: the dark palette's pale error red would vanish.
+    function test_darkModeKeepsLightColoursOnThePanel() {
+        const made = makeChart({ waveData: [line(0, 0, 10, 0, 5), line(0, 1, 10, 1, 5)], thresholdValue: 0.5 })
+        const chart = made.chart
+        const image = repainted(chart, function () { chart.Material.theme = Material.Dark })
+        compareColor(image.pixel(270, 69), Theme.error(Material.Light), 0.02, "threshold line")
+        verify(inkColumns(image, Theme.chartPalette(Material.Light)[0], 0, 299, 10, 130).width > 100, "first curve")
     }
 
     function test_yAxisAndZeroLine() {

@@ -80,6 +80,9 @@ bool SceneRenderer::render(const Shot &shot, const QString &outDir)
     }
     useLanguage(shot.language);
     useFontScale(shot.fontScale);
+    // Every shot starts from the defaults: a window scene saves what its
+    // settings object is given, and the next shot would read it.
+    m_data->removeAll(QStringLiteral("settings.ini"));
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -266,6 +269,20 @@ void SceneRenderer::undo(QQuickWindow *window, const Interaction &interaction)
         window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
 }
 
+// An animation that loops for ever (a pulse, a busy dot) would keep every
+// grab different from the last: it is paused where it stands, once the
+// finite ones have had their first step.
+void SceneRenderer::holdEndlessAnimations(QQuickWindow *window)
+{
+    const QList<QObject *> objects = window->findChildren<QObject *>();
+    for (QObject *object : objects) {
+        if (!object->inherits("QQuickAbstractAnimation"))
+            continue;
+        if (object->property("loops").toInt() < 0 && object->property("running").toBool())
+            object->setProperty("paused", true);
+    }
+}
+
 // Settled: two grabs in a row are identical (animations have ended) and the
 // scene, if it says so through a `settled` property, is ready.
 QImage SceneRenderer::settle(QQuickWindow *window, QObject *scene, int firstWaitMs)
@@ -276,6 +293,7 @@ QImage SceneRenderer::settle(QQuickWindow *window, QObject *scene, int firstWait
     elapsed.start();
     while (elapsed.elapsed() < settleLimitMs) {
         wait(settleStepMs);
+        holdEndlessAnimations(window);
         const QVariant settled = scene->property("settled");
         if (settled.isValid() && !settled.toBool())
             continue;

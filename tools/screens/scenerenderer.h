@@ -51,6 +51,7 @@ private:
     static bool apply(QQuickWindow *window, const Interaction &interaction);
     static void undo(QQuickWindow *window, const Interaction &interaction);
     static QImage settle(QQuickWindow *window, QObject *scene, int firstWaitMs);
+    static void holdEndlessAnimations(QQuickWindow *window);
 
     QString m_shellPath;
     QString m_scenesDir;

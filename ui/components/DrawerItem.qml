@@ -18,7 +18,8 @@ ItemDelegate {
     // Above its neighbours while focused, so that they do not cover the ring.
     z: visualFocus ? 1 : 0
     Layout.fillWidth: true
-    Layout.preferredHeight: 52
+    // Two lines where a large font needs them, rather than a cut label.
+    Layout.preferredHeight: Math.max(52, label.implicitHeight + 24)
     Accessible.name: text
     Keys.onReturnPressed: drawerItem.clicked()
     Keys.onEnterPressed: drawerItem.clicked()
@@ -40,8 +41,12 @@ ItemDelegate {
         }
 
         Label {
+            id: label
+
             Layout.fillWidth: true
             text: drawerItem.text
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font.pixelSize: AppScale.fs(14)
             font.weight: drawerItem.highlighted ? Font.Bold : Font.Medium
@@ -52,7 +57,7 @@ ItemDelegate {
 
     background: Rectangle {
         objectName: "drawerItemBackground"
-        radius: height / 2
+        radius: Math.min(height / 2, 26)
         color: {
             if (drawerItem.highlighted)
                 return Theme.secondaryContainer(drawerItem.Material.theme)

@@ -14,6 +14,8 @@ AbstractButton {
     property string iconText: ""
     property bool selected: false
     property bool compact: false
+    // The label's width on one line at the full size: a rail grows to it.
+    readonly property real labelNaturalWidth: Math.ceil(labelMetrics.advanceWidth)
 
     readonly property color pillColor: selected ? Theme.primaryContainer(Material.theme)
                                                 : ((hovered || visualFocus) ? hoverColor : "transparent")
@@ -33,6 +35,14 @@ AbstractButton {
     // The toolkit answers Space; Enter and Return work like it.
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()
+
+    TextMetrics {
+        id: labelMetrics
+
+        font.pixelSize: AppScale.fs(12)
+        font.weight: Font.Bold
+        text: root.text
+    }
 
     contentItem: Item {
         Column {
@@ -77,6 +87,10 @@ AbstractButton {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                // Where the owner cannot grow (the bottom bar's equal
+                // shares) a long label shrinks before it is cut.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: AppScale.fs(9)
                 font.pixelSize: AppScale.fs(12)
                 font.weight: root.selected ? Font.Bold : Font.Medium
                 color: root.selected ? Theme.onSurface(root.Material.theme)

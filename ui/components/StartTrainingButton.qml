@@ -86,6 +86,10 @@ Button {
             objectName: "caption"
             Layout.fillWidth: true
             text: root.text
+            // A button held narrower than its caption breaks it onto a
+            // second line rather than cut it.
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font.weight: Font.Bold
             font.pixelSize: AppScale.fs(17)

@@ -18,6 +18,30 @@ SurfaceCard {
     property string iconFamily: Icons.familySolid
     property color tileColor: Theme.primaryContainer(Material.theme)
     property color tileInk: Theme.onPrimaryContainer(Material.theme)
+    // Set by a row of tiles: the caption height every tile of the row
+    // reserves, so that their values share a baseline, and one value size
+    // (at most each tile's own fitting size), so that they shrink together.
+    property real captionHeight: 0
+    property real valuePixelSize: -1
+    readonly property real captionNaturalHeight: titleLabel.implicitHeight
+    readonly property int baseValueSize: AppScale.isCompact ? AppScale.fs(20) : AppScale.fs(24)
+    // The largest size up to the base at which the value fits the tile's
+    // width; never below 12 pixels, where the line is cut instead.
+    readonly property int fittingValueSize: {
+        const room = Math.max(0, width - 32)
+        const needed = valueMetrics.advanceWidth
+        if (needed <= room || needed <= 0)
+            return baseValueSize
+        return Math.max(12, Math.floor(baseValueSize * room / needed))
+    }
+
+    TextMetrics {
+        id: valueMetrics
+
+        font.pixelSize: root.baseValueSize
+        font.weight: Font.Bold
+        text: root.value
+    }
 
     implicitWidth: 120
     implicitHeight: statLayout.implicitHeight + 32
@@ -61,25 +85,27 @@ SurfaceCard {
             Layout.topMargin: 4
             text: root.value
             font.weight: Font.Bold
-            font.pixelSize: AppScale.isCompact ? AppScale.fs(20) : AppScale.fs(24)
+            font.pixelSize: root.valuePixelSize > 0 ? Math.min(root.valuePixelSize, root.fittingValueSize)
+                                                    : root.fittingValueSize
             color: Theme.onSurface(root.Material.theme)
             maximumLineCount: 1
             wrapMode: Text.NoWrap
-            // Shrinks to fit first; the floor is a fixed 12 pixels, not a
-            // font-scaled size, and below it the line is cut.
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 12
             elide: Text.ElideRight
         }
 
         Label {
+            id: titleLabel
+
             objectName: "titleLabel"
             Layout.fillWidth: true
+            Layout.preferredHeight: Math.max(implicitHeight, root.captionHeight)
+            verticalAlignment: Text.AlignTop
             text: root.title
             font.pixelSize: AppScale.fs(12)
             color: Theme.onSurfaceVariant(root.Material.theme)
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
+            // A word longer than the tile breaks inside rather than run out of it.
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
             elide: Text.ElideRight
         }
     }

@@ -95,6 +95,7 @@ Dialog {
 
     title: qsTr("VAD Calibration")
     modal: true
+    Overlay.modal: Scrim {}
     // 380 wide, or what a narrower window leaves.
     width: parent ? Math.min(380, parent.width - 24) : 380
     contentHeight: content.implicitHeight

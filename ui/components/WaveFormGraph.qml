@@ -29,11 +29,12 @@ Column {
     property bool showLegend: false
     property var datasetLabels: []
     property var thresholdValue: null
-    property color thresholdColor: Theme.error(Material.theme)
+    // Drawn on the panel, which is light in both modes: light-mode colours.
+    property color thresholdColor: Theme.error(Material.Light)
     property real plotTopPadding: 10
     property bool showYAxis: true
     property bool fillBetween: false
-    property color fillBetweenColor: Theme.error(Material.theme)
+    property color fillBetweenColor: Theme.error(Material.Light)
     property real fillBetweenOpacity: 0.22
 
     readonly property bool darkTheme: Theme.isDark(Material.theme)
@@ -109,7 +110,7 @@ Column {
             return dataset.color
         if (isArrayLike(datasetColors) && datasetColors.length > 0)
             return datasetColors[index % datasetColors.length]
-        return Theme.chartPalette(Material.theme)[index % 10]
+        return Theme.chartPalette(Material.Light)[index % 10]
     }
 
     // The legend's entries: each label with the colour of its square.
@@ -124,7 +125,7 @@ Column {
     function legendColor(index) {
         if (isArrayLike(datasetColors) && datasetColors.length > index)
             return datasetColors[index]
-        return Theme.chartPalette(Material.theme)[index % 10]
+        return Theme.chartPalette(Material.Light)[index % 10]
     }
 
     function ranges(datasets) {
@@ -296,7 +297,7 @@ Column {
         ctx.beginPath()
         ctx.rect(left, top, gw, gh)
         ctx.clip()
-        ctx.strokeStyle = Theme.outlineVariant(theme)
+        ctx.strokeStyle = Theme.outlineVariant(Material.Light)
         ctx.beginPath()
         ctx.moveTo(left, y0)
         ctx.lineTo(left + gw, y0)

@@ -15,6 +15,9 @@ AppPage {
 
     readonly property bool compactHome: AppScale.isCompact
     readonly property bool wideHome: AppScale.viewWidth >= 860
+    // The ring above the card's texts: beside the hero, and where large text
+    // would leave the texts beside it a sliver.
+    readonly property bool ringAbove: wideHome || (AppScale.isNarrow && AppScale.fontScale > 1.3)
 
     property real avgResult: 0
     property int masteredCount: 0
@@ -60,12 +63,15 @@ AppPage {
         anchors.fill: parent
         contentWidth: availableWidth
         contentHeight: contentColumn.y + contentColumn.implicitHeight
-        // The bar is drawn over the content: keep the content clear of it.
-        rightPadding: ScrollBar.vertical.visible ? ScrollBar.vertical.width : 0
+        // The bar is drawn over the content: keep the content clear of it,
+        // shown or not, or showing it would re-wrap the page and hide it again.
+        rightPadding: ScrollBar.vertical.width
         clip: true
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-        ScrollBar.vertical.policy: page.settingsApi && !page.settingsApi.showNavigationMenu ? ScrollBar.AlwaysOn
-                                                                                            : ScrollBar.AsNeeded
+        // A bar over content that cannot scroll would promise more than there is.
+        ScrollBar.vertical.policy: contentHeight <= availableHeight ? ScrollBar.AlwaysOff
+                                   : (page.settingsApi && !page.settingsApi.showNavigationMenu ? ScrollBar.AlwaysOn
+                                                                                              : ScrollBar.AsNeeded)
 
         ColumnLayout {
             id: contentColumn
@@ -254,7 +260,8 @@ AppPage {
                         StartTrainingButton {
                             objectName: "startButton"
                             Layout.topMargin: page.compactHome ? 12 : 20
-                            Layout.preferredWidth: Math.min(heroLayout.width, 280)
+                            // Wider than 280 where a large font needs it.
+                            Layout.preferredWidth: Math.min(heroLayout.width, Math.max(280, implicitWidth))
                             text: qsTr("Start singing")
                             onClicked: page.startSinging()
                         }
@@ -285,11 +292,24 @@ AppPage {
                     Layout.fillHeight: false
                     Layout.bottomMargin: page.wideHome ? AppScale.pagePadding : 0
                     columns: AppScale.isNarrow && AppScale.fontScale > 1.3 ? 1 : 3
+                    // Tiles side by side reserve one caption height, so their
+                    // numbers share a baseline, and shrink their numbers together.
+                    readonly property bool oneRow: columns > 1
+                    readonly property real captionHeight: oneRow ? Math.max(similarityTile.captionNaturalHeight,
+                                                                            masteredTile.captionNaturalHeight,
+                                                                            exploredTile.captionNaturalHeight) : 0
+                    readonly property real valueSize: oneRow ? Math.min(similarityTile.fittingValueSize,
+                                                                        masteredTile.fittingValueSize,
+                                                                        exploredTile.fittingValueSize) : -1
                     rowSpacing: page.compactHome ? 8 : 12
                     columnSpacing: rowSpacing
 
                     StatBox {
+                        id: similarityTile
+
                         objectName: "similarityTile"
+                        captionHeight: tileGrid.captionHeight
+                        valuePixelSize: tileGrid.valueSize
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.preferredWidth: 1
@@ -300,7 +320,11 @@ AppPage {
                     }
 
                     StatBox {
+                        id: masteredTile
+
                         objectName: "masteredTile"
+                        captionHeight: tileGrid.captionHeight
+                        valuePixelSize: tileGrid.valueSize
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.preferredWidth: 1
@@ -313,7 +337,11 @@ AppPage {
                     }
 
                     StatBox {
+                        id: exploredTile
+
                         objectName: "exploredTile"
+                        captionHeight: tileGrid.captionHeight
+                        valuePixelSize: tileGrid.valueSize
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.preferredWidth: 1
@@ -352,43 +380,63 @@ AppPage {
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         anchors.margins: 20
-                        columns: page.wideHome ? 1 : 2
+                        columns: page.ringAbove ? 1 : 2
                         columnSpacing: 20
                         rowSpacing: 16
 
-                        CircularProgress {
-                            id: overallProgressCircle
+                        // The ring over what it counts.
+                        ColumnLayout {
+                            objectName: "ringColumn"
+                            Layout.alignment: page.ringAbove ? Qt.AlignHCenter : Qt.AlignVCenter
+                            Layout.fillWidth: false
+                            spacing: 6
 
-                            readonly property real ringSize: (page.compactHome ? 84 : (page.wideHome ? 132 : 100))
-                                                             * Math.min(AppScale.fontScale, 1.3)
+                            CircularProgress {
+                                id: overallProgressCircle
 
-                            objectName: "overallProgressCircle"
-                            Layout.preferredWidth: ringSize
-                            Layout.preferredHeight: ringSize
-                            Layout.alignment: page.wideHome ? Qt.AlignHCenter : Qt.AlignVCenter
-                            lineWidth: Math.max(8, Math.round(ringSize * 0.09))
-                            progress: page.completeness / 100
-                            color: Theme.primary(page.Material.theme)
-                            backgroundColor: Theme.surfaceContainerHighest(page.Material.theme)
+                                readonly property real ringSize: (page.compactHome ? 84 : (page.wideHome ? 132 : 100))
+                                                                 * Math.min(AppScale.fontScale, 1.3)
 
-                            Column {
-                                anchors.centerIn: parent
-                                // Inside the track, with a little air on each side.
-                                width: Math.max(0, overallProgressCircle.width - 2 * overallProgressCircle.lineWidth - 8)
+                                objectName: "overallProgressCircle"
+                                Layout.preferredWidth: ringSize
+                                Layout.preferredHeight: ringSize
+                                Layout.alignment: Qt.AlignHCenter
+                                lineWidth: Math.max(8, Math.round(ringSize * 0.09))
+                                progress: page.completeness / 100
+                                color: Theme.primary(page.Material.theme)
+                                backgroundColor: Theme.surfaceContainerHighest(page.Material.theme)
 
-                                Text {
-                                    objectName: "ringText"
-                                    width: parent.width
-                                    horizontalAlignment: Text.AlignHCenter
-                                    text: Math.round(page.completeness) + "%"
-                                    font.pixelSize: AppScale.fs(Math.round(overallProgressCircle.ringSize * 0.22))
-                                    font.bold: true
-                                    // Large text in a ring held small shrinks rather
-                                    // than running over the track.
-                                    fontSizeMode: Text.HorizontalFit
-                                    minimumPixelSize: 8
-                                    color: Theme.onSurface(page.Material.theme)
+                                Column {
+                                    anchors.centerIn: parent
+                                    // Inside the track, with a little air on each side.
+                                    width: Math.max(0, overallProgressCircle.width - 2 * overallProgressCircle.lineWidth - 8)
+
+                                    Text {
+                                        objectName: "ringText"
+                                        width: parent.width
+                                        horizontalAlignment: Text.AlignHCenter
+                                        text: Math.round(page.completeness) + "%"
+                                        // The ring's size follows the font scale already.
+                                        font.pixelSize: Math.round(overallProgressCircle.ringSize * 0.22)
+                                        font.bold: true
+                                        // Large text in a ring held small shrinks rather
+                                        // than running over the track.
+                                        fontSizeMode: Text.HorizontalFit
+                                        minimumPixelSize: 8
+                                        color: Theme.onSurface(page.Material.theme)
+                                    }
                                 }
+                            }
+
+                            Label {
+                                objectName: "ringCaption"
+                                Layout.alignment: Qt.AlignHCenter
+                                Layout.maximumWidth: overallProgressCircle.ringSize + 24
+                                horizontalAlignment: Text.AlignHCenter
+                                text: qsTr("lessons practised")
+                                font.pixelSize: AppScale.fs(12)
+                                wrapMode: Text.Wrap
+                                color: Theme.onSurfaceVariant(page.Material.theme)
                             }
                         }
 
@@ -399,7 +447,7 @@ AppPage {
                             Label {
                                 objectName: "progressTitle"
                                 Layout.fillWidth: true
-                                horizontalAlignment: page.wideHome ? Text.AlignHCenter : Text.AlignLeft
+                                horizontalAlignment: page.ringAbove ? Text.AlignHCenter : Text.AlignLeft
                                 text: qsTr("Build your repertoire")
                                 font.pixelSize: AppScale.fs(17)
                                 font.weight: Font.DemiBold
@@ -409,7 +457,7 @@ AppPage {
 
                             Label {
                                 Layout.fillWidth: true
-                                horizontalAlignment: page.wideHome ? Text.AlignHCenter : Text.AlignLeft
+                                horizontalAlignment: page.ringAbove ? Text.AlignHCenter : Text.AlignLeft
                                 text: qsTr("Explore vocal exercises and songs, one lesson at a time.")
                                 font.pixelSize: AppScale.fs(13)
                                 wrapMode: Text.WordWrap
@@ -422,8 +470,9 @@ AppPage {
                                 objectName: "openLibraryLabel"
                                 Layout.fillWidth: true
                                 Layout.topMargin: 4
-                                horizontalAlignment: page.wideHome ? Text.AlignHCenter : Text.AlignLeft
-                                text: qsTr("Open library") + "  \u2192"
+                                horizontalAlignment: page.ringAbove ? Text.AlignHCenter : Text.AlignLeft
+                                // No-break spaces keep the arrow with its word.
+                                text: qsTr("Open library") + "\u00a0\u00a0\u2192"
                                 font.pixelSize: AppScale.fs(14)
                                 font.weight: Font.DemiBold
                                 // One line wherever it fits; a narrow card with

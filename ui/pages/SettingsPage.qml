@@ -28,6 +28,18 @@ AppPage {
     readonly property int umpSmoothing: settingsApi ? settingsApi.umpSmoothing : -1
     readonly property int amplitudeSmoothing: settingsApi ? settingsApi.amplitudeSmoothing : -1
 
+    // One label column for the whole page, so that every control starts at
+    // one x: the widest shown label of any shown card.
+    readonly property real labelColumnWidth: {
+        let widest = 0
+        for (let i = 0; i < column.children.length; ++i) {
+            const card = column.children[i] as SettingsCard
+            if (card && card.visible)
+                widest = Math.max(widest, card.naturalLabelWidth)
+        }
+        return widest
+    }
+
     function parseDoubleValue(text) {
         return NumberText.parseDecimal(text)
     }
@@ -142,6 +154,7 @@ AppPage {
 
     component CoeffLabel: Label {
         text: qsTr("Coeff.")
+        font.pixelSize: AppScale.fs(14)
         color: {
             const ink = Theme.onSurface(Material.theme)
             return enabled ? ink : Qt.rgba(ink.r, ink.g, ink.b, 0.38)
@@ -154,15 +167,20 @@ AppPage {
         objectName: "settingsScrollView"
         anchors.fill: parent
         contentWidth: availableWidth
-        // The always-shown bar keeps clear of the cards.
-        rightPadding: ScrollBar.vertical.visible ? ScrollBar.vertical.width : 0
-        ScrollBar.vertical.policy: root.settingsApi && !root.settingsApi.showNavigationMenu ? ScrollBar.AlwaysOn
-                                                                                          : ScrollBar.AsNeeded
+        // The bar keeps clear of the cards, shown or not, or showing it would
+        // re-wrap the page and hide it again.
+        rightPadding: ScrollBar.vertical.width
+        // A bar over content that cannot scroll would promise more than there is.
+        ScrollBar.vertical.policy: contentHeight <= availableHeight ? ScrollBar.AlwaysOff
+                                   : (root.settingsApi && !root.settingsApi.showNavigationMenu ? ScrollBar.AlwaysOn
+                                                                                              : ScrollBar.AsNeeded)
 
         ColumnLayout {
             id: column
 
-            width: scrollView.availableWidth
+            // As wide as the home screen's content at most, centred.
+            width: Math.min(scrollView.availableWidth, AppScale.maxContentWidth + 2 * AppScale.pagePadding)
+            x: (scrollView.availableWidth - width) / 2
             spacing: 0
 
             Rectangle {
@@ -210,6 +228,7 @@ AppPage {
             }
 
             SettingsCard {
+                sharedLabelWidth: root.labelColumnWidth
                 objectName: "generalCard"
                 title: qsTr("General")
 
@@ -217,8 +236,14 @@ AppPage {
                     text: qsTr("Language")
                     SettingComboBox {
                         key: "language"
-                        kind: "text"
-                        model: ["en", "ru"]
+                        kind: "entry"
+                        // Each language by its own name, whatever the
+                        // interface's language: the reader of a name is
+                        // someone looking for their own.
+                        model: [
+                            { name: "English", value: "en" },
+                            { name: "Русский", value: "ru" }
+                        ]
                     }
                 }
                 SettingRow {
@@ -278,34 +303,52 @@ AppPage {
                     }
                 }
 
-                Button {
-                    id: deleteButton
+                // Outlined in the error colour at a control's width: a
+                // grave action, not the loudest thing on the page.
+                SettingRow {
+                    Button {
+                        id: deleteButton
 
-                    objectName: "deleteUserDataButton"
-                    Layout.fillWidth: true
-                    text: qsTr("Delete user data")
-                    Material.foreground: Theme.onError(Material.theme)
-                    onClicked: confirmationDialog.open()
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
+                        objectName: "deleteUserDataButton"
+                        Layout.fillWidth: true
+                        flat: true
+                        text: qsTr("Delete user data")
+                        font.pixelSize: AppScale.fs(14)
+                        Material.foreground: Theme.error(Material.theme)
+                        onClicked: confirmationDialog.open()
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
 
-                    background: Rectangle {
-                        implicitHeight: 40
-                        radius: 4
-                        color: deleteButton.down ? Qt.darker(Theme.error(deleteButton.Material.theme), 1.1)
-                                                 : deleteButton.hovered ? Qt.lighter(Theme.error(deleteButton.Material.theme), 1.08)
-                                                                        : Theme.error(deleteButton.Material.theme)
-                    }
+                        // Two lines rather than a cut caption at a large font.
+                        contentItem: Label {
+                            text: deleteButton.text
+                            font: deleteButton.font
+                            wrapMode: Text.Wrap
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: Theme.error(deleteButton.Material.theme)
+                        }
 
-                    FocusRing {
-                        shown: deleteButton.visualFocus
-                        shape: deleteButton.background
-                        shapeRadius: 4
+                        background: Rectangle {
+                            implicitHeight: 40
+                            radius: 20
+                            border.width: 1
+                            border.color: Theme.error(deleteButton.Material.theme)
+                            color: Qt.alpha(Theme.error(deleteButton.Material.theme),
+                                            deleteButton.down ? 0.12 : (deleteButton.hovered ? 0.08 : 0))
+                        }
+
+                        FocusRing {
+                            shown: deleteButton.visualFocus
+                            shape: deleteButton.background
+                            shapeRadius: 20
+                        }
                     }
                 }
             }
 
             SettingsCard {
+                sharedLabelWidth: root.labelColumnWidth
                 objectName: "errorCard"
                 title: qsTr("Error calculation")
 
@@ -324,6 +367,7 @@ AppPage {
             }
 
             SettingsCard {
+                sharedLabelWidth: root.labelColumnWidth
                 objectName: "vadCard"
                 title: qsTr("Automated Recording (VAD)")
 
@@ -441,13 +485,15 @@ AppPage {
                         followWhileFocused: false
                     }
                 }
-                CalibrateButton {
-                    id: calibrateBtn
-
-                    objectName: "calibrateBtn"
+                SettingRow {
                     visible: root.showAdvanced && root.energyMethod
-                    enabled: root.autoStopOn
-                    onClicked: vadCalibrationDialog.open()
+                    CalibrateButton {
+                        id: calibrateBtn
+
+                        objectName: "calibrateBtn"
+                        enabled: root.autoStopOn
+                        onClicked: vadCalibrationDialog.open()
+                    }
                 }
                 SettingRow {
                     visible: root.showAdvanced && root.autocorrelationMethod
@@ -500,13 +546,15 @@ AppPage {
                         followWhileFocused: false
                     }
                 }
-                CalibrateButton {
-                    id: calibrateAutoCorrBtn
-
-                    objectName: "calibrateAutoCorrBtn"
+                SettingRow {
                     visible: root.showAdvanced && (!root.settingsApi || root.vadMethod === 1)
-                    enabled: root.autoStopOn
-                    onClicked: vadCalibrationDialog.open()
+                    CalibrateButton {
+                        id: calibrateAutoCorrBtn
+
+                        objectName: "calibrateAutoCorrBtn"
+                        enabled: root.autoStopOn
+                        onClicked: vadCalibrationDialog.open()
+                    }
                 }
                 SettingRow {
                     visible: root.showAdvanced
@@ -617,6 +665,7 @@ AppPage {
             }
 
             SettingsCard {
+                sharedLabelWidth: root.labelColumnWidth
                 objectName: "pitchCard"
                 advanced: true
                 visible: root.showAdvanced
@@ -713,6 +762,7 @@ AppPage {
             }
 
             SettingsCard {
+                sharedLabelWidth: root.labelColumnWidth
                 objectName: "pitchLogCard"
                 advanced: true
                 visible: root.showAdvanced
@@ -748,6 +798,7 @@ AppPage {
             }
 
             SettingsCard {
+                sharedLabelWidth: root.labelColumnWidth
                 objectName: "umpCard"
                 advanced: true
                 visible: root.showAdvanced
@@ -790,6 +841,7 @@ AppPage {
             }
 
             SettingsCard {
+                sharedLabelWidth: root.labelColumnWidth
                 objectName: "amplitudeCard"
                 advanced: true
                 visible: root.showAdvanced
@@ -841,6 +893,7 @@ AppPage {
             }
 
             SettingsCard {
+                sharedLabelWidth: root.labelColumnWidth
                 objectName: "spectrumCard"
                 advanced: true
                 visible: root.showAdvanced
@@ -887,6 +940,7 @@ AppPage {
             }
 
             SettingsCard {
+                sharedLabelWidth: root.labelColumnWidth
                 objectName: "dpCard"
                 advanced: true
                 visible: root.showAdvanced
@@ -991,6 +1045,7 @@ AppPage {
 
         objectName: "confirmationDialog"
         modal: true
+        Overlay.modal: Scrim {}
         // Never narrower than a phone's dialog, also while the page is still unsized.
         width: Math.min(Math.max(root.width * 0.9, 240), 420)
         x: (root.width - width) / 2

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -30,6 +32,11 @@ Item {
                 return child
         }
         return null
+    }
+
+    // The sample texts the controls show, in the shot's language.
+    function sample(english, russian) {
+        return sceneLanguage === "ru" ? russian : english
     }
 
     function findNamed(item, name) {
@@ -99,7 +106,7 @@ Item {
 
     component DemoCard: Card {
         anchors.centerIn: parent
-        title.text: "Lessons"
+        title.text: scene.sample("Lessons", "Уроки")
         icon.text: Icons.faBook
         icon.font.family: Icons.familySolid
         icon.font.weight: Font.Black
@@ -210,7 +217,7 @@ Item {
                     width: 96
                     anchors.centerIn: parent
                     filePath: "lesson.wav"
-                    text: "Lesson"
+                    text: scene.sample("Lesson", "Урок")
                 }
             }
 
@@ -223,7 +230,7 @@ Item {
                     width: 96
                     anchors.centerIn: parent
                     filePath: "lesson.wav"
-                    text: "Lesson"
+                    text: scene.sample("Lesson", "Урок")
                 }
             }
 
@@ -235,7 +242,7 @@ Item {
                     width: 96
                     anchors.centerIn: parent
                     filePath: "take.wav"
-                    text: "Your take"
+                    text: scene.sample("Your take", "Ваш дубль")
                 }
             }
 
@@ -248,7 +255,7 @@ Item {
                     anchors.centerIn: parent
                     compact: true
                     filePath: "take.wav"
-                    text: "Take"
+                    text: scene.sample("Take", "Дубль")
                 }
             }
 
@@ -258,7 +265,7 @@ Item {
                 PlayRoundButton {
                     width: 96
                     anchors.centerIn: parent
-                    text: "Your take"
+                    text: scene.sample("Your take", "Ваш дубль")
                 }
             }
 
@@ -270,7 +277,7 @@ Item {
                     anchors.centerIn: parent
                     filePath: "lesson.wav"
                     icon: Icons.faMusic
-                    text: "A caption far too long for two lines under the button"
+                    text: scene.sample("A caption far too long for two lines under the button", "Подпись, слишком длинная для двух строк под кнопкой")
                 }
             }
         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -189,7 +191,13 @@ Item {
                 anchors.centerIn: parent
                 width: 180
                 key: "theme"
-                model: ["system", "light", "dark"]
+                kind: "entry"
+                // As the settings screen names the modes.
+                model: [
+                    { name: qsTr("Light"), value: "light" },
+                    { name: qsTr("Dark"), value: "dark" },
+                    { name: qsTr("System"), value: "system" }
+                ]
             }
         }
         Cell {

@@ -5,7 +5,8 @@ import tarvik
 
 // The home page over a data directory laid out for one picture: the lesson
 // files, and a statistics file (or something unreadable in its place). The
-// page is made only once the store has been pointed at that data.
+// page is made only once the store has been pointed at that data. Not
+// bound: the scenes that derive from it create its page component.
 Item {
     id: scene
 

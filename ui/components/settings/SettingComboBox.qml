@@ -54,6 +54,8 @@ ComboBox {
 
     objectName: key
     Layout.fillWidth: true
+    // Bound, so that a new font size reaches the box and its list at once.
+    font.pixelSize: AppScale.fs(14)
     textRole: kind === "entry" ? "name" : ""
     currentIndex: storedIndex()
     Accessible.name: accessibleLabel

@@ -11,8 +11,10 @@ import tarvik
 // greys both, `controlEnabled` only the controls. The card sets
 // `labelWidth` so that the controls of all its rows line up; a longer label
 // wraps. On a narrow card (`stacked`) the label stands above its controls,
-// which then take the whole width. Placed by hand: a layout would squeeze
-// the label column whenever a control asks for more room.
+// which then take the whole width, except a lone switch, which stays at the
+// end of its label's line. A row without a label gives its controls the
+// control column alone. Placed by hand: a layout would squeeze the label
+// column whenever a control asks for more room.
 Item {
     id: row
 
@@ -23,8 +25,15 @@ Item {
     property bool stacked: false
     readonly property real spacing: 20
     // The unwrapped width: a wrapped label's own implicit width shrinks with it.
-    readonly property real labelNaturalWidth: Math.ceil(metrics.advanceWidth) + label.leftPadding + label.rightPadding
-    readonly property real labelColumn: labelWidth >= 0 ? labelWidth : labelNaturalWidth
+    readonly property real labelNaturalWidth: text.length > 0 ? Math.ceil(metrics.advanceWidth) + label.leftPadding + label.rightPadding : 0
+    // Set once the controls are in: a binding over the control list would
+    // keep the card's layout from placing rows shown later.
+    property bool switchOnly: false
+    readonly property bool switchBeside: stacked && switchOnly
+    readonly property bool labelAbove: stacked && !switchOnly
+    readonly property real labelColumn: switchBeside ? Math.max(0, width - spacing - controlArea.implicitWidth)
+                                                     : (labelWidth >= 0 ? labelWidth : labelNaturalWidth)
+    readonly property real labelBlock: text.length > 0 ? label.height + 4 : 0
     default property alias controls: controlArea.data
 
     // The controls are named after the row for assistive technologies.
@@ -37,13 +46,16 @@ Item {
     }
 
     onTextChanged: nameControls()
-    Component.onCompleted: nameControls()
+    Component.onCompleted: {
+        nameControls()
+        switchOnly = controlArea.children.length === 1 && (controlArea.children[0] as ToggleSwitch) !== null
+    }
 
     Layout.fillWidth: true
     implicitWidth: stacked ? Math.max(labelNaturalWidth, controlArea.implicitWidth)
                            : labelColumn + spacing + controlArea.implicitWidth
-    implicitHeight: stacked ? label.implicitHeight + 4 + controlArea.implicitHeight
-                            : Math.max(label.implicitHeight, controlArea.implicitHeight)
+    implicitHeight: labelAbove ? labelBlock + controlArea.implicitHeight
+                               : Math.max(label.implicitHeight, controlArea.implicitHeight)
 
     TextMetrics {
         id: metrics
@@ -55,9 +67,11 @@ Item {
     Label {
         id: label
 
-        width: row.stacked ? row.width : row.labelColumn
-        y: row.stacked ? 0 : (row.height - height) / 2
+        width: row.labelAbove ? row.width : row.labelColumn
+        y: row.labelAbove ? 0 : (row.height - height) / 2
+        visible: text.length > 0
         wrapMode: Text.Wrap
+        font.pixelSize: AppScale.fs(14)
         color: {
             const ink = Theme.onSurface(row.Material.theme)
             return enabled ? ink : Qt.rgba(ink.r, ink.g, ink.b, 0.38)
@@ -67,8 +81,8 @@ Item {
     RowLayout {
         id: controlArea
 
-        x: row.stacked ? 0 : row.labelColumn + row.spacing
-        y: row.stacked ? label.height + 4 : (row.height - height) / 2
+        x: row.labelAbove ? 0 : row.labelColumn + row.spacing
+        y: row.labelAbove ? row.labelBlock : (row.height - height) / 2
         // Wide pages leave the rest of the row empty rather than stretch boxes across it.
         width: Math.max(0, Math.min(row.width - x, 560))
         enabled: row.controlEnabled

@@ -34,6 +34,8 @@ ToggleSwitch {
     }
 
     objectName: key
+    // The track starts where the column's boxes and fields start.
+    leftPadding: 0
     Accessible.name: accessibleLabel
     checked: storedState()
     onUserToggled: apply()

@@ -99,6 +99,8 @@ TextField {
 
     objectName: key
     Layout.fillWidth: true
+    // Bound, so that a new font size reaches the field at once.
+    font.pixelSize: AppScale.fs(14)
     selectByMouse: true
     inputMethodHints: kind === "integer" ? Qt.ImhDigitsOnly : Qt.ImhNone
     Accessible.name: ownAccessibleName !== "" ? ownAccessibleName : accessibleLabel

@@ -7,35 +7,38 @@ import QtQuick.Layouts
 import tarvik
 
 // A framed section of the settings screen: its title over its rows
-// (SettingRow), whose labels share one column as wide as the longest
-// shown label, but never so wide that a control has less than
-// `minimumControlWidth`; longer labels wrap.
+// (SettingRow), whose labels share one column: the page's
+// (`sharedLabelWidth`), or else as wide as the card's longest shown label;
+// never so wide that a control has less than `minimumControlWidth`. Longer
+// labels wrap.
 Frame {
     id: card
 
     property alias title: titleLabel.text
     property bool advanced: false
-    property real minimumControlWidth: 120
+    // Room for a control's text at the chosen font size; labels wrap first.
+    property real minimumControlWidth: AppScale.fs(170)
     // Below this width labels stand above their controls.
     property real stackBelowWidth: 440
+    property real sharedLabelWidth: -1
     readonly property bool stacked: rowColumn.width < stackBelowWidth
     default property alias rows: rowColumn.data
     readonly property real naturalLabelWidth: {
         let widest = 0
         for (let i = 0; i < rowColumn.children.length; ++i) {
-            const row = rowColumn.children[i]
-            if (row.visible && typeof row.labelNaturalWidth === "number")
+            const row = rowColumn.children[i] as SettingRow
+            if (row && row.visible)
                 widest = Math.max(widest, row.labelNaturalWidth)
         }
         return widest
     }
-    readonly property real labelColumnWidth: Math.ceil(Math.min(naturalLabelWidth,
+    readonly property real labelColumnWidth: Math.ceil(Math.min(sharedLabelWidth >= 0 ? sharedLabelWidth : naturalLabelWidth,
                                                                 Math.max(96, rowColumn.width - 20 - minimumControlWidth)))
 
     function shareLabelWidth() {
         for (let i = 0; i < rowColumn.children.length; ++i) {
-            const row = rowColumn.children[i]
-            if (typeof row.labelWidth === "number") {
+            const row = rowColumn.children[i] as SettingRow
+            if (row) {
                 row.labelWidth = labelColumnWidth
                 row.stacked = stacked
             }
@@ -67,7 +70,11 @@ Frame {
             Layout.fillWidth: true
             font.bold: true
             font.pixelSize: AppScale.fs(20)
-            wrapMode: Text.Wrap
+            // Breaks between words; a word wider than the card shrinks the
+            // title rather than break inside.
+            wrapMode: Text.WordWrap
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: AppScale.fs(14)
             color: Theme.primary(card.Material.theme)
         }
 
