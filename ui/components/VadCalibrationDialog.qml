@@ -218,6 +218,7 @@ Dialog {
             Layout.alignment: Qt.AlignRight
             visible: root.microphoneFailed
             text: qsTr("OK")
+            font.pixelSize: AppScale.fs(14)
             flat: true
             onClicked: root.endRun()
             Keys.onReturnPressed: clicked()

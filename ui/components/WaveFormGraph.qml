@@ -68,6 +68,9 @@ Column {
     onShowYAxisChanged: canvas.requestPaint()
     onPlotTopPaddingChanged: canvas.requestPaint()
     onCaptionInkChanged: canvas.requestPaint()
+    // Read by every paint; a new font size repaints.
+    readonly property real fontScale: AppScale.fontScale
+    onFontScaleChanged: canvas.requestPaint()
 
     function isArrayLike(value) {
         return value !== null && typeof value === "object" && typeof value.length === "number"
@@ -181,7 +184,10 @@ Column {
         const theme = Material.theme
         const left = showYAxis ? 40 : 0
         const top = plotTopPadding
-        const bottomPadding = isArrayLike(cueNLabels) && cueNLabels.length > 0 ? 40 : 20
+        // The strip below the panel grows with the font: cue labels and
+        // captions keep their room and do not run into each other.
+        const textScale = Math.max(1, root.fontScale)
+        const bottomPadding = Math.round((isArrayLike(cueNLabels) && cueNLabels.length > 0 ? 40 : 20) * textScale)
         const gw = w - left
         const gh = h - top - bottomPadding
         const radius = Math.min(plotRadius, gh / 4, gw / 4)
@@ -317,7 +323,8 @@ Column {
             return
         const captions = isArrayLike(cueNLabels) ? cueNLabels : []
         const withTexts = showCueLabels || captions.length > 0
-        const labelY = h - bottomPadding + 15
+        const textScale = Math.max(1, root.fontScale)
+        const labelY = h - bottomPadding + Math.round(15 * textScale)
         let nucleus = 0
         for (let i = 0; i < cuePoints.length; ++i) {
             const cue = cuePoints[i]
@@ -363,7 +370,7 @@ Column {
             if (isNucleus) {
                 const caption = nucleus < captions.length ? captions[nucleus] : ""
                 if (caption !== undefined && caption !== null && String(caption) !== "")
-                    paintCaption(ctx, String(caption), x + bw / 2, bw, w, labelY + 16, theme)
+                    paintCaption(ctx, String(caption), x + bw / 2, bw, w, labelY + Math.round(16 * textScale), theme)
                 ++nucleus
             }
         }
