@@ -19,7 +19,7 @@ ItemDelegate {
     z: visualFocus ? 1 : 0
     Layout.fillWidth: true
     // Two lines where a large font needs them, rather than a cut label.
-    Layout.preferredHeight: Math.max(52, label.implicitHeight + 24)
+    Layout.preferredHeight: Math.max(52, implicitContentHeight + 24)
     Accessible.name: text
     Keys.onReturnPressed: drawerItem.clicked()
     Keys.onEnterPressed: drawerItem.clicked()
@@ -41,8 +41,6 @@ ItemDelegate {
         }
 
         Label {
-            id: label
-
             Layout.fillWidth: true
             text: drawerItem.text
             wrapMode: Text.Wrap
