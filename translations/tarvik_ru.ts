@@ -786,6 +786,54 @@ Yours</source>
         <translation>Слушать
 своё</translation>
     </message>
+    <message>
+        <source>Open test file</source>
+        <translation>Открыть тестовый файл</translation>
+    </message>
+    <message>
+        <source>Press Continue to continue recording.</source>
+        <translation>Нажмите «Продолжить», чтобы продолжить запись.</translation>
+    </message>
+    <message>
+        <source>No speech detected — press to try again</source>
+        <translation>Голос не услышан — нажмите, чтобы повторить</translation>
+    </message>
+    <message>
+        <source>Press to start</source>
+        <translation>Нажмите, чтобы начать</translation>
+    </message>
+    <message>
+        <source>Listen carefully</source>
+        <translation>Слушайте внимательно</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Playing...</source>
+        <translation>Звучит образец...</translation>
+    </message>
+    <message>
+        <source>Get ready...</source>
+        <translation>Приготовьтесь...</translation>
+    </message>
+    <message>
+        <source>Listening...</source>
+        <translation>Слушаю...</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Обработка...</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
 </context>
 <context>
     <name>UserGuidePage</name>

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import by.tarvik.analysis 1.0
 import by.tarvik.audio 1.0
@@ -69,7 +70,14 @@ AppPage {
     readonly property int gsProcessing: 4
     property int guidedState: gsIdle
     property bool guidedTimedOut: false
+    property bool pendingStartRecording: false
+    property bool _pendingBeepRecording: false
+    property bool _pendingAfterBeep: false
+    property bool _isExiting: false
     property bool _isVadPaused: false
+    property bool _wasRecordingBeforeDialog: false
+    property bool _wasRecordingBeforePlayback: false
+    readonly property bool automaticMode: trainingMode === 0 && settingsApi !== null && settingsApi.autoStopRecording
     readonly property bool isAnyPlaybackActive: playReferenceBtn.isPlaying || playUserBtn.isPlaying
 
     // Layout values.
@@ -135,6 +143,211 @@ AppPage {
         })
     }
 
+    // --- The practice cycle ---------------------------------------------
+
+    function canStartRecording(): bool {
+        return visible && !_isExiting && !_isVadPaused && !isAnyPlaybackActive && !trainingAudioApi.isRecording
+            && (trainingMode === 0 || guidedState === gsPending)
+    }
+
+    function cancelPendingRecording() {
+        pendingStartRecording = false
+        _pendingBeepRecording = false
+        _pendingAfterBeep = false
+        restartRecordingTimer.stop()
+        guidedDelayTimer.stop()
+        guidedTimeoutTimer.stop()
+        trainingAudioApi.stopBeep()
+    }
+
+    function startRecording() {
+        if (!canStartRecording() || pendingStartRecording || _pendingBeepRecording)
+            return
+        if (!trainingAudioApi.requestAudioPermission()) {
+            pendingStartRecording = true
+            return
+        }
+        if (settingsApi !== null && settingsApi.playSignalBeforeRecording) {
+            _pendingBeepRecording = true
+            trainingAudioApi.playBeep(settingsApi.beepBeforeFreq, settingsApi.beepBeforeDuration,
+                                      settingsApi.beepBeforeAmplitude)
+            return
+        }
+        doStartRecording()
+    }
+
+    function doStartRecording() {
+        if (!canStartRecording())
+            return
+        let minimumLength = -1
+        if (referenceWaveData !== null && referenceWaveData !== undefined && settingsApi !== null)
+            minimumLength = Math.max(0, Math.floor(referenceWaveData.length * settingsApi.minimumRecordLengthPercent))
+        trainingAudioApi.startRecording(-1, minimumLength)
+        if (trainingMode !== 1)
+            return
+        if (trainingAudioApi.isRecording) {
+            guidedState = gsListening
+            guidedTimedOut = false
+            guidedTimeoutTimer.interval = settingsApi !== null ? settingsApi.guidedListenTimeoutMs : 4000
+            guidedTimeoutTimer.restart()
+        } else {
+            guidedState = gsIdle
+        }
+    }
+
+    function startIfNeeded() {
+        if (automaticMode && !trainingAudioApi.isRecording && !_isVadPaused)
+            startRecording()
+    }
+
+    // Stops the page's recording without keeping the take.
+    function discardRecording() {
+        if (!trainingAudioApi.isRecording)
+            return
+        _isExiting = true
+        trainingAudioApi.stopRecording()
+    }
+
+    // The take the detector (or "Pause") ended: saved, and analysed when it
+    // holds samples. Returns whether it was analysed.
+    function saveAndScoreTake(logLine: string): bool {
+        const path = trainingAudioApi.saveWavFile()
+        const file = path.length > 0 ? wavFileApi.openWavFile(path) : null
+        const samples = path.length > 0 ? wavFileApi.getWaveData(file) : []
+        if (samples.length === 0)
+            return false
+        Logger.info(logLine)
+        updateUserUMP(path, true)
+        return true
+    }
+
+    function playDoubleBeep() {
+        trainingAudioApi.playDoubleBeep(settingsApi.beepAfterDoubleFreq1, settingsApi.beepAfterDoubleDur1,
+                                        settingsApi.beepAfterDoubleFreq2, settingsApi.beepAfterDoubleDur2,
+                                        settingsApi.beepAfterDoubleAmplitude)
+    }
+
+    function onRecordingStopped() {
+        if (automaticMode) {
+            if (!saveAndScoreTake("Recording successful, backend minimum length enforced."))
+                Logger.info("Recording save failed or no wave data available.")
+            if (settingsApi.playSignalAfterRecording) {
+                _pendingAfterBeep = true
+                playDoubleBeep()
+            } else if (!isAnyPlaybackActive) {
+                restartRecordingTimer.start()
+            }
+        } else if (trainingMode === 1 && guidedState === gsListening) {
+            guidedTimeoutTimer.stop()
+            guidedState = gsProcessing
+            if (saveAndScoreTake("Guided: attempt captured — processing") && settingsApi !== null
+                    && settingsApi.playSignalAfterRecording)
+                playDoubleBeep()
+            guidedState = gsIdle
+            guidedTimedOut = false
+        }
+    }
+
+    function onPlaybackChanged() {
+        if (isAnyPlaybackActive) {
+            _wasRecordingBeforePlayback = trainingAudioApi.isRecording
+            // A start that was on its way is dropped with the playback; the
+            // page then waits for "Continue" rather than idling silently.
+            const wasPending = pendingStartRecording || _pendingBeepRecording || _pendingAfterBeep
+                               || restartRecordingTimer.running
+            cancelPendingRecording()
+            guidedState = gsIdle
+            discardRecording()
+            _isExiting = !visible
+            if (automaticMode && wasPending && !_wasRecordingBeforePlayback)
+                _isVadPaused = true
+            if (trainingMode === 1 && playReferenceBtn.isPlaying) {
+                guidedState = gsPlaying
+                guidedTimedOut = false
+            }
+            return
+        }
+        if (trainingMode === 0) {
+            if (_wasRecordingBeforePlayback && !trainingAudioApi.isRecording && !_isVadPaused) {
+                _isExiting = false
+                restartRecordingTimer.start()
+            }
+            _wasRecordingBeforePlayback = false
+        }
+        if (visible && !_isExiting && trainingMode === 1 && guidedState === gsPlaying && !playReferenceBtn.isPlaying) {
+            guidedState = gsPending
+            guidedDelayTimer.interval = settingsApi !== null ? settingsApi.guidedPrePlayListenDelayMs : 150
+            guidedDelayTimer.start()
+        }
+    }
+
+    function onModeChanged() {
+        cancelPendingRecording()
+        discardRecording()
+        _isExiting = false
+        guidedState = gsIdle
+        guidedTimedOut = false
+        // A pause of the automatic mode would hold a guided attempt in
+        // gsPending for ever, asking for a "Continue" that mode lacks.
+        _isVadPaused = false
+        if (!visible) {
+            _isExiting = true
+            return
+        }
+        if (automaticMode && !trainingAudioApi.isRecording && !isAnyPlaybackActive)
+            startRecording()
+    }
+
+    function togglePause() {
+        if (_isVadPaused) {
+            _isVadPaused = false
+            startRecording()
+            return
+        }
+        _isVadPaused = true
+        cancelPendingRecording()
+        trainingAudioApi.stopRecording()
+    }
+
+    function openTestFile() {
+        _wasRecordingBeforeDialog = trainingAudioApi.isRecording
+        cancelPendingRecording()
+        guidedState = gsIdle
+        if (trainingAudioApi.isRecording) {
+            console.debug("Stopping recording before opening test file dialog")
+            discardRecording()
+        }
+        _isExiting = true
+        const folder = fileApi.getApplicationDirPath() + "/data/test"
+        console.debug("Opening test file dialog: " + folder)
+        if (!fileApi.directoryExists(folder)) {
+            console.warn("Directory does not exist: " + folder)
+            testFileRejected()
+            return
+        }
+        testFileDialog.currentFolder = fileApi.getUrlFromPath(folder)
+        testFileDialog.open()
+    }
+
+    function testFileAccepted(url: url) {
+        console.debug("testFileDialog accepted: " + url)
+        const path = fileApi.getPathFromUrl(url)
+        if (path.length > 0)
+            updateUserUMP(path, false)
+        if (automaticMode)
+            _isVadPaused = true
+        _isExiting = false
+    }
+
+    function testFileRejected() {
+        console.debug("testFileDialog rejected")
+        _isExiting = false
+        if (trainingMode === 0 && _wasRecordingBeforeDialog && !_isVadPaused && automaticMode) {
+            console.debug("Resuming recording after opening test file dialog")
+            startRecording()
+        }
+    }
+
     // A burst of settings changes (one signal per property while the settings
     // load or a slider moves) re-analyses once, on the next turn of the event
     // loop, and only when a setting that the analysis reads has changed: the
@@ -149,6 +362,82 @@ AppPage {
     Component.onCompleted: {
         updateReferenceUMP()
         loadPreviousResults()
+        if (automaticMode && visible && !trainingAudioApi.isRecording && !_isVadPaused) {
+            _isExiting = false
+            startRecording()
+        }
+    }
+
+    Component.onDestruction: {
+        _isExiting = true
+        cancelPendingRecording()
+        if (trainingAudioApi.isRecording)
+            trainingAudioApi.stopRecording()
+    }
+
+    onVisibleChanged: {
+        if (visible) {
+            _isExiting = false
+            startIfNeeded()
+            return
+        }
+        _isExiting = true
+        cancelPendingRecording()
+        guidedState = gsIdle
+        if (trainingAudioApi.isRecording)
+            trainingAudioApi.stopRecording()
+    }
+
+    onTrainingModeChanged: onModeChanged()
+    onIsAnyPlaybackActiveChanged: onPlaybackChanged()
+
+    Timer {
+        id: restartRecordingTimer
+
+        interval: 100
+        onTriggered: {
+            if (page.automaticMode && page.visible && !page._isExiting && !page._isVadPaused)
+                page.startRecording()
+        }
+    }
+
+    Timer {
+        id: guidedDelayTimer
+
+        interval: 150
+        onTriggered: {
+            if (page.trainingMode === 1 && page.guidedState === page.gsPending) {
+                page.guidedTimedOut = false
+                page.startRecording()
+            }
+        }
+    }
+
+    Timer {
+        id: guidedTimeoutTimer
+
+        interval: 4000
+        onTriggered: {
+            if (page.trainingMode !== 1 || page.guidedState !== page.gsListening)
+                return
+            Logger.info("Guided: listen window timed out — no speech detected")
+            page._isExiting = true
+            page.cancelPendingRecording()
+            trainingAudioApi.stopRecording()
+            page._isExiting = false
+            page.guidedState = page.gsIdle
+            page.guidedTimedOut = true
+        }
+    }
+
+    FileDialog {
+        id: testFileDialog
+
+        title: qsTr("Open test file")
+        nameFilters: ["WAV files (*.wav)"]
+        fileMode: FileDialog.OpenFile
+        onAccepted: page.testFileAccepted(selectedFile)
+        onRejected: page.testFileRejected()
     }
 
     Connections {
@@ -186,6 +475,47 @@ AppPage {
 
     AudioApi {
         id: trainingAudioApi
+
+        objectName: "trainingAudioApi"
+        onPermissionResultReceived: granted => {
+            if (granted) {
+                Logger.debug("Microphone permission granted, starting recording")
+                if (page.pendingStartRecording) {
+                    page.pendingStartRecording = false
+                    page.startRecording()
+                }
+                return
+            }
+            Logger.warning("Microphone permission denied")
+            page.pendingStartRecording = false
+            if (page.guidedState === page.gsPending)
+                page.guidedState = page.gsIdle
+        }
+        onBeepFinished: {
+            if (page._pendingBeepRecording) {
+                page._pendingBeepRecording = false
+                if (page.visible && !page._isExiting)
+                    page.doStartRecording()
+            } else if (page._pendingAfterBeep) {
+                page._pendingAfterBeep = false
+                if (page.trainingMode === 0 && page.visible && !page._isExiting && !page.isAnyPlaybackActive
+                        && page.automaticMode)
+                    restartRecordingTimer.start()
+            }
+        }
+        onIsVoiceDetectedChanged: {
+            if (page.trainingMode !== 1 || page.guidedState !== page.gsListening || !trainingAudioApi.isRecording
+                    || page._isExiting)
+                return
+            if (trainingAudioApi.isVoiceDetected)
+                guidedTimeoutTimer.stop()
+            else
+                guidedTimeoutTimer.restart()
+        }
+        onIsRecordingChanged: {
+            if (!trainingAudioApi.isRecording && !page._isExiting)
+                page.onRecordingStopped()
+        }
     }
 
     FeatureStreams {
@@ -365,6 +695,7 @@ AppPage {
                     PlayRoundButton {
                         id: playReferenceBtn
 
+                        objectName: "playReferenceBtn"
                         anchors.centerIn: parent
                         width: Math.min(leftSlot.width, 200)
                         compact: page.isCompact
@@ -379,6 +710,7 @@ AppPage {
                 ColumnLayout {
                     id: centerControls
 
+                    objectName: "centerControls"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 200
                     Layout.minimumWidth: 96
@@ -388,12 +720,236 @@ AppPage {
                     spacing: 2
                     visible: page.settingsApi !== null && page.settingsApi.autoStopRecording
 
+                    readonly property bool showPlayButton: page.trainingMode === 1 && page.guidedState === page.gsIdle
+                                                           && !page.isAnyPlaybackActive && !trainingAudioApi.isRecording
+
                     Item {
                         id: playSlot
 
                         Layout.alignment: Qt.AlignHCenter
                         Layout.preferredWidth: page.playSlotSize
                         Layout.preferredHeight: page.playSlotSize
+
+                        Item {
+                            id: micLevelIndicator
+
+                            readonly property color activeColor: trainingAudioApi.isRecording
+                                ? Theme.success(page.Material.theme)
+                                : page.isAnyPlaybackActive ? Theme.primary(page.Material.theme)
+                                                           : Theme.error(page.Material.theme)
+                            readonly property int barCount: page.isNarrow ? 10 : 20
+                            property var levelHistory: zeros()
+                            readonly property bool active: trainingAudioApi.isRecording || page.isAnyPlaybackActive
+
+                            function zeros(): var {
+                                const list = []
+                                for (let i = 0; i < barCount; ++i)
+                                    list.push(0)
+                                return list
+                            }
+
+                            function levelAt(k: int): real {
+                                const entry = levelHistory[barCount - 1 - k]
+                                return entry === undefined ? 0 : entry
+                            }
+
+                            objectName: "micLevelIndicator"
+                            anchors.fill: parent
+                            clip: true
+                            opacity: !centerControls.showPlayButton && active ? 1 : 0
+
+                            Behavior on opacity {
+                                NumberAnimation {
+                                    duration: 200
+                                }
+                            }
+
+                            Timer {
+                                id: waveformTimer
+
+                                interval: 50
+                                repeat: true
+                                running: trainingAudioApi.isRecording
+                                onTriggered: micLevelIndicator.levelHistory =
+                                             micLevelIndicator.levelHistory.slice(1).concat([trainingAudioApi.audioLevel])
+                            }
+
+                            Connections {
+                                target: trainingAudioApi
+
+                                function onIsRecordingChanged() {
+                                    if (!trainingAudioApi.isRecording)
+                                        micLevelIndicator.levelHistory = micLevelIndicator.zeros()
+                                }
+                            }
+
+                            Rectangle {
+                                id: centerDot
+
+                                anchors.centerIn: parent
+                                width: page.isCompact ? (page.isShort ? 36 : 44) : 56
+                                height: width
+                                radius: width / 2
+                                color: micLevelIndicator.activeColor
+
+                                SequentialAnimation on opacity {
+                                    running: micLevelIndicator.active
+                                    loops: Animation.Infinite
+
+                                    NumberAnimation {
+                                        from: 1.0
+                                        to: 0.2
+                                        duration: 800
+                                        easing.type: Easing.InOutQuad
+                                    }
+                                    NumberAnimation {
+                                        from: 0.2
+                                        to: 1.0
+                                        duration: 800
+                                        easing.type: Easing.InOutQuad
+                                    }
+                                }
+                            }
+
+                            Row {
+                                anchors.right: centerDot.left
+                                anchors.rightMargin: 6
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 2
+                                layoutDirection: Qt.RightToLeft
+
+                                Repeater {
+                                    model: micLevelIndicator.barCount
+
+                                    Rectangle {
+                                        required property int index
+                                        readonly property real level: micLevelIndicator.levelAt(index)
+                                        readonly property real logLevel: Math.log(1 + 3 * level) / Math.log(4)
+
+                                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                                        width: 2 + 3 * Math.pow(level, 1.8)
+                                        height: Math.max(3, logLevel * (page.isCompact ? (page.isShort ? 36 : 48) : 64))
+                                        radius: width / 2
+                                        color: micLevelIndicator.activeColor
+                                        opacity: 0.25 + 0.75 * logLevel
+                                        antialiasing: true
+                                    }
+                                }
+                            }
+
+                            Row {
+                                anchors.left: centerDot.right
+                                anchors.leftMargin: 6
+                                anchors.verticalCenter: parent.verticalCenter
+                                spacing: 2
+
+                                Repeater {
+                                    model: micLevelIndicator.barCount
+
+                                    Rectangle {
+                                        required property int index
+                                        readonly property real level: micLevelIndicator.levelAt(index)
+                                        readonly property real logLevel: Math.log(1 + 9 * level) / Math.log(10)
+
+                                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                                        width: 3
+                                        height: Math.max(3, logLevel * (page.isCompact ? (page.isShort ? 32 : 44) : 58))
+                                        radius: 1.5
+                                        color: micLevelIndicator.activeColor
+                                        opacity: 0.25 + 0.75 * logLevel
+                                        antialiasing: true
+                                    }
+                                }
+                            }
+                        }
+
+                        Item {
+                            id: guidedPlayBtn
+
+                            objectName: "guidedPlayBtn"
+                            anchors.fill: parent
+                            visible: centerControls.showPlayButton
+
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: width / 2
+                                color: Qt.alpha(page.guidedTimedOut ? Theme.error(page.Material.theme)
+                                                                    : Theme.primary(page.Material.theme), 0.14)
+                            }
+
+                            Rectangle {
+                                id: guidedInnerCircle
+
+                                anchors.centerIn: parent
+                                width: parent.width - 10
+                                height: width
+                                radius: width / 2
+                                color: page.guidedTimedOut ? Theme.error(page.Material.theme)
+                                                           : Theme.primary(page.Material.theme)
+
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: page.guidedTimedOut ? Icons.faRedo : Icons.faPlay
+                                    font.family: Icons.familySolid
+                                    font.weight: Font.Black
+                                    font.pixelSize: page.isCompact ? AppScale.fs(18) : AppScale.fs(22)
+                                    color: page.guidedTimedOut ? Theme.onError(page.Material.theme)
+                                                               : Theme.onPrimary(page.Material.theme)
+                                    Accessible.ignored: true
+                                }
+
+                                MouseArea {
+                                    anchors.fill: parent
+                                    cursorShape: Qt.PointingHandCursor
+                                    onClicked: playReferenceBtn.trigger()
+                                }
+                            }
+                        }
+                    }
+
+                    Text {
+                        id: hintLabel
+
+                        objectName: "hintLabel"
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: page.playCaptionHeight
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                        font.pixelSize: page.isCompact ? (page.isShort ? AppScale.fs(11) : AppScale.fs(12)) : AppScale.fs(14)
+                        font.weight: centerControls.showPlayButton ? Font.Normal : Font.DemiBold
+                        opacity: text.length === 0 ? 0 : centerControls.showPlayButton ? 0.7 : 1.0
+                        text: {
+                            if (centerControls.showPlayButton)
+                                return page._isVadPaused ? qsTr("Press Continue to continue recording.")
+                                    : page.guidedTimedOut ? qsTr("No speech detected — press to try again")
+                                                          : qsTr("Press to start")
+                            if (page.isAnyPlaybackActive)
+                                return qsTr("Listen carefully")
+                            if (page._isVadPaused)
+                                return qsTr("Paused")
+                            if (page.trainingMode === 1) {
+                                switch (page.guidedState) {
+                                case page.gsPlaying: return qsTr("Playing...")
+                                case page.gsPending: return qsTr("Get ready...")
+                                case page.gsListening: return qsTr("Listening...")
+                                case page.gsProcessing: return qsTr("Processing...")
+                                default: return ""
+                                }
+                            }
+                            return trainingAudioApi.isRecording ? qsTr("Listening...") : qsTr("Processing...")
+                        }
+                        color: {
+                            const theme = page.Material.theme
+                            if (page._isVadPaused || page.guidedTimedOut)
+                                return Theme.error(theme)
+                            if (!centerControls.showPlayButton && page.trainingMode === 1
+                                    && page.guidedState === page.gsListening)
+                                return Theme.success(theme)
+                            if (!centerControls.showPlayButton && trainingAudioApi.isRecording)
+                                return Theme.success(theme)
+                            return centerControls.showPlayButton ? Theme.onSurface(theme) : Theme.primary(theme)
+                        }
                     }
                 }
 
@@ -422,6 +978,7 @@ AppPage {
                     PlayRoundButton {
                         id: playUserBtn
 
+                        objectName: "playUserBtn"
                         anchors.centerIn: parent
                         width: Math.min(rightSlot.width, 200)
                         compact: page.isCompact
@@ -434,6 +991,58 @@ AppPage {
                             NumberAnimation {
                                 duration: 250
                             }
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                id: secondaryActions
+
+                Layout.alignment: Qt.AlignHCenter
+                spacing: page.isCompact ? 8 : 12
+                visible: pauseVadButton.visible
+
+                Button {
+                    id: pauseVadButton
+
+                    objectName: "pauseVadButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: page.isCompact ? 140 : 160
+                    Layout.maximumWidth: page.isCompact ? 140 : 160
+                    Layout.preferredHeight: 48
+                    visible: page.automaticMode
+                    flat: false
+                    text: page._isVadPaused ? qsTr("Continue") : qsTr("Pause")
+                    onClicked: page.togglePause()
+
+                    contentItem: Text {
+                        text: pauseVadButton.text
+                        font.pixelSize: AppScale.fs(16)
+                        font.weight: Font.DemiBold
+                        color: Theme.onSecondaryContainer(page.Material.theme)
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+
+                    background: Rectangle {
+                        radius: height / 2
+                        color: Theme.secondaryContainer(page.Material.theme)
+                        border.width: pauseVadButton.visualFocus ? 2 : 0
+                        border.color: Theme.primary(page.Material.theme)
+                        scale: pauseVadButton.pressed ? 0.97 : 1.0
+
+                        Behavior on scale {
+                            NumberAnimation {
+                                duration: 100
+                            }
+                        }
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: parent.radius
+                            color: Theme.onSecondaryContainer(page.Material.theme)
+                            opacity: pauseVadButton.pressed ? 0.12 : pauseVadButton.hovered ? 0.08 : 0
                         }
                     }
                 }

@@ -1,0 +1,260 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import by.tarvik.statistics 1.0
+import tarvik
+
+// The practice cycle with the fake audio object, which (like the real one)
+// reports isRecording inside startRecording and stopRecording and whose
+// beeps end only when the test says so: automatic takes, the beeps' order,
+// pause and continue, playback interrupting, the page hidden, a change of
+// mode, and the guided attempt with its listen window.
+TestCase {
+    id: root
+    name: "PracticeCycle"
+    when: windowShown
+
+    readonly property string lessonPath: "data/patterns/songs/(Rising line) 4 - Do, Re, Mi, Fa.wav"
+
+    StatisticsApi {
+        id: store
+    }
+
+    Component {
+        id: windowComponent
+
+        AppWindow {
+            property alias stack: stackView
+
+            width: 640
+            height: 900
+            visible: true
+            pageArea: stackView
+
+            StackView {
+                id: stackView
+
+                anchors.fill: parent
+            }
+        }
+    }
+
+    Component {
+        id: pageComponent
+
+        TrainingPage {}
+    }
+
+    Component {
+        id: coverComponent
+
+        Page {}
+    }
+
+    property var host: null
+
+    function init() {
+        testData.removeAll("settings.ini")
+        testData.removeAll("statistics.json")
+        store.reloadStatistics()
+        verify(testData.writeLesson(lessonPath))
+        verify(testData.writeTake("data/records/take.wav", 0, 1.0))
+        host = createTemporaryObject(windowComponent, root)
+        verify(host)
+        const s = host.settingsApi
+        s.language = "en"
+        s.dtwDistanceLimit = 0
+        s.guidedModeEnabled = false
+        s.autoStopRecording = true
+        s.playSignalBeforeRecording = true
+        s.playSignalAfterRecording = true
+    }
+
+    function openPage() {
+        const page = host.stack.push(pageComponent, { "referenceFilePath": testData.path(lessonPath) })
+        verify(page)
+        const audio = findChild(page, "trainingAudioApi")
+        verify(audio)
+        audio.fakeSavePath = testData.path("data/records/take.wav")
+        return page
+    }
+
+    // The fake audio object inside a play button.
+    function buttonAudio(button) {
+        for (let i = 0; i < button.data.length; ++i)
+            if (button.data[i].fakeSetPlaying !== undefined)
+                return button.data[i]
+        return null
+    }
+
+    function calls(audio, method) {
+        return audio.callsOf(method).length
+    }
+
+    function test_automaticTakeOrder_data() {
+        return [
+            { tag: "both beeps", before: true, after: true },
+            { tag: "no before-beep", before: false, after: true },
+            { tag: "no double beep", before: true, after: false },
+            { tag: "no beeps", before: false, after: false },
+        ]
+    }
+
+    function test_automaticTakeOrder(data) {
+        host.settingsApi.playSignalBeforeRecording = data.before
+        host.settingsApi.playSignalAfterRecording = data.after
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        if (data.before) {
+            // The recording waits for the beep's end, even a beep that never sounds.
+            compare(calls(audio, "playBeep"), 1)
+            verify(!audio.isRecording)
+            audio.beepFinished()
+        }
+        verify(audio.isRecording)
+        const start = audio.callsOf("startRecording")[0]
+        compare(start[0], -1)
+        compare(start[1], Math.floor(page.referenceWaveData.length * host.settingsApi.minimumRecordLengthPercent))
+        compare(findChild(page, "hintLabel").text, "Listening...")
+        // The detector ends the take: saved, scored, stored with its history.
+        audio.fakeSetRecording(false)
+        compare(calls(audio, "saveWavFile"), 1)
+        verify(page.hasSimilarityScore)
+        compare(store.getAllHistory().length, 1)
+        compare(calls(audio, "playDoubleBeep"), data.after ? 1 : 0)
+        if (data.after) {
+            wait(200)
+            verify(!audio.isRecording)
+            audio.beepFinished()
+        }
+        // 100 ms later the next start, with its before-beep when on.
+        tryVerify(() => data.before ? calls(audio, "playBeep") === 2 : audio.isRecording, 2000)
+    }
+
+    function test_pauseKeepsTheTakeAndContinueStartsAgain() {
+        host.settingsApi.playSignalBeforeRecording = false
+        host.settingsApi.playSignalAfterRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        verify(audio.isRecording)
+        const pause = findChild(page, "pauseVadButton")
+        verify(pause.visible)
+        compare(pause.text, "Pause")
+        mouseClick(pause)
+        verify(!audio.isRecording)
+        verify(page.hasSimilarityScore)
+        compare(pause.text, "Continue")
+        compare(findChild(page, "hintLabel").text, "Paused")
+        wait(300)
+        verify(!audio.isRecording)
+        mouseClick(pause)
+        verify(audio.isRecording)
+        compare(pause.text, "Pause")
+    }
+
+    // Playing the lesson discards a running take and resumes 100 ms after;
+    // a playback that cancels a pending start leaves the page paused.
+    function test_playbackInterrupts_data() {
+        return [
+            { tag: "during a recording", pendingBeep: false, resumes: true },
+            { tag: "during a before-beep", pendingBeep: true, resumes: false },
+        ]
+    }
+
+    function test_playbackInterrupts(data) {
+        host.settingsApi.playSignalBeforeRecording = data.pendingBeep
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        verify(audio.isRecording !== data.pendingBeep)
+        const lesson = buttonAudio(findChild(page, "playReferenceBtn"))
+        verify(lesson)
+        findChild(page, "playReferenceBtn").trigger()
+        tryVerify(() => page.isAnyPlaybackActive)
+        verify(!audio.isRecording)
+        compare(calls(audio, "saveWavFile"), 0)
+        compare(findChild(page, "hintLabel").text, "Listen carefully")
+        lesson.fakeSetPlaying(false)
+        tryVerify(() => !page.isAnyPlaybackActive)
+        if (data.resumes) {
+            tryVerify(() => audio.isRecording, 2000)
+        } else {
+            wait(300)
+            verify(!audio.isRecording)
+            verify(page._isVadPaused)
+            compare(findChild(page, "hintLabel").text, "Paused")
+            compare(findChild(page, "pauseVadButton").text, "Continue")
+        }
+    }
+
+    function test_coveredPageDiscardsAndResumes() {
+        host.settingsApi.playSignalBeforeRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        verify(audio.isRecording)
+        host.stack.push(coverComponent, {}, StackView.Immediate)
+        tryVerify(() => !page.visible)
+        verify(!audio.isRecording)
+        compare(calls(audio, "saveWavFile"), 0)
+        host.stack.pop(StackView.Immediate)
+        tryVerify(() => audio.isRecording)
+    }
+
+    // A pause of the automatic mode does not follow into guided mode.
+    function test_modeChangeClearsThePause() {
+        host.settingsApi.playSignalBeforeRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        mouseClick(findChild(page, "pauseVadButton"))
+        verify(page._isVadPaused)
+        host.settingsApi.guidedModeEnabled = true
+        compare(page.trainingMode, 1)
+        verify(!page._isVadPaused)
+        compare(page.guidedState, page.gsIdle)
+        verify(findChild(page, "guidedPlayBtn").visible)
+        compare(findChild(page, "hintLabel").text, "Press to start")
+        verify(!audio.isRecording)
+    }
+
+    function test_guidedAttempt_data() {
+        return [
+            { tag: "sung", sings: true },
+            { tag: "timed out", sings: false },
+        ]
+    }
+
+    function test_guidedAttempt(data) {
+        host.settingsApi.guidedModeEnabled = true
+        host.settingsApi.guidedListenTimeoutMs = 400
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        verify(!audio.isRecording)
+        compare(page.guidedState, page.gsIdle)
+        const lesson = buttonAudio(findChild(page, "playReferenceBtn"))
+        mouseClick(findChild(page, "guidedPlayBtn"))
+        tryCompare(page, "guidedState", page.gsPlaying)
+        compare(findChild(page, "hintLabel").text, "Listen carefully")
+        lesson.fakeSetPlaying(false)
+        tryCompare(page, "guidedState", page.gsPending)
+        tryVerify(() => calls(audio, "playBeep") === 1)
+        compare(findChild(page, "hintLabel").text, "Get ready...")
+        audio.beepFinished()
+        compare(page.guidedState, page.gsListening)
+        verify(audio.isRecording)
+        compare(findChild(page, "hintLabel").text, "Listening...")
+        if (data.sings) {
+            audio.fakeSetVoiceDetected(true)
+            wait(600)
+            verify(audio.isRecording)
+            audio.fakeSetRecording(false)
+            compare(page.guidedState, page.gsIdle)
+            verify(page.hasSimilarityScore)
+            verify(!page.guidedTimedOut)
+        } else {
+            tryVerify(() => page.guidedTimedOut, 3000)
+            verify(!audio.isRecording)
+            compare(calls(audio, "saveWavFile"), 0)
+            compare(page.guidedState, page.gsIdle)
+            compare(findChild(page, "hintLabel").text, "No speech detected \u2014 press to try again")
+        }
+    }
+}
