@@ -51,12 +51,14 @@ QMultiHash<QString, QString> catalogue()
         xml.readNext();
         if (!xml.isStartElement())
             continue;
+        // A text the interface breaks over two lines is quoted on one.
+        const auto oneLine = [&xml] { return xml.readElementText().replace(QLatin1Char('\n'), QLatin1Char(' ')); };
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("source"))
-            source = xml.readElementText();
+            source = oneLine();
         else if (xml.name() == QLatin1String("translation"))
-            result.insert(source, context + QLatin1Char('\t') + xml.readElementText());
+            result.insert(source, context + QLatin1Char('\t') + oneLine());
     }
     return result;
 }
@@ -195,7 +197,7 @@ private slots:
         QTest::addRow("press to start") << "Press to start" << "Нажмите, чтобы начать";
         QTest::addRow("listen to yours") << "Listen to Yours" << "Слушать своё";
         QTest::addRow("pause") << "Pause" << "Пауза";
-        QTest::addRow("play reference") << "Play Reference" << "Слушать Эталон";
+        QTest::addRow("play reference") << "Play Reference" << "Слушать образец";
         QTest::addRow("record") << "Record" << "Запись";
         QTest::addRow("similarity") << "Melodic Similarity" << "Мелодическое сходство";
         QTest::addRow("tonal error") << "Tonal Error" << "Тональная ошибка";
