@@ -93,7 +93,8 @@ CDTWService::Stream streamOf(const QVariant &value, bool frames)
     }
     if (const auto *packedFrames = qobject_cast<const FeatureFrames *>(value.value<QObject *>()))
         return packedFrames->frames();
-    return toFrames(value.toList());
+    // A frame list, or float frames packed for the charts (getSpecPacked).
+    return toFrames(value);
 }
 
 // Frames as a FeatureFrames object, or null when there are none.
@@ -617,6 +618,30 @@ try {
                            algorithm, minF0, maxF0, voicingThreshold, f0Refinement, normalized));
 } catch (const std::bad_alloc &) {
     return outOfMemory<QObject *>("getCepstrFrames", nullptr);
+}
+
+QVariantMap WavFileApi::getSpecPacked(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
+                                      const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
+                                      bool f0Refinement, bool normalized)
+{
+    QLOG_DEBUG << "Start: getSpecPacked - fftLength=" << fftLength << ", frameShift=" << frameShift
+               << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
+               << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
+               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
+    return toPackedFrames(spectral("getSpecPacked", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm,
+                                   minF0, maxF0, voicingThreshold, f0Refinement, normalized));
+}
+
+QVariantMap WavFileApi::getCepstrPacked(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
+                                        int numOrder, const QString &algorithm, double minF0, double maxF0,
+                                        double voicingThreshold, bool f0Refinement, bool normalized)
+{
+    QLOG_DEBUG << "Start: getCepstrPacked - fftLength=" << fftLength << ", frameShift=" << frameShift
+               << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
+               << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
+               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
+    return toPackedFrames(spectral("getCepstrPacked", true, waveFile, fftLength, frameShift, sampleRate, numOrder,
+                                   algorithm, minF0, maxF0, voicingThreshold, f0Refinement, normalized));
 }
 
 QVariantList WavFileApi::getSpecDP(const QVariantList &patternSpectrum, const QVariantList &signalSpectrum,

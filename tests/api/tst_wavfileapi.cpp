@@ -3,6 +3,7 @@
 
 #include "api/helpers/appsettings.h"
 #include "api/helpers/settings.h"
+#include "api/helpers/variantlists.h"
 #include "api/wavfileapi.h"
 #include "datadirfixture.h"
 #include "lessonwav.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -67,6 +69,7 @@ private slots:
     void pitchRefusals();
     void pitchRestrictedToNuclei();
     void spectralStreams();
+    void packedSpectraMatchLists();
     void extractionsReusedPerHandle();
     void envelopesKeptForRecentFilesOnly();
     void scoringUmpShape();
@@ -344,6 +347,43 @@ void TestWavFileApi::envelopesKeptForRecentFilesOnly()
     QCOMPARE(log.messages().filter(QStringLiteral("Start: getSpec - inputWaveData.size=")).size(), 1);
 }
 
+// The packed form carries the list form's frames as floats, and says so
+// plainly when there is nothing to carry.
+void TestWavFileApi::packedSpectraMatchLists()
+{
+    WavFileApi api;
+    const QVariant lesson = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
+    const QVariant flat = api.openWavFile(QStringLiteral("flat.wav"));
+    struct Case
+    {
+        const char *name;
+        QVariantList list;
+        QVariantMap packed;
+    };
+    const Case cases[] = {
+        {"spectrum", api.getSpec(lesson, 1024, 32, 8000, "RAPT"), api.getSpecPacked(lesson, 1024, 32, 8000, "RAPT")},
+        {"cepstrum", api.getCepstr(lesson, 1024, 32, 8000, 25, "RAPT"),
+         api.getCepstrPacked(lesson, 1024, 32, 8000, 25, "RAPT")},
+        {"no file", api.getSpec({}, 1024, 32, 8000), api.getSpecPacked({}, 1024, 32, 8000)},
+        {"flat cepstrum", api.getCepstr(flat, 1024, 32, 8000, 25), api.getCepstrPacked(flat, 1024, 32, 8000, 25)},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = c.packed.value("data").toByteArray();
+        const int bins = c.packed.value("bins").toInt();
+        QCOMPARE(c.packed.value("frames").toInt(), c.list.size());
+        QCOMPARE(bins, c.list.isEmpty() ? 0 : c.list.front().toList().size());
+        QCOMPARE(bytes.size(), static_cast<qsizetype>(c.list.size() * bins * sizeof(float)));
+        const auto *values = reinterpret_cast<const float *>(bytes.constData());
+        for (qsizetype f = 0; f < c.list.size(); ++f) {
+            const QVariantList frame = c.list.at(f).toList();
+            for (int b = 0; b < bins; ++b)
+                QCOMPARE(values[f * bins + b], static_cast<float>(frame.at(b).toDouble()));
+        }
+        // And back into frames as the alignment reads them.
+        QCOMPARE(variantlists::toFrames(QVariant(c.packed)).size(), static_cast<std::size_t>(c.list.size()));
+    }
+}
+
 void TestWavFileApi::scoringUmpShape()
 {
     WavFileApi api;
@@ -469,9 +509,16 @@ void TestWavFileApi::dpWarpsOnPitchFramesWhenStreamZeroDiffers()
     for (int i = 0; i < 12; ++i)
         takePitch.append(QPointF(i, 100.0 + i));
     const QVariantList lessonPitch = numbers(std::vector<double>(8, 1.0));
-    const QVariantMap result = api.getDP({}, {}, lessonPitch, {}, {}, lessonSpec, {}, {}, {}, {}, {}, {}, takeSpec,
-                                         {}, takePitch, {});
-    QCOMPARE(yValues(result.value("pitch").toList()), (std::vector<double>{104, 104, 106, 106, 108, 108, 110, 110}));
+    // The same alignment from frame lists and from packed frames.
+    for (const auto &[lessonFrames, takeFrames] :
+         {std::pair{QVariant(lessonSpec), QVariant(takeSpec)},
+          std::pair{QVariant(variantlists::toPackedFrames(variantlists::toFrames(lessonSpec))),
+                    QVariant(variantlists::toPackedFrames(variantlists::toFrames(takeSpec)))}}) {
+        const QVariantMap result = api.getDP({}, {}, lessonPitch, {}, {}, lessonFrames, {}, {}, {}, {}, {}, {},
+                                             takeFrames, {}, takePitch, {});
+        QCOMPARE(yValues(result.value("pitch").toList()),
+                 (std::vector<double>{104, 104, 106, 106, 108, 108, 110, 110}));
+    }
 }
 
 void TestWavFileApi::specDpRefusals()

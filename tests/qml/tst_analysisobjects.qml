@@ -53,6 +53,18 @@ TestCase {
         compare(aligned.pitch.length, pitch.length)
         compare(aligned.minFinalCost, 0)
         compare(aligned.templateData.length, 7)
+        // The packed spectra travel through script as buffers and back into
+        // the alignment, which reads them like the frame lists.
+        const packedSpectrum = wav.getSpecPacked(file, 1024, 32, 8000)
+        const packedCepstrum = wav.getCepstrPacked(file, 1024, 32, 8000, 25)
+        compare([packedSpectrum.frames, packedSpectrum.bins], [spectrum.length, 513])
+        compare([packedCepstrum.frames, packedCepstrum.bins], [cepstrum.length, 26])
+        compare(packedSpectrum.data.byteLength, spectrum.length * 513 * 4)
+        const alignedPacked = wav.getDP(amplitude, amplitudeDerivative, pitch, pitchLog, derivative, packedSpectrum,
+                                        packedCepstrum, amplitude, amplitudeDerivative, pitch, pitchLog, derivative,
+                                        packedSpectrum, packedCepstrum, pitch, [])
+        compare(alignedPacked.templateData.length, 7)
+        compare(JSON.stringify(alignedPacked.pitch), JSON.stringify(aligned.pitch))
 
         const reference = wav.getScoringUMP(pitch, cues, samples.length)
         compare(reference.ump.length, 50 + 4 * 100 + 50)
