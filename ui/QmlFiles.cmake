@@ -70,6 +70,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/pages/RecordsPage.qml
     ui/pages/SettingsPage.qml
     ui/pages/DocumentPage.qml
+    ui/pages/TemplatePage.qml
     ui/pages/UserGuidePage.qml
     ui/pages/PrivacyPolicyPage.qml
     ui/pages/LicensesPage.qml

@@ -1,0 +1,159 @@
+// The analysis view after a settings change, through its own QML road: a
+// 10 s lesson and a 10 s take open in the page with the default switches, a
+// setting changes, and the time runs until the page's update has run and the
+// window has rendered the frame that shows it. Two changes: the spectrogram
+// colour scheme (no analysis setting) and the lowest F0 (every pitch-bound
+// stream and the alignment again). Run it from a scratch folder: the page
+// logs to application.log there.
+
+#include "datadirfixture.h"
+#include "lessonwav.h"
+#include "startup.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Twenty notes of 0.48 s after and before 0.2 s of silence: 10 s.
+std::vector<lessonwav::Note> tenSecondLine()
+{
+    std::vector<lessonwav::Note> notes;
+    const double steps[] = {0, 2, 4, 5, 7, 9, 7, 5, 4, 2};
+    for (int i = 0; i < 20; ++i)
+        notes.push_back({196.0 * std::exp2(steps[i % 10] / 12.0), 0.48});
+    return notes;
+}
+
+QByteArray bytesOf(const std::vector<char> &bytes)
+{
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+constexpr char kPage[] = R"(
+import QtQuick
+import tarvik
+AppWindow {
+    id: window
+    property alias page: page
+    width: 1280
+    height: 900
+    pageArea: page
+    TemplatePage {
+        id: page
+        anchors.fill: parent
+    }
+}
+)";
+
+struct Scene
+{
+    DataDirFixture dataDir;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QObject *page = nullptr;
+    QObject *settings = nullptr;
+
+    Scene()
+    {
+        const std::vector<lessonwav::Note> notes = tenSecondLine();
+        dataDir.writeFile(QStringLiteral("data/patterns/ten.wav"),
+                          bytesOf(lessonwav::wavBytes(lessonwav::sing(notes, 0.2, 0.2))));
+        dataDir.writeFile(QStringLiteral("data/records/ten-take.wav"),
+                          bytesOf(lessonwav::wavBytes(lessonwav::sing(notes, 0.3, 0.1, 30.0, 0.98))));
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(kPage, QUrl(QStringLiteral("qrc:/bench/AnalysisView.qml")));
+        // The files are set before completion, as a push with initial
+        // properties sets them.
+        QObject *created = component.beginCreate(engine.rootContext());
+        if (!created)
+            qFatal("%s", qPrintable(component.errorString()));
+        page = created->property("page").value<QObject *>();
+        page->setProperty("referenceFilePath", dataDir.path(QStringLiteral("data/patterns/ten.wav")));
+        page->setProperty("userFilePath", dataDir.path(QStringLiteral("data/records/ten-take.wav")));
+        component.completeCreate();
+        window.reset(qobject_cast<QQuickWindow *>(created));
+        settings = window->property("settingsApi").value<QObject *>();
+        window->show();
+        window->grabWindow();
+    }
+
+    int updates() const { return page->property("updateCount").toInt(); }
+
+    // The setting's change, then the turn of the event loop that runs the
+    // page's update, then the frame. Gives the milliseconds the update took
+    // by the page's own clock, without the wait for it and the frame.
+    double change(const char *setting, const QVariant &value)
+    {
+        const int before = updates();
+        QElapsedTimer waited;
+        waited.start();
+        // As QML writes it: an enumeration takes its number.
+        if (!QQmlProperty::write(settings, QString::fromLatin1(setting), value))
+            qFatal("cannot set %s", setting);
+        while (updates() == before) {
+            if (waited.elapsed() > 10000)
+                qFatal("no update after changing %s", setting);
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        benchmark::DoNotOptimize(window->grabWindow());
+        return page->property("lastUpdateMs").toDouble();
+    }
+};
+
+Scene &scene()
+{
+    static Scene instance;
+    return instance;
+}
+
+void BM_UpdateAfterColorScheme(benchmark::State &state)
+{
+    Scene &s = scene();
+    double updates = 0;
+    for (auto _ : state)
+        updates += s.change("specColorScheme", s.settings->property("specColorScheme").toInt() == 1 ? 2 : 1);
+    state.counters["update_ms"] = updates / static_cast<double>(state.iterations());
+    state.counters["requests"] = s.page->property("requested").toList().size();
+}
+BENCHMARK(BM_UpdateAfterColorScheme)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_UpdateAfterMinF0(benchmark::State &state)
+{
+    Scene &s = scene();
+    double updates = 0;
+    for (auto _ : state)
+        updates += s.change("minF0", s.settings->property("minF0").toDouble() == 70.0 ? 71.0 : 70.0);
+    state.counters["update_ms"] = updates / static_cast<double>(state.iterations());
+    state.counters["requests"] = s.page->property("requested").toList().size();
+}
+BENCHMARK(BM_UpdateAfterMinF0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    StartUp::configureApplication();
+    DataDirFixture::setUpApplication();
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

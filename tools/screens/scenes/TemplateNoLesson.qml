@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls
+import tarvik
+
+// The analysis view opened from the recordings list for a take without a
+// lesson: only the take's waveform and its play button.
+Item {
+    id: scene
+
+    property TemplatePage page: null
+
+    Component {
+        id: pageComponent
+
+        TemplatePage {
+            anchors.fill: parent
+        }
+    }
+
+    Component.onCompleted: {
+        sceneData.writeTake("template/free take.wav", 0, 1)
+        page = pageComponent.createObject(scene, { userFilePath: sceneData.path("template/free take.wav") })
+    }
+    Component.onDestruction: sceneData.removeAll("template")
+}

@@ -1,0 +1,888 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import by.tarvik.wavfile 1.0
+import tarvik
+
+// The detailed analysis of a lesson and a take: both waveforms, every feature
+// stream that its display switch shows, the voice-detector series handed in
+// by the opener and the alignment of the take to the lesson, with the
+// settings screen beside the charts (or in their place on a narrow window).
+//
+// A settings change redraws the page, but cheaply: a burst of changes (a
+// settings load, a slider) runs one update on the next turn of the event
+// loop, and every request remembers the arguments of its last answer, so an
+// update asks the analysis only for what the change can alter. A colour
+// scheme or a show switch of a stream already at hand re-extracts nothing.
+AppPage {
+    id: root
+
+    property string referenceFilePath: ""
+    property string userFilePath: ""
+    property var userVadA: []
+    property var userVadU: []
+    property var userVadV: []
+    property var userVadCorr: []
+    property var userVadCorrU: []
+    property bool showSettings: false
+
+    property string pitchInterpolationName: "None"
+    property string pitchSmoothingName: "None"
+    property string amplitudeSmoothingName: "None"
+    property string umpSmoothingName: "None"
+
+    readonly property bool smallCharts: AppScale.isShort || AppScale.isCompact
+    readonly property int mainGraphHeight: smallCharts ? 180 : 300
+    readonly property int auxGraphHeight: smallCharts ? 140 : 200
+    readonly property int specGraphHeight: smallCharts ? 220 : 400
+    readonly property int graphGutter: AppScale.isCompact ? 8 : 16
+    // The height that shows every row without scrolling.
+    readonly property real chartsHeight: chartColumn.implicitHeight + 2 * AppScale.pagePadding
+
+    property var referenceWavFileHandle: null
+    property var userWavFileHandle: null
+    property var referenceCuePoints: []
+    property var referenceWaveData: []
+    property var referenceAmplitudeData: []
+    property var referenceAmplitudeDerivData: []
+    property var referencePitchData: []
+    property var referenceLogPitchData: []
+    property var referencePitchDerivData: []
+    // Packed frames (WavFileApi.getSpecPacked), or [] while not requested.
+    property var referenceSpecData: []
+    property var referenceCepstrData: []
+    property var userWaveData: []
+    property var userLogPitchData: []
+    property double dpMinFinalCost: 0.0
+    property var dpSignalStreamDistances: []
+    property var dpTemplateData: []
+    property var dpSignalData: []
+    // The legend of the alignment's stream charts: the streams it used, in its order.
+    property var dpStreamLabels: []
+    // Whether the lesson pitch of the alignment shown was cut to its nuclei.
+    property bool dpNucleiOnly: false
+    // Updates run and analysis requests answered afresh (not from memory).
+    property int updateCount: 0
+    // Milliseconds the last update after a settings change took.
+    property real lastUpdateMs: 0
+    property int requestCount: 0
+    // The requests the last update sent to the analysis, by memory name.
+    property var requested: []
+
+    // The last answer of every request, by request name: its arguments as
+    // text and the answer. A request with the same arguments gets the same
+    // answer without asking the analysis.
+    property var answers: ({})
+    // The key of what each stream of the last update handed on ("" for []).
+    property var givenKeys: ({})
+    // What each chart was last given, by chart: an unchanged value is not
+    // assigned again, so an update that alters nothing repaints nothing.
+    property var shown: new Map()
+    property var wrappedLists: new WeakMap()
+    // Spectra not yet given to their hidden charts, by chart.
+    property var pendingSpectra: new Map()
+    property string spectrumScheme: "viridis"
+
+    readonly property var chartPalette: Theme.chartPalette(Material.theme)
+    readonly property bool showDtw: !settingsApi || settingsApi.showDtwAlignment
+
+    function fileName(path) {
+        return path.substring(path.lastIndexOf("/") + 1)
+    }
+
+    title: fileName(referenceFilePath)
+
+    WavFileApi {
+        id: wavFileApi
+    }
+
+    function setting(name, fallback) {
+        return settingsApi ? settingsApi[name] : fallback
+    }
+
+    // The argument lists of every stream request, after the file handle, from
+    // the settings of this moment: the one place that knows them. `extra`
+    // names the settings the analysis reads from the settings file itself for
+    // that request, which belong to its memory key but not to its arguments.
+    function streamRequests() {
+        const s = settingsApi
+        if (!s)
+            return null
+        const tracker = [s.algorithm, s.frameShift, s.sampleRate, s.minF0, s.maxF0, s.voicingThreshold]
+        const amplitude = [s.amplitudeWindow, s.amplitudeShift, amplitudeSmoothingName,
+                           s.amplitudeSmoothingWindowSize, s.amplitudeGaussianSmoothingSigma]
+        const spectral = [s.algorithm, s.minF0, s.maxF0, s.voicingThreshold, s.specF0Refinement]
+        const processed = tracker.concat(["PITCH", s.pitchNormalization, pitchInterpolationName, pitchSmoothingName,
+                                          s.pitchSmoothingWindowSize, s.pitchGaussianSmoothingSigma,
+                                          s.pitchSplineSmoothingPenalty])
+        const ump = [50, 100, 50, referenceWaveData.length, pitchInterpolationName, umpSmoothingName,
+                     s.umpSmoothingWindowSize, s.umpGaussianSmoothingSigma, s.umpSplineSmoothingPenalty, true]
+        return {
+            amplitude: { slot: "getAmplitude", args: amplitude },
+            amplitudeDeriv: { slot: "getAmplitudeDerivative", args: amplitude },
+            rawPitch: { slot: "getPitch", args: tracker.concat(["PITCH", "", "None", "None"]) },
+            refPitch: { slot: "getPitch", args: processed.concat([true, s.useOnlyN]) },
+            userPitch: { slot: "getPitch", args: processed },
+            logPitch: {
+                slot: "getPitch", args: tracker.concat(["LOG_F0", "None", "None", "None", 0, 0, 0]),
+                extra: [s.pitchLogSmoothingWindowSize, s.pitchLogSmoothingMovingAverageSize,
+                        s.transformPitchLogToBinary, s.transformPitchLogThreshold]
+            },
+            pitchDeriv: { slot: "getPitchDerivative", args: tracker.concat(["LOG_F0"]) },
+            spectrum: {
+                slot: "getSpecPacked",
+                args: [s.specFftLength, s.frameShift, s.sampleRate].concat(spectral)
+            },
+            cepstrum: {
+                slot: "getCepstrPacked",
+                args: [s.specFftLength, s.frameShift, s.sampleRate, s.cepstrNumOrder].concat(spectral)
+            },
+            refUmp: { slot: "getUMP", args: ump.concat([false]) },
+            userUmp: { slot: "getUMP", args: ump.concat([s.useOnlyN]) },
+            // What the alignment reads from the settings file.
+            alignment: [s.dpUsePitchLog, s.dpPitchLogCoef, s.dpUsePitch, s.dpPitchCoef, s.dpUsePitchDerivative,
+                        s.dpPitchDerivativeCoef, s.dpUseSpectrum, s.dpSpectrumCoef, s.dpUseCepstrum,
+                        s.dpCepstrumCoef, s.dpUseAmplitude, s.dpAmplitudeCoef, s.dpUseAmplitudeDerivative,
+                        s.dpAmplitudeDerivativeCoef, s.dpMatchCoef, s.dpInsertionCoef, s.dpDeletionCoef,
+                        s.dpUsePitchLogAsMask, s.dpUseFixedStartEndDP]
+        }
+    }
+
+    // The answer of `slot` over `args`, from memory under `name` while its
+    // key is unchanged: `keyParts` are the settings it depends on and the
+    // keys of the answers it is made from (keyOf), never the data itself,
+    // which would be long to compare.
+    function ask(name, slot, args, keyParts) {
+        const key = JSON.stringify([slot, keyParts])
+        const kept = answers[name]
+        if (kept && kept.key === key)
+            return kept.value
+        Logger.debug("TemplatePage extracting " + name + " (" + slot + ")")
+        const value = wavFileApi[slot].apply(wavFileApi, args)
+        requestCount += 1
+        requested.push(name)
+        answers[name] = { key: key, value: value }
+        return value
+    }
+
+    function keyOf(name) {
+        const kept = answers[name]
+        return kept ? kept.key : ""
+    }
+
+    // Gives a chart's property a value unless it holds that value already.
+    function show(chart, property, value) {
+        let given = shown.get(chart)
+        if (!given) {
+            given = {}
+            shown.set(chart, given)
+        }
+        if (given[property] === value)
+            return
+        given[property] = value
+        chart[property] = value
+    }
+
+    // One dataset as the line chart takes it, the same list for the same data.
+    function datasets(data) {
+        if (!wrappedLists.has(data))
+            wrappedLists.set(data, [data])
+        return wrappedLists.get(data)
+    }
+
+    // A spectrogram builds its whole image on a new matrix or scheme, so a
+    // hidden one is left as it is and catches up when its row is shown.
+    function showSpectrum(chart, packed) {
+        pendingSpectra.set(chart, packed)
+        refreshSpectrogram(chart)
+    }
+
+    function refreshSpectrogram(chart) {
+        if (!chart.visible)
+            return
+        chart.colorScheme = spectrumScheme
+        const packed = pendingSpectra.get(chart)
+        if (!packed)
+            return
+        pendingSpectra.delete(chart)
+        show(chart, "packedBins", packed.bins || 0)
+        show(chart, "spectrumData", packed.data || [])
+    }
+
+    // A cue list with positions and lengths scaled by a / b, as another
+    // stream's frames or samples place them; the same list for the same cues.
+    function scaledCues(cues, a, b) {
+        const copy = []
+        for (let i = 0; i < cues.length; ++i) {
+            const cue = cues[i]
+            const length = cue.length === undefined ? 0 : cue.length
+            copy.push({ position: Math.round(cue.position * a / b), label: cue.label,
+                        length: Math.round(length * a / b) })
+        }
+        return copy
+    }
+
+    function showCues(chart, cues) {
+        const text = JSON.stringify(cues)
+        const given = shown.get(chart)
+        if (given && given.cueText === text)
+            return
+        show(chart, "cuePoints", cues)
+        shown.get(chart).cueText = text
+    }
+
+    function methodName(names, index) {
+        return index >= 0 && index < names.length ? names[index] : "None"
+    }
+
+    function updateColorScheme() {
+        const schemes = ["viridis", "plasma", "hot", "cool"]
+        const index = setting("specColorScheme", 0)
+        spectrumScheme = index >= 0 && index < schemes.length ? schemes[index] : "viridis"
+        for (const chart of [refSpectrumGraph, refCepstrogramGraph, userSpectrumGraph, userCepstrogramGraph])
+            refreshSpectrogram(chart)
+    }
+
+    function updateLogScale() {
+        const on = setting("specUseLogScale", true)
+        refSpectrumGraph.useLogScale = on
+        userSpectrumGraph.useLogScale = on
+        refCepstrogramGraph.useLogScale = false
+        userCepstrogramGraph.useLogScale = false
+    }
+
+    function updateData() {
+        pitchInterpolationName = methodName(["None", "Linear", "Cubic", "Akima", "Monotone"],
+                                            setting("pitchInterpolationType", -1))
+        pitchSmoothingName = methodName(["None", "MovingAverage", "Median", "Gaussian", "Spline"],
+                                        setting("pitchSmoothing", -1))
+        amplitudeSmoothingName = methodName(["None", "MovingAverage", "Median", "Gaussian"],
+                                            setting("amplitudeSmoothing", -1))
+        umpSmoothingName = methodName(["None", "MovingAverage", "Median", "Gaussian", "Spline"],
+                                      setting("umpSmoothing", -1))
+        requested = []
+        updateRefData()
+        updateUserData()
+        updateCount += 1
+    }
+
+    // A stream of one side: asked when `wanted`, else forgotten (its chart
+    // keeps what it shows). Gives the answer or [].
+    // The answer stays in memory, so switching a stream off and on again
+    // costs nothing while its arguments hold.
+    function stream(side, name, wanted, requests, handle) {
+        const memory = side + "." + name
+        if (!wanted) {
+            givenKeys[memory] = ""
+            return []
+        }
+        const request = requests[name]
+        const answer = ask(memory, request.slot, [handle].concat(request.args), [request.args, request.extra || null])
+        givenKeys[memory] = keyOf(memory)
+        return answer
+    }
+
+    function updateRefData() {
+        const s = settingsApi
+        const requests = streamRequests()
+        if (!referenceWavFileHandle || !requests)
+            return
+        const handle = referenceWavFileHandle
+
+        referenceAmplitudeData = stream("ref", "amplitude", s.dpUseAmplitude || s.showAmplitude, requests, handle)
+        if (referenceAmplitudeData.length > 0)
+            show(refAmplitudeWaveFormGraph, "waveData", datasets(referenceAmplitudeData))
+        referenceAmplitudeDerivData = stream("ref", "amplitudeDeriv",
+                                             s.dpUseAmplitudeDerivative || s.showAmplitudeDerivative, requests, handle)
+        if (referenceAmplitudeDerivData.length > 0)
+            show(refAmplitudeDerivWaveFormGraph, "waveData",
+                 datasets(referenceAmplitudeDerivData))
+        const rawPitch = stream("ref", "rawPitch", s.showF0, requests, handle)
+        if (s.showF0)
+            show(refPitchWaveFormGraph, "waveData", datasets(rawPitch))
+        referencePitchData = stream("ref", "refPitch", true, requests, handle)
+        Logger.debug("Processed pitch length: " + referencePitchData.length)
+        show(refPitchProcessedWaveFormGraph, "waveData", datasets(referencePitchData))
+        referenceLogPitchData = stream("ref", "logPitch", s.dpUsePitchLog || s.showLogPitch || s.dpUsePitchLogAsMask,
+                                       requests, handle)
+        if (referenceLogPitchData.length > 0)
+            show(refLogPitchWaveFormGraph, "waveData", datasets(referenceLogPitchData))
+        referencePitchDerivData = stream("ref", "pitchDeriv", s.dpUsePitchDerivative, requests, handle)
+
+        if ((s.showF0 || s.showProcessedPitch) && referencePitchData.length > 0) {
+            const cues = scaledCues(referenceCuePoints, referencePitchData.length, referenceWaveData.length)
+            showCues(refPitchProcessedWaveFormGraph, cues)
+            showCues(refPitchWaveFormGraph, cues)
+        }
+        if (s.showUMP && referencePitchData.length > 0) {
+            const ump = ask("ref.ump", "getUMP", [referencePitchData, referenceCuePoints].concat(requests.refUmp.args),
+                            [requests.refUmp.args, keyOf("ref.refPitch")])
+            show(refUmpWaveFormGraph, "waveData", ump.ump)
+            show(refUmpWaveFormGraph, "cuePoints", ump.cuePoints)
+        }
+
+        const spectrum = stream("ref", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle)
+        referenceSpecData = spectrum
+        if (spectrum.data !== undefined)
+            showSpectrum(refSpectrumGraph, spectrum)
+        const cepstrum = stream("ref", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle)
+        referenceCepstrData = cepstrum
+        if (cepstrum.data !== undefined)
+            showSpectrum(refCepstrogramGraph, cepstrum)
+    }
+
+    function updateUserData() {
+        const s = settingsApi
+        const requests = streamRequests()
+        if (!userWavFileHandle || !referenceWavFileHandle || !requests)
+            return
+        const handle = userWavFileHandle
+
+        const amplitude = stream("user", "amplitude", s.dpUseAmplitude || s.showAmplitude, requests, handle)
+        if (amplitude.length > 0)
+            show(userAmplitudeWaveFormGraph, "waveData", datasets(amplitude))
+        const amplitudeDeriv = stream("user", "amplitudeDeriv",
+                                      s.dpUseAmplitudeDerivative || s.showAmplitudeDerivative, requests, handle)
+        if (amplitudeDeriv.length > 0)
+            show(userAmplitudeDerivWaveFormGraph, "waveData", datasets(amplitudeDeriv))
+        const rawPitch = stream("user", "rawPitch", s.showF0, requests, handle)
+        if (s.showF0)
+            show(userPitchWaveFormGraph, "waveData", datasets(rawPitch))
+        const pitch = stream("user", "userPitch", true, requests, handle)
+        show(userPitchProcessedWaveFormGraph, "waveData", datasets(pitch))
+        userLogPitchData = stream("user", "logPitch", true, requests, handle)
+        show(userLogPitchWaveFormGraph, "waveData", datasets(userLogPitchData))
+        const spectrum = stream("user", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle)
+        if (spectrum.data !== undefined)
+            showSpectrum(userSpectrumGraph, spectrum)
+        const cepstrum = stream("user", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle)
+        if (cepstrum.data !== undefined)
+            showSpectrum(userCepstrogramGraph, cepstrum)
+        const pitchDeriv = stream("user", "pitchDeriv", s.dpUsePitchDerivative, requests, handle)
+
+        // The alignment's key: its settings and the keys of the answers above
+        // that it reads, by the switches that make it read a stream at all,
+        // so a stream it ignores changes nothing. What the alignment reads:
+        const reads = {
+            amplitude: s.dpUseAmplitude, amplitudeDeriv: s.dpUseAmplitudeDerivative, refPitch: true,
+            userPitch: true, logPitch: s.dpUsePitchLog || s.dpUsePitchLogAsMask, pitchDeriv: s.dpUsePitchDerivative,
+            spectrum: s.dpUseSpectrum, cepstrum: s.dpUseCepstrum
+        }
+        const inputs = []
+        for (const side of ["ref", "user"]) {
+            for (const name of ["amplitude", "amplitudeDeriv", side + "Pitch", "logPitch", "pitchDeriv", "spectrum",
+                                "cepstrum"])
+                inputs.push(reads[name] ? givenKeys[side + "." + name] : "")
+        }
+        const referenceCues = scaledCues(referenceCuePoints, referencePitchData.length, referenceWaveData.length)
+        const result = ask("alignment", "getDP",
+                           [referenceAmplitudeData, referenceAmplitudeDerivData, referencePitchData,
+                            referenceLogPitchData, referencePitchDerivData, referenceSpecData, referenceCepstrData,
+                            amplitude, amplitudeDeriv, pitch, userLogPitchData, pitchDeriv, spectrum, cepstrum,
+                            pitch, referenceCues],
+                           [requests.alignment, inputs, referenceCues])
+        if (result.pitch === undefined) {
+            Logger.debug("DP result is invalid — skipping DP post-processing.")
+            return
+        }
+        dpMinFinalCost = result.minFinalCost
+        dpSignalStreamDistances = result.signalStreamDistances
+        dpTemplateData = result.templateData
+        dpSignalData = result.signalData
+        dpStreamLabels = alignmentLabels()
+        dpNucleiOnly = s.useOnlyN
+        if (s.showDtwAlignment) {
+            show(dtwSignalStreamGraph, "waveData", datasets(dpSignalStreamDistances))
+            show(templateGraph, "waveData", dpTemplateData)
+            show(signalGraph, "waveData", dpSignalData)
+        }
+
+        if (s.showUMP && pitch.length > 0) {
+            const ump = ask("user.ump", "getUMP", [result.pitch, referenceCuePoints].concat(requests.userUmp.args),
+                            [requests.userUmp.args, keyOf("alignment")])
+            show(userUmpWaveFormGraph, "waveData", ump.ump)
+            show(userUmpWaveFormGraph, "cuePoints", ump.cuePoints)
+        }
+        showCues(userWaveFormGraph, scaledCues(result.cuePoints, userWaveData.length, userLogPitchData.length))
+        if (s.showProcessedPitch || s.showF0) {
+            const cues = scaledCues(result.cuePoints, pitch.length, userLogPitchData.length)
+            if (s.showF0)
+                showCues(userPitchWaveFormGraph, cues)
+            if (s.showProcessedPitch)
+                showCues(userPitchProcessedWaveFormGraph, cues)
+        }
+    }
+
+    // The streams the alignment used, in its order: those switched on whose
+    // lesson side is not empty, as the alignment itself chooses them.
+    function alignmentLabels() {
+        const s = settingsApi
+        const streams = [
+            [s.dpUsePitchLog, referenceLogPitchData.length, "Log Pitch"],
+            [s.dpUsePitch, referencePitchData.length, "Pitch"],
+            [s.dpUsePitchDerivative, referencePitchDerivData.length, "Pitch Deriv"],
+            [s.dpUseSpectrum, referenceSpecData.frames || 0, "Spectrum"],
+            [s.dpUseCepstrum, referenceCepstrData.frames || 0, "Cepstrum"],
+            [s.dpUseAmplitude, referenceAmplitudeData.length, "Amplitude"],
+            [s.dpUseAmplitudeDerivative, referenceAmplitudeDerivData.length, "Amp Deriv"]
+        ]
+        const labels = []
+        for (const stream of streams) {
+            if (stream[0] && stream[1] > 0)
+                labels.push(stream[2])
+        }
+        return labels
+    }
+
+    // The detector series to draw, of [switch, series, label] entries: those
+    // switched on that hold points, with their labels and palette colours,
+    // so the legend lists only the curves drawn, each in its curve's colour.
+    function drawnSeries(entries) {
+        const drawn = { data: [], labels: [], colors: [] }
+        for (const entry of entries) {
+            if (!entry[0] || !entry[1] || entry[1].length === 0)
+                continue
+            drawn.colors.push(chartPalette[drawn.data.length % chartPalette.length])
+            drawn.data.push(entry[1])
+            drawn.labels.push(entry[2])
+        }
+        return drawn
+    }
+
+    function refresh() {
+        const started = Date.now()
+        Logger.debug("TemplatePage onSettingsChanged: refreshing graphs")
+        updateData()
+        updateColorScheme()
+        updateLogScale()
+        lastUpdateMs = Date.now() - started
+    }
+
+    Connections {
+        target: root.settingsApi
+
+        // One update for a burst: a settings load or a moving slider emits
+        // once per property within the same turn of the event loop.
+        function onSettingsChanged() {
+            refreshTimer.restart()
+        }
+    }
+
+    // Fires on the next turn of the event loop, after the burst.
+    Timer {
+        id: refreshTimer
+
+        interval: 0
+        onTriggered: root.refresh()
+    }
+
+    Component.onCompleted: {
+        Logger.info("TemplatePage initialization started")
+        if (referenceFilePath.length > 0) {
+            Logger.debug("Opening reference WAV file: " + referenceFilePath)
+            referenceWavFileHandle = wavFileApi.openWavFile(referenceFilePath)
+            referenceCuePoints = wavFileApi.getCuePoints(referenceWavFileHandle)
+            Logger.debug("Found " + referenceCuePoints.length + " cue points")
+            referenceWaveData = wavFileApi.getWaveData(referenceWavFileHandle)
+            Logger.debug("Wave data length: " + referenceWaveData.length)
+            refWaveFormGraph.waveData = referenceWaveData
+            refWaveFormGraph.cuePoints = referenceCuePoints
+        }
+        if (userFilePath.length > 0) {
+            Logger.debug("Opening user WAV file: " + userFilePath)
+            userWavFileHandle = wavFileApi.openWavFile(userFilePath)
+            userWaveData = wavFileApi.getWaveData(userWavFileHandle)
+            Logger.debug("User wave data length: " + userWaveData.length)
+            userWaveFormGraph.waveData = userWaveData
+        }
+        updateData()
+        updateLogScale()
+        updateColorScheme()
+        Logger.info("TemplatePage initialization complete")
+    }
+
+    component Title: Text {
+        color: Theme.onSurface(Material.theme)
+        font.pixelSize: AppScale.fs(16)
+        font.bold: true
+        width: parent ? parent.width : 0
+        wrapMode: Text.Wrap
+    }
+
+    component SubTitle: Title {
+        font.pixelSize: AppScale.fs(14)
+    }
+
+    // The sizes of the page's size properties, which inline components
+    // cannot read from the page.
+    component LineChart: WaveFormGraph {
+        width: parent ? Math.max(0, parent.width - (AppScale.isCompact ? 8 : 16)) : 0
+        height: AppScale.isShort || AppScale.isCompact ? 140 : 200
+    }
+
+    component SpectrumChart: Spectrogram2DGraph {
+        width: parent ? parent.width : 0
+        height: AppScale.isShort || AppScale.isCompact ? 220 : 400
+    }
+
+    // A titled row shown while its switch holds.
+    component Section: Column {
+        id: section
+
+        property string title
+        spacing: 10
+        width: parent ? parent.width : 0
+
+        Title {
+            text: section.title
+        }
+    }
+
+    Button {
+        id: settingsToggle
+
+        objectName: "settingsToggle"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: AppScale.isCompact ? 8 : 12
+        anchors.rightMargin: AppScale.isCompact ? 8 : 12
+        z: 99
+        text: root.showSettings ? qsTr("Hide Settings") : qsTr("Show Settings")
+        onClicked: root.showSettings = !root.showSettings
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            id: chartsPane
+
+            objectName: "chartsPane"
+            Layout.fillHeight: true
+            Layout.fillWidth: true
+            visible: !(AppScale.isNarrow && root.showSettings)
+
+            ScrollView {
+                id: scrollView
+
+                anchors.fill: parent
+                anchors.margins: AppScale.pagePadding
+                contentWidth: availableWidth
+                ScrollBar.vertical.policy: root.settingsApi && !root.settingsApi.showNavigationMenu
+                                           ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+
+                Column {
+                    id: chartColumn
+
+                    width: scrollView.availableWidth
+                    spacing: 10
+
+                    Title {
+                        objectName: "referenceTitle"
+                        // Keeps clear of the settings toggle above it.
+                        rightPadding: settingsToggle.width + 8
+                        text: qsTr("Reference waveform") + " - " + root.fileName(root.referenceFilePath)
+                        textFormat: Text.PlainText
+                    }
+                    LineChart {
+                        id: refWaveFormGraph
+                        objectName: "refWaveFormGraph"
+                        height: root.mainGraphHeight
+                    }
+                    PlayButton {
+                        id: refPlayButton
+                        objectName: "refPlayButton"
+                        file: root.referenceFilePath
+                        width: 32
+                        height: 32
+                        showLabel: true
+                    }
+                    Section {
+                        visible: root.setting("showF0", true)
+                        title: qsTr("Reference Pitch (F0)")
+                        LineChart {
+                            id: refPitchWaveFormGraph
+                            objectName: "refPitchWaveFormGraph"
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showProcessedPitch", true)
+                        title: qsTr("Reference Processed Pitch (F0)")
+                        LineChart {
+                            id: refPitchProcessedWaveFormGraph
+                            objectName: "refPitchProcessedWaveFormGraph"
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showLogPitch", true)
+                        title: qsTr("Reference Log Pitch (LOG_F0)")
+                        LineChart {
+                            id: refLogPitchWaveFormGraph
+                            objectName: "refLogPitchWaveFormGraph"
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showUMP", true)
+                        title: qsTr("Reference UMP")
+                        LineChart {
+                            id: refUmpWaveFormGraph
+                            objectName: "refUmpWaveFormGraph"
+                            lineWidth: 5
+                        }
+                    }
+
+                    Title {
+                        objectName: "userTitle"
+                        text: qsTr("User waveform") + " - " + root.fileName(root.userFilePath)
+                        textFormat: Text.PlainText
+                    }
+                    LineChart {
+                        id: userWaveFormGraph
+                        objectName: "userWaveFormGraph"
+                        height: root.mainGraphHeight
+                    }
+                    PlayButton {
+                        id: userPlayButton
+                        objectName: "userPlayButton"
+                        file: root.userFilePath
+                        width: 32
+                        height: 32
+                        showLabel: true
+                    }
+                    Section {
+                        visible: root.setting("showF0", true)
+                        title: qsTr("User Pitch (F0)")
+                        LineChart {
+                            id: userPitchWaveFormGraph
+                            objectName: "userPitchWaveFormGraph"
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showProcessedPitch", true)
+                        title: qsTr("User Processed Pitch (F0)")
+                        LineChart {
+                            id: userPitchProcessedWaveFormGraph
+                            objectName: "userPitchProcessedWaveFormGraph"
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showLogPitch", true)
+                        title: qsTr("User Log Pitch (LOG_F0)")
+                        LineChart {
+                            id: userLogPitchWaveFormGraph
+                            objectName: "userLogPitchWaveFormGraph"
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showUMP", true)
+                        title: qsTr("User UMP")
+                        LineChart {
+                            id: userUmpWaveFormGraph
+                            objectName: "userUmpWaveFormGraph"
+                            lineWidth: 5
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showAmplitude", true)
+                        title: qsTr("Amplitude")
+                        SubTitle {
+                            text: qsTr("Reference")
+                        }
+                        LineChart {
+                            id: refAmplitudeWaveFormGraph
+                            objectName: "refAmplitudeWaveFormGraph"
+                        }
+                        SubTitle {
+                            text: qsTr("User")
+                        }
+                        LineChart {
+                            id: userAmplitudeWaveFormGraph
+                            objectName: "userAmplitudeWaveFormGraph"
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showAmplitudeDerivative", true)
+                        title: qsTr("Amplitude Derivative")
+                        SubTitle {
+                            text: qsTr("Reference")
+                        }
+                        LineChart {
+                            id: refAmplitudeDerivWaveFormGraph
+                            objectName: "refAmplitudeDerivWaveFormGraph"
+                        }
+                        SubTitle {
+                            text: qsTr("User")
+                        }
+                        LineChart {
+                            id: userAmplitudeDerivWaveFormGraph
+                            objectName: "userAmplitudeDerivWaveFormGraph"
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showSpectrum", false)
+                        title: qsTr("Spectrum")
+                        SubTitle {
+                            text: qsTr("Reference")
+                        }
+                        SpectrumChart {
+                            id: refSpectrumGraph
+                            objectName: "refSpectrumGraph"
+                            onVisibleChanged: root.refreshSpectrogram(refSpectrumGraph)
+                        }
+                        SubTitle {
+                            text: qsTr("User")
+                        }
+                        SpectrumChart {
+                            id: userSpectrumGraph
+                            objectName: "userSpectrumGraph"
+                            onVisibleChanged: root.refreshSpectrogram(userSpectrumGraph)
+                        }
+                    }
+                    Section {
+                        visible: root.setting("showCepstrum", false)
+                        title: qsTr("Cepstrum")
+                        SubTitle {
+                            text: qsTr("Reference")
+                        }
+                        SpectrumChart {
+                            id: refCepstrogramGraph
+                            objectName: "refCepstrogramGraph"
+                            onVisibleChanged: root.refreshSpectrogram(refCepstrogramGraph)
+                        }
+                        SubTitle {
+                            text: qsTr("User")
+                        }
+                        SpectrumChart {
+                            id: userCepstrogramGraph
+                            objectName: "userCepstrogramGraph"
+                            onVisibleChanged: root.refreshSpectrogram(userCepstrogramGraph)
+                        }
+                    }
+                    Section {
+                        id: vadCorrSection
+
+                        readonly property bool switchedOn: root.setting("showVadCorr", false)
+                        readonly property var series: root.drawnSeries([[switchedOn, root.userVadCorr, "R(n)"],
+                                                                        [switchedOn, root.userVadCorrU, "U(n)"]])
+
+                        visible: switchedOn
+                        title: qsTr("VAD Correlation")
+                        LineChart {
+                            id: userVadCorrGraph
+                            objectName: "userVadCorrGraph"
+                            waveData: vadCorrSection.series.data
+                            showLegend: vadCorrSection.series.labels.length > 0
+                            datasetLabels: vadCorrSection.series.labels
+                            datasetColors: vadCorrSection.series.colors
+                            thresholdValue: root.settingsApi ? root.settingsApi.autoCorrThreshold : null
+                        }
+                    }
+                    Section {
+                        id: vadSection
+
+                        readonly property var series: root.drawnSeries([
+                            [root.setting("showVadA", false), root.userVadA, "A(n)"],
+                            [root.setting("showVadU", false), root.userVadU, "U(n)"],
+                            [root.setting("showVadV", false), root.userVadV, "V(n)"]
+                        ])
+
+                        visible: root.setting("showVadA", false) || root.setting("showVadU", false)
+                                 || root.setting("showVadV", false)
+                        title: qsTr("VAD Energy")
+                        LineChart {
+                            id: userVadGraph
+                            objectName: "userVadGraph"
+                            height: 250
+                            waveData: vadSection.series.data
+                            showLegend: vadSection.visible
+                            datasetLabels: vadSection.series.labels
+                            datasetColors: vadSection.series.colors
+                            thresholdValue: root.settingsApi ? root.settingsApi.vadThreshold : null
+                            onWaveDataChanged: console.log("userVadGraph waveData changed, datasets:",
+                                                           waveData.length)
+                        }
+                    }
+                    Section {
+                        objectName: "alignmentSection"
+                        visible: root.showDtw
+                        title: qsTr("DTW Distances")
+                        Text {
+                            objectName: "alignmentCost"
+                            text: qsTr("Best alignment cost: ") + root.dpMinFinalCost.toFixed(6)
+                            color: Theme.onSurface(Material.theme)
+                            font.pixelSize: AppScale.fs(14)
+                        }
+                        SubTitle {
+                            text: qsTr("Signal Distances")
+                        }
+                        LineChart {
+                            id: dtwSignalStreamGraph
+                            objectName: "dtwSignalStreamGraph"
+                        }
+                        Text {
+                            objectName: "alignmentCaption"
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            visible: root.referenceWavFileHandle && root.userWavFileHandle
+                            text: root.dpNucleiOnly
+                                  ? qsTr("Aligned to the lesson's pitch within its nuclei only; the practice page scores against the whole pitch.")
+                                  : qsTr("Aligned to the lesson's whole pitch, as the practice page scores.")
+                            color: Theme.onSurfaceVariant(Material.theme)
+                            font.pixelSize: AppScale.fs(13)
+                        }
+                    }
+                    Section {
+                        visible: root.showDtw
+                        title: qsTr("Template Data")
+                        LineChart {
+                            id: templateGraph
+                            objectName: "templateGraph"
+                            showLegend: true
+                            datasetLabels: root.dpStreamLabels
+                            datasetColors: root.chartPalette.slice(0, root.dpStreamLabels.length)
+                        }
+                    }
+                    Section {
+                        visible: root.showDtw
+                        title: qsTr("Signal Data")
+                        LineChart {
+                            id: signalGraph
+                            objectName: "signalGraph"
+                            showLegend: true
+                            datasetLabels: root.dpStreamLabels
+                            datasetColors: root.chartPalette.slice(0, root.dpStreamLabels.length)
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "settingsDivider"
+            Layout.fillHeight: true
+            Layout.preferredWidth: 1
+            color: Theme.outlineVariant(Material.theme)
+            visible: root.showSettings && !AppScale.isNarrow
+        }
+
+        SettingsPage {
+            id: settingsPane
+
+            objectName: "settingsPane"
+            Layout.fillHeight: true
+            Layout.fillWidth: AppScale.isNarrow
+            Layout.preferredWidth: AppScale.isNarrow ? (root.showSettings ? 1 : 0) : 450
+            Layout.minimumWidth: AppScale.isNarrow ? 200 : 0
+            visible: root.showSettings
+            showAdvanced: true
+            hideAdvancedToggle: true
+            background: Rectangle {
+                color: Theme.surface(Material.theme)
+            }
+        }
+    }
+}
