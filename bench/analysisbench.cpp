@@ -120,27 +120,18 @@ Scene &scene()
     return instance;
 }
 
-void BM_UpdateAfterColorScheme(benchmark::State &state)
+// Each iteration moves the setting between two values.
+void updateAfter(benchmark::State &state, const char *setting, const QVariant &first, const QVariant &second)
 {
     Scene &s = scene();
     double updates = 0;
     for (auto _ : state)
-        updates += s.change("specColorScheme", s.settings->property("specColorScheme").toInt() == 1 ? 2 : 1);
+        updates += s.change(setting, s.settings->property(setting).toDouble() == first.toDouble() ? second : first);
     state.counters["update_ms"] = updates / static_cast<double>(state.iterations());
-    state.counters["requests"] = s.page->property("requested").toList().size();
+    state.counters["requests"] = static_cast<double>(s.page->property("requested").toList().size());
 }
-BENCHMARK(BM_UpdateAfterColorScheme)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_UpdateAfterMinF0(benchmark::State &state)
-{
-    Scene &s = scene();
-    double updates = 0;
-    for (auto _ : state)
-        updates += s.change("minF0", s.settings->property("minF0").toDouble() == 70.0 ? 71.0 : 70.0);
-    state.counters["update_ms"] = updates / static_cast<double>(state.iterations());
-    state.counters["requests"] = s.page->property("requested").toList().size();
-}
-BENCHMARK(BM_UpdateAfterMinF0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(updateAfter, specColorScheme, "specColorScheme", 1, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(updateAfter, minF0, "minF0", 70.0, 71.0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
