@@ -8,17 +8,14 @@
 
 #include "datadirfixture.h"
 #include "lessonwav.h"
-#include "startup.h"
+#include "quickbench.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -137,14 +134,5 @@ BENCHMARK_CAPTURE(updateAfter, minF0, "minF0", 70.0, 71.0)->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    StartUp::configureApplication();
-    DataDirFixture::setUpApplication();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQuickBenchmarks(argc, argv, &DataDirFixture::setUpApplication);
 }

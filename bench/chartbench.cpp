@@ -4,16 +4,13 @@
 // datasets of 2,500 points at the page's line width. A window grab renders
 // the scene synchronously, so each iteration is one full frame.
 
-#include "startup.h"
+#include "quickbench.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QSGRendererInterface>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -153,13 +150,5 @@ BENCHMARK(BM_LineChartFromNativeLists)->Unit(benchmark::kMillisecond)->MinTime(2
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    StartUp::configureApplication();
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQuickBenchmarks(argc, argv);
 }
