@@ -316,6 +316,7 @@ TestCase {
         return [
             { tag: "wide, settings hidden", width: 1000, height: 900, settings: false, charts: true, divider: false },
             { tag: "wide, settings shown", width: 1000, height: 900, settings: true, charts: true, divider: true },
+            { tag: "640 wide, settings shown", width: 640, height: 900, settings: true, charts: true, divider: true },
             { tag: "520 wide, settings shown", width: 520, height: 900, settings: true, charts: true, divider: true },
             { tag: "519 wide, settings shown", width: 519, height: 900, settings: true, charts: false,
               divider: false },
@@ -342,7 +343,9 @@ TestCase {
         compare(named("settingsDivider").visible, data.divider)
         compare(pane.visible, data.settings)
         if (data.settings && data.charts) {
-            compare(pane.width, 450)
+            // 450 wide, but never more than leaves the charts half the page.
+            compare(pane.width, Math.min(450, page.width - 1 - Math.round(page.width / 2)))
+            compare(charts.width, page.width - 1 - pane.width)
             compare(named("settingsDivider").width, 1)
         } else if (data.settings) {
             compare(pane.width, page.width)

@@ -583,8 +583,9 @@ AppPage {
 
                     Title {
                         objectName: "referenceTitle"
-                        // Keeps clear of the settings toggle above it.
-                        rightPadding: settingsToggle.width + 8
+                        // Keeps clear of the settings toggle, which stands over
+                        // the settings pane while that is beside the charts.
+                        rightPadding: root.showSettings ? 0 : settingsToggle.width + 8
                         text: qsTr("Reference waveform") + " - " + root.fileName(root.referenceFilePath)
                         textFormat: Text.PlainText
                     }
@@ -875,7 +876,11 @@ AppPage {
             objectName: "settingsPane"
             Layout.fillHeight: true
             Layout.fillWidth: AppScale.isNarrow
-            Layout.preferredWidth: AppScale.isNarrow ? (root.showSettings ? 1 : 0) : 450
+            // Beside the charts 450 wide, but the charts keep half the page: on
+            // a window a little wider than narrow the pane gives way rather
+            // than squeezing the charts to a sliver.
+            Layout.preferredWidth: AppScale.isNarrow ? (root.showSettings ? 1 : 0)
+                                                     : Math.min(450, root.width - 1 - Math.round(root.width / 2))
             Layout.minimumWidth: AppScale.isNarrow ? 200 : 0
             visible: root.showSettings
             showAdvanced: true
