@@ -623,25 +623,29 @@ try {
 QVariantMap WavFileApi::getSpecPacked(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
                                       const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
                                       bool f0Refinement, bool normalized)
-{
+try {
     QLOG_DEBUG << "Start: getSpecPacked - fftLength=" << fftLength << ", frameShift=" << frameShift
                << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
                << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
                << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return toPackedFrames(spectral("getSpecPacked", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm,
                                    minF0, maxF0, voicingThreshold, f0Refinement, normalized));
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getSpecPacked", QVariantMap{});
 }
 
 QVariantMap WavFileApi::getCepstrPacked(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
                                         int numOrder, const QString &algorithm, double minF0, double maxF0,
                                         double voicingThreshold, bool f0Refinement, bool normalized)
-{
+try {
     QLOG_DEBUG << "Start: getCepstrPacked - fftLength=" << fftLength << ", frameShift=" << frameShift
                << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
                << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
                << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return toPackedFrames(spectral("getCepstrPacked", true, waveFile, fftLength, frameShift, sampleRate, numOrder,
                                    algorithm, minF0, maxF0, voicingThreshold, f0Refinement, normalized));
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getCepstrPacked", QVariantMap{});
 }
 
 QVariantList WavFileApi::getSpecDP(const QVariantList &patternSpectrum, const QVariantList &signalSpectrum,
