@@ -232,6 +232,18 @@
         <source>Record</source>
         <translation>Запись</translation>
     </message>
+    <message>
+        <source>The take could not be saved: %1</source>
+        <translation>Не удалось сохранить запись: %1</translation>
+    </message>
+    <message>
+        <source>The microphone was lost. What was recorded until then has been saved.</source>
+        <translation>Микрофон отключился. Записанное до этого момента сохранено.</translation>
+    </message>
+    <message>
+        <source>Save again</source>
+        <translation>Сохранить снова</translation>
+    </message>
 </context>
 <context>
     <name>RecordsPage</name>
@@ -974,6 +986,10 @@ Yours</source>
     <message>
         <source>OK</source>
         <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>

@@ -399,6 +399,12 @@ AppWindow {
     VadCalibrationDialog {
         id: vadCalibrationDialog
 
+        objectName: "vadCalibrationDialog"
+
+        // Before every entry into the library: without a microphone, telling
+        // once per run is enough.
+        reportsMissingMicrophoneOnce: true
+
         onCalibrationDone: {
             const destination = window.pendingDestination
             window.pendingDestination = ""

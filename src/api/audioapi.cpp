@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -93,6 +94,12 @@ AudioApi::AudioApi(std::shared_ptr<AudioDevices> devices, QObject *parent)
     , m_beepPlayer(m_devices)
 {
     m_energyVad = new VADEnergyService(this);
+    m_stallTimer = new QTimer(this);
+    m_stallTimer->setSingleShot(true);
+    m_stallTimer->setInterval(kStallMs);
+    connect(m_stallTimer, &QTimer::timeout, this, [this] {
+        onCaptureLost(QStringLiteral("no audio arrived for %1 ms").arg(m_stallTimer->interval()), m_take);
+    });
     m_autocorrelationVad = new VADAutocorrelationService(this);
     m_mediaPlayer = m_devices->createMediaPlayback(this);
     connect(m_mediaPlayer, &MediaPlayback::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
@@ -166,6 +173,8 @@ void AudioApi::startRecording(int durationSeconds, int minimumRecordLength)
     m_captureCarry.clear();
     m_droppedBytes = 0;
     setAudioLevel(0.0);
+    setLastSaveError(QString());
+    setMicrophoneLost(false);
 
     releaseCaptureSource();
     m_audioSource = createCaptureSource();
@@ -178,6 +187,9 @@ void AudioApi::startRecording(int durationSeconds, int minimumRecordLength)
     const uint64_t take = ++m_take;
     connect(device, &QIODevice::readyRead, this,
             [this, device, durationSeconds, take] { onCaptureReady(device, durationSeconds, take); });
+    connect(m_audioSource, &AudioCaptureSource::failed, this,
+            [this, take](const QString &reason) { onCaptureLost(reason, take); });
+    m_stallTimer->start();
     m_isRecording = true;
     emit isRecordingChanged();
     QLOG_DEBUG << "Finish: startRecording - Recording started";
@@ -209,6 +221,7 @@ AudioCaptureSource *AudioApi::createCaptureSource()
 
 void AudioApi::releaseCaptureSource()
 {
+    m_stallTimer->stop();
     if (!m_audioSource)
         return;
     // Released later: the stop may come from inside the source's own
@@ -224,6 +237,8 @@ void AudioApi::onCaptureReady(QIODevice *device, int durationSeconds, uint64_t t
     if (!m_isRecording || !m_audioSource || take != m_take)
         return;
     const QByteArray chunk = device->read(m_audioSource->bytesAvailable());
+    if (!chunk.isEmpty())
+        m_stallTimer->start();
     m_captureBuffer.append(chunk);
     const std::vector<int16_t> samples = takeWholeSamples(m_captureCarry, chunk);
     if (samples.empty()) {
@@ -375,7 +390,23 @@ void AudioApi::stopRecording(bool isAutoStop)
             return;
         }
     }
+    finishTake();
+}
 
+void AudioApi::onCaptureLost(const QString &reason, uint64_t take)
+{
+    if (!m_isRecording || take != m_take)
+        return;
+    QLOG_WARNING << "The microphone was lost during the take:" << reason << "- ending it with the"
+                 << m_captureBuffer.size() << "bytes captured";
+    setMicrophoneLost(true);
+    finishTake();
+}
+
+// The end of a take, whoever ends it: the capture stops and the take keeps
+// its voiced span as far as one was detected.
+void AudioApi::finishTake()
+{
     releaseCaptureSource();
     setAudioLevel(0.0);
     m_isRecording = false;
@@ -392,6 +423,22 @@ void AudioApi::stopRecording(bool isAutoStop)
     setVoiceDetected(false);
     QLOG_DEBUG << "Finish: stopRecording - Recording stopped";
     emit isRecordingChanged();
+}
+
+void AudioApi::setLastSaveError(const QString &error)
+{
+    if (error == m_lastSaveError)
+        return;
+    m_lastSaveError = error;
+    emit lastSaveErrorChanged();
+}
+
+void AudioApi::setMicrophoneLost(bool lost)
+{
+    if (lost == m_microphoneLost)
+        return;
+    m_microphoneLost = lost;
+    emit microphoneLostChanged();
 }
 
 void AudioApi::cropToVoicedSpan()
@@ -440,9 +487,15 @@ QString AudioApi::saveWavFile(const QString &fileName)
     format.sampleRate = m_captureFormat.sampleRate();
     format.channels = m_captureFormat.channelCount();
     format.bitsPerSample = bitsPerSample(m_captureFormat.sampleFormat());
+    std::string failure;
     const std::string path = m_wavFileService.writeWaveFile(
-        name.toStdString(), std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size())), format);
+        name.toStdString(), std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size())), format,
+        &failure);
     const QString result = QString::fromStdString(path);
+    if (result.isEmpty())
+        QLOG_WARNING << "The take could not be saved:" << QString::fromStdString(failure) << "- keeping its"
+                     << bytes.size() << "bytes for another try";
+    setLastSaveError(result.isEmpty() ? QString::fromStdString(failure) : QString());
     QLOG_DEBUG << "Finish: saveWavFile - result=" << result;
     return result;
 }
@@ -533,11 +586,13 @@ void AudioApi::stopBeep()
 
 // ----------------------------------------------------------- calibration
 
-bool AudioApi::listenForCalibration(AudioCaptureSource *source, QIODevice *device, int durationMs,
-                                    const SampleSink &sink)
+AudioApi::Listening AudioApi::listenForCalibration(AudioCaptureSource *source, QIODevice *device,
+                                                   int durationMs, const SampleSink &sink)
 {
     const QPointer<AudioApi> self(this);
     QEventLoop loop;
+    m_calibrationLoop = &loop;
+    m_calibrationCancelled = false;
     QTimer timer;
     timer.setSingleShot(true);
     // A negative time would start no timer and never end the calibration.
@@ -545,6 +600,11 @@ bool AudioApi::listenForCalibration(AudioCaptureSource *source, QIODevice *devic
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     // The caller waiting in the loop must not outlive this object's end.
     connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // A microphone that fails ends the listening with what it delivered.
+    connect(source, &AudioCaptureSource::failed, &loop, [&loop](const QString &reason) {
+        QLOG_WARNING << "The microphone was lost during the calibration:" << reason;
+        loop.quit();
+    });
     QByteArray carry;
     connect(device, &QIODevice::readyRead, &loop, [device, &carry, &sink] {
         const std::vector<int16_t> samples = takeWholeSamples(carry, device->readAll());
@@ -554,11 +614,26 @@ bool AudioApi::listenForCalibration(AudioCaptureSource *source, QIODevice *devic
     timer.start();
     loop.exec();
     if (!self)
-        return false;
+        return Listening::Destroyed;
+    m_calibrationLoop = nullptr;
     source->disconnect(this);
     source->stop();
     source->deleteLater();
-    return true;
+    if (!std::exchange(m_calibrationCancelled, false))
+        return Listening::Finished;
+    QLOG_INFO << "Calibration cancelled; the stored thresholds stay";
+    emit calibrationCancelled();
+    return Listening::Cancelled;
+}
+
+void AudioApi::cancelCalibration()
+{
+    QLOG_DEBUG << "Start: cancelCalibration";
+    if (m_calibrationLoop) {
+        m_calibrationCancelled = true;
+        m_calibrationLoop->quit();
+    }
+    QLOG_DEBUG << "Finish: cancelCalibration - running=" << (m_calibrationLoop != nullptr);
 }
 
 void AudioApi::calibrateVadEnergy()
@@ -584,13 +659,13 @@ void AudioApi::calibrateVadEnergy()
     }
     const AppSettings settings = Settings::loadSettings();
     std::vector<double> values;
-    const bool alive = listenForCalibration(source, device, settings.vadCalibrationDurationMs,
-                                            [&detector, &values](const std::vector<int16_t> &samples) {
-                                                const auto v = detector.processAudioSamples(
-                                                    samples.data(), static_cast<int64_t>(samples.size()));
-                                                values.insert(values.end(), v.begin(), v.end());
-                                            });
-    if (!alive)
+    const Listening end = listenForCalibration(source, device, settings.vadCalibrationDurationMs,
+                                               [&detector, &values](const std::vector<int16_t> &samples) {
+                                                   const auto v = detector.processAudioSamples(
+                                                       samples.data(), static_cast<int64_t>(samples.size()));
+                                                   values.insert(values.end(), v.begin(), v.end());
+                                               });
+    if (end != Listening::Finished)
         return;
     const double threshold = VadCalibration::energyThreshold(values, settings.vadThreshold);
     QLOG_DEBUG << "Calibration done: threshold=" << threshold << " (from" << static_cast<qint64>(values.size())
@@ -624,12 +699,12 @@ void AudioApi::calibrateVadAutocorrelation()
     detector.setSampleRate(kSampleRate);
     detector.setMinF0(settings.autoCorrMinF0);
     detector.setMaxF0(settings.autoCorrMaxF0);
-    const bool alive = listenForCalibration(source, device, settings.vadCalibrationDurationMs,
-                                            [&detector](const std::vector<int16_t> &samples) {
-                                                detector.processAudioSamples(samples.data(),
-                                                                             static_cast<int64_t>(samples.size()));
-                                            });
-    if (!alive)
+    const Listening end = listenForCalibration(source, device, settings.vadCalibrationDurationMs,
+                                               [&detector](const std::vector<int16_t> &samples) {
+                                                   detector.processAudioSamples(samples.data(),
+                                                                                static_cast<int64_t>(samples.size()));
+                                               });
+    if (end != Listening::Finished)
         return;
     detector.updateSavedMetrics();
 

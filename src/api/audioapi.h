@@ -19,7 +19,9 @@ struct AppSettings;
 class AudioCaptureSource;
 class AudioDevices;
 class MediaPlayback;
+class QEventLoop;
 class QIODevice;
+class QTimer;
 class VADAutocorrelationService;
 class VADEnergyService;
 
@@ -38,12 +40,18 @@ class AudioApi : public QObject
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged FINAL)
     Q_PROPERTY(bool isVoiceDetected READ isVoiceDetected NOTIFY isVoiceDetectedChanged FINAL)
     Q_PROPERTY(int vadMethod READ vadMethod WRITE setVadMethod NOTIFY vadMethodChanged FINAL)
+    Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY lastSaveErrorChanged FINAL)
+    Q_PROPERTY(bool microphoneLost READ microphoneLost NOTIFY microphoneLostChanged FINAL)
 
 public:
     static constexpr int kSampleRate = 8000;   // [Hz] of every capture
     static constexpr int kHop = 64;            // [samples] between detector frames
     static constexpr int kMarginMs = 300;      // [ms] kept around the voiced span
     static constexpr int kOnsetMs = 40;        // [ms] of speech frames before voice counts
+    // [ms] without a byte from the microphone after which a take counts as
+    // lost: devices deliver every few tens of milliseconds, and a suspended
+    // or hung one keeps signalling with nothing to read.
+    static constexpr int kStallMs = 5000;
 
     explicit AudioApi(QObject *parent = nullptr);
     // With other devices than the platform's (tests).
@@ -59,6 +67,17 @@ public:
 
     // The raw samples of the current or last take.
     const QByteArray &captureBuffer() const { return m_captureBuffer; }
+
+    // Why the last saveWavFile() failed, in words for the user ("no space
+    // left on device"); "" after a successful save and from the next start.
+    // The take's audio stays until that start, so a failed save can simply
+    // be tried again.
+    QString lastSaveError() const { return m_lastSaveError; }
+    // Whether the last take ended because the microphone failed or stopped
+    // delivering audio (it is then ended as a stop by the user would end
+    // it, and what was captured can be saved); false again from the next
+    // start.
+    bool microphoneLost() const { return m_microphoneLost; }
 
 public slots:
     bool requestAudioPermission();
@@ -78,6 +97,10 @@ public slots:
     void stopPlayback();
     void calibrateVadEnergy();
     void calibrateVadAutocorrelation();
+    // Ends a running calibration at once: it reports calibrationCancelled
+    // instead of a result, so the stored thresholds stay. Nothing when no
+    // calibration runs.
+    void cancelCalibration();
 
 signals:
     void isRecordingChanged();
@@ -93,12 +116,17 @@ signals:
     // microphone: the result is then the stored threshold, nothing measured.
     void calibrationMicrophoneUnavailable();
     void beepFinished();
+    void lastSaveErrorChanged();
+    void microphoneLostChanged();
+    // In place of the result signals of a calibration that was cancelled.
+    void calibrationCancelled();
 
 private:
     // Lets the tests feed the per-frame decision with exact detector values.
     friend class AudioApiTestAccess;
 
     using SampleSink = std::function<void(const std::vector<int16_t> &samples)>;
+    enum class Listening { Finished, Cancelled, Destroyed };
 
     void processVadFrame(int frameIndex, double energyValue, double correlationValue);
     void setAudioLevel(double value);
@@ -106,6 +134,10 @@ private:
 
     void resetDetectors(const AppSettings &settings);
     void onCaptureReady(QIODevice *device, int durationSeconds, uint64_t take);
+    void onCaptureLost(const QString &reason, uint64_t take);
+    void finishTake();
+    void setLastSaveError(const QString &error);
+    void setMicrophoneLost(bool lost);
     bool passFramesToDecision(const std::vector<double> &energy, const std::vector<double> &correlation,
                               uint64_t take);
     void applyRollingWindow(int durationSeconds);
@@ -114,10 +146,11 @@ private:
     void releaseCaptureSource();
     QString freeTimestampName() const;
 
-    // The calibration time on a source of its own; false when this object
-    // was destroyed meanwhile (nothing of it may be touched then).
-    bool listenForCalibration(AudioCaptureSource *source, QIODevice *device, int durationMs,
-                              const SampleSink &sink);
+    // The calibration time on a source of its own, ended early by a cancel
+    // or a failing source. Destroyed: this object went away meanwhile, and
+    // nothing of it may be touched then.
+    Listening listenForCalibration(AudioCaptureSource *source, QIODevice *device, int durationMs,
+                                   const SampleSink &sink);
     AudioCaptureSource *createCaptureSource();
 
     std::shared_ptr<AudioDevices> m_devices;
@@ -145,4 +178,9 @@ private:
     int m_speechFrames = 0;
     int m_minimumRecordLength = -1; // [samples]
     uint64_t m_take = 0;            // counts started takes, so a stale chunk loop can tell
+    QTimer *m_stallTimer = nullptr; // restarted by every chunk that brings bytes
+    QString m_lastSaveError;
+    bool m_microphoneLost = false;
+    QEventLoop *m_calibrationLoop = nullptr; // the running calibration's wait
+    bool m_calibrationCancelled = false;
 };

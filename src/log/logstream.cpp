@@ -1,5 +1,7 @@
 #include "log/logstream.h"
 
+#include <cerrno>
+
 LogStream::LogStream(Logger::Level level, const std::string &file, int line, const std::string &function)
     : m_level(level)
     , m_file(file)
@@ -10,5 +12,9 @@ LogStream::LogStream(Logger::Level level, const std::string &file, int line, con
 
 LogStream::~LogStream()
 {
+    // A caller that logs a failure and then reads errno for its cause must
+    // still find the failure's code there.
+    const int savedErrno = errno;
     Logger::log(m_level, m_file, m_line, m_function, m_stream.str());
+    errno = savedErrno;
 }

@@ -71,13 +71,35 @@ bool isBareFileName(const std::string &fileName)
            && fileName.find("..") == std::string::npos;
 }
 
-bool ensureFolder(const std::filesystem::path &folder)
+bool ensureFolder(const std::filesystem::path &folder, std::error_code &error)
 {
-    std::error_code error;
     if (std::filesystem::is_directory(folder, error))
         return true;
+    error.clear();
     std::filesystem::create_directories(folder, error);
-    return !error && std::filesystem::is_directory(folder, error);
+    if (error)
+        return false;
+    if (std::filesystem::is_directory(folder, error))
+        return true;
+    // Something else stands where the folder should be.
+    if (!error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    return false;
+}
+
+// A system message as the tail of a sentence: "no space left on device".
+std::string causeText(const std::error_code &error)
+{
+    std::string text = error.message();
+    if (!text.empty())
+        text.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(text.front())));
+    return text;
+}
+
+void tell(std::string *failure, std::string text)
+{
+    if (failure)
+        *failure = std::move(text);
 }
 
 } // namespace
@@ -142,53 +164,96 @@ std::vector<CuePointData> WavFileService::readCuePoints(const WaveFile *waveFile
 }
 
 std::string WavFileService::writeWaveFile(const std::string &fileName, std::span<const char> buffer,
-                                          const AudioFormat &format) const
+                                          const AudioFormat &format, std::string *failure) const
 {
     LOG_DEBUG << "Start: writeWaveFile - fileName=" << fileName << ", buffer.size=" << buffer.size()
               << ", channels=" << format.channels << ", sampleRate=" << format.sampleRate
               << ", bitsPerSample=" << format.bitsPerSample;
+    tell(failure, {});
     if (!isBareFileName(fileName)) {
         LOG_WARNING << "Refused file name outside the records folder: " << fileName;
+        tell(failure, "the file name is not allowed");
         return {};
     }
     if (fileName.size() + 4 > kMaxFileNameBytes) {
         LOG_WARNING << "Refused file name too long for a take: " << fileName;
+        tell(failure, "the file name is too long");
         return {};
     }
     const std::filesystem::path folder = std::filesystem::path(rootPath) / "data" / "records";
-    if (!ensureFolder(folder)) {
+    std::error_code folderError;
+    if (!ensureFolder(folder, folderError)) {
         LOG_CRITICAL << "Failed to create records folder " << folder.string();
+        tell(failure, "the recordings folder cannot be created (" + causeText(folderError) + ")");
         return {};
     }
     const std::string filePath = (folder / (fileName + ".wav")).string();
+    WaveFilePtr waveFile = buildTake(buffer, format);
+    if (!waveFile) {
+        tell(failure, "there is not enough memory for it");
+        return {};
+    }
+    std::error_code writeError;
+    const bool saved = saveWaveFile(waveFile.get(), filePath, writeError);
+    waveFile.reset();
+    if (!saved) {
+        tell(failure, causeText(writeError));
+        return {};
+    }
+    LOG_DEBUG << "Finish: writeWaveFile - filePath=" << filePath;
+    return filePath;
+}
 
+int WavFileService::removeStaleTemporaryFiles(std::chrono::seconds minimumAge) const
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(rootPath) / "data" / "records";
+    std::error_code error;
+    fs::directory_iterator entries(folder, error);
+    if (error)
+        return 0;
+    const auto newest = fs::file_time_type::clock::now() - minimumAge;
+    int removed = 0;
+    for (const fs::directory_entry &entry : entries) {
+        std::error_code entryError;
+        if (!isTemporaryTakeName(entry.path().filename().string()) || !entry.is_regular_file(entryError)
+            || entry.is_symlink(entryError))
+            continue;
+        const auto changed = entry.last_write_time(entryError);
+        if (entryError || changed > newest)
+            continue;
+        if (fs::remove(entry.path(), entryError)) {
+            LOG_INFO << "Removed the temporary file of an interrupted save: " << entry.path().string();
+            ++removed;
+        } else {
+            LOG_WARNING << "Could not remove the temporary file of an interrupted save: " << entry.path().string();
+        }
+    }
+    return removed;
+}
+
+WaveFilePtr WavFileService::buildTake(std::span<const char> buffer, const AudioFormat &format)
+{
     auto header = makeWaveHeader(static_cast<uint32_t>(buffer.size()));
     if (!header) {
         LOG_CRITICAL << "Failed to create wave header";
-        return {};
+        return nullptr;
     }
     auto formatChunk = makeFormatChunk(static_cast<uint16_t>(format.channels),
                                        static_cast<uint32_t>(format.sampleRate),
                                        static_cast<uint16_t>(format.bitsPerSample));
     if (!formatChunk) {
         LOG_CRITICAL << "Failed to create format chunk";
-        return {};
+        return nullptr;
     }
     auto dataChunk = makeDataChunk(buffer);
     if (!dataChunk) {
         LOG_CRITICAL << "Failed to create data chunk";
-        return {};
+        return nullptr;
     }
     WaveFilePtr waveFile =
         makeWaveFile(std::move(header), std::move(formatChunk), std::move(dataChunk), nullptr, {}, {});
-    if (!waveFile) {
+    if (!waveFile)
         LOG_CRITICAL << "Failed to create wave file structure";
-        return {};
-    }
-    const bool saved = saveWaveFile(waveFile.get(), filePath);
-    waveFile.reset();
-    if (!saved)
-        return {};
-    LOG_DEBUG << "Finish: writeWaveFile - filePath=" << filePath;
-    return filePath;
+    return waveFile;
 }

@@ -7,6 +7,8 @@
 #include "api/helpers/settings.h"
 #include "datadirfixture.h"
 
+#include <QTimer>
+
 class AudioApiTestAccess
 {
 public:
@@ -14,6 +16,9 @@ public:
     {
         api.processVadFrame(frameIndex, energyValue, correlationValue);
     }
+
+    // [ms] without audio after which a take counts as lost.
+    static void setStallLimit(AudioApi &api, int ms) { api.m_stallTimer->setInterval(ms); }
 };
 
 // The audio tests' data directory: where takes are saved, and a settings

@@ -6,6 +6,7 @@
 #include "services/vadcalibration.h"
 #include "services/vadenergyservice.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -62,6 +63,9 @@ private slots:
     void noMicrophoneKeepsStoredThresholds();
     void refusedWhileRecording();
     void objectDestroyedDuringCalibration();
+    void cancelEndsCalibrationWithoutResult_data();
+    void cancelEndsCalibrationWithoutResult();
+    void lostMicrophoneEndsCalibrationEarly();
 
 private:
     std::unique_ptr<AudioDataDir> m_dir;
@@ -355,6 +359,72 @@ void TestAudioCalibration::objectDestroyedDuringCalibration()
         QVERIFY(finishedEnergy.isEmpty());
         QVERIFY(finishedCorrelation.isEmpty());
     }
+}
+
+// A cancel ends the listening at once and reports no threshold, so the
+// stored ones stay; the object calibrates normally afterwards.
+void TestAudioCalibration::cancelEndsCalibrationWithoutResult_data()
+{
+    QTest::addColumn<bool>("energy");
+    QTest::addRow("energy") << true;
+    QTest::addRow("autocorrelation") << false;
+}
+
+void TestAudioCalibration::cancelEndsCalibrationWithoutResult()
+{
+    QFETCH(bool, energy);
+    AudioDataDir::writeSettings([](AppSettings &s) { s.vadCalibrationDurationMs = 60000; });
+    m_devices->captureFeed = audiosignals::bytes(audiosignals::wobble(4000));
+    AudioApi api(m_devices);
+    QSignalSpy finishedEnergy(&api, &AudioApi::calibrationFinishedEnergy);
+    QSignalSpy gate(&api, &AudioApi::calibrationEnergyGateChanged);
+    QSignalSpy finishedCorrelation(&api, &AudioApi::calibrationFinishedAutocorrelation);
+    QSignalSpy cancelled(&api, &AudioApi::calibrationCancelled);
+    QTimer::singleShot(50, &api, [&api] { api.cancelCalibration(); });
+    const LogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    if (energy)
+        api.calibrateVadEnergy();
+    else
+        api.calibrateVadAutocorrelation();
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(cancelled.size(), 1);
+    QVERIFY(finishedEnergy.isEmpty() && gate.isEmpty() && finishedCorrelation.isEmpty());
+    QVERIFY(log.contains(QStringLiteral("Calibration cancelled; the stored thresholds stay")));
+    QCOMPARE(m_devices->lastCapture()->stopCount(), 1);
+
+    // Outside a calibration a cancel does nothing, and the next calibration
+    // runs its whole time.
+    api.cancelCalibration();
+    AudioDataDir::writeSettings([](AppSettings &s) { s.vadCalibrationDurationMs = 200; });
+    if (energy)
+        api.calibrateVadEnergy();
+    else
+        api.calibrateVadAutocorrelation();
+    QCOMPARE(cancelled.size(), 1);
+    QCOMPARE(finishedEnergy.size() + finishedCorrelation.size(), 1);
+}
+
+// The microphone failing mid-calibration ends the listening with what it
+// delivered, rather than waiting out the whole time.
+void TestAudioCalibration::lostMicrophoneEndsCalibrationEarly()
+{
+    AudioDataDir::writeSettings([](AppSettings &s) {
+        s.vadCalibrationDurationMs = 60000;
+        s.vadThreshold = 4321.0;
+    });
+    AudioApi api(m_devices);
+    QSignalSpy finishedEnergy(&api, &AudioApi::calibrationFinishedEnergy);
+    QTimer::singleShot(50, &api, [this] { m_devices->lastCapture()->fail(QStringLiteral("unplugged")); });
+    const LogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    api.calibrateVadEnergy();
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(finishedEnergy.size(), 1);
+    QCOMPARE(finishedEnergy.at(0).at(0).toDouble(), 4321.0);
+    QVERIFY(log.containsPart(QStringLiteral("The microphone was lost during the calibration:")));
 }
 
 QTEST_GUILESS_MAIN(TestAudioCalibration)

@@ -1,6 +1,8 @@
 #include "audiosignals.h"
 #include "audiotestsupport.h"
 #include "fakeaudiodevices.h"
+#include "filesizelimit.h"
+#include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/vadautocorrelationservice.h"
 #include "services/vadenergyservice.h"
@@ -111,6 +113,10 @@ private slots:
     void vadMethodProperty();
     void saveWavFile();
     void saveFailureGivesEmptyPath();
+    void failedSaveCanBeRetried_data();
+    void failedSaveCanBeRetried();
+    void lostMicrophoneEndsTheTake_data();
+    void lostMicrophoneEndsTheTake();
     void destructionWhileRecordingIsSilent();
 
 private:
@@ -629,6 +635,136 @@ void TestAudioCapture::saveFailureGivesEmptyPath()
     blocker.close();
     QCOMPARE(api.saveWavFile(QStringLiteral("take")), QString());
     QCOMPARE(api.saveWavFile(), QString());
+}
+
+// A save that fails says why, keeps the take, and the same take saves once
+// the cause is gone; the next start clears both.
+void TestAudioCapture::failedSaveCanBeRetried_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::addRow("records folder blocked by a file")
+        << "blocked" << "the recordings folder cannot be created (not a directory)";
+    QTest::addRow("disk full") << "full" << "file too large";
+}
+
+void TestAudioCapture::failedSaveCanBeRetried()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    // A short log, so that the file-size limit below stays far under the take.
+    FileLogger::getInstance().reopen();
+    AudioDataDir::writeSettings([](AppSettings &s) { s.autoStopRecording = false; });
+    AudioApi api(m_devices);
+    QSignalSpy errors(&api, &AudioApi::lastSaveErrorChanged);
+    api.startRecording();
+    // Larger than what the full disk still takes: 40 s of a ramp.
+    const QByteArray take = ramp(40 * 8000);
+    m_devices->lastCapture()->push(take);
+    api.stopRecording();
+
+    const bool blocked = cause == QLatin1String("blocked");
+    QVERIFY(QDir().mkpath(m_dir->dataDir() + QStringLiteral("/data")));
+    // A save while the cause holds: a file where the recordings folder
+    // belongs, or a file-size limit that a take cannot fit under.
+    const auto saveWhileImpossible = [&] {
+        std::unique_ptr<FileSizeLimit> full;
+        if (blocked) {
+            QDir(m_dir->records()).removeRecursively();
+            QFile blocker(m_dir->records());
+            blocker.open(QIODevice::WriteOnly);
+        } else {
+            QDir().mkpath(m_dir->records());
+            full = std::make_unique<FileSizeLimit>(rlim_t(QFileInfo(QStringLiteral("application.log")).size())
+                                                   + 256 * 1024);
+        }
+        const QString path = api.saveWavFile();
+        full.reset();
+        if (blocked)
+            QFile::remove(m_dir->records());
+        return path;
+    };
+    const LogCapture log;
+    QCOMPARE(saveWhileImpossible(), QString());
+    QCOMPARE(api.lastSaveError(), reason);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(log.containsPart(QStringLiteral("The take could not be saved: \"%1\"").arg(reason)));
+    QCOMPARE(api.captureBuffer(), take);
+
+    const QString path = api.saveWavFile();
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(api.lastSaveError(), QString());
+    QCOMPARE(errors.size(), 2);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().mid(44), take);
+    // Nothing half-written is left beside it.
+    QCOMPARE(QDir(m_dir->records()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
+
+    // The next take discards the kept one and the message with it.
+    QCOMPARE(saveWhileImpossible(), QString());
+    QCOMPARE(api.lastSaveError(), reason);
+    api.startRecording();
+    QCOMPARE(api.lastSaveError(), QString());
+    QVERIFY(api.captureBuffer().isEmpty());
+}
+
+// The device fails, or stops delivering while it still signals: the take
+// ends as a stop by the user would end it, keeps what was captured, says
+// that the microphone was lost, and can be saved.
+void TestAudioCapture::lostMicrophoneEndsTheTake_data()
+{
+    QTest::addColumn<bool>("stalls");
+    QTest::addRow("device fails") << false;
+    QTest::addRow("device stops delivering") << true;
+}
+
+void TestAudioCapture::lostMicrophoneEndsTheTake()
+{
+    QFETCH(bool, stalls);
+    AudioDataDir::writeSettings([](AppSettings &s) { s.autoStopRecording = false; });
+    AudioApi api(m_devices);
+    AudioApiTestAccess::setStallLimit(api, 300);
+    SignalLog events(api);
+    QSignalSpy lost(&api, &AudioApi::microphoneLostChanged);
+    api.startRecording();
+    // The event loop of the waiting below may delete the released source.
+    const QPointer<FakeCaptureSource> source = m_devices->lastCapture();
+    const QByteArray captured = ramp(8000);
+    source->push(captured);
+    const LogCapture log;
+    if (stalls) {
+        // Notifications without bytes do not count as audio.
+        for (int i = 0; i < 3; ++i) {
+            QTest::qWait(60);
+            source->push(QByteArray());
+        }
+        QVERIFY(api.isRecording());
+        QTRY_VERIFY_WITH_TIMEOUT(!api.isRecording(), 3000);
+    } else {
+        source->fail(QStringLiteral("unplugged"));
+        QVERIFY(!api.isRecording());
+    }
+    QVERIFY(api.microphoneLost());
+    QCOMPARE(lost.size(), 1);
+    QCOMPARE(events.names().count(QStringLiteral("isRecordingChanged:0")), 1);
+    QVERIFY(log.containsPart(QStringLiteral("The microphone was lost during the take:")));
+    QVERIFY(source.isNull() || source->stopCount() == 1);
+    QCOMPARE(api.captureBuffer(), captured);
+    const QString path = api.saveWavFile();
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().mid(44), captured);
+
+    // A late report of the old source changes nothing; the next take starts clean.
+    if (source)
+        source->fail(QStringLiteral("late"));
+    api.startRecording();
+    QVERIFY(api.isRecording());
+    QVERIFY(!api.microphoneLost());
+    QCOMPARE(lost.size(), 2);
+    api.stopRecording();
+    QVERIFY(!api.microphoneLost());
 }
 
 void TestAudioCapture::destructionWhileRecordingIsSilent()

@@ -14,6 +14,7 @@
 #include "signals.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -113,6 +114,7 @@ private slots:
     void cleanup();
     void phraseIsRecordedAndStopsByItself();
     void beepIsHeard();
+    void stoppedSourceEndsTheTake();
 
 private:
     std::unique_ptr<AudioDataDir> m_dir;
@@ -262,6 +264,42 @@ void TestAudioPulse::beepIsHeard()
     const double frequency = (crossings - 1) * kFs / static_cast<double>(lastCrossing - firstCrossing);
     qInfo("beep heard at %.2f Hz, finished after %lld ms", frequency, static_cast<long long>(finishedAfter));
     QVERIFY2(std::abs(frequency - 440.0) < 440.0 * 0.01, qPrintable(QString::number(frequency)));
+}
+
+// The input stops delivering mid-take (its source suspended on the server):
+// the take ends by itself with what was captured, the microphone counts as
+// lost, and the take saves.
+void TestAudioPulse::stoppedSourceEndsTheTake()
+{
+    AudioDataDir::writeSettings([](AppSettings &s) { s.autoStopRecording = false; });
+    const auto suspend = [](bool suspended) {
+        return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("suspend-source"), QStringLiteral("vmic"),
+                                                           suspended ? QStringLiteral("1") : QStringLiteral("0")});
+    };
+    AudioApi recorder;
+    AudioApiTestAccess::setStallLimit(recorder, 2000);
+    recorder.startRecording();
+    QVERIFY2(recorder.isRecording(), "the private server's input did not open");
+    QVERIFY(waitFor([&recorder] { return recorder.captureBuffer().size() >= 8000; }, 5000));
+    const LogCapture log;
+    QCOMPARE(suspend(true), 0);
+    const bool ended = waitFor([&recorder] { return !recorder.isRecording(); }, 15000);
+    const qsizetype captured = recorder.captureBuffer().size();
+    QCOMPARE(suspend(false), 0);
+    QVERIFY2(ended, "the take did not end when its source stopped");
+    QVERIFY(recorder.microphoneLost());
+    QVERIFY(log.containsPart(QStringLiteral("The microphone was lost during the take:")));
+    const QString path = recorder.saveWavFile(QStringLiteral("lost"));
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(QFileInfo(path).size(), 44 + captured);
+    qInfo("%lld bytes captured before the source stopped delivering", static_cast<long long>(captured));
+
+    // The source is back: the next take records again.
+    recorder.startRecording();
+    QVERIFY(recorder.isRecording());
+    QVERIFY(!recorder.microphoneLost());
+    QVERIFY(waitFor([&recorder] { return recorder.captureBuffer().size() >= 1600; }, 5000));
+    recorder.stopRecording();
 }
 
 QTEST_GUILESS_MAIN(TestAudioPulse)

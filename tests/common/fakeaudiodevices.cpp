@@ -57,6 +57,14 @@ void FakeCaptureSource::push(const QByteArray &bytes)
         m_device.push(bytes);
 }
 
+void FakeCaptureSource::fail(const QString &reason)
+{
+    if (!m_started)
+        return;
+    m_started = false;
+    emit failed(reason);
+}
+
 void FakeCaptureSource::pushInChunks(const QByteArray &bytes, int chunkBytes)
 {
     for (qsizetype i = 0; i < bytes.size() && m_started; i += chunkBytes)

@@ -8,6 +8,7 @@
 //   AudioApi api(devices);
 //   api.startRecording();
 //   devices->lastCapture()->push(bytes);          // one readyRead per push
+//   devices->lastCapture()->fail("unplugged");     // the device goes away
 //   devices->lastToneSink()->report(QAudio::IdleState);
 //
 // captureFails / toneFails make start() fail as a machine without an audio
@@ -61,6 +62,8 @@ public:
 
     // Delivers the bytes as one chunk; ignored unless started.
     void push(const QByteArray &bytes);
+    // The device goes away: the started capture reports its failure.
+    void fail(const QString &reason);
     void pushInChunks(const QByteArray &bytes, int chunkBytes);
     bool isStarted() const { return m_started; }
     int stopCount() const { return m_stopCount; }

@@ -74,6 +74,7 @@ TestCase {
             window = null
         }
         DesktopScheme.overrideScheme = DesktopScheme.Unknown
+        AppContext.missingMicrophoneReported = false
         wait(0)
     }
 
@@ -230,6 +231,45 @@ TestCase {
         window.navigateTo("library")
         compare(window.pendingDestination, "")
         compare(view.depth, 2)
+    }
+
+    // Without a microphone the first entry into the library tells so and
+    // goes on within 2.5 s (or at once on OK); later entries do not wait.
+    function test_libraryWithoutMicrophone_data() {
+        return [ { tag: "closes by itself", ok: false }, { tag: "OK", ok: true } ]
+    }
+
+    function test_libraryWithoutMicrophone(data) {
+        createWindow({ autoCalibrate: true })
+        for (const audio of fakes.audio)
+            audio.fakeMicrophoneMissing = true
+        const view = stackView()
+        let started = Date.now()
+        window.navigateTo("library")
+        compare(view.depth, 1, "the library waits for the message")
+        const dialog = findChild(window, "vadCalibrationDialog")
+        if (data.ok) {
+            const ok = findChild(dialog.contentItem, "okButton")
+            tryVerify(() => ok.activeFocus, 3000)
+            keyClick(Qt.Key_Return)
+        }
+        tryCompare(window, "pendingDestination", "", 3500)
+        const firstWait = Date.now() - started
+        verify(firstWait <= 3000, "went on after " + firstWait + " ms")
+        if (data.ok)
+            verify(firstWait < 2000, "OK goes on at once: " + firstWait + " ms")
+        settle()
+        compare(window.currentSection, "library")
+
+        window.navigateTo("home")
+        settle()
+        tryCompare(dialog, "visible", false, 3000)
+        started = Date.now()
+        window.navigateTo("library")
+        tryCompare(window, "pendingDestination", "", 1500)
+        verify(Date.now() - started < 1000, "no second wait: " + (Date.now() - started) + " ms")
+        settle()
+        compare(window.currentSection, "library")
     }
 
     // Only a page of the contract counts as the practice page, and only

@@ -189,17 +189,134 @@ TestCase {
         compare(c.clicks.count, 0)
     }
 
-    function test_hidingMidTakeSavesIt() {
+    Component {
+        id: pageComponent
+
+        Item {
+            property alias button: pageButton
+
+            RecordRoundButton {
+                id: pageButton
+            }
+        }
+    }
+
+    Component {
+        id: stackComponent
+
+        StackView {
+            width: 400
+            height: 300
+        }
+    }
+
+    // Only the user's stop or the automatic stop keeps a take: leaving the
+    // screen mid-take (a page pushed over it, Back, the button hidden) ends
+    // the capture and announces nothing.
+    function test_leavingMidTakeKeepsNothing_data() {
+        return [ { tag: "button hidden", leave: "hide" }, { tag: "navigation pushes a page", leave: "push" },
+                 { tag: "Back pops the page", leave: "pop" } ]
+    }
+
+    function test_leavingMidTakeKeepsNothing(data) {
+        const stack = createTemporaryObject(stackComponent, root)
+        stack.push(pageComponent, {}, StackView.Immediate)
+        stack.push(pageComponent, {}, StackView.Immediate)
+        const control = stack.currentItem.button
+        const audio = fakes.lastAudio
+        audio.fakeSavePath = root.savedTake
+        const seen = []
+        audio.callsChanged.connect(() => {
+            const calls = audio.calls
+            seen.push(calls[calls.length - 1].method)
+        })
+        let announced = 0
+        control.recordingFinished.connect(() => ++announced)
+        mouseClick(findChild(control, "clickArea"))
+        verify(control.isRecording)
+        if (data.leave === "hide")
+            control.visible = false
+        else if (data.leave === "push")
+            stack.push(pageComponent)
+        else
+            stack.pop()
+        tryVerify(() => seen.indexOf("stopRecording") >= 0, 2000, "the capture stops: " + seen)
+        wait(50)
+        compare(seen.indexOf("saveWavFile"), -1, "nothing saved")
+        compare(announced, 0, "nothing announced")
+        if (data.leave === "hide") {
+            control.visible = true
+            control.visible = false
+            compare(audio.callsOf("stopRecording").length, 1, "hiding an idle button stops nothing")
+        }
+    }
+
+    // A failed save is said beneath the button with its cause; "Save again"
+    // retries with the kept take and announces the path once it works. The
+    // next take clears the message.
+    function test_failedSaveCanBeTriedAgain() {
         const c = makeControl()
+        const status = findChild(c.control, "status")
+        const again = findChild(c.control, "saveAgainButton")
+        verify(!status.visible && !again.visible)
+        c.audio.fakeSavePath = ""
+        c.audio.fakeSaveError = "no space left on device"
         mouseClick(c.clickArea)
-        c.control.visible = false
-        verify(!c.control.isRecording, "the take stops")
-        compare(c.audio.callsOf("saveWavFile").length, 1)
+        mouseClick(c.clickArea)
+        compare(c.finished.count, 1)
+        compare(c.finished.signalArguments[0][0], "")
+        verify(status.visible)
+        compare(status.text, "The take could not be saved: no space left on device")
+        verify(again.visible)
+        compare(again.text, "Save again")
+
+        // Still failing: the message stays and nothing is announced as saved.
+        mouseClick(again)
+        compare(c.audio.callsOf("saveWavFile").length, 2)
+        compare(c.finished.signalArguments[1][0], "")
+        verify(again.visible)
+
+        // Space is back: the keyboard reaches the button and the retry works.
+        c.audio.fakeSavePath = root.savedTake
+        for (let i = 0; i < 4 && !again.activeFocus; ++i)
+            keyClick(Qt.Key_Tab)
+        verify(again.activeFocus, "Save again takes the keyboard focus")
+        keyClick(Qt.Key_Space)
+        compare(c.audio.callsOf("saveWavFile").length, 3)
+        compare(c.finished.count, 3)
+        compare(c.finished.signalArguments[2][0], root.savedTake)
+        compare(c.control.filePath, root.savedTake)
+        verify(!status.visible && !again.visible)
+        c.control.saveAgain()
+        compare(c.audio.callsOf("saveWavFile").length, 3, "nothing to save again after a success")
+
+        // A failure, then the next take: the message goes with the kept audio.
+        c.audio.fakeSavePath = ""
+        mouseClick(c.clickArea)
+        mouseClick(c.clickArea)
+        verify(again.visible)
+        mouseClick(c.clickArea)
+        verify(!status.visible && !again.visible)
+        compare(c.audio.callsOf("startRecording").length, 3)
+    }
+
+    // The microphone goes away mid-take: the take ends, what was captured is
+    // saved and announced once, and the user is told.
+    function test_microphoneLostMidTake() {
+        const c = makeControl()
+        const status = findChild(c.control, "status")
+        mouseClick(c.clickArea)
+        c.audio.fakeLoseMicrophone()
+        verify(!c.control.isRecording)
+        compare(c.audio.callsOf("saveWavFile"), [[""]])
         compare(c.finished.count, 1)
         compare(c.finished.signalArguments[0][0], root.savedTake)
-        c.control.visible = true
-        c.control.visible = false
-        compare(c.audio.callsOf("stopRecording").length, 1, "hiding an idle button stops nothing")
+        verify(c.control.microphoneLost)
+        verify(status.visible)
+        compare(status.text, "The microphone was lost. What was recorded until then has been saved.")
+        verify(testLog.lastLineWith("Microphone lost: Recording finished with what was captured: ").indexOf(root.savedTake) > 0)
+        mouseClick(c.clickArea)
+        verify(!status.visible, "the next take clears it")
     }
 
     function test_destroyingMidTakeKeepsNothing() {

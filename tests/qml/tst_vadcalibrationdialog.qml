@@ -77,6 +77,7 @@ TestCase {
     }
 
     function cleanup() {
+        AppContext.missingMicrophoneReported = false
         if (window) {
             window.destroy()
             window = null
@@ -233,6 +234,110 @@ TestCase {
         dialog.open()
         tryCompare(done, "count", 2, 3000)
         verify(!named("failureLabel").visible)
+    }
+
+    // Runs action on the event loop of a calibration that waits in its own
+    // nested loop, where the test's own code cannot run.
+    function later(action) {
+        Qt.callLater(action)
+    }
+
+    // Cancel, reached with Tab and pressed with Space, ends the run at once
+    // wherever it is: no threshold written beyond what was already measured,
+    // the measurement stopped, and the one calibrationDone the caller waits for.
+    function test_cancelKeepsTheStoredThresholds_data() {
+        return [
+            { tag: "measuring energy", method: 0, measured: 0, calls: ["calibrateVadEnergy"], writes: [] },
+            { tag: "measuring autocorrelation", method: 1, measured: 0, calls: ["calibrateVadAutocorrelation"],
+              writes: [] },
+            { tag: "measuring the second of two", method: 2, measured: 1,
+              calls: ["calibrateVadEnergy", "calibrateVadAutocorrelation"], writes: ["vadThreshold"] },
+            { tag: "waiting for permission", method: 0, measured: -1, calls: [], writes: [] }
+        ]
+    }
+
+    function test_cancelKeepsTheStoredThresholds(data) {
+        const dialog = window.dialog
+        const fake = audio()
+        fake.fakeCalibrationHolds = true
+        fake.fakePermissionAtOnce = data.measured >= 0
+        fake.fakeEnergyThreshold = 2345
+        window.settingsApi.vadMethod = data.method
+        writes = []
+        fake.fakeClearCalls()
+        const done = doneSpy(dialog)
+        const cancelled = createTemporaryObject(spyComponent, root, { target: fake, signalName: "calibrationCancelled" })
+        let held = 0
+        const pressCancel = () => {
+            verify(named("cancelButton").visible)
+            keyClick(Qt.Key_Tab)
+            verify(named("cancelButton").activeFocus, "Tab reaches Cancel")
+            keyClick(Qt.Key_Space)
+        }
+        fake.fakeCalibratingChanged.connect(() => {
+            if (!fake.fakeCalibrating)
+                return
+            ++held
+            later(held > data.measured ? pressCancel : fake.fakeFinishCalibration)
+        })
+        dialog.open()
+        if (data.measured < 0) {
+            tryCompare(dialog, "opened", true, 3000)
+            pressCancel()
+        }
+        tryCompare(done, "count", 1, 3000)
+        tryCompare(dialog, "visible", false, 3000)
+        compare(fake.calls.map(call => call.method).filter(m => m.startsWith("calibrate")), data.calls)
+        compare(fake.callsOf("cancelCalibration").length, 1)
+        compare(cancelled.count, data.measured >= 0 ? 1 : 0, "the measurement was stopped")
+        compare(writes, data.writes)
+        compare(window.settingsApi.autoCorrThreshold, 0.3)
+        compare(window.settingsApi.autoCorrEnergyThreshold, 0.02)
+        compare(window.settingsApi.vadThreshold, data.writes.length > 0 ? 2345 : 10000)
+        // A permission that arrives after the cancel starts nothing.
+        fake.permissionResultReceived(true)
+        wait(100)
+        compare(done.count, 1, "exactly once")
+        compare(fake.calls.map(call => call.method).filter(m => m.startsWith("calibrate")), data.calls)
+    }
+
+    // Before the library: the missing microphone is told once per run of the
+    // application, closing by itself within 2.5 s; the next run closes at once.
+    function test_missingMicrophoneIsToldOncePerRun() {
+        const dialog = window.dialog
+        const fake = audio()
+        dialog.reportsMissingMicrophoneOnce = true
+        compare(dialog.failureDisplayMs, 2500)
+        fake.fakeMicrophoneMissing = true
+        const done = doneSpy(dialog)
+        let started = Date.now()
+        dialog.open()
+        tryCompare(dialog, "opened", true, 3000)
+        verify(named("failureLabel").visible)
+        tryCompare(done, "count", 1, 4000)
+        const firstWait = Date.now() - started
+        verify(firstWait >= 2000 && firstWait <= 3500, "closed by itself after " + firstWait + " ms")
+        verify(AppContext.missingMicrophoneReported)
+        tryCompare(dialog, "visible", false, 3000)
+
+        started = Date.now()
+        dialog.open()
+        tryCompare(done, "count", 2, 3000)
+        verify(Date.now() - started < 1500, "no second wait: " + (Date.now() - started) + " ms")
+        compare(window.settingsApi.vadThreshold, 10000)
+
+        // Without the once-per-run rule (the settings screen's buttons) the
+        // message shows every time.
+        tryCompare(dialog, "visible", false, 3000)
+        dialog.reportsMissingMicrophoneOnce = false
+        dialog.failureDisplayMs = 60000
+        dialog.open()
+        tryCompare(dialog, "opened", true, 3000)
+        wait(100)
+        verify(dialog.visible && named("failureLabel").visible)
+        verify(named("okButton").activeFocus)
+        keyClick(Qt.Key_Space)
+        tryCompare(done, "count", 3, 3000)
     }
 
     function test_secondRunTakesTheNewMethod() {

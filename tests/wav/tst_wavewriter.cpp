@@ -13,9 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <limits>
+#include <system_error>
 
 using namespace wavfixture;
+
+Q_DECLARE_METATYPE(std::errc)
 
 namespace {
 
@@ -48,6 +52,7 @@ private slots:
     void listWithoutSubChunksIsNotWritten();
     void saveFailures_data();
     void saveFailures();
+    void fullDiskIsReported();
     void inconsistentDataChunkIsNotOverRead();
     void makeWaveFileRefusals();
 
@@ -148,24 +153,48 @@ void WaveWriterTest::listWithoutSubChunksIsNotWritten()
 void WaveWriterTest::saveFailures_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addRow("folder missing") << m_dir.filePath("missing/take.wav");
+    QTest::addColumn<std::errc>("cause");
+    QTest::addRow("folder missing") << m_dir.filePath("missing/take.wav") << std::errc::no_such_file_or_directory;
     QFile plain(m_dir.filePath("plain"));
     if (!plain.open(QIODevice::WriteOnly))
         qFatal("cannot make plain file");
-    QTest::addRow("below a regular file") << m_dir.filePath("plain/take.wav");
-    QTest::addRow("empty path") << QString();
+    QTest::addRow("below a regular file") << m_dir.filePath("plain/take.wav") << std::errc::not_a_directory;
+    QTest::addRow("empty path") << QString() << std::errc::no_such_file_or_directory;
 }
 
 void WaveWriterTest::saveFailures()
 {
     QFETCH(QString, path);
+    QFETCH(std::errc, cause);
     WaveFilePtr waveFile = makeTake(samples(8));
     LogCapture cap;
-    QVERIFY(!saveWaveFile(waveFile.get(), path.toStdString()));
+    std::error_code error = std::make_error_code(std::errc::interrupted);
+    QVERIFY(!saveWaveFile(waveFile.get(), path.toStdString(), error));
     QVERIFY(cap.contains("[saveWaveFile] Could not open output file " + path));
     QVERIFY(!cap.contains("Finish: saveWaveFile"));
+    QCOMPARE(error, std::make_error_code(cause));
     if (!path.isEmpty())
         QVERIFY(!QFile::exists(path) && !QFile::exists(path + ".part"));
+
+    // The same file saves once the path is possible, and the cause is cleared.
+    const QString possible = m_dir.filePath("possible.wav");
+    QVERIFY(saveWaveFile(waveFile.get(), possible.toStdString(), error));
+    QVERIFY(!error);
+}
+
+// A full disk shows when the buffered bytes are flushed: the cause is the
+// system's, not a guess.
+void WaveWriterTest::fullDiskIsReported()
+{
+    WaveFilePtr waveFile = makeTake(samples(8));
+    waveFile->file.reset(std::fopen("/dev/full", "wb"));
+    if (!waveFile->file)
+        QSKIP("no /dev/full on this system");
+    const LogCapture cap;
+    std::error_code error;
+    QVERIFY(!saveWaveFile(waveFile.get(), "/dev/full", error));
+    QCOMPARE(error, std::make_error_code(std::errc::no_space_on_device));
+    QVERIFY(cap.contains("[saveWaveFile] Error closing output file /dev/full"));
 }
 
 void WaveWriterTest::inconsistentDataChunkIsNotOverRead()

@@ -1,4 +1,5 @@
 #include "failingallocation.h"
+#include "filesizelimit.h"
 #include "log/filelogger.h"
 #include "logcapture.h"
 #include "services/helpers/wavefile.h"
@@ -11,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -33,30 +37,6 @@ QStringList describe(const std::vector<CuePointData> &cues)
                    .arg(int(cue.type));
     return out;
 }
-
-// Makes the process unable to write regular files past limitBytes while it
-// lives; the log file stays well below the limit.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limitBytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = limitBytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -84,6 +64,7 @@ private slots:
     void recordsCannotBeMade_data();
     void recordsCannotBeMade();
     void failedWriteLeavesNoFile();
+    void staleTemporaryFilesAreRemoved();
 
 private:
     WaveFilePtr open(const Bytes &bytes);
@@ -326,8 +307,10 @@ void WavFileServiceTest::recordsFolderCannotBeMade()
     file.close();
     const WavFileService service((blocker + "/root").toStdString());
     LogCapture cap;
-    QCOMPARE(service.writeWaveFile("take", samples(4), AudioFormat{}), std::string());
+    std::string failure;
+    QCOMPARE(service.writeWaveFile("take", samples(4), AudioFormat{}, &failure), std::string());
     QVERIFY(cap.contains("Failed to create records folder " + blocker + "/root/data/records"));
+    QCOMPARE(failure, std::string("the recordings folder cannot be created (not a directory)"));
 }
 
 void WavFileServiceTest::outputCannotBeOpened()
@@ -397,15 +380,62 @@ void WavFileServiceTest::failedWriteLeavesNoFile()
     const Bytes big(limit + 64 * 1024, 'x');
     LogCapture cap;
     std::string result;
+    std::string failure;
     {
         const FileSizeLimit guard(limit);
-        result = service.writeWaveFile("take", big, AudioFormat{});
+        result = service.writeWaveFile("take", big, AudioFormat{}, &failure);
     }
     QCOMPARE(result, std::string());
+    QCOMPARE(failure, std::string("file too large"));
     QVERIFY2(cap.contains("[saveWaveFile] Error writing data chunk (waveformData) to output file"),
              qPrintable(cap.messages().join('\n')));
     QCOMPARE(readAll(QString::fromStdString(path)), before);
     QVERIFY(!QFile::exists(QString::fromStdString(path) + ".part"));
+}
+
+// What a save cut short leaves is removed once it is old; nothing else in
+// the recordings folder is touched, nor a save that may still be running.
+void WavFileServiceTest::staleTemporaryFilesAreRemoved()
+{
+    namespace fs = std::filesystem;
+    const QString root = freshRoot();
+    const fs::path records = fs::path(root.toStdString()) / "data" / "records";
+    fs::create_directories(records);
+    const auto make = [&records](const std::string &name, bool old) {
+        std::FILE *file = std::fopen((records / name).c_str(), "wb");
+        std::fputs("RIFF", file);
+        std::fclose(file);
+        if (old)
+            fs::last_write_time(records / name, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    };
+    make(".wav-0123456789abcdef.part", true);
+    make(".wav-fedcba9876543210.part", true);
+    make(".wav-0123456789abcdee.part", false);   // may still be written
+    make(".wav-0123456789ABCDEF.part", true);    // not a name the writer makes
+    make(".wav-0123456789abcde.part", true);
+    make(".wav-0123456789abcdefa.part", true);
+    make("take.wav.part", true);
+    make("take.wav", true);
+    fs::create_directory(records / ".wav-aaaaaaaaaaaaaaaa.part");
+    fs::create_symlink(records / "take.wav", records / ".wav-bbbbbbbbbbbbbbbb.part");
+    fs::last_write_time(records / ".wav-aaaaaaaaaaaaaaaa.part", fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+    const WavFileService service(root.toStdString());
+    LogCapture cap;
+    QCOMPARE(service.removeStaleTemporaryFiles(std::chrono::minutes(1)), 2);
+    QVERIFY(cap.contains("Removed the temporary file of an interrupted save: "
+                         + QString::fromStdString((records / ".wav-0123456789abcdef.part").string())));
+    QStringList left = QDir(root + "/data/records").entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, QStringList({".wav-0123456789ABCDEF.part", ".wav-0123456789abcde.part",
+                                ".wav-0123456789abcdee.part", ".wav-0123456789abcdefa.part",
+                                ".wav-aaaaaaaaaaaaaaaa.part", ".wav-bbbbbbbbbbbbbbbb.part", "take.wav",
+                                "take.wav.part"}));
+    QVERIFY(fs::exists(records / "take.wav"));
+
+    // No recordings folder: nothing to do.
+    QCOMPARE(WavFileService(freshRoot().toStdString()).removeStaleTemporaryFiles(std::chrono::minutes(1)), 0);
 }
 
 // The log is opened lazily and truncated then; opening it now keeps a stale

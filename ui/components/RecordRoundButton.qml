@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import by.tarvik.audio
@@ -8,8 +9,11 @@ import tarvik
 
 // Records one take by hand: a click starts, the next click stops, saves the
 // take among the user's recordings and announces its path. A take that the
-// capture ends by itself is saved and announced the same way, and a take is
-// never saved twice, however it ended.
+// capture ends by itself (the automatic stop, or a microphone that went away)
+// is saved and announced the same way, and a take is never saved twice,
+// however it ended. Leaving the screen mid-take keeps nothing and announces
+// nothing. A save that fails is said beneath the button, and the take's audio
+// stays until the next take so that "Save again" can retry.
 ColumnLayout {
     id: root
 
@@ -17,9 +21,22 @@ ColumnLayout {
     property string filePath: ""
     readonly property bool isRecording: audio.isRecording
     readonly property real audioLevel: audio.audioLevel
+    // Why the last save failed ("" when it did not); cleared by the next take.
+    readonly property string saveError: audio.lastSaveError
+    // The last take ended because the microphone went away.
+    readonly property bool microphoneLost: audio.microphoneLost
 
     signal clicked
+    // Once per ended take with the saved path, "" when saving failed; a
+    // successful "Save again" announces the path then.
     signal recordingFinished(string filePath)
+
+    // Tries the failed save of the last take again, with the audio it kept.
+    function saveAgain() {
+        if (audio.isRecording || root.saveError.length === 0)
+            return
+        take.save("Saved again: ")
+    }
 
     function toggle() {
         if (audio.isRecording) {
@@ -36,19 +53,13 @@ ColumnLayout {
 
     spacing: 8
 
-    // A page that hides the button mid-take (or leaves the screen) ends the
-    // take as a stop by the user would.
+    // The page left the screen (Back, navigation) or hid the button.
     onVisibleChanged: {
-        if (!visible && !take.destroying && audio.isRecording)
-            take.stop()
+        if (!visible)
+            take.discard()
     }
 
-    Component.onDestruction: {
-        // Going away mid-take: stop the capture and keep nothing.
-        take.destroying = true
-        if (audio.isRecording)
-            audio.stopRecording()
-    }
+    Component.onDestruction: take.discard()
 
     QtObject {
         id: take
@@ -56,7 +67,6 @@ ColumnLayout {
         // True from the moment the capture reports a take until it is saved.
         property bool open: false
         property bool stoppingByClick: false
-        property bool destroying: false
 
         // A stop by the user: the capture reports it before stopRecording()
         // returns, and the change handler leaves the saving to this.
@@ -68,12 +78,25 @@ ColumnLayout {
         }
 
         function finish(logPrefix) {
-            if (!open || destroying)
+            if (!open)
                 return
             open = false
+            save(logPrefix)
+        }
+
+        function save(logPrefix) {
             root.filePath = audio.saveWavFile()
             root.recordingFinished(root.filePath)
             Logger.debug(logPrefix + root.filePath)
+        }
+
+        // Ends a running take without keeping or announcing it.
+        function discard() {
+            if (!audio.isRecording)
+                return
+            open = false
+            audio.stopRecording()
+            Logger.debug("Recording discarded: the button left the screen mid-take")
         }
     }
 
@@ -83,7 +106,11 @@ ColumnLayout {
         onIsRecordingChanged: {
             if (audio.isRecording)
                 take.open = true
-            else if (!take.stoppingByClick)
+            else if (take.stoppingByClick)
+                return
+            else if (audio.microphoneLost)
+                take.finish("Microphone lost: Recording finished with what was captured: ")
+            else
                 take.finish("Auto-stop: Recording finished automatically: ")
         }
     }
@@ -177,5 +204,41 @@ ColumnLayout {
         font.pixelSize: AppScale.fs(14)
         font.weight: 600
         color: Theme.onSurface(Material.theme)
+    }
+
+    Label {
+        objectName: "status"
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        visible: text.length > 0
+        text: root.isRecording ? ""
+            : root.saveError.length > 0 ? qsTr("The take could not be saved: %1").arg(root.saveError)
+            : root.microphoneLost ? qsTr("The microphone was lost. What was recorded until then has been saved.")
+            : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: AppScale.fs(13)
+        color: root.saveError.length > 0 ? Theme.error(Material.theme) : Theme.onSurfaceVariant(Material.theme)
+    }
+
+    Button {
+        id: saveAgainButton
+
+        objectName: "saveAgainButton"
+        Layout.alignment: Qt.AlignHCenter
+        visible: !root.isRecording && root.saveError.length > 0
+        text: qsTr("Save again")
+        font.pixelSize: AppScale.fs(14)
+        flat: true
+        onClicked: root.saveAgain()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+
+        FocusRing {
+            shown: saveAgainButton.visualFocus
+            shape: saveAgainButton.background
+            shapeRadius: 2
+        }
     }
 }

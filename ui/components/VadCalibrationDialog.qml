@@ -11,17 +11,22 @@ import tarvik
 // Measures the room's background noise and sets the voice detectors'
 // thresholds from it, for the method chosen in the settings: energy,
 // autocorrelation, or both one after the other. It starts by itself once
-// opened, cannot be dismissed while it measures, stores the results in the
-// window's settings object, closes and emits `calibrationDone` once per run.
-// When the microphone cannot be opened nothing is measured: the dialog
-// says so, keeps the stored thresholds and closes after a while (or on OK).
+// opened, stores the results in the window's settings object, closes and
+// emits `calibrationDone` once per run. Cancel ends the run at once with the
+// stored thresholds kept (and `calibrationDone`, so a caller goes on); Escape
+// and presses outside do not close it. When the microphone cannot be opened
+// nothing is measured: the dialog says so, keeps the stored thresholds and
+// closes after a moment (or on OK). With `reportsMissingMicrophoneOnce` the
+// message shows once per run of the application, and a later run without a
+// microphone closes at once.
 Dialog {
     id: root
 
     property int calibrationMethod: 0
     property bool microphoneFailed: false
     // How long the microphone failure shows before the dialog closes by itself.
-    property int failureDisplayMs: 6000
+    property int failureDisplayMs: 2500
+    property bool reportsMissingMicrophoneOnce: false
     readonly property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
     readonly property int durationMs: settings ? settings.vadCalibrationDurationMs : 2000
     readonly property int secondsShown: Math.ceil(durationMs * (calibrationMethod >= 2 ? 2 : 1) / 1000)
@@ -31,6 +36,8 @@ Dialog {
     signal calibrationDone()
 
     function begin() {
+        if (running)
+            return
         calibrationMethod = settings ? settings.vadMethod : 0
         microphoneFailed = false
         running = true
@@ -48,16 +55,29 @@ Dialog {
 
     // Started from the event loop, not from inside the first result's handler.
     function calibrateSecondDetector() {
-        _calibrationAudioApi.calibrateVadAutocorrelation()
+        if (running)
+            _calibrationAudioApi.calibrateVadAutocorrelation()
     }
 
     function finishCalibration() {
-        if (microphoneFailed) {
+        if (microphoneFailed && !(reportsMissingMicrophoneOnce && AppContext.missingMicrophoneReported)) {
+            if (reportsMissingMicrophoneOnce)
+                AppContext.missingMicrophoneReported = true
             // Closing waits until the user could read why nothing changed.
             failureTimer.restart()
             okButton.forceActiveFocus(Qt.TabFocusReason)
             return
         }
+        endRun()
+    }
+
+    // Ends the run without a result: whatever is measuring stops, and the
+    // stored thresholds stay.
+    function cancel() {
+        if (!running)
+            return
+        Logger.debug("Calibration cancelled by the user")
+        _calibrationAudioApi.cancelCalibration()
         endRun()
     }
 
@@ -101,6 +121,8 @@ Dialog {
     contentHeight: content.implicitHeight
     anchors.centerIn: parent
     closePolicy: Popup.NoAutoClose
+    // Tab then reaches Cancel (and OK) from the keyboard.
+    focus: true
     onOpened: begin()
 
     // Drawn plainly: the style's dialog surface needs a scene graph backend
@@ -125,6 +147,8 @@ Dialog {
 
         onCalibrationMicrophoneUnavailable: root.microphoneFailed = true
         onCalibrationFinishedEnergy: (threshold) => {
+            if (!root.running)
+                return
             if (root.microphoneFailed) {
                 root.finishCalibration()
                 return
@@ -137,15 +161,19 @@ Dialog {
                 root.finishCalibration()
         }
         onCalibrationEnergyGateChanged: (threshold) => {
-            if (root.settings && !root.microphoneFailed)
+            if (root.running && root.settings && !root.microphoneFailed)
                 root.settings.autoCorrEnergyThreshold = threshold
         }
         onCalibrationFinishedAutocorrelation: (threshold) => {
+            if (!root.running)
+                return
             if (root.settings && !root.microphoneFailed)
                 root.settings.autoCorrThreshold = threshold
             root.finishCalibration()
         }
         onPermissionResultReceived: (granted) => {
+            if (!root.running)
+                return
             if (granted) {
                 root.startCalibration()
                 return
@@ -212,6 +240,25 @@ Dialog {
         }
 
         Button {
+            id: cancelButton
+
+            objectName: "cancelButton"
+            Layout.alignment: Qt.AlignRight
+            visible: !root.microphoneFailed
+            text: qsTr("Cancel")
+            flat: true
+            onClicked: root.cancel()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+
+            FocusRing {
+                shown: cancelButton.visualFocus
+                shape: cancelButton.background
+                shapeRadius: 2
+            }
+        }
+
+        Button {
             id: okButton
 
             objectName: "okButton"
@@ -223,6 +270,12 @@ Dialog {
             onClicked: root.endRun()
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
+
+            FocusRing {
+                shown: okButton.visualFocus
+                shape: okButton.background
+                shapeRadius: 2
+            }
         }
     }
 }

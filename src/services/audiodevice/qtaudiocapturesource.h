@@ -17,4 +17,5 @@ public:
 
 private:
     QAudioSource m_source;
+    bool m_started = false; // between a successful start() and stop()
 };

@@ -5,6 +5,7 @@
 #include "services/helpers/wavechunkbuilders.h"
 #include "services/helpers/wavereader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <new>
 #include <random>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -218,29 +220,55 @@ bool writeRecords(std::FILE *file, const WaveFile &waveFile)
     return true;
 }
 
+// The cause of the system call that just failed; a failure that set no code
+// (a record that claims more bytes than it holds) counts as an I/O error.
+std::error_code lastSystemError()
+{
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
 // Buffered bytes reach the disk only here, so a full disk may show up now.
-bool finishStream(std::FILE *file, const std::string &filePath)
+bool finishStream(std::FILE *file, const std::string &filePath, std::error_code &error)
 {
     // A stream without a descriptor (in memory) or one that cannot be synced
     // (a pipe) has nothing further to make durable.
     const int fd = fileno(file);
+    errno = 0;
     const bool flushed = std::fflush(file) == 0 && (fd < 0 || fsync(fd) == 0 || errno == EINVAL);
+    if (!flushed)
+        error = lastSystemError();
+    errno = 0;
     const bool closed = std::fclose(file) == 0;
+    if (!closed && !error)
+        error = lastSystemError();
     if (flushed && closed)
         return true;
     SAVE_CRITICAL << "[saveWaveFile] Error closing output file " << filePath;
     return false;
 }
 
-bool saveIntoOpenStream(WaveFile &waveFile, const std::string &filePath)
+bool writeAllRecords(std::FILE *file, const WaveFile &waveFile, std::error_code &error)
 {
-    if (!writeRecords(waveFile.file.get(), waveFile))
+    errno = 0;
+    if (writeRecords(file, waveFile))
+        return true;
+    error = lastSystemError();
+    return false;
+}
+
+bool saveIntoOpenStream(WaveFile &waveFile, const std::string &filePath, std::error_code &error)
+{
+    if (!writeAllRecords(waveFile.file.get(), waveFile, error))
         return false;
-    if (!finishStream(waveFile.file.release(), filePath))
+    if (!finishStream(waveFile.file.release(), filePath, error))
         return false;
     SAVE_DEBUG << "Finish: saveWaveFile";
     return true;
 }
+
+constexpr char kTemporaryPrefix[] = ".wav-";
+constexpr char kTemporarySuffix[] = ".part";
+constexpr std::size_t kTemporaryDigits = 16; // lower-case hexadecimal
 
 // A new, hidden file beside filePath, created exclusively and never through a
 // link, so that nothing planted under a guessable name is written through.
@@ -256,9 +284,9 @@ int createTemporaryFile(const std::string &filePath, std::string &tempPath)
     std::mt19937_64 names(seed ^ (static_cast<uint64_t>(getpid()) << 32));
     constexpr int kAttempts = 100;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        char suffix[17];
-        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(names()));
-        tempPath = folder + ".wav-" + suffix + ".part";
+        char digits[kTemporaryDigits + 1];
+        std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(names()));
+        tempPath = folder + kTemporaryPrefix + digits + kTemporarySuffix;
         const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -266,32 +294,37 @@ int createTemporaryFile(const std::string &filePath, std::string &tempPath)
     return -1;
 }
 
-bool saveThroughTemporaryFile(const WaveFile &waveFile, const std::string &filePath)
+bool saveThroughTemporaryFile(const WaveFile &waveFile, const std::string &filePath, std::error_code &error)
 {
     std::string tempPath;
     std::FILE *file = nullptr;
+    errno = ENOENT; // an empty path names no file
     if (!filePath.empty()) {
         const int fd = createTemporaryFile(filePath, tempPath);
         file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
         if (fd >= 0 && !file) {
+            error = lastSystemError();
             close(fd);
             std::remove(tempPath.c_str());
         }
     }
     if (!file) {
+        if (!error)
+            error = lastSystemError();
         SAVE_CRITICAL << "[saveWaveFile] Could not open output file " << filePath;
         return false;
     }
-    if (!writeRecords(file, waveFile)) {
+    if (!writeAllRecords(file, waveFile, error)) {
         std::fclose(file);
         std::remove(tempPath.c_str());
         return false;
     }
-    if (!finishStream(file, filePath)) {
+    if (!finishStream(file, filePath, error)) {
         std::remove(tempPath.c_str());
         return false;
     }
     if (std::rename(tempPath.c_str(), filePath.c_str()) != 0) {
+        error = lastSystemError();
         SAVE_CRITICAL << "[saveWaveFile] Could not replace output file " << filePath;
         std::remove(tempPath.c_str());
         return false;
@@ -370,16 +403,36 @@ WaveFilePtr makeWaveFileFromRawData(std::span<const char> data, uint16_t channel
                         std::move(ltxtChunks), std::move(lablChunks));
 }
 
+bool isTemporaryTakeName(const std::string &name)
+{
+    const std::string prefix = kTemporaryPrefix;
+    const std::string suffix = kTemporarySuffix;
+    if (name.size() != prefix.size() + kTemporaryDigits + suffix.size() || !name.starts_with(prefix)
+        || !name.ends_with(suffix))
+        return false;
+    const std::string digits = name.substr(prefix.size(), kTemporaryDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 bool saveWaveFile(WaveFile *waveFile, const std::string &filePath)
 {
+    std::error_code error;
+    return saveWaveFile(waveFile, filePath, error);
+}
+
+bool saveWaveFile(WaveFile *waveFile, const std::string &filePath, std::error_code &error)
+{
     LOG_DEBUG << "Start: saveWaveFile - filePath=" << filePath;
+    error.clear();
     if (!waveFile) {
         LOG_CRITICAL << "[saveWaveFile] WaveFile is null";
+        error = std::make_error_code(std::errc::invalid_argument);
         return false;
     }
     if (!filePath.empty())
         waveFile->fileName = filePath;
     if (waveFile->file)
-        return saveIntoOpenStream(*waveFile, filePath);
-    return saveThroughTemporaryFile(*waveFile, filePath);
+        return saveIntoOpenStream(*waveFile, filePath, error);
+    return saveThroughTemporaryFile(*waveFile, filePath, error);
 }

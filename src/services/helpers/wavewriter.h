@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // A WaveFile over the given records (taken over) with one "adtl" list over
@@ -30,3 +31,11 @@ WaveFilePtr makeWaveFileFromRawData(std::span<const char> data, uint16_t channel
 // a half-written file nor a damaged earlier one. Returns whether the whole
 // file was written; the cause of a failure is logged.
 bool saveWaveFile(WaveFile *waveFile, const std::string &filePath);
+// The same, and after a failure error holds its cause as the system gave it
+// (no space left, file too large, ...); cleared after a success.
+bool saveWaveFile(WaveFile *waveFile, const std::string &filePath, std::error_code &error);
+
+// Whether name (without folders) is that of the hidden temporary file that a
+// save makes beside its target: ".wav-", 16 lower-case hexadecimal digits,
+// ".part". Only a save cut short (a killed process) leaves one behind.
+bool isTemporaryTakeName(const std::string &name);

@@ -3,6 +3,10 @@
 #include "qmlfakes.h"
 
 #include <QPointF>
+#include <QPointer>
+#include <QTimer>
+
+#include <utility>
 
 FakeAudioApi::FakeAudioApi(QObject *parent)
     : QObject(parent)
@@ -53,6 +57,36 @@ void FakeAudioApi::fakeSetPlaying(bool playing)
     emit isPlayingChanged();
 }
 
+void FakeAudioApi::fakeLoseMicrophone()
+{
+    if (!m_isRecording)
+        return;
+    setMicrophoneLost(true);
+    fakeSetRecording(false);
+}
+
+void FakeAudioApi::fakeFinishCalibration()
+{
+    if (m_holdLoop)
+        m_holdLoop->quit();
+}
+
+void FakeAudioApi::setLastSaveError(const QString &error)
+{
+    if (error == m_lastSaveError)
+        return;
+    m_lastSaveError = error;
+    emit lastSaveErrorChanged();
+}
+
+void FakeAudioApi::setMicrophoneLost(bool lost)
+{
+    if (lost == m_microphoneLost)
+        return;
+    m_microphoneLost = lost;
+    emit microphoneLostChanged();
+}
+
 void FakeAudioApi::fakeSetVadSeries(const QString &name, const QVariantList &points)
 {
     // The real object hands out QPointF values; keep that shape.
@@ -94,7 +128,11 @@ bool FakeAudioApi::requestAudioPermission()
 void FakeAudioApi::startRecording(int durationSeconds, int minimumRecordLength)
 {
     record(QStringLiteral("startRecording"), {durationSeconds, minimumRecordLength});
-    if (m_isRecording || m_fakeOpenFails)
+    if (m_isRecording)
+        return;
+    setLastSaveError(QString());
+    setMicrophoneLost(false);
+    if (m_fakeOpenFails)
         return;
     fakeSetVoiceDetected(false);
     fakeSetAudioLevel(0);
@@ -110,6 +148,7 @@ void FakeAudioApi::stopRecording(bool isAutoStop)
 QString FakeAudioApi::saveWavFile(const QString &fileName)
 {
     record(QStringLiteral("saveWavFile"), {fileName});
+    setLastSaveError(m_fakeSavePath.isEmpty() ? m_fakeSaveError : QString());
     return m_fakeSavePath;
 }
 
@@ -145,8 +184,11 @@ void FakeAudioApi::calibrateVadEnergy()
     record(QStringLiteral("calibrateVadEnergy"));
     if (m_isRecording)
         return;
-    if (m_fakeMicrophoneMissing)
+    if (m_fakeMicrophoneMissing) {
         emit calibrationMicrophoneUnavailable();
+    } else if (!holdCalibration()) {
+        return;
+    }
     emit calibrationFinishedEnergy(m_fakeEnergyThreshold);
 }
 
@@ -158,9 +200,46 @@ void FakeAudioApi::calibrateVadAutocorrelation()
     if (m_fakeMicrophoneMissing) {
         emit calibrationMicrophoneUnavailable();
     } else {
+        if (!holdCalibration())
+            return;
         emit calibrationEnergyGateChanged(m_fakeEnergyGate);
     }
     emit calibrationFinishedAutocorrelation(m_fakeAutocorrelationThreshold);
+}
+
+void FakeAudioApi::cancelCalibration()
+{
+    record(QStringLiteral("cancelCalibration"));
+    if (!m_holdLoop)
+        return;
+    m_holdCancelled = true;
+    m_holdLoop->quit();
+}
+
+bool FakeAudioApi::holdCalibration()
+{
+    if (!m_fakeCalibrationHolds)
+        return true;
+    const QPointer<FakeAudioApi> self(this);
+    QEventLoop loop;
+    m_holdLoop = &loop;
+    m_holdCancelled = false;
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    // A test that never ends the hold must fail, not hang.
+    QTimer::singleShot(10000, &loop, [&loop] {
+        qWarning("FakeAudioApi: a held calibration was never ended; ending it");
+        loop.quit();
+    });
+    emit fakeCalibratingChanged();
+    loop.exec();
+    if (!self)
+        return false;
+    m_holdLoop = nullptr;
+    emit fakeCalibratingChanged();
+    if (!std::exchange(m_holdCancelled, false))
+        return true;
+    emit calibrationCancelled();
+    return false;
 }
 
 void FakeAudioApi::record(const QString &method, const QVariantList &arguments)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
@@ -22,8 +23,12 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged FINAL)
     Q_PROPERTY(bool isVoiceDetected READ isVoiceDetected NOTIFY isVoiceDetectedChanged FINAL)
     Q_PROPERTY(int vadMethod READ vadMethod WRITE setVadMethod NOTIFY vadMethodChanged FINAL)
+    Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY lastSaveErrorChanged FINAL)
+    Q_PROPERTY(bool microphoneLost READ microphoneLost NOTIFY microphoneLostChanged FINAL)
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged FINAL)
     Q_PROPERTY(QString fakeSavePath MEMBER m_fakeSavePath NOTIFY fakeSavePathChanged FINAL)
+    // The cause that lastSaveError reports while fakeSavePath is empty.
+    Q_PROPERTY(QString fakeSaveError MEMBER m_fakeSaveError NOTIFY fakeSavePathChanged FINAL)
     // A microphone that cannot be opened: startRecording() changes nothing.
     Q_PROPERTY(bool fakeOpenFails MEMBER m_fakeOpenFails NOTIFY fakeOpenFailsChanged FINAL)
     // What the calibrations report, inside the call as the real object does.
@@ -36,6 +41,10 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
     // requestAudioPermission() answers this; false leaves the answer to a
     // later permissionResultReceived that the test emits.
     Q_PROPERTY(bool fakePermissionAtOnce MEMBER m_fakePermissionAtOnce NOTIFY fakeCalibrationChanged FINAL)
+    // A calibration that measures as the real one does: it waits in a nested
+    // event loop until cancelCalibration() or fakeFinishCalibration().
+    Q_PROPERTY(bool fakeCalibrationHolds MEMBER m_fakeCalibrationHolds NOTIFY fakeCalibrationChanged FINAL)
+    Q_PROPERTY(bool fakeCalibrating READ fakeCalibrating NOTIFY fakeCalibratingChanged FINAL)
 
 public:
     explicit FakeAudioApi(QObject *parent = nullptr);
@@ -46,6 +55,9 @@ public:
     bool isVoiceDetected() const { return m_isVoiceDetected; }
     int vadMethod() const { return m_vadMethod; }
     void setVadMethod(int method);
+    QString lastSaveError() const { return m_lastSaveError; }
+    bool microphoneLost() const { return m_microphoneLost; }
+    bool fakeCalibrating() const { return m_holdLoop != nullptr; }
     QVariantList calls() const { return m_calls; }
 
     void classBegin() override;
@@ -56,6 +68,11 @@ public:
     Q_INVOKABLE void fakeSetAudioLevel(double level);
     Q_INVOKABLE void fakeSetVoiceDetected(bool detected);
     Q_INVOKABLE void fakeSetPlaying(bool playing);
+    // The microphone goes away mid-take: the take ends as the real object
+    // ends it, with microphoneLost set first.
+    Q_INVOKABLE void fakeLoseMicrophone();
+    // Ends a held calibration with its results.
+    Q_INVOKABLE void fakeFinishCalibration();
     // name: "A", "U", "V", "Corr", "CorrU"; points: list of {x, y} or QPointF.
     Q_INVOKABLE void fakeSetVadSeries(const QString &name, const QVariantList &points);
     Q_INVOKABLE void fakeClearCalls();
@@ -80,6 +97,7 @@ public slots:
     void stopPlayback();
     void calibrateVadEnergy();
     void calibrateVadAutocorrelation();
+    void cancelCalibration();
 
 signals:
     void isRecordingChanged();
@@ -93,14 +111,22 @@ signals:
     void calibrationEnergyGateChanged(double threshold);
     void calibrationMicrophoneUnavailable();
     void beepFinished();
+    void lastSaveErrorChanged();
+    void microphoneLostChanged();
+    void calibrationCancelled();
 
     void callsChanged();
     void fakeSavePathChanged();
     void fakeOpenFailsChanged();
     void fakeCalibrationChanged();
+    void fakeCalibratingChanged();
 
 private:
     void record(const QString &method, const QVariantList &arguments = {});
+    void setLastSaveError(const QString &error);
+    void setMicrophoneLost(bool lost);
+    // False when the held calibration was cancelled (or this object went).
+    bool holdCalibration();
 
     bool m_isRecording = false;
     double m_audioLevel = 0;
@@ -108,6 +134,12 @@ private:
     bool m_isVoiceDetected = false;
     int m_vadMethod = 0;
     QString m_fakeSavePath;
+    QString m_fakeSaveError = QStringLiteral("no space left on device");
+    QString m_lastSaveError;
+    bool m_microphoneLost = false;
+    bool m_fakeCalibrationHolds = false;
+    QEventLoop *m_holdLoop = nullptr;
+    bool m_holdCancelled = false;
     bool m_fakeOpenFails = false;
     double m_fakeEnergyThreshold = 10000;
     double m_fakeEnergyGate = 0.02;
