@@ -10,5 +10,6 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     StartUp::configureApplication();
     Settings::seedBundledAppImageFiles();
+    StartUp::removeInterruptedSaves();
     return StartUp::runEngine(StartUp::mainWindowUrl());
 }

@@ -1,6 +1,8 @@
 #include "startup.h"
 
+#include "api/helpers/settings.h"
 #include "log/filelogger.h"
+#include "services/wavfileservice.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -8,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 
+#include <chrono>
 #include <csignal>
 
 void StartUp::ignoreFileSizeSignal()
@@ -61,6 +64,14 @@ void StartUp::registerIconFonts()
     }
 }
 
+
+void StartUp::removeInterruptedSaves()
+{
+    // A minute is far longer than any save takes, so a second instance's
+    // running save is never taken for an interrupted one.
+    const WavFileService records(Settings::getAppDataDir().toStdString());
+    records.removeStaleTemporaryFiles(std::chrono::minutes(1));
+}
 
 int StartUp::runEngine(const QUrl &mainWindow)
 {

@@ -21,6 +21,9 @@ public:
     static void configureApplication();
     // The controls' style, on its own for the test runner.
     static void applyStyle();
+    // Removes what saves cut short by an earlier run left in the recordings
+    // folder. After the data directory is known (the application's identity).
+    static void removeInterruptedSaves();
     // Builds the engine, loads the window and runs the event loop. Returns the
     // loop's result: -1 when the root object cannot be created.
     static int runEngine(const QUrl &mainWindow);

@@ -18,7 +18,7 @@ namespace {
 // starts with the data directory's name is not taken for it.
 QString removeApplicationPath(const QString &path)
 {
-    if (!QDir::isAbsolutePath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))))
+    if (!QDir::isAbsolutePath(path))
         return path;
     const std::optional<QString> relative = DataPath::relativeInside(Settings::getAppDataDir(), path);
     return relative ? *relative : path;
@@ -44,6 +44,17 @@ StatisticsApi::StatisticsApi(QObject *parent)
 {
     connect(&Statistics::saveState(), &StatisticsSaveState::progressUnsavedChanged, this,
             &StatisticsApi::progressUnsavedChanged);
+    connect(&Statistics::loading(), &StatisticsLoading::loadedChanged, this, &StatisticsApi::loadedChanged);
+}
+
+bool StatisticsApi::isLoaded() const
+{
+    return Statistics::loading().isLoaded();
+}
+
+void StatisticsApi::loadInBackground()
+{
+    Statistics::loadInBackground();
 }
 
 bool StatisticsApi::isProgressUnsaved() const

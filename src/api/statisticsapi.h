@@ -18,14 +18,20 @@ class StatisticsApi : public QObject
     // but cannot be read (and is left alone), or the last write failed.
     // Known once the store has been loaded; every instance signals a change.
     Q_PROPERTY(bool progressUnsaved READ isProgressUnsaved NOTIFY progressUnsavedChanged FINAL)
+    // True while the store's cache holds the file. A screen that must show
+    // at once starts a read with loadInBackground() and reads its figures
+    // when this turns true; every other call waits for the file if need be.
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged FINAL)
 
 public:
     explicit StatisticsApi(QObject *parent = nullptr);
 
     bool isProgressUnsaved() const;
+    bool isLoaded() const;
 
 signals:
     void progressUnsavedChanged();
+    void loadedChanged();
     void resultRegistered(const QString &filePath, double result);
     // Emitted by every operation that changes the store or its cache.
     void statisticsUpdated();
@@ -42,6 +48,8 @@ public:
     Q_INVOKABLE QVariantMap getAvgResultForFolder(const QString &folderPath) const;
     Q_INVOKABLE QVariantMap getOverallStatistics() const;
     Q_INVOKABLE void reloadStatistics();
+    // Reads the file on a worker thread unless it is loaded or being read.
+    Q_INVOKABLE void loadInBackground();
     Q_INVOKABLE void registerHistoryEntry(const QString &userRecordPath, const QString &patternPath, double result);
     Q_INVOKABLE QVariantList getAllHistory() const;
     Q_INVOKABLE void clearAllStatistics();

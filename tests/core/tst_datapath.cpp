@@ -11,7 +11,6 @@ class TestDataPath : public QObject
 private slots:
     void relativeInside_data();
     void relativeInside();
-    void withForwardSlashes();
 };
 
 void TestDataPath::relativeInside_data()
@@ -29,12 +28,15 @@ void TestDataPath::relativeInside_data()
     QTest::addRow("climbs out") << d << d + "/data/../../x.wav" << false << "";
     QTest::addRow("climbs and returns") << d << d + "/data/../data/x.wav" << true << "data/x.wav";
     QTest::addRow("doubled slashes") << d << d + "//data///x.wav" << true << "data/x.wav";
-    QTest::addRow("backslashes") << d << "\\home\\u\\Solvane\\data\\x.wav" << true << "data/x.wav";
+    // A backslash is a character of a name: such a path is a relative one.
+    QTest::addRow("backslashes name a file") << d << "\\home\\u\\Solvane\\data\\x.wav" << true
+                                              << "\\home\\u\\Solvane\\data\\x.wav";
+    QTest::addRow("backslash inside a name") << d << d + "/data/a\\b.wav" << true << "data/a\\b.wav";
     QTest::addRow("relative") << d << "data/./patterns/a.wav" << true << "data/patterns/a.wav";
     QTest::addRow("relative dot") << d << "." << true << "";
     QTest::addRow("relative parent") << d << ".." << false << "";
     QTest::addRow("relative climbs out") << d << "data/../../x.wav" << false << "";
-    QTest::addRow("relative backslash climb") << d << "..\\x.wav" << false << "";
+    QTest::addRow("dots and backslash are one name") << d << "..\\x.wav" << true << "..\\x.wav";
     QTest::addRow("name starting with dots") << d << "..x/y.wav" << true << "..x/y.wav";
     QTest::addRow("empty folder holds nothing") << QString() << "/x.wav" << false << "";
     QTest::addRow("root folder") << "/" << "/x/y.wav" << true << "x/y.wav";
@@ -50,11 +52,6 @@ void TestDataPath::relativeInside()
     QCOMPARE(result.has_value(), inside);
     if (inside)
         QCOMPARE(*result, relative);
-}
-
-void TestDataPath::withForwardSlashes()
-{
-    QCOMPARE(DataPath::withForwardSlashes("a\\b/c\\"), std::string("a/b/c/"));
 }
 
 QTEST_APPLESS_MAIN(TestDataPath)

@@ -1,3 +1,4 @@
+#include "datadirfixture.h"
 #include "logcapture.h"
 #include "services/audioformat.h"
 #include "services/wavfileservice.h"
@@ -11,7 +12,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 
 #include <sys/resource.h>
 
@@ -27,6 +30,7 @@ private slots:
     void brokenMainExitsWithMinusOne();
     void workingWindowQuitsWithZero();
     void writePastFileSizeLimitFailsCleanly();
+    void interruptedSavesAreRemoved();
 
 private:
     QUrl writeQml(const QByteArray &content);
@@ -127,6 +131,21 @@ void TestStartUp::writePastFileSizeLimitFailsCleanly()
     QCOMPARE(path, std::string());
     QCOMPARE(QDir(root + QStringLiteral("/data/records")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// What a killed save left in the recordings folder goes at start-up; the
+// takes stay.
+void TestStartUp::interruptedSavesAreRemoved()
+{
+    const DataDirFixture dir;
+    const QString part = dir.path(QStringLiteral("data/records/.wav-00000000deadbeef.part"));
+    dir.writeFile(QStringLiteral("data/records/.wav-00000000deadbeef.part"));
+    dir.writeFile(QStringLiteral("data/records/take.wav"));
+    std::filesystem::last_write_time(part.toStdString(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    StartUp::removeInterruptedSaves();
+    QVERIFY(!QFileInfo::exists(part));
+    QVERIFY(QFileInfo::exists(dir.path(QStringLiteral("data/records/take.wav"))));
 }
 
 QTEST_MAIN(TestStartUp)

@@ -108,6 +108,8 @@ TestCase {
         // Texts are compared in English; the stored default is Russian.
         host.settingsApi.language = "en"
         host.settingsApi.fontSizeMultiplier = fontScale || 1.0
+        // The page has the store read its file in the background.
+        tryVerify(() => store.loaded, 5000, "the statistics are read")
         waitForRendering(host.contentItem)
         return host
     }
@@ -447,9 +449,50 @@ TestCase {
         verify(named(host, "openLibraryLabel").text.endsWith("\u00a0\u00a0\u2192"))
     }
 
+    // A large statistics file is read away from the interface thread: the
+    // page is made and drawn with a dash for each figure, and the figures
+    // follow once the file is in.
+    function test_largeFileIsReadInTheBackground() {
+        const lessons = []
+        for (let i = 0; i < 4000; ++i)
+            lessons.push({ results: [i % 100, 50, 60, 70, 80] })
+        const history = []
+        for (let i = 0; i < 40000; ++i)
+            history.push({ userRecordPath: "data/records/take" + i + ".wav",
+                           patternPath: "data/patterns/songs/lesson" + (i % 4000) + ".wav",
+                           result: 50, date: "2026-01-01T10:00:00" })
+        const json = JSON.parse(statisticsJson(lessons))
+        json.history = history
+        testData.removeAll("statistics.json")
+        verify(testData.writeFile("statistics.json", JSON.stringify(json)))
+        store.reloadStatistics()
+        verify(!store.loaded)
+
+        const host = createTemporaryObject(windowComponent, root, { width: 640 })
+        host.settingsApi.language = "en"
+        verify(!store.loaded, "nothing was read while the page was made")
+        compare(tileValue(host, "exploredTile"), "–")
+        compare(tileValue(host, "similarityTile"), "–")
+        compare(named(host, "ringText").text, "–")
+        waitForRendering(host.contentItem)
+        tryVerify(() => store.loaded, 20000, "the statistics are read")
+        compare(tileValue(host, "exploredTile"), "4000 / 4000")
+        compare(named(host, "ringText").text, "100%")
+    }
+
+    // Whatever a damaged file holds, no figure reads "Infinity%".
+    function test_hugeScoresNeverShowAsInfinity() {
+        useStatistics([{ results: [1e308, 1e308, 1e308], best: 1e308 }, { results: [1e308] }])
+        const host = openHome()
+        compare(tileValue(host, "similarityTile"), "100%")
+        compare(tileValue(host, "masteredTile"), "2")
+        compare(named(host, "ringText").text, "100%")
+    }
+
     function test_withoutWindow() {
         useFreshLessons(2)
         const page = createTemporaryObject(bareHome, root)
+        tryVerify(() => store.loaded, 5000, "the statistics are read")
         compare(page.settingsApi, null)
         verify(!findChild(page, "languageChip").visible)
         const view = findChild(page, "scrollView")

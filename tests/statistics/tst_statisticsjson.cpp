@@ -17,6 +17,7 @@ private slots:
     void missingValuesReadAsDefaults();
     void errorsPairUpWithResults_data();
     void errorsPairUpWithResults();
+    void scoresOutsideThePercentRange();
 };
 
 namespace {
@@ -100,6 +101,29 @@ void TestStatisticsJson::errorsPairUpWithResults()
     const StatisticsItemPtr item = StatisticsJson::fromJson(root).items.front();
     QCOMPARE(int(item->errors.size()), errorCount);
     QCOMPARE(std::isnan(item->errors.back()), lastIsNaN);
+}
+
+// The file's text cannot spell a number that is not finite, but a document
+// built otherwise can hold one: such a result goes with its error, the rest
+// is clamped to 0..100.
+void TestStatisticsJson::scoresOutsideThePercentRange()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QJsonObject file{{QStringLiteral("type"), QStringLiteral("file")},
+                     {QStringLiteral("results"), QJsonArray{inf, 120, -inf, -3, nan, 55}},
+                     {QStringLiteral("errors"), QJsonArray{1, 2, 3, 4, 5, 6}},
+                     {QStringLiteral("best_result"), inf},
+                     {QStringLiteral("avg_result"), 1e300}};
+    QJsonObject entry{{QStringLiteral("result"), -inf}};
+    const QJsonObject root{{QStringLiteral("items"), QJsonArray{file}}, {QStringLiteral("history"), QJsonArray{entry}}};
+    const UserStatistics statistics = StatisticsJson::fromJson(root);
+    const StatisticsItemPtr item = statistics.items.front();
+    QCOMPARE(item->results, (std::vector<double>{100, 0, 55}));
+    QCOMPARE(item->errors, (std::vector<double>{2, 4, 6}));
+    QCOMPARE(item->best_result, 0.0);
+    QCOMPARE(item->avg_result, 100.0);
+    QCOMPARE(statistics.history.front().result, 0.0);
 }
 
 QTEST_APPLESS_MAIN(TestStatisticsJson)

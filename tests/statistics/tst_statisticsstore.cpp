@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include <signal.h>
@@ -103,6 +104,9 @@ private slots:
     void fifoIsNeitherReadNorReplaced();
     void linkToDeviceIsLeftAlone();
     void tooDeepPathIsNotEntered();
+    void backslashIsPartOfAName();
+    void scoresAreClampedOnRead();
+    void undecodableNameIsReported();
 
 private:
     std::unique_ptr<DataDirFixture> m_dir;
@@ -214,7 +218,7 @@ void TestStatisticsStore::readsLeniently()
     QVERIFY(log.contains(QStringLiteral("Loaded statistics from: \"%1\"").arg(m_dir->statisticsFile())));
 
     QCOMPARE(history.size(), 2u);
-    QCOMPARE(history[0].userRecordPath, std::string("data/records/a.wav"));
+    QCOMPARE(history[0].userRecordPath, std::string("data\\records\\a.wav"));
     QCOMPARE(history[0].result, 50.0);
     QCOMPARE(history[0].date, std::string());
     QCOMPARE(history[1].date, std::string("2024-01-02T03:04:05"));
@@ -258,11 +262,11 @@ void TestStatisticsStore::findOrCreateItemFollowsComponents()
 
     const StatisticsItemPtr created = Statistics::findOrCreateItem("data/patterns/x.wav", true);
     QVERIFY(created);
-    QCOMPARE(Statistics::findOrCreateItem("data\\patterns\\x.wav", false), created);
+    QVERIFY(!Statistics::findOrCreateItem("data\\patterns\\x.wav", false));
     QCOMPARE(Statistics::findOrCreateItem("/data//patterns/x.wav/", false), created);
     QVERIFY(!Statistics::findOrCreateItem("data/patterns/X.wav", false));
     QVERIFY(!Statistics::findOrCreateItem("", true));
-    QVERIFY(!Statistics::findOrCreateItem("/\\//", true));
+    QVERIFY(!Statistics::findOrCreateItem("///", true));
 
     const StatisticsItemPtr z = Statistics::findOrCreateItem("data/patterns/New/z.wav", true);
     const StatisticsItemPtr patterns = Statistics::findOrCreateItem("data/patterns", false);
@@ -369,7 +373,6 @@ void TestStatisticsStore::registrationWithoutComponentsWritesNothing_data()
     QTest::addColumn<QString>("path");
     QTest::addRow("empty") << QString();
     QTest::addRow("slashes") << QStringLiteral("//");
-    QTest::addRow("backslashes") << QStringLiteral("\\\\");
 }
 
 void TestStatisticsStore::registrationWithoutComponentsWritesNothing()
@@ -377,7 +380,7 @@ void TestStatisticsStore::registrationWithoutComponentsWritesNothing()
     QFETCH(QString, path);
     LogCapture log;
     Statistics::registerResult(path.toStdString(), 50, 1);
-    QVERIFY(log.contains(QStringLiteral("Failed to create statistics item for: \"%1\"").arg(path.replace(QLatin1Char('\\'), QStringLiteral("\\\\")))));
+    QVERIFY(log.contains(QStringLiteral("Failed to create statistics item for: \"%1\"").arg(path)));
     QVERIFY(!QFile::exists(m_dir->statisticsFile()));
 }
 
@@ -386,7 +389,8 @@ void TestStatisticsStore::bestResultFixUp_data()
     QTest::addColumn<QByteArray>("results");
     QTest::addColumn<double>("best");
     QTest::addRow("largest of kept") << QByteArray("[40, 75, 60]") << 75.0;
-    QTest::addRow("all negative") << QByteArray("[-5, -2]") << -2.0;
+    // Scores read from the file are clamped to 0..100.
+    QTest::addRow("all negative, read as 0") << QByteArray("[-5, -2]") << 0.0;
 }
 
 void TestStatisticsStore::bestResultFixUp()
@@ -474,7 +478,7 @@ void TestStatisticsStore::wellTrainedThreshold()
 void TestStatisticsStore::historyAddRemoveAndNormalisation()
 {
     LogCapture log;
-    Statistics::registerHistoryEntry("data\\records\\a.wav", "data\\patterns\\x.wav", 70);
+    Statistics::registerHistoryEntry("data//records/./a.wav", "data/patterns/../patterns/x.wav", 70);
     QVERIFY(log.contains(QStringLiteral("Registered history entry for user record: \"data/records/a.wav\" "
                                         "Pattern: \"data/patterns/x.wav\" Result: 70")));
     Statistics::registerHistoryEntry("data/records/b.wav", "data/patterns/x.wav", 80);
@@ -488,8 +492,8 @@ void TestStatisticsStore::historyAddRemoveAndNormalisation()
                 .isValid());
     QCOMPARE(m_dir->readStatisticsJson().value(QStringLiteral("history")).toArray().size(), 3);
 
-    // A take listed twice goes entirely, the backslash form matching too.
-    Statistics::removeHistoryEntry("data\\records\\a.wav");
+    // A take listed twice goes entirely, another spelling of its path matching too.
+    Statistics::removeHistoryEntry("data/records//a.wav");
     history = Statistics::getAllHistory();
     QCOMPARE(history.size(), 1u);
     QCOMPARE(history[0].userRecordPath, std::string("data/records/b.wav"));
@@ -696,7 +700,6 @@ void TestStatisticsStore::pathsOutsideDataDirAreRefused_data()
     QTest::addColumn<QString>("path");
     QTest::addRow("parent") << QStringLiteral("../x.wav");
     QTest::addRow("parent inside") << QStringLiteral("data/../../x.wav");
-    QTest::addRow("parent backslash") << QStringLiteral("data\\..\\..\\x.wav");
     QTest::addRow("absolute elsewhere") << QStringLiteral("/tmp/elsewhere/x.wav");
     QTest::addRow("sibling with same prefix") << QStringLiteral("<D>2/x.wav");
     QTest::addRow("leading slash") << QStringLiteral("/data/patterns/x.wav");
@@ -797,6 +800,87 @@ void TestStatisticsStore::tooDeepPathIsNotEntered()
     QCOMPARE(toList(Statistics::getResultsForFile(deepest)), QList<double>({70}));
     QVERIFY(Statistics::getResultsForFile(tooDeep).empty());
     QVERIFY(badFiles(m_dir->dataDir()).isEmpty());
+}
+
+// A lesson whose name holds a backslash is a lesson of its own, not the one
+// at the path that the backslash would spell with slashes.
+void TestStatisticsStore::backslashIsPartOfAName()
+{
+    m_dir->writeFile(QStringLiteral("data/patterns/A/b\\c.wav"));
+    m_dir->writeFile(QStringLiteral("data/patterns/A/b/c.wav"));
+    QCOMPARE(Statistics::getOverallStatistics().at("totalFiles"), 2.0);
+
+    Statistics::registerResult(m_dir->path(QStringLiteral("data/patterns/A/b\\c.wav")).toStdString(), 80, 1);
+    Statistics::registerHistoryEntry("data/records/t.wav", "data/patterns/A/b\\c.wav", 80);
+    QCOMPARE(toList(Statistics::getResultsForFile("data/patterns/A/b\\c.wav")), QList<double>({80}));
+    QVERIFY(Statistics::getResultsForFile("data/patterns/A/b/c.wav").empty());
+    QCOMPARE(Statistics::getAllHistory().front().patternPath, std::string("data/patterns/A/b\\c.wav"));
+    const auto folder = Statistics::getAvgResultForFolder("data/patterns/A");
+    QCOMPARE(folder.at("totalFiles"), 2.0);
+    QCOMPARE(folder.at("processedFiles"), 1.0);
+
+    // And so it stays in the file.
+    const QJsonObject a = nodeAt(m_dir->readStatisticsJson(), {QStringLiteral("data"), QStringLiteral("patterns"),
+                                                               QStringLiteral("A")});
+    const QJsonObject named = childNamed(a.value(QStringLiteral("items")).toArray(), QStringLiteral("b\\c.wav"));
+    QCOMPARE(named.value(QStringLiteral("results")).toArray(), QJsonArray({80}));
+    Statistics::reloadStatistics();
+    QCOMPARE(toList(Statistics::getResultsForFile("data/patterns/A/b\\c.wav")), QList<double>({80}));
+    QVERIFY(Statistics::getResultsForFile("data/patterns/A/b/c.wav").empty());
+}
+
+// Scores are percentages: what a damaged or hand-edited file holds beyond
+// 0..100 is clamped, and one warning says so; no average can then overflow
+// into "Infinity%".
+void TestStatisticsStore::scoresAreClampedOnRead()
+{
+    m_dir->writeStatisticsJson(R"({
+        "items": [{"type": "folder", "name": "data", "items": [
+            {"type": "file", "name": "huge.wav", "results": [1e308, 1e308, 1e308], "avg_result": 1e308,
+             "best_result": 1e308, "errors": [1, 2, 3]},
+            {"type": "file", "name": "low.wav", "results": [-5, 50], "errors": [4, 5],
+             "best_result": -1e308},
+            {"type": "file", "name": "fine.wav", "results": [0, 100, 42.5], "best_result": 100}
+        ]}],
+        "history": [{"userRecordPath": "data/records/a.wav", "patternPath": "data/huge.wav", "result": 1e308},
+                    {"userRecordPath": "data/records/b.wav", "patternPath": "data/low.wav", "result": -3}]
+    })");
+    LogCapture log;
+    const auto overall = Statistics::getOverallStatistics();
+    QVERIFY(log.containsPart(QStringLiteral("Statistics held scores outside 0..100 or not finite:")));
+    QCOMPARE(toList(Statistics::getResultsForFile("data/huge.wav")), QList<double>({100, 100, 100}));
+    QCOMPARE(Statistics::getBestResultForFile("data/huge.wav"), 100.0);
+    QCOMPARE(Statistics::getAvgResultForFile("data/huge.wav"), 100.0);
+    QCOMPARE(toList(Statistics::getResultsForFile("data/fine.wav")), QList<double>({0, 100, 42.5}));
+    QCOMPARE(Statistics::getBestResultForFile("data/low.wav"), 50.0);
+    QCOMPARE(toList(Statistics::getResultsForFile("data/low.wav")), QList<double>({0, 50}));
+    QCOMPARE(comparableErrors(Statistics::getErrorsForFile("data/low.wav")), QList<double>({4, 5}));
+    QCOMPARE(Statistics::getAllHistory().at(0).result, 100.0);
+    QCOMPARE(Statistics::getAllHistory().at(1).result, 0.0);
+    for (const auto &[key, value] : overall)
+        QVERIFY2(std::isfinite(value), key.c_str());
+    QVERIFY(overall.at("avgResult") >= 0.0 && overall.at("avgResult") <= 100.0);
+    const auto folder = Statistics::getAvgResultForFolder("data");
+    QVERIFY(folder.at("avgResult") <= 100.0 && folder.at("avgBestResult") <= 100.0);
+}
+
+// A lesson whose name is not valid UTF-8 cannot be listed or opened through
+// Qt: building the tree names it in the log instead of dropping it silently.
+void TestStatisticsStore::undecodableNameIsReported()
+{
+    m_dir->writeFile(QStringLiteral("data/patterns/A/ok.wav"));
+    const std::string raw = QFile::encodeName(m_dir->path(QStringLiteral("data/patterns/A"))).toStdString() + "/b\xff.wav";
+    std::FILE *file = std::fopen(raw.c_str(), "wb");
+    QVERIFY(file);
+    std::fclose(file);
+    LogCapture log;
+    QCOMPARE(Statistics::getOverallStatistics().at("totalFiles"), 1.0);
+    const QString shown = m_dir->path(QStringLiteral("data/patterns/A/b")) + QChar(0xFFFD) + QStringLiteral(".wav");
+    QVERIFY2(log.contains(QStringLiteral("Left out an entry whose name is not valid UTF-8; rename it to use it: \"%1\"")
+                              .arg(shown)),
+             qPrintable(log.messages().join(QLatin1Char('\n'))));
+    // Qt cannot remove what it cannot list.
+    QCOMPARE(std::remove(raw.c_str()), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStatisticsStore)

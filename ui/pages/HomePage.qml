@@ -9,7 +9,9 @@ import tarvik
 
 // The home screen: a hero that leads into the library, and the user's
 // overall progress in three tiles and a ring. The figures are read when the
-// page is made and again whenever it is shown, never pushed to it.
+// page is made and again whenever it is shown, never pushed to it; the first
+// time, the statistics file is read in the background so that the window
+// shows at once, with a dash in place of each figure until then.
 AppPage {
     id: page
 
@@ -24,6 +26,7 @@ AppPage {
     property int processedFiles: 0
     property int totalFiles: 0
     property real completeness: 0
+    property bool figuresKnown: false
 
     title: qsTr("Practice studio")
     padding: 0
@@ -37,6 +40,19 @@ AppPage {
         processedFiles = Math.round(figure("processedFiles"))
         totalFiles = Math.round(figure("totalFiles"))
         completeness = figure("completeness")
+        figuresKnown = true
+    }
+
+    // Reads the figures when the store holds them, or has it read them.
+    function refreshStatistics() {
+        if (statisticsApi.loaded)
+            updateStatistics()
+        else
+            statisticsApi.loadInBackground()
+    }
+
+    function percentText(value) {
+        return figuresKnown && isFinite(value) ? Math.round(value) + "%" : "–"
     }
 
     function startSinging() {
@@ -44,16 +60,21 @@ AppPage {
             appWindow.navigateTo("library")
     }
 
-    Component.onCompleted: updateStatistics()
+    Component.onCompleted: refreshStatistics()
     // Shown again after the pages above it were popped: a take may have
     // been registered meanwhile.
     onVisibleChanged: {
         if (visible)
-            updateStatistics()
+            refreshStatistics()
     }
 
     StatisticsApi {
         id: statisticsApi
+
+        onLoadedChanged: {
+            if (statisticsApi.loaded)
+                page.updateStatistics()
+        }
     }
 
     ScrollView {
@@ -316,7 +337,7 @@ AppPage {
                         Layout.minimumWidth: 0
                         icon: Icons.faChartLine
                         title: qsTr("Melodic similarity")
-                        value: Math.round(page.avgResult) + "%"
+                        value: page.percentText(page.avgResult)
                     }
 
                     StatBox {
@@ -331,7 +352,7 @@ AppPage {
                         Layout.minimumWidth: 0
                         icon: Icons.faTrophy
                         title: qsTr("Lessons mastered")
-                        value: String(page.masteredCount)
+                        value: page.figuresKnown ? String(page.masteredCount) : "–"
                         tileColor: Theme.tertiaryContainer(page.Material.theme)
                         tileInk: Theme.onTertiaryContainer(page.Material.theme)
                     }
@@ -348,7 +369,7 @@ AppPage {
                         Layout.minimumWidth: 0
                         icon: Icons.faMusic
                         title: qsTr("Lessons explored")
-                        value: page.processedFiles + " / " + page.totalFiles
+                        value: page.figuresKnown ? page.processedFiles + " / " + page.totalFiles : "–"
                         tileColor: Theme.secondaryContainer(page.Material.theme)
                         tileInk: Theme.onSecondaryContainer(page.Material.theme)
                     }
@@ -415,7 +436,7 @@ AppPage {
                                         objectName: "ringText"
                                         width: parent.width
                                         horizontalAlignment: Text.AlignHCenter
-                                        text: Math.round(page.completeness) + "%"
+                                        text: page.percentText(page.completeness)
                                         // The ring's size follows the font scale already.
                                         font.pixelSize: Math.round(overallProgressCircle.ringSize * 0.22)
                                         font.bold: true

@@ -2,13 +2,12 @@
 
 #include <QDir>
 
-#include <algorithm>
 
 std::optional<QString> DataPath::relativeInside(const QString &folder, const QString &path)
 {
     if (folder.isEmpty())
         return std::nullopt;
-    const QString cleaned = QDir::cleanPath(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    const QString cleaned = QDir::cleanPath(path);
     if (!QDir::isAbsolutePath(cleaned)) {
         if (cleaned == QLatin1String("."))
             return QString();
@@ -23,11 +22,4 @@ std::optional<QString> DataPath::relativeInside(const QString &folder, const QSt
     if (!cleaned.startsWith(prefix))
         return std::nullopt;
     return cleaned.mid(prefix.size());
-}
-
-std::string DataPath::withForwardSlashes(const std::string &path)
-{
-    std::string result = path;
-    std::replace(result.begin(), result.end(), '\\', '/');
-    return result;
 }

@@ -21,8 +21,13 @@ public:
     // Every entry below root through all levels, parents before their
     // children. Hidden entries are neither reported nor entered; a link to a
     // folder is reported but never entered, so a link loop cannot trap the walk.
-    static std::vector<Entry> entries(const QString &root);
+    // A name that is not valid UTF-8 can be neither listed nor opened here;
+    // with reportUnlisted each such entry is named in the log, in a readable
+    // form, instead of going missing without a word.
+    static std::vector<Entry> entries(const QString &root, bool reportUnlisted = true);
 
 private:
-    static void collect(const QString &dir, const QString &relativePrefix, std::vector<Entry> &entries);
+    static void collect(const QString &dir, const QString &relativePrefix, bool reportUnlisted,
+                        std::vector<Entry> &entries);
+    static void reportUndecodableNames(const QString &dir);
 };

@@ -33,19 +33,22 @@ bool isWavName(const QString &name)
     return QFileInfo(name).suffix().toLower() == QLatin1String("wav");
 }
 
-// Visits every WAV file below dir, by its path below dir.
-void forEachWavFile(const QString &dir, const std::function<void(const QString &)> &visit)
+// Visits every WAV file below dir, by its path below dir. reportUnlisted:
+// see DirectoryWalk.
+void forEachWavFile(const QString &dir, bool reportUnlisted, const std::function<void(const QString &)> &visit)
 {
-    for (const DirectoryWalk::Entry &entry : DirectoryWalk::entries(dir)) {
+    for (const DirectoryWalk::Entry &entry : DirectoryWalk::entries(dir, reportUnlisted)) {
         if (entry.isFile && isWavName(entry.name))
             visit(entry.relativePath);
     }
 }
 
+// Counted at every refresh of a folder's figures: what cannot be listed was
+// reported when the tree was built.
 int countWavFiles(const QString &dir)
 {
     int count = 0;
-    forEachWavFile(dir, [&count](const QString &) { ++count; });
+    forEachWavFile(dir, false, [&count](const QString &) { ++count; });
     return count;
 }
 
@@ -67,13 +70,13 @@ QString patternsDirectory()
 }
 
 // A path relative to the data directory, cleaned, or nothing when it leads
-// outside. A path without any component is handed on unchanged.
+// outside. A path without any component is handed on unchanged. Only "/"
+// separates: a backslash is a character of a file name like any other.
 std::optional<std::string> cleanStorePath(const std::string &path, const QString &dataDir)
 {
-    const std::string normalized = DataPath::withForwardSlashes(path);
-    if (std::all_of(normalized.begin(), normalized.end(), [](char c) { return c == '/'; }))
+    if (std::all_of(path.begin(), path.end(), [](char c) { return c == '/'; }))
         return path;
-    const std::optional<QString> relative = DataPath::relativeInside(dataDir, fromUtf8(normalized));
+    const std::optional<QString> relative = DataPath::relativeInside(dataDir, fromUtf8(path));
     if (!relative)
         return std::nullopt;
     return relative->toStdString();
@@ -105,37 +108,62 @@ QString Statistics::getStatisticsFilePath()
 
 UserStatistics Statistics::loadStatistics()
 {
-    const QString path = QFileInfo(getStatisticsFilePath()).absoluteFilePath();
+    return adopt(readFile(QFileInfo(getStatisticsFilePath()).absoluteFilePath()));
+}
+
+StatisticsFileRead Statistics::readFile(const QString &path)
+{
+    StatisticsFileRead read;
+    read.path = path;
     if (DataFile::isSpecial(path)) {
-        QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << path << "not a regular file";
-        return keepUnreadableFile(path);
+        read.outcome = StatisticsFileRead::Unreadable;
+        read.error = QStringLiteral("not a regular file");
+        return read;
     }
     QFile file(path);
-    if (!file.exists()) {
-        QLOG_INFO << "Statistics file not found, initializing from disk";
-        return initializeFromPatterns(true);
-    }
+    if (!file.exists())
+        return read;
     // A failed open and a failed read both leave their error on the file.
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << path << file.errorString();
-        return keepUnreadableFile(path);
+        read.outcome = StatisticsFileRead::Unreadable;
+        read.error = file.errorString();
+        return read;
     }
     file.close();
-
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    bytes.clear();
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        QLOG_WARNING << "Invalid statistics JSON format";
-        if (!moveAside(path))
-            return keepUnreadableFile(path);
-        return initializeFromPatterns(true);
+        read.outcome = StatisticsFileRead::Invalid;
+        return read;
     }
-    UserStatistics statistics = StatisticsJson::fromJson(document.object());
-    QLOG_INFO << "Loaded statistics from:" << path;
-    return statistics;
+    read.outcome = StatisticsFileRead::Parsed;
+    read.statistics = StatisticsJson::fromJson(document.object());
+    return read;
+}
+
+UserStatistics Statistics::adopt(StatisticsFileRead read)
+{
+    switch (read.outcome) {
+    case StatisticsFileRead::Missing:
+        QLOG_INFO << "Statistics file not found, initializing from disk";
+        return initializeFromPatterns(true);
+    case StatisticsFileRead::Unreadable:
+        QLOG_WARNING << "Statistics file cannot be read, leaving it untouched:" << read.path << read.error;
+        return keepUnreadableFile(read.path);
+    case StatisticsFileRead::Invalid:
+        QLOG_WARNING << "Invalid statistics JSON format";
+        if (!moveAside(read.path))
+            return keepUnreadableFile(read.path);
+        return initializeFromPatterns(true);
+    case StatisticsFileRead::Parsed:
+        break;
+    }
+    QLOG_INFO << "Loaded statistics from:" << read.path;
+    return std::move(read.statistics);
 }
 
 // Writing would destroy whatever history the file still holds, so every save
@@ -163,7 +191,7 @@ UserStatistics Statistics::initializeFromPatterns(bool save)
 void Statistics::rebuildFromPatterns(const QString &patternsDir)
 {
     cachedStatistics.clear();
-    forEachWavFile(patternsDir, [](const QString &relative) {
+    forEachWavFile(patternsDir, true, [](const QString &relative) {
         const std::string path = "data/patterns/" + relative.toStdString();
         if (fitsFile(path))
             findOrCreateItem(path, true);
@@ -230,10 +258,18 @@ StatisticsSaveState &Statistics::saveState()
     return state;
 }
 
+StatisticsLoading &Statistics::loading()
+{
+    static StatisticsLoading state;
+    return state;
+}
+
 void Statistics::reloadStatistics()
 {
+    loading().drop();
     cachedStatistics.clear();
     statisticsLoaded = false;
+    loading().setLoaded(false);
     // Nothing unsaved is left in memory; the next load looks at the file again.
     saveState().setWriteRefused(false);
     saveState().setLastWriteFailed(false);
@@ -244,8 +280,18 @@ void Statistics::ensureLoaded()
 {
     if (statisticsLoaded)
         return;
-    cachedStatistics = loadStatistics();
+    cachedStatistics = loading().isReading() ? adopt(loading().take()) : loadStatistics();
     statisticsLoaded = true;
+    loading().setLoaded(true);
+}
+
+void Statistics::loadInBackground()
+{
+    if (statisticsLoaded || loading().isReading())
+        return;
+    // The path is found here: finding the data directory may seed it.
+    const QString path = QFileInfo(getStatisticsFilePath()).absoluteFilePath();
+    loading().start([path] { return readFile(path); }, [] { ensureLoaded(); });
 }
 
 StatisticsItemPtr Statistics::findOrCreateItem(const std::string &path, bool create)
@@ -298,7 +344,7 @@ void Statistics::refreshAncestors(const std::string &path)
 {
     const QString dataDir = dataDirectory();
     std::string folder = path;
-    for (auto cut = folder.find_last_of("/\\"); cut != std::string::npos; cut = folder.find_last_of("/\\")) {
+    for (auto cut = folder.find_last_of('/'); cut != std::string::npos; cut = folder.find_last_of('/')) {
         folder.resize(cut);
         const StatisticsItemPtr item = findOrCreateItem(folder, false);
         if (!item)
@@ -397,8 +443,8 @@ void Statistics::registerHistoryEntry(const std::string &userRecordPath, const s
     if (!userPath || !lessonPath)
         return;
     HistoryEntry entry;
-    entry.userRecordPath = DataPath::withForwardSlashes(*userPath);
-    entry.patternPath = DataPath::withForwardSlashes(*lessonPath);
+    entry.userRecordPath = *userPath;
+    entry.patternPath = *lessonPath;
     entry.result = result;
     cachedStatistics.history.push_back(entry);
     saveStatistics(cachedStatistics);
@@ -412,7 +458,7 @@ void Statistics::removeHistoryEntry(const std::string &userRecordPath)
     const std::optional<std::string> storePath = toStorePath(userRecordPath);
     if (!storePath)
         return;
-    const std::string target = DataPath::withForwardSlashes(*storePath);
+    const std::string &target = *storePath;
     const QString dataDir = dataDirectory();
     std::erase_if(cachedStatistics.history, [&target, &dataDir](const HistoryEntry &entry) {
         return entry.userRecordPath == target || cleanStorePath(entry.userRecordPath, dataDir) == target;
@@ -423,6 +469,7 @@ void Statistics::removeHistoryEntry(const std::string &userRecordPath)
 
 void Statistics::clearAllStatistics()
 {
+    loading().drop();
     const QString patternsDir = patternsDirectory();
     const bool fromPatterns = QFileInfo(patternsDir).isDir();
     if (fromPatterns) {
@@ -433,6 +480,7 @@ void Statistics::clearAllStatistics()
         cachedStatistics.clear();
     }
     statisticsLoaded = true;
+    loading().setLoaded(true);
     // Clearing is the user's explicit wish to discard the old data, so it may
     // replace even a file that could not be read. The refusal ends only after
     // the write, so listeners see no passing "saved" when the write fails.

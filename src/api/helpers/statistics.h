@@ -1,7 +1,9 @@
 #pragma once
 
 #include "api/helpers/historyentry.h"
+#include "api/helpers/statisticsfileread.h"
 #include "api/helpers/statisticsitem.h"
+#include "api/helpers/statisticsloading.h"
 #include "api/helpers/statisticssavestate.h"
 #include "api/helpers/statisticstree.h"
 #include "api/helpers/userstatistics.h"
@@ -32,6 +34,11 @@ public:
     static UserStatistics loadStatistics();
     static void saveStatistics(const UserStatistics &statistics);
     static void reloadStatistics();
+    // Starts reading the file on a worker thread unless the cache holds it
+    // or a read runs, so that the window can show before a large file is
+    // read; loading() tells when the cache holds it. Every operation still
+    // answers at once, waiting for that read if it has to.
+    static void loadInBackground();
     static StatisticsItemPtr findOrCreateItem(const std::string &path, bool create);
     static double calculateAverage(const StatisticsItemPtr &item);
     // [%]; also refreshes the node's total_files and processed_files. The
@@ -56,6 +63,8 @@ public:
     // Whether changes reach the file; its signal tells every listener when
     // that turns.
     static StatisticsSaveState &saveState();
+    // Whether the cache holds the file; its signal tells every listener.
+    static StatisticsLoading &loading();
 
     static constexpr int kKeptResults = StatisticsTree::kKeptResults;
     static constexpr double kMasteryThreshold = StatisticsTree::kMasteryThreshold; // [%]
@@ -63,6 +72,11 @@ public:
 
 private:
     static void ensureLoaded();
+    // Reads the file as it is, touching nothing else (safe on any thread).
+    static StatisticsFileRead readFile(const QString &path);
+    // What the store makes of a read: the statistics, a tree built from the
+    // lessons, or the refusal to overwrite what cannot be read.
+    static UserStatistics adopt(StatisticsFileRead read);
     // save is false for a file that exists but cannot be read: the tree
     // then lives in memory only, so the screens still list the lessons.
     static UserStatistics initializeFromPatterns(bool save);

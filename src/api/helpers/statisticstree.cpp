@@ -14,7 +14,7 @@ std::vector<std::string> splitComponents(const std::string &path)
     std::vector<std::string> components;
     std::string current;
     for (const char c : path) {
-        if (c == '/' || c == '\\') {
+        if (c == '/') {
             if (!current.empty())
                 components.push_back(std::move(current));
             current.clear();

@@ -18,6 +18,8 @@ Item {
     property bool unreadable: false
 
     readonly property bool growToContent: true
+    // The page reads the statistics in the background: the picture waits.
+    readonly property bool settled: store.loaded
 
     implicitHeight: pageLoader.item ? pageLoader.item.implicitHeight : 0
 
