@@ -209,6 +209,8 @@ ColumnLayout {
     Label {
         objectName: "status"
         Layout.fillWidth: true
+        // Wraps in a column of a few words rather than widening the control.
+        Layout.preferredWidth: 200
         Layout.topMargin: 4
         visible: text.length > 0
         text: root.isRecording ? ""

@@ -67,6 +67,11 @@ Item {
         freezePulse(playingCompact)
         audioOf(recording).startRecording()
         freezePulse(recording)
+        saveFailed.toggle()
+        saveFailed.toggle()
+        audioOf(microphoneLost).fakeSavePath = "take.wav"
+        microphoneLost.toggle()
+        audioOf(microphoneLost).fakeLoseMicrophone()
     }
 
     component SectionTitle: Text {
@@ -305,6 +310,26 @@ Item {
                 boxHeight: 150
                 RecordRoundButton {
                     id: recording
+                    anchors.centerIn: parent
+                }
+            }
+
+            Labelled {
+                label: "Save failed"
+                boxWidth: 220
+                boxHeight: 250
+                RecordRoundButton {
+                    id: saveFailed
+                    anchors.centerIn: parent
+                }
+            }
+
+            Labelled {
+                label: "Microphone lost"
+                boxWidth: 220
+                boxHeight: 200
+                RecordRoundButton {
+                    id: microphoneLost
                     anchors.centerIn: parent
                 }
             }
