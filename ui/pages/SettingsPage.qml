@@ -190,8 +190,9 @@ AppPage {
                 visible: !root.hideAdvancedToggle
                 Layout.fillWidth: true
                 Layout.topMargin: 15
-                Layout.leftMargin: 5
-                Layout.rightMargin: 5
+                // Edge to edge with the cards below.
+                Layout.leftMargin: AppScale.pagePadding
+                Layout.rightMargin: AppScale.pagePadding
                 implicitHeight: advancedToggleRow.implicitHeight + 5
                 radius: 8
                 color: root.showAdvanced ? Theme.primaryContainer(Material.theme) : "transparent"
