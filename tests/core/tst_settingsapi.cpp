@@ -51,13 +51,13 @@ const std::vector<PropertyRow> &propertyTable()
         {"vadCalibrationDurationMs", 2000, 2007, "vadCalibrationDurationMs"},
         {"autoStopSilenceDuration", 2000, 2007, "autoStopSilenceDuration"},
         {"vadMethod", 0, 3, "method"},
-        {"vadThreshold", 10000.0, 10000.5, "vadThreshold"},
+        {"vadThreshold", 50.0, 50.5, "vadThreshold"},
         {"autoCorrThreshold", 0.3, 0.8, "threshold"},
         {"autoCorrThresholdK", 1.0, 1.5, "thresholdK"},
         {"autoCorrMinF0", 80.0, 80.5, "minF0"},
         {"autoCorrMaxF0", 300.0, 300.5, "maxF0"},
         {"autoCorrEnergyThreshold", 0.02, 0.52, nullptr},
-        {"minimumRecordLengthPercent", 1.0, 0.5, "minimumRecordLengthPercent"},
+        {"minimumRecordLengthPercent", 0.5, 0.75, "minimumRecordLengthPercent"},
         {"showVadA", false, true, "show"},
         {"showVadU", false, true, "show"},
         {"showVadV", false, true, "show"},
@@ -100,7 +100,7 @@ const std::vector<PropertyRow> &propertyTable()
         {"showDtwAlignment", true, false, nullptr},
         {"dpUsePitch", true, false, nullptr},
         {"dpPitchCoef", 1.0, 1.5, nullptr},
-        {"dpUsePitchDerivative", true, false, nullptr},
+        {"dpUsePitchDerivative", false, true, nullptr},
         {"dpPitchDerivativeCoef", 1.0, 1.5, nullptr},
         {"dpUsePitchLog", true, false, nullptr},
         {"dpPitchLogCoef", 1.0, 1.5, nullptr},
@@ -109,19 +109,19 @@ const std::vector<PropertyRow> &propertyTable()
         {"pitchLogSmoothingMovingAverageSize", 64, 71, nullptr},
         {"transformPitchLogToBinary", false, true, nullptr},
         {"transformPitchLogThreshold", 0.1, 0.6, nullptr},
-        {"dpUseAmplitude", true, false, nullptr},
+        {"dpUseAmplitude", false, true, nullptr},
         {"dpAmplitudeCoef", 1.0, 1.5, nullptr},
-        {"dpUseAmplitudeDerivative", true, false, nullptr},
+        {"dpUseAmplitudeDerivative", false, true, nullptr},
         {"dpAmplitudeDerivativeCoef", 1.0, 1.5, nullptr},
-        {"dpUseSpectrum", true, false, nullptr},
+        {"dpUseSpectrum", false, true, nullptr},
         {"dpSpectrumCoef", 1.0, 1.5, nullptr},
         {"dpUseCepstrum", true, false, nullptr},
         {"dpCepstrumCoef", 1.0, 1.5, nullptr},
         {"dpMatchCoef", 1.0, 1.5, nullptr},
         {"dpInsertionCoef", 1.0, 1.5, nullptr},
-        {"dpDeletionCoef", 1.0, 1.5, nullptr},
+        {"dpDeletionCoef", 1.005, 1.5, nullptr},
         {"dpUseFixedStartEndDP", false, true, nullptr},
-        {"dtwDistanceLimit", 100.0, 100.5, nullptr},
+        {"dtwDistanceLimit", 10.0, 10.5, nullptr},
         {"playSignalBeforeRecording", true, false, nullptr},
         {"playSignalAfterRecording", true, false, nullptr},
         {"beepBeforeFreq", 660.0, 660.5, nullptr},
@@ -348,8 +348,8 @@ void TestSettingsApi::changeTests_data()
     QTest::newRow("pitchGaussianSmoothingSigma within 0.0001") << QByteArray("pitchGaussianSmoothingSigma") << QVariant() << QVariant(1.00005) << false << QVariant(1.0);
     QTest::newRow("pitchSplineSmoothingPenalty takes any difference") << QByteArray("pitchSplineSmoothingPenalty") << QVariant() << QVariant(1.00005) << true << QVariant(1.00005);
     QTest::newRow("umpGaussianSmoothingSigma takes any difference") << QByteArray("umpGaussianSmoothingSigma") << QVariant() << QVariant(1.00005) << true << QVariant(1.00005);
-    QTest::newRow("vadThreshold 0.0005 off") << QByteArray("vadThreshold") << QVariant() << QVariant(10000.0005) << false << QVariant(10000.0);
-    QTest::newRow("vadThreshold 0.002 off") << QByteArray("vadThreshold") << QVariant() << QVariant(10000.002) << true << QVariant(10000.002);
+    QTest::newRow("vadThreshold 0.0005 off") << QByteArray("vadThreshold") << QVariant(10000.0) << QVariant(10000.0005) << false << QVariant(10000.0);
+    QTest::newRow("vadThreshold 0.002 off") << QByteArray("vadThreshold") << QVariant(10000.0) << QVariant(10000.002) << true << QVariant(10000.002);
     QTest::newRow("vadThreshold reaches 0.001") << QByteArray("vadThreshold") << QVariant(0.0) << QVariant(0.001) << true << QVariant(0.001);
     QTest::newRow("autoCorrThresholdK within 0.001") << QByteArray("autoCorrThresholdK") << QVariant() << QVariant(1.0005) << false << QVariant(1.0);
     QTest::newRow("autoCorrMinF0 reaches 0.0001") << QByteArray("autoCorrMinF0") << QVariant(0.0) << QVariant(0.0001) << true << QVariant(0.0001);
@@ -365,7 +365,7 @@ void TestSettingsApi::changeTests_data()
     QTest::newRow("fontSizeMultiplier 3.0 clamped") << QByteArray("fontSizeMultiplier") << QVariant() << QVariant(3.0) << true << QVariant(2.0);
     QTest::newRow("fontSizeMultiplier 0.5 clamped") << QByteArray("fontSizeMultiplier") << QVariant(1.5) << QVariant(0.5) << true << QVariant(1.0);
     QTest::newRow("fontSizeMultiplier 2.00001 at the top") << QByteArray("fontSizeMultiplier") << QVariant(2.0) << QVariant(2.00001) << false << QVariant(2.0);
-    QTest::newRow("minimumRecordLengthPercent 1.5 clamped to 1.0") << QByteArray("minimumRecordLengthPercent") << QVariant() << QVariant(1.5) << false << QVariant(1.0);
+    QTest::newRow("minimumRecordLengthPercent 1.5 clamped to 1.0") << QByteArray("minimumRecordLengthPercent") << QVariant(1.0) << QVariant(1.5) << false << QVariant(1.0);
     QTest::newRow("minimumRecordLengthPercent -0.5 clamped to 0.0") << QByteArray("minimumRecordLengthPercent") << QVariant() << QVariant(-0.5) << true << QVariant(0.0);
 
     // Refusals.
@@ -686,7 +686,7 @@ void TestSettingsApi::saveAlwaysRewritesAndSignals()
     QCOMPARE(recorder.names, QByteArrayList{"settingsChanged"});
     QSettings ini(settingsFile(), QSettings::IniFormat);
     QCOMPARE(ini.childGroups().size(), 6);
-    QCOMPARE(ini.value(QStringLiteral("DP/dtwDistanceLimit")).toDouble(), 100.0);
+    QCOMPARE(ini.value(QStringLiteral("DP/dtwDistanceLimit")).toDouble(), 10.0);
 }
 
 // The file cannot be written (its folder is a regular file): the warning is

@@ -40,7 +40,7 @@ TestCase {
     function test_readAndWriteProperties() {
         compare(settings.theme, "system")
         compare(settings.guidedListenTimeoutMs, 4000)
-        compare(settings.dtwDistanceLimit, 100)
+        compare(settings.dtwDistanceLimit, 10)
 
         settings.theme = "dark"
         compare(settings.theme, "dark")

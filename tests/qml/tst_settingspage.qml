@@ -268,7 +268,7 @@ TestCase {
     function test_thresholdFieldRefresh() {
         page().showAdvanced = true
         const field = named("vadThreshold")
-        compare(field.text, "10000.0")
+        compare(field.text, "50.0")
         settings().vadThreshold = 1234.56
         compare(field.text, "1234.6", "one decimal")
         field.forceActiveFocus(Qt.TabFocusReason)
@@ -712,6 +712,8 @@ TestCase {
 
     function test_streamSwitchGreysCoefficient(data) {
         page().showAdvanced = true
+        // Some streams are off by default.
+        settings()[data.use] = true
         settings()[data.coef] = 2.5
         const use = named(data.use)
         const coef = named(data.coef)
@@ -815,8 +817,8 @@ TestCase {
         compare(bare.settingsApi, null)
         const find = name => findChild(holder.contentItem, name)
         compare(find("tonalErrorPower").text, "3")
-        compare(find("dtwDistanceLimit").text, "100")
-        compare(find("vadThreshold").text, "50000")
+        compare(find("dtwDistanceLimit").text, "10")
+        compare(find("vadThreshold").text, "50.0")
         compare(find("autoCorrThresholdK").text, "1.00")
         compare(find("dpPitchCoef").text, "")
         verify(find("showDtwAlignment").checked)

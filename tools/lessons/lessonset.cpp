@@ -90,7 +90,10 @@ void addExamples(std::vector<Lesson> &set)
     add(set, alt, "5 Two short phrases",
         performance(VoiceType::Alto, 80,
                     {phrase(G3, {{0}, {4}, {7, 2}}, {}, Articulation::Legato, 2.0), phrase(G3, {{7}, {4}, {0, 2}})}));
-    add(set, alt, "6 Messa di voce", performance(VoiceType::Alto, 60, {phrase(F3, {{4, 5}}, "A")}, 0.7));
+    // The scores compare the shape of the melody, and one held note has none
+    // but its vibrato: every sustained-note lesson moves at least once.
+    add(set, alt, "6 Slow swell on two notes",
+        performance(VoiceType::Alto, 60, {phrase(F3, {{4, 3}, {7, 3}}, "A")}, 0.7));
 
     const std::string bass = kExamples + "Bass";
     add(set, bass, "1 Legato phrase on Lo",
@@ -175,10 +178,12 @@ void addIntervalsAndArticulation(std::vector<Lesson> &set)
 void addSustainedAndGlides(std::vector<Lesson> &set)
 {
     const std::string sustained = kExercises + "5 Sustained notes";
-    add(set, sustained, "1 Sustained A, bass", performance(VoiceType::Bass, 80, {phrase(G2, {{5, 6}}, "A")}, 0.75));
+    add(set, sustained, "1 Sustained A on two notes, bass",
+        performance(VoiceType::Bass, 80, {phrase(G2, {{0, 4}, {5, 4}}, "A")}, 0.75));
     add(set, sustained, "2 Three long notes, tenor",
         performance(VoiceType::Tenor, 72, {phrase(D3, {{0, 3}, {4, 3}, {7, 3}})}));
-    add(set, sustained, "3 Sustained Mi, alto", performance(VoiceType::Alto, 72, {phrase(F3, {{4, 5}})}));
+    add(set, sustained, "3 Sustained Mi and Do, alto",
+        performance(VoiceType::Alto, 72, {phrase(F3, {{4, 3}, {0, 3}})}));
     add(set, sustained, "4 Long notes, soprano",
         performance(VoiceType::Soprano, 72, {phrase(G3, {{0, 3}, {7, 3}, {12, 3}})}));
 

@@ -469,7 +469,7 @@ AppPage {
                         key: "minimumRecordLengthPercent"
                         decimals: 0
                         displayScale: 100
-                        fallbackText: "100"
+                        fallbackText: "50"
                         inputMethodHints: Qt.ImhDigitsOnly
                     }
                 }
@@ -482,7 +482,7 @@ AppPage {
 
                         key: "vadThreshold"
                         decimals: 1
-                        fallbackText: "50000"
+                        fallbackText: "50.0"
                         followWhileFocused: false
                     }
                 }
@@ -967,7 +967,7 @@ AppPage {
                     text: qsTr("DTW Distance Limit")
                     SettingTextField {
                         key: "dtwDistanceLimit"
-                        fallbackText: "100"
+                        fallbackText: "10"
                     }
                 }
                 StreamRow {

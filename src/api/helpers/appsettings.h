@@ -20,13 +20,18 @@ struct AppSettings
     int vadCalibrationDurationMs = 2000;
     int autoStopSilenceDuration = 2000;
     int vadMethod = 0;
-    double vadThreshold = 10000.0;
+    // Reached by sung phrases at a moderate level, so an uncalibrated first
+    // take starts and ends by itself; steady room noise stays far below it.
+    double vadThreshold = 50.0;
     double autoCorrThreshold = 0.3;
     double autoCorrThresholdK = 1.0;
     double autoCorrMinF0 = 80.0;
     double autoCorrMaxF0 = 300.0;
     double autoCorrEnergyThreshold = 0.02;
-    double minimumRecordLengthPercent = 1.0;
+    // The automatic stop measures the voiced span, which leaves out the
+    // lesson's lead-in and tail and the quiet ends of notes: a faithful take
+    // spans 57-97 % of the lesson, half of the phrase mostly less than half.
+    double minimumRecordLengthPercent = 0.5;
     bool showVadA = false;
     bool showVadU = false;
     bool showVadV = false;
@@ -79,9 +84,15 @@ struct AppSettings
 
     // DP
     bool showDtwAlignment = true;
+    // The streams the alignment compares by default: the pitch contours and
+    // the cepstrum (the sung vowel), which pin faithful takes tightest. The
+    // pitch derivative, the amplitude streams and the 513-value spectrum
+    // separated right from wrong melodies no better, or worse, and the
+    // spectrum was most of the alignment's time and memory
+    // (bench/README.md, "Scoring fairness").
     bool dpUsePitch = true;
     double dpPitchCoef = 1.0;
-    bool dpUsePitchDerivative = true;
+    bool dpUsePitchDerivative = false;
     double dpPitchDerivativeCoef = 1.0;
     bool dpUsePitchLog = true;
     double dpPitchLogCoef = 1.0;
@@ -90,19 +101,28 @@ struct AppSettings
     int pitchLogSmoothingMovingAverageSize = 64;
     bool transformPitchLogToBinary = false;
     double transformPitchLogThreshold = 0.1;
-    bool dpUseAmplitude = true;
+    bool dpUseAmplitude = false;
     double dpAmplitudeCoef = 1.0;
-    bool dpUseAmplitudeDerivative = true;
+    bool dpUseAmplitudeDerivative = false;
     double dpAmplitudeDerivativeCoef = 1.0;
-    bool dpUseSpectrum = true;
+    bool dpUseSpectrum = false;
     double dpSpectrumCoef = 1.0;
     bool dpUseCepstrum = true;
     double dpCepstrumCoef = 1.0;
     double dpMatchCoef = 1.0;
     double dpInsertionCoef = 1.0;
-    double dpDeletionCoef = 1.0;
+    // Each deletion (a lesson frame matched to the take frame already used)
+    // scales the cost so far: a long run of them, which squeezes part of
+    // the lesson onto one take frame and lets a wrong melody look similar,
+    // becomes dear, while a faster tempo's spread deletions stay cheap.
+    // Above about 1.01 the lesson's longer lead-in alone grows the cost
+    // out of reach.
+    double dpDeletionCoef = 1.005;
     bool dpUseFixedStartEndDP = false;
-    double dtwDistanceLimit = 100.0;
+    // Well above the costliest faithful take and below the cheapest silence
+    // or noise from the microphone: those are dropped rather than stored
+    // as 0 %.
+    double dtwDistanceLimit = 10.0;
 
     // Beeps and guided mode (General)
     bool playSignalBeforeRecording = true;

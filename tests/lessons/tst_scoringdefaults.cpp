@@ -1,0 +1,242 @@
+// The default settings decide what a singer gets: whether a take ends by
+// itself, whether it is scored at all, and how a wrong melody scores. These
+// tests sing generated takes of shipped lessons through the audio object's
+// automatic stop and the practice page's scoring road with the defaults, so
+// a change of a default, of the detector or of the alignment that treats a
+// singer unfairly shows here. bench/README.md has the measurements over the
+// whole lesson set that chose the defaults.
+
+#include "api/analysisapi.h"
+#include "api/helpers/settings.h"
+#include "api/wavfileapi.h"
+#include "datadirfixture.h"
+#include "faulttakes.h"
+#include "lessonwriter.h"
+#include "scoringroad.h"
+#include "voicedspans.h"
+#include "voicesynth.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+using lessons::Fault;
+using lessons::FaultTakes;
+
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+// Index of a lesson of the shipped set by its title.
+std::size_t lessonIndex(const std::vector<lessons::Lesson> &set, const std::string &title)
+{
+    for (std::size_t i = 0; i < set.size(); ++i)
+        if (set[i].title == title)
+            return i;
+    return set.size();
+}
+
+} // namespace
+
+class TestScoringDefaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void automaticStop_data();
+    void automaticStop();
+    void distanceLimit_data();
+    void distanceLimit();
+    void wrongMelodyScoresLow_data();
+    void wrongMelodyScoresLow();
+
+private:
+    struct Analysed
+    {
+        std::size_t index = 0;
+        int samples = 0;
+        scoring::Lesson lesson;
+    };
+
+    const Analysed &lesson(const std::string &title);
+    voice::SungLine take(const Analysed &lesson, Fault fault) const;
+    scoring::Score score(const std::string &title, Fault fault);
+
+    std::vector<lessons::Lesson> m_set;
+    std::unique_ptr<DataDirFixture> m_dataDir;
+    std::map<std::string, Analysed> m_lessons;
+};
+
+void TestScoringDefaults::initTestCase()
+{
+    DataDirFixture::setUpApplication();
+    m_dataDir = std::make_unique<DataDirFixture>();
+    QDir().mkpath(m_dataDir->path(QStringLiteral("takes")));
+    m_set = lessons::lessonSet();
+}
+
+void TestScoringDefaults::init()
+{
+    Settings::saveSettings(Settings::getDefaultSettings());
+}
+
+const TestScoringDefaults::Analysed &TestScoringDefaults::lesson(const std::string &title)
+{
+    const auto found = m_lessons.find(title);
+    if (found != m_lessons.end())
+        return found->second;
+    Analysed analysed;
+    analysed.index = lessonIndex(m_set, title);
+    if (analysed.index >= m_set.size())
+        qFatal("no shipped lesson is titled %s", title.c_str());
+    const lessons::Lesson &l = m_set[analysed.index];
+    const QString path = m_dataDir->path(QStringLiteral("takes/lesson%1.wav").arg(analysed.index));
+    const voice::SungLine line = lessons::LessonWriter::renderLesson(l);
+    lessons::LessonWriter::writeLesson(l, line, path.toStdString());
+    analysed.samples = static_cast<int>(line.samples.size());
+    WavFileApi api;
+    analysed.lesson = scoring::analyseLesson(api, path, Settings::loadSettings());
+    return m_lessons.emplace(title, std::move(analysed)).first->second;
+}
+
+voice::SungLine TestScoringDefaults::take(const Analysed &lesson, Fault fault) const
+{
+    return FaultTakes::render(m_set, lesson.index, fault, lesson.samples / voice::SungLine::kSampleRate);
+}
+
+scoring::Score TestScoringDefaults::score(const std::string &title, Fault fault)
+{
+    const Analysed &l = lesson(title);
+    const QString path = m_dataDir->path(QStringLiteral("takes/take.wav"));
+    lessons::LessonWriter::writeTake(take(l, fault), path.toStdString());
+    const AppSettings settings = Settings::loadSettings();
+    WavFileApi api;
+    AnalysisApi analysis;
+    return scoring::score(api, analysis, l.lesson, scoring::extract(api, path, settings), settings);
+}
+
+// A faithful take ends by itself with every detector, calibrated on the
+// room or not (an uncalibrated first take must start and stop too); half of
+// the phrase is too short where the detector's span allows telling it apart.
+void TestScoringDefaults::automaticStop_data()
+{
+    QTest::addColumn<std::string>("title");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<bool>("calibrated");
+    QTest::addColumn<bool>("stops");
+
+    const std::string scale = "2 Five-note scale, baritone";
+    const std::string swell = "6 Slow swell on two notes";
+    for (int method = 0; method <= 3; ++method) {
+        QTest::addRow("faithful, method %d", method) << scale << Fault::Faithful << method << true << true;
+        QTest::addRow("15 %% faster, method %d", method) << scale << Fault::FaithfulFaster << method << true << true;
+    }
+    QTest::newRow("faithful, energy, uncalibrated") << scale << Fault::Faithful << 0 << false << true;
+    QTest::newRow("faster, energy, uncalibrated") << swell << Fault::FaithfulFaster << 0 << false << true;
+    // The energy detector's span reaches further into onsets and releases
+    // (a faithful take spans about 93 % of the lesson, against 84 % for the
+    // autocorrelation detector), which takes half of the phrase just past
+    // half of the lesson; with the autocorrelation detector it stays short.
+    QTest::newRow("half the phrase, autocorrelation") << scale << Fault::HalfPhrase << 1 << true << false;
+    QTest::newRow("half the phrase, autocorrelation, swell") << swell << Fault::HalfPhrase << 1 << true << false;
+}
+
+void TestScoringDefaults::automaticStop()
+{
+    QFETCH(std::string, title);
+    QFETCH(Fault, fault);
+    QFETCH(int, method);
+    QFETCH(bool, calibrated);
+    QFETCH(bool, stops);
+
+    const Analysed &l = lesson(title);
+    if (calibrated)
+        scoring::calibrateDetectors(scoring::pcmBytes(voice::VoiceSynth::silence(3.0, 7).samples));
+    AppSettings settings = Settings::loadSettings();
+    settings.vadMethod = method;
+    Settings::saveSettings(settings);
+
+    // As a microphone hears it: the room before the take and after it.
+    std::vector<int16_t> audio = voice::VoiceSynth::silence(0.5, 11).samples;
+    const std::vector<int16_t> sung = take(l, fault).samples;
+    audio.insert(audio.end(), sung.begin(), sung.end());
+    const std::vector<int16_t> after = voice::VoiceSynth::silence(2.5, 13).samples;
+    audio.insert(audio.end(), after.begin(), after.end());
+
+    // The practice page's minimum length.
+    const int minimum = static_cast<int>(std::floor(l.samples * settings.minimumRecordLengthPercent));
+    const scoring::Recording recording = scoring::record(scoring::pcmBytes(audio), minimum);
+    QCOMPARE(recording.stoppedItself, stops);
+}
+
+// Silence and noise from the microphone are dropped, never stored as a 0 %
+// result; a faithful take is kept.
+void TestScoringDefaults::distanceLimit_data()
+{
+    QTest::addColumn<std::string>("title");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("dropped");
+
+    const std::string scale = "2 Five-note scale, baritone";
+    const std::string song = "2 Scale with a turn";
+    QTest::newRow("faithful") << scale << Fault::Faithful << false;
+    QTest::newRow("another voice") << song << Fault::OtherVoice << false;
+    QTest::newRow("15 % slower") << song << Fault::FaithfulSlower << false;
+    QTest::newRow("silence") << scale << Fault::Silence << true;
+    QTest::newRow("white noise") << scale << Fault::WhiteNoise << true;
+    QTest::newRow("white noise, another lesson") << song << Fault::WhiteNoise << true;
+}
+
+void TestScoringDefaults::distanceLimit()
+{
+    QFETCH(std::string, title);
+    QFETCH(Fault, fault);
+    QFETCH(bool, dropped);
+
+    const scoring::Score s = score(title, fault);
+    QVERIFY2(scoring::droppedByLimit(s, Settings::getDefaultSettings().dtwDistanceLimit) == dropped,
+             qPrintable(QStringLiteral("cost %1").arg(s.cost)));
+    if (!dropped)
+        QVERIFY(s.valid);
+}
+
+// The alignment must not squeeze a wrong melody into the lesson's shape: an
+// inverted melody scores low while the faithful take of the same lesson
+// scores high.
+void TestScoringDefaults::wrongMelodyScoresLow_data()
+{
+    QTest::addColumn<std::string>("title");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<double>("atLeast");
+    QTest::addColumn<double>("atMost");
+
+    const std::string scale = "2 Five-note scale, baritone";
+    const std::string swell = "6 Slow swell on two notes";
+    QTest::newRow("scale, faithful") << scale << Fault::Faithful << 95.0 << 100.0;
+    QTest::newRow("scale, inverted") << scale << Fault::Inverted << 0.0 << 10.0;
+    QTest::newRow("swell, faithful") << swell << Fault::Faithful << 95.0 << 100.0;
+    QTest::newRow("swell, inverted") << swell << Fault::Inverted << 0.0 << 10.0;
+}
+
+void TestScoringDefaults::wrongMelodyScoresLow()
+{
+    QFETCH(std::string, title);
+    QFETCH(Fault, fault);
+    QFETCH(double, atLeast);
+    QFETCH(double, atMost);
+
+    const scoring::Score s = score(title, fault);
+    QVERIFY(!scoring::droppedByLimit(s, Settings::getDefaultSettings().dtwDistanceLimit));
+    const double similarity = s.valid ? s.similarity : 0.0;
+    QVERIFY2(similarity >= atLeast && similarity <= atMost, qPrintable(QStringLiteral("similarity %1").arg(similarity)));
+}
+
+QTEST_GUILESS_MAIN(TestScoringDefaults)
+#include "tst_scoringdefaults.moc"
