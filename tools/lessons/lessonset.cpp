@@ -179,7 +179,7 @@ void addSustainedAndGlides(std::vector<Lesson> &set)
 {
     const std::string sustained = kExercises + "5 Sustained notes";
     add(set, sustained, "1 Sustained A on two notes, bass",
-        performance(VoiceType::Bass, 80, {phrase(G2, {{0, 4}, {5, 4}}, "A")}, 0.75));
+        performance(VoiceType::Bass, 80, {phrase(G2, {{5, 4}, {10, 4}}, "A")}, 0.75));
     add(set, sustained, "2 Three long notes, tenor",
         performance(VoiceType::Tenor, 72, {phrase(D3, {{0, 3}, {4, 3}, {7, 3}})}));
     add(set, sustained, "3 Sustained Mi and Do, alto",
