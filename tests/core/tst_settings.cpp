@@ -207,7 +207,7 @@ void TestSettings::fileLayout()
     QCOMPARE(ini.value(QStringLiteral("Amplitude/window")).toInt(), 1024);
     QCOMPARE(ini.value(QStringLiteral("Amplitude/shift")).toInt(), 512);
     QVERIFY(!ini.contains(QStringLiteral("Amplitude/amplitudeWindow")));
-    QCOMPARE(ini.value(QStringLiteral("General/vadThreshold")).toDouble(), 50.0);
+    QCOMPARE(ini.value(QStringLiteral("General/vadThreshold")).toDouble(), 20.0);
     QCOMPARE(ini.value(QStringLiteral("Pitch/algorithm")).toString(), QStringLiteral("RAPT"));
     QCOMPARE(ini.value(QStringLiteral("General/autoStopRecording")).toString(), QStringLiteral("true"));
 }
@@ -262,7 +262,7 @@ void TestSettings::plainGeneralSectionIsIgnored()
     writeIni("[General]\nlanguage=ru\nvadThreshold=5\n[Pitch]\nalgorithm=DIO\n");
     const AppSettings loaded = Settings::loadSettings();
     QCOMPARE(loaded.language, std::string("en"));
-    QCOMPARE(loaded.vadThreshold, 50.0);
+    QCOMPARE(loaded.vadThreshold, 20.0);
     QCOMPARE(loaded.algorithm, std::string("DIO"));
 }
 

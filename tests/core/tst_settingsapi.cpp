@@ -51,7 +51,7 @@ const std::vector<PropertyRow> &propertyTable()
         {"vadCalibrationDurationMs", 2000, 2007, "vadCalibrationDurationMs"},
         {"autoStopSilenceDuration", 2000, 2007, "autoStopSilenceDuration"},
         {"vadMethod", 0, 3, "method"},
-        {"vadThreshold", 50.0, 50.5, "vadThreshold"},
+        {"vadThreshold", 20.0, 20.5, "vadThreshold"},
         {"autoCorrThreshold", 0.3, 0.8, "threshold"},
         {"autoCorrThresholdK", 1.0, 1.5, "thresholdK"},
         {"autoCorrMinF0", 80.0, 80.5, "minF0"},

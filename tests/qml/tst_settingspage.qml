@@ -268,7 +268,7 @@ TestCase {
     function test_thresholdFieldRefresh() {
         page().showAdvanced = true
         const field = named("vadThreshold")
-        compare(field.text, "50.0")
+        compare(field.text, "20.0")
         settings().vadThreshold = 1234.56
         compare(field.text, "1234.6", "one decimal")
         field.forceActiveFocus(Qt.TabFocusReason)
@@ -818,7 +818,7 @@ TestCase {
         const find = name => findChild(holder.contentItem, name)
         compare(find("tonalErrorPower").text, "3")
         compare(find("dtwDistanceLimit").text, "10")
-        compare(find("vadThreshold").text, "50.0")
+        compare(find("vadThreshold").text, "20.0")
         compare(find("autoCorrThresholdK").text, "1.00")
         compare(find("dpPitchCoef").text, "")
         verify(find("showDtwAlignment").checked)

@@ -132,7 +132,7 @@ TestCase {
         if (data.writes.indexOf("vadThreshold") >= 0)
             compare(window.settingsApi.vadThreshold, 2345)
         else
-            compare(window.settingsApi.vadThreshold, 50)
+            compare(window.settingsApi.vadThreshold, 20)
         if (data.writes.indexOf("autoCorrThreshold") >= 0) {
             compare(window.settingsApi.autoCorrEnergyThreshold, 0.07)
             compare(window.settingsApi.autoCorrThreshold, 0.45)
@@ -227,7 +227,7 @@ TestCase {
         }
         tryCompare(dialog, "visible", false, 3000)
         compare(done.count, 1)
-        compare(window.settingsApi.vadThreshold, 50)
+        compare(window.settingsApi.vadThreshold, 20)
         compare(window.settingsApi.autoCorrThreshold, 0.3)
         // The next run measures again and shows the instruction.
         fake.fakeMicrophoneMissing = false

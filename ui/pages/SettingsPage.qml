@@ -482,7 +482,7 @@ AppPage {
 
                         key: "vadThreshold"
                         decimals: 1
-                        fallbackText: "50.0"
+                        fallbackText: "20.0"
                         followWhileFocused: false
                     }
                 }

@@ -20,9 +20,11 @@ struct AppSettings
     int vadCalibrationDurationMs = 2000;
     int autoStopSilenceDuration = 2000;
     int vadMethod = 0;
-    // Reached by sung phrases at a moderate level, so an uncalibrated first
-    // take starts and ends by itself; steady room noise stays far below it.
-    double vadThreshold = 50.0;
+    // Every faithful take of the lesson set, sung at the lessons' level,
+    // starts and ends by itself up to a threshold of 50; 20 leaves room for
+    // a singer some 8 dB quieter. A quiet room stays far below it (its
+    // calibrated threshold is 1).
+    double vadThreshold = 20.0;
     double autoCorrThreshold = 0.3;
     double autoCorrThresholdK = 1.0;
     double autoCorrMinF0 = 80.0;
