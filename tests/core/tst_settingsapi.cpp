@@ -104,7 +104,7 @@ const std::vector<PropertyRow> &propertyTable()
         {"dpPitchDerivativeCoef", 1.0, 1.5, nullptr},
         {"dpUsePitchLog", true, false, nullptr},
         {"dpPitchLogCoef", 1.0, 1.5, nullptr},
-        {"dpUsePitchLogAsMask", true, false, nullptr},
+        {"dpUsePitchLogAsMask", false, true, nullptr},
         {"pitchLogSmoothingWindowSize", 32, 39, nullptr},
         {"pitchLogSmoothingMovingAverageSize", 64, 71, nullptr},
         {"transformPitchLogToBinary", false, true, nullptr},

@@ -712,8 +712,9 @@ TestCase {
 
     function test_streamSwitchGreysCoefficient(data) {
         page().showAdvanced = true
-        // Some streams are off by default.
+        // Some streams and the mask are off by default.
         settings()[data.use] = true
+        settings().dpUsePitchLogAsMask = true
         settings()[data.coef] = 2.5
         const use = named(data.use)
         const coef = named(data.coef)

@@ -98,7 +98,9 @@ struct AppSettings
     double dpPitchDerivativeCoef = 1.0;
     bool dpUsePitchLog = true;
     double dpPitchLogCoef = 1.0;
-    bool dpUsePitchLogAsMask = true;
+    // Off: weighting the cepstrum by the voicing kept wrong melodies a little
+    // more similar, faithful takes a little less, and silence cheaper.
+    bool dpUsePitchLogAsMask = false;
     int pitchLogSmoothingWindowSize = 32;
     int pitchLogSmoothingMovingAverageSize = 64;
     bool transformPitchLogToBinary = false;
