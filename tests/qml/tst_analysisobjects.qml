@@ -52,7 +52,8 @@ TestCase {
                                   pitch, [])
         compare(aligned.pitch.length, pitch.length)
         compare(aligned.minFinalCost, 0)
-        compare(aligned.templateData.length, 7)
+        // The streams the default settings switch on: log pitch, pitch, cepstrum.
+        compare(aligned.templateData.length, 3)
         // The packed spectra travel through script as buffers and back into
         // the alignment, which reads them like the frame lists.
         const packedSpectrum = wav.getSpecPacked(file, 1024, 32, 8000)

@@ -740,7 +740,7 @@ TestCase {
 
     function test_dpFields_data() {
         return [
-            { tag: "limit 0 is below the range", key: "dtwDistanceLimit", text: "0", stored: 100 },
+            { tag: "limit 0 is below the range", key: "dtwDistanceLimit", text: "0", stored: 10 },
             { tag: "limit 50,5", key: "dtwDistanceLimit", text: "50,5", stored: 50.5 },
             { tag: "weight within tolerance", key: "dpPitchCoef", text: "1.00005", stored: 1 },
             { tag: "negative weight is below the range", key: "dpMatchCoef", text: "-2", stored: 1 },
@@ -773,6 +773,9 @@ TestCase {
         settings().minimumRecordLengthPercent = 0.333
         settings().beepBeforeAmplitude = 0.4444
         settings().tonalErrorPower = 2.00004
+        // Every stream on, so that every weight field can be reached.
+        for (const key of ["dpUsePitchDerivative", "dpUseAmplitude", "dpUseAmplitudeDerivative", "dpUseSpectrum"])
+            settings()[key] = true
         waitForRendering(window.contentItem)
         const before = testData.readFile("settings.ini")
         verify(before.length > 0)

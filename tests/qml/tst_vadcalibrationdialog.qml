@@ -293,7 +293,7 @@ TestCase {
         compare(writes, data.writes)
         compare(window.settingsApi.autoCorrThreshold, 0.3)
         compare(window.settingsApi.autoCorrEnergyThreshold, 0.02)
-        compare(window.settingsApi.vadThreshold, data.writes.length > 0 ? 2345 : 10000)
+        compare(window.settingsApi.vadThreshold, data.writes.length > 0 ? 2345 : 20)
         // A permission that arrives after the cancel starts nothing.
         fake.permissionResultReceived(true)
         wait(100)
@@ -324,7 +324,7 @@ TestCase {
         dialog.open()
         tryCompare(done, "count", 2, 3000)
         verify(Date.now() - started < 1500, "no second wait: " + (Date.now() - started) + " ms")
-        compare(window.settingsApi.vadThreshold, 10000)
+        compare(window.settingsApi.vadThreshold, 20)
 
         // Without the once-per-run rule (the settings screen's buttons) the
         // message shows every time.
