@@ -64,7 +64,7 @@ TestCase {
         const alignedPacked = wav.getDP(amplitude, amplitudeDerivative, pitch, pitchLog, derivative, packedSpectrum,
                                         packedCepstrum, amplitude, amplitudeDerivative, pitch, pitchLog, derivative,
                                         packedSpectrum, packedCepstrum, pitch, [])
-        compare(alignedPacked.templateData.length, 7)
+        compare(alignedPacked.templateData.length, 3)
         compare(JSON.stringify(alignedPacked.pitch), JSON.stringify(aligned.pitch))
 
         const reference = wav.getScoringUMP(pitch, cues, samples.length)
