@@ -890,6 +890,14 @@ Check analysis settings (e.g. increase FFT length).</source>
 <context>
     <name>TrainingPage</name>
     <message>
+        <source>The take could not be saved: %1</source>
+        <translation>Не удалось сохранить запись: %1</translation>
+    </message>
+    <message>
+        <source>The microphone was lost. What was recorded until then has been saved.</source>
+        <translation>Микрофон отключился. Записанное до этого момента сохранено.</translation>
+    </message>
+    <message>
         <source>Melodic Similarity</source>
         <translation>Мелодическое сходство</translation>
     </message>

@@ -131,6 +131,41 @@ TestCase {
         tryVerify(() => data.before ? calls(audio, "playBeep") === 2 : audio.isRecording, 2000)
     }
 
+    // Why a take left no result is said on the page: a failed save, a lost
+    // microphone, a take refused for analysis; the next take clears a refusal.
+    function test_takeNotice() {
+        host.settingsApi.playSignalBeforeRecording = false
+        host.settingsApi.playSignalAfterRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        const notice = findChild(page, "takeNotice")
+        verify(notice)
+        verify(!notice.visible)
+        compare(notice.textFormat, Text.PlainText)
+
+        audio.fakeSavePath = ""
+        audio.fakeSaveError = "no space left on device"
+        audio.fakeSetRecording(false)
+        verify(!page.hasSimilarityScore)
+        compare(notice.text, "The take could not be saved: no space left on device")
+        verify(notice.visible)
+
+        audio.fakeSavePath = testData.path("data/records/take.wav")
+        tryVerify(() => audio.isRecording, 2000)
+        audio.fakeSetRecording(false)
+        verify(page.hasSimilarityScore)
+        compare(notice.text, "")
+
+        // A take far longer than its lesson is refused, with the reason.
+        verify(testData.writeTake("data/records/long.wav", 0, 32.0))
+        page.updateUserUMP(testData.path("data/records/long.wav"), true)
+        verify(!page.hasSimilarityScore)
+        verify(notice.text.indexOf("too long") >= 0, notice.text)
+        page.updateUserUMP(testData.path("data/records/take.wav"), true)
+        verify(page.hasSimilarityScore)
+        compare(notice.text, "")
+    }
+
     function test_pauseKeepsTheTakeAndContinueStartsAgain() {
         host.settingsApi.playSignalBeforeRecording = false
         host.settingsApi.playSignalAfterRecording = false

@@ -72,6 +72,13 @@ QtObject {
             return
         }
 
+        // A take far longer than its lesson would freeze the window for
+        // minutes; it is refused with a message instead of analysed.
+        if (!api.checkAnalysisBounds(api.openWavFile(lesson.filePath), file)) {
+            invalidateComparison()
+            return
+        }
+
         const side = take.extract(file)
         side.pitch = pitch
         const lessonSide = {

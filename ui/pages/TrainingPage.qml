@@ -543,6 +543,9 @@ AppPage {
         chart: umpGraph
 
         onTakeStarted: isMicrophoneRecording => {
+            // A refusal belongs to the take (or lesson) it was about: the next
+            // take starts without the last one's message.
+            wavFileApi.clearAnalysisError()
             const own = isMicrophoneRecording && page.settingsApi !== null && page.settingsApi.autoStopRecording
             page.userVadA = own ? trainingAudioApi.getVadA() : []
             page.userVadU = own ? trainingAudioApi.getVadU() : []
@@ -575,6 +578,24 @@ AppPage {
             y: page.isCompact ? 4 : 8
             height: Math.max(implicitHeight, scrollView.availableHeight - y)
             spacing: page.isCompact ? 10 : 16
+
+            // Why the last take left no result: it could not be saved, the
+            // microphone went away, or the files were refused for analysis.
+            Text {
+                objectName: "takeNotice"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: trainingAudioApi.lastSaveError.length > 0
+                      ? qsTr("The take could not be saved: %1").arg(trainingAudioApi.lastSaveError)
+                      : trainingAudioApi.microphoneLost
+                        ? qsTr("The microphone was lost. What was recorded until then has been saved.")
+                        : wavFileApi.analysisError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: page.isCompact ? AppScale.fs(12) : AppScale.fs(14)
+                color: Theme.error(page.Material.theme)
+            }
 
             Rectangle {
                 id: shapeSimilarityCard
