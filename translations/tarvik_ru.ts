@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>EmptyState</name>
+    <message>
+        <source>No items found</source>
+        <translation>Ничего не найдено</translation>
+    </message>
+</context>
+<context>
     <name>HomePage</name>
     <message>
         <source>Practice studio</source>
@@ -120,6 +127,37 @@
     <message>
         <source>Close</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>ListItem</name>
+    <message>
+        <source>Excellent</source>
+        <translation>Отлично</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Хорошо</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Средне</translation>
+    </message>
+    <message>
+        <source>Bad</source>
+        <translation>Плохо</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Неудача</translation>
+    </message>
+    <message>
+        <source>Not practiced yet</source>
+        <translation>Ещё не разучивали</translation>
+    </message>
+    <message>
+        <source>%1 of %2 lessons practiced</source>
+        <translation>Разучено уроков: %1 из %2</translation>
     </message>
 </context>
 <context>
@@ -254,6 +292,17 @@
     <message>
         <source>This screen is not built yet.</source>
         <translation>Этот экран ещё не готов.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBar</name>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Очистить поиск</translation>
     </message>
 </context>
 <context>
@@ -772,8 +821,75 @@ Check analysis settings (e.g. increase FFT length).</source>
         <translation>Библиотека уроков</translation>
     </message>
     <message>
-        <source>This screen is not built yet.</source>
-        <translation>Этот экран ещё не готов.</translation>
+        <source>What will you sing today?</source>
+        <translation>Что споём сегодня?</translation>
+    </message>
+    <message>
+        <source>Choose a vocal exercise or a song to begin.</source>
+        <translation>Выберите вокальное упражнение или песню, чтобы начать.</translation>
+    </message>
+    <message>
+        <source>Search categories</source>
+        <translation>Поиск категорий</translation>
+    </message>
+    <message>
+        <source>No categories found</source>
+        <translation>Категории не найдены</translation>
+    </message>
+    <message>
+        <source>No categories match your search</source>
+        <translation>Нет категорий, подходящих под поиск</translation>
+    </message>
+    <message>
+        <source>Choose a category to see its lessons</source>
+        <translation>Выберите категорию, чтобы увидеть её уроки</translation>
+    </message>
+</context>
+<context>
+    <name>TemplateFilesPage</name>
+    <message>
+        <source>All lessons</source>
+        <translation>Все уроки</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Новые</translation>
+    </message>
+    <message>
+        <source>Improve</source>
+        <translation>Улучшить</translation>
+    </message>
+    <message>
+        <source>Mastered</source>
+        <translation>Освоенные</translation>
+    </message>
+    <message>
+        <source>Root</source>
+        <translation>Корень</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lesson(s)</source>
+        <translation>
+            <numerusform>%n урок</numerusform>
+            <numerusform>%n урока</numerusform>
+            <numerusform>%n уроков</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Search lessons</source>
+        <translation>Поиск уроков</translation>
+    </message>
+    <message>
+        <source>No files found</source>
+        <translation>Файлы не найдены</translation>
+    </message>
+    <message>
+        <source>No files match your search</source>
+        <translation>Нет файлов, подходящих под поиск</translation>
+    </message>
+    <message>
+        <source>No files match the current filter</source>
+        <translation>Нет файлов, подходящих под фильтр</translation>
     </message>
 </context>
 <context>
@@ -885,6 +1001,17 @@ Check analysis settings (e.g. increase FFT length).</source>
     <message>
         <source>Signal Data</source>
         <translation>Данные сигнала</translation>
+    </message>
+</context>
+<context>
+    <name>TemplatesPage</name>
+    <message>
+        <source>Reference samples</source>
+        <translation>Эталонные образцы</translation>
+    </message>
+    <message>
+        <source>No templates found</source>
+        <translation>Эталоны не найдены</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@ set_source_files_properties(ui/utils/AppScale.qml PROPERTIES QT_QML_SINGLETON_TY
 set_source_files_properties(ui/utils/Logger.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set_source_files_properties(ui/utils/NumberText.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set_source_files_properties(ui/utils/AppContext.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+set_source_files_properties(ui/utils/NaturalOrder.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 
 # Icons: the glyph table is generated from the pinned icon set's metadata,
 # straight into the module's output folder, where the QML tools look.
@@ -30,6 +31,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/utils/Logger.qml
     ui/utils/NumberText.qml
     ui/utils/AppContext.qml
+    ui/utils/NaturalOrder.qml
     "${TARVIK_ICONS_QML}"
     ui/components/FocusRing.qml
     ui/components/IconButton.qml
@@ -46,6 +48,17 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/GraphCard.qml
     ui/components/NavigationItem.qml
     ui/components/CircularProgress.qml
+    ui/components/ScoreRing.qml
+    ui/components/Chip.qml
+    ui/components/SearchBar.qml
+    ui/components/SearchActionBar.qml
+    ui/components/ListSectionHeader.qml
+    ui/components/EmptyState.qml
+    ui/components/ListItem.qml
+    ui/components/FileTreeView.qml
+    ui/components/FileTreeViewItem.qml
+    ui/components/PageScrollBar.qml
+    ui/components/LessonGroupHeader.qml
     ui/components/PulseRing.qml
     ui/components/PlayButton.qml
     ui/components/PlayRoundButton.qml
@@ -66,6 +79,8 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/pages/AppPage.qml
     ui/pages/HomePage.qml
     ui/pages/TemplateCategoriesPage.qml
+    ui/pages/TemplateFilesPage.qml
+    ui/pages/TemplatesPage.qml
     ui/pages/TrainingPage.qml
     ui/pages/RecordsPage.qml
     ui/pages/SettingsPage.qml

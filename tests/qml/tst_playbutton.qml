@@ -48,10 +48,10 @@ TestCase {
         }
     }
 
-    // A button and the fake player it created.
+    // A button and its fake player (made now, as a first press would).
     function makeButton(properties) {
         const button = createTemporaryObject(buttonComponent, root, properties || {})
-        return { button: button, audio: fakes.lastAudio, glyph: findChild(button, "glyph"), word: findChild(button, "word") }
+        return { button: button, audio: button.player(), glyph: findChild(button, "glyph"), word: findChild(button, "word") }
     }
 
     function init() {
@@ -175,7 +175,7 @@ TestCase {
     function test_themeSwitchRecolours() {
         const holder = createTemporaryObject(themedComponent, root)
         const button = holder.button
-        const audio = fakes.lastAudio
+        const audio = button.player()
         const glyph = findChild(button, "glyph")
         mouseMove(button)
         holder.Material.theme = Material.Dark
@@ -183,5 +183,23 @@ TestCase {
         verify(Qt.colorEqual(glyph.color, Theme.primary(Material.Dark)))
         audio.fakeSetPlaying(true)
         verify(Qt.colorEqual(glyph.color, Theme.error(Material.Dark)))
+    }
+
+    // A list of many rows must not hold a media player per row.
+    function test_playerMadeOnTheFirstPress() {
+        const before = fakes.audio.length
+        const buttons = []
+        for (let i = 0; i < 20; ++i)
+            buttons.push(createTemporaryObject(buttonComponent, root, { y: 10 + i }))
+        compare(fakes.audio.length, before, "no player before a press")
+        verify(buttons.every(button => button.audio === null && !button.playing))
+        const button = buttons[19]
+        mouseClick(button)
+        compare(fakes.audio.length, before + 1)
+        verify(button.audio === fakes.lastAudio)
+        compare(button.audio.callsOf("play"), [[root.take]])
+        mouseClick(button)
+        compare(fakes.audio.length, before + 1, "later presses use the same player")
+        compare(button.audio.callsOf("stopPlayback").length, 1)
     }
 }

@@ -8,20 +8,30 @@ import tarvik
 
 // A small round button that plays one file and stops it again. It has its
 // own player, so every button shows only its own playback and several may
-// play at once. The glyph sits left of centre so that the optional word can
-// run on past the circle.
+// play at once. The player is made on the first press: a list of many rows
+// must not hold a media player per row that nobody plays. The glyph sits
+// left of centre so that the optional word can run on past the circle.
 RoundFileButton {
     id: root
 
     property bool showLabel: false
+    // Null until the button is first pressed.
+    property AudioApi audio: null
 
-    readonly property bool playing: audio.isPlaying
+    readonly property bool playing: audio ? audio.isPlaying : false
     readonly property string word: playing ? qsTr("Stop") : qsTr("Play")
     readonly property color glyphColor: playing ? Theme.error(Material.theme) : Theme.primary(Material.theme)
     // Half the width, 4 more while hovered, whole pixels; from the button's
     // width, known from the start, where the background's own would come
     // later and animate. Never 0, which a font refuses.
     property int glyphPixelSize: Math.max(1, Math.floor(width / 2 + (hovered ? 4 : 0)))
+
+    // The button's player, made now if it has none yet.
+    function player(): AudioApi {
+        if (!audio)
+            audio = playerComponent.createObject(root)
+        return audio
+    }
 
     Behavior on glyphPixelSize {
         NumberAnimation {
@@ -32,14 +42,17 @@ RoundFileButton {
     Accessible.name: word
 
     onClicked: {
-        if (audio.isPlaying)
-            audio.stopPlayback()
+        const playback = player()
+        if (playback.isPlaying)
+            playback.stopPlayback()
         else
-            audio.play(root.file)
+            playback.play(root.file)
     }
 
-    AudioApi {
-        id: audio
+    Component {
+        id: playerComponent
+
+        AudioApi {}
     }
 
     Row {
