@@ -164,6 +164,63 @@ void BM_LessonListFilterChange(benchmark::State &state)
 }
 BENCHMARK(BM_LessonListFilterChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+constexpr char kRecords[] = R"(
+import QtQuick
+import tarvik
+RecordsPage {}
+)";
+
+void BM_RecordsFirstLayout(benchmark::State &state)
+{
+    Window window;
+    long added = 0;
+    for (auto _ : state) {
+        const long before = residentKiB();
+        auto page = window.create(kRecords);
+        window.frame();
+        state.PauseTiming();
+        added = std::max(added, residentKiB() - before);
+        page.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["addedMiB"] = static_cast<double>(added) / 1024.0;
+}
+BENCHMARK(BM_RecordsFirstLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A search typed into the page's own field and cleared again; a third of
+// the takes match "phrase 1".
+void BM_RecordsSearch(benchmark::State &state)
+{
+    Window window;
+    auto page = window.create(kRecords);
+    window.frame();
+    const char *texts[] = {"phrase 1", ""};
+    int i = 0;
+    for (auto _ : state) {
+        page->setProperty("searchText", QString::fromLatin1(texts[i++ % 2]));
+        window.frame();
+    }
+}
+BENCHMARK(BM_RecordsSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A scroll by one screen through the takes, until the frame that shows it.
+void BM_RecordsScroll(benchmark::State &state)
+{
+    Window window;
+    auto page = window.create(kRecords);
+    window.frame();
+    QObject *list = page->findChild<QObject *>(QStringLiteral("listView"));
+    if (!list)
+        qFatal("the page has no list");
+    int step = 0;
+    for (auto _ : state) {
+        list->setProperty("contentY", (step++ % 20) * kHeight);
+        window.frame();
+    }
+}
+BENCHMARK(BM_RecordsScroll)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // The rows' own cost: 200 play buttons made and shown once; the resident
 // memory they add is reported beside the time.
 void BM_PlayButtons200(benchmark::State &state)

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+</context>
+<context>
     <name>DeleteButton</name>
     <message>
         <source>Delete</source>
@@ -261,6 +272,29 @@
     </message>
 </context>
 <context>
+    <name>RecordItem</name>
+    <message>
+        <source>Excellent</source>
+        <translation>Отлично</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Хорошо</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Средне</translation>
+    </message>
+    <message>
+        <source>Bad</source>
+        <translation>Плохо</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Неудача</translation>
+    </message>
+</context>
+<context>
     <name>RecordRoundButton</name>
     <message>
         <source>Recording</source>
@@ -284,14 +318,49 @@
     </message>
 </context>
 <context>
+    <name>RecordingPage</name>
+    <message>
+        <source>Stop recording</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Записать</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+</context>
+<context>
     <name>RecordsPage</name>
     <message>
         <source>My recordings</source>
         <translation>Мои записи</translation>
     </message>
     <message>
-        <source>This screen is not built yet.</source>
-        <translation>Этот экран ещё не готов.</translation>
+        <source>Delete All</source>
+        <translation>Удалить все</translation>
+    </message>
+    <message>
+        <source>No records found</source>
+        <translation>Записи не найдены</translation>
+    </message>
+    <message>
+        <source>Delete All Records</source>
+        <translation>Удаление всех записей</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete all records?</source>
+        <translation>Вы уверены, что хотите удалить все записи?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
     </message>
 </context>
 <context>

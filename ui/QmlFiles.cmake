@@ -59,6 +59,10 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/FileTreeViewItem.qml
     ui/components/PageScrollBar.qml
     ui/components/LessonGroupHeader.qml
+    ui/components/SoftShadow.qml
+    ui/components/RecordItem.qml
+    ui/components/ConfirmDialog.qml
+    ui/components/CustomButton.qml
     ui/components/PulseRing.qml
     ui/components/PlayButton.qml
     ui/components/PlayRoundButton.qml
@@ -83,9 +87,10 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/pages/TemplatesPage.qml
     ui/pages/TrainingPage.qml
     ui/pages/RecordsPage.qml
+    ui/pages/RecordingPage.qml
+    ui/pages/TemplatePage.qml
     ui/pages/SettingsPage.qml
     ui/pages/DocumentPage.qml
-    ui/pages/TemplatePage.qml
     ui/pages/UserGuidePage.qml
     ui/pages/PrivacyPolicyPage.qml
     ui/pages/LicensesPage.qml

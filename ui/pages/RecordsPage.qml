@@ -1,26 +1,195 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
+import by.tarvik.file
+import by.tarvik.statistics 1.0
 import tarvik
 
-// Stand-in until this screen is built: it keeps the page's place in the
-// navigation (title and section name) and says plainly that the screen is missing.
+// Not a bound component: Qt 6.4 first refuses to make a section delegate of
+// a bound one ("Component is not ready"). Its delegates reach the page by id.
+// qmllint disable unqualified
+
+// The user's takes: every WAV file below "data/records", with the lesson
+// and score of the ones scored on the practice page. Searched by file and
+// lesson name, played, opened in the analysis view, deleted one by one or
+// all at once after a question.
 AppPage {
     id: page
 
+    property string path: "data/records"
+    property var allFiles: []
+    property var modelWrapper: ({ items: [] })
+    readonly property alias searchText: searchBar.searchText
+
     title: qsTr("My recordings")
     navId: "records"
+    Material.theme: appWindow ? appWindow.theme : Material.Light
 
-    Label {
+    // The lesson as the rows name it: its path below the library, no extension.
+    function patternDisplayName(patternPath: string): string {
+        return patternPath.replace("data/patterns/", "").replace(".wav", "")
+    }
+
+    function loadRecords() {
+        const files = fileApi.getFilesList(path, ["*.wav"])
+        const byTake = {}
+        for (const entry of statisticsApi.getAllHistory())
+            byTake[entry.userRecordPath] = entry
+        const entries = []
+        for (const file of files) {
+            const fullFilePath = path + "/" + file.filePath
+            const history = byTake[fullFilePath]
+            const entry = {
+                fileName: file.fileName,
+                filePath: file.filePath,
+                fullFilePath: fullFilePath,
+                directory: file.directory,
+                isHistory: history !== undefined,
+                refFilePath: history !== undefined ? history.patternPath : ""
+            }
+            if (history !== undefined) {
+                entry.patternName = patternDisplayName(history.patternPath)
+                entry.result = history.result
+                entry.date = history.date
+            }
+            entries.push(entry)
+        }
+        allFiles = entries
+        modelWrapper = { items: getFilteredItems() }
+        listView.forceLayout()
+    }
+
+    function getFilteredItems(): var {
+        if (searchText === "")
+            return allFiles
+        const needle = searchText.toLowerCase()
+        return allFiles.filter(entry => entry.fileName.toLowerCase().indexOf(needle) >= 0
+                               || (entry.patternName !== undefined && entry.patternName !== ""
+                                   && entry.patternName.toLowerCase().indexOf(needle) >= 0))
+    }
+
+    function absolute(relative: string): string {
+        return fileApi.getApplicationDirPath() + "/" + relative
+    }
+
+    function openTake(entry: var) {
+        const stack = page.StackView.view
+        if (!stack)
+            return
+        stack.push(Qt.resolvedUrl("TemplatePage.qml"), {
+            userFilePath: absolute(path + "/" + entry.filePath),
+            referenceFilePath: entry.refFilePath !== "" ? absolute(entry.refFilePath) : ""
+        })
+    }
+
+    // The row's file is gone (the button announces only a real deletion):
+    // its history goes too. The list is rebuilt once the row's own signal
+    // has returned, never from inside it.
+    function takeDeleted(entry: var) {
+        if (entry.isHistory)
+            statisticsApi.removeHistoryEntry(path + "/" + entry.filePath)
+        Qt.callLater(loadRecords)
+    }
+
+    // Every take of the last load, also those the search hides. A history
+    // entry goes only with its file: a take that stays keeps its score.
+    function deleteAll() {
+        for (const entry of allFiles) {
+            const relative = path + "/" + entry.filePath
+            if (fileApi.deleteFile(absolute(relative)) && entry.isHistory)
+                statisticsApi.removeHistoryEntry(relative)
+        }
+        loadRecords()
+    }
+
+    Component.onCompleted: loadRecords()
+    onVisibleChanged: {
+        if (visible)
+            loadRecords()
+    }
+
+    FileApi {
+        id: fileApi
+    }
+
+    StatisticsApi {
+        id: statisticsApi
+    }
+
+    ColumnLayout {
         anchors.fill: parent
         anchors.margins: AppScale.pagePadding
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WordWrap
-        text: qsTr("This screen is not built yet.")
-        font.pixelSize: AppScale.fs(16)
-        color: Theme.onSurfaceVariant(page.Material.theme)
+        spacing: AppScale.pageSpacing
+
+        SearchActionBar {
+            id: searchBar
+
+            objectName: "searchBar"
+            Layout.fillWidth: true
+            actionButtonText: qsTr("Delete All")
+            actionButtonVisible: page.modelWrapper.items.length > 0
+            onSearchChanged: page.modelWrapper = { items: page.getFilteredItems() }
+            onActionButtonClicked: confirmDialog.open()
+        }
+
+        ListView {
+            id: listView
+
+            objectName: "listView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            spacing: AppScale.listSpacing
+            model: page.modelWrapper.items
+            ScrollBar.vertical: PageScrollBar {}
+
+            section.property: "directory"
+            section.criteria: ViewSection.FullString
+            section.delegate: sectionHeader
+
+            Component {
+                id: sectionHeader
+
+                ListSectionHeader {
+                    required property string section
+                    sectionText: section
+                }
+            }
+
+            delegate: RecordItem {
+                required property var modelData
+                required property int index
+
+                recordName: modelData.fileName
+                itemIndex: index
+                filePath: page.absolute(page.path + "/" + modelData.filePath)
+                isHistory: modelData.isHistory === true
+                patternName: modelData.patternName !== undefined ? modelData.patternName : ""
+                result: modelData.result !== undefined ? modelData.result : 0
+                date: modelData.date !== undefined ? modelData.date : ""
+                onClicked: page.openTake(modelData)
+                onDeleted: page.takeDeleted(modelData)
+            }
+        }
+    }
+
+    EmptyState {
+        objectName: "emptyState"
+        anchors.fill: parent
+        showEmpty: page.modelWrapper.items.length === 0 && page.searchText === ""
+        emptyMessage: qsTr("No records found")
+    }
+
+    ConfirmDialog {
+        id: confirmDialog
+
+        objectName: "confirmDialog"
+        titleText: qsTr("Delete All Records")
+        messageText: qsTr("Are you sure you want to delete all records?")
+        confirmText: qsTr("Yes")
+        cancelText: qsTr("No")
+        isDestructive: true
+        onAccepted: page.deleteAll()
     }
 }

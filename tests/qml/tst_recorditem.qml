@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls.Material
+import QtTest
+import tarvik
+
+// Runs with the audio fake: the row's play button has a FakeAudioApi.
+TestCase {
+    id: root
+
+    name: "RecordItem"
+    width: 640
+    height: 300
+    visible: true
+    when: windowShown
+
+    Component {
+        id: rowComponent
+
+        Item {
+            property alias row: row
+            width: 600
+            height: 200
+            Material.theme: Material.Light
+
+            RecordItem {
+                id: row
+                width: 600
+                recordName: "2026-01-01_10-00-00.wav"
+            }
+        }
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    function spy(target, signalName) {
+        return createTemporaryObject(spyComponent, root, { target: target, signalName: signalName })
+    }
+
+    function makeRow(properties) {
+        const holder = createTemporaryObject(rowComponent, root)
+        for (const key in properties)
+            holder.row[key] = properties[key]
+        waitForRendering(holder)
+        return holder.row
+    }
+
+    function init() {
+        mouseMove(root, 630, 290)
+    }
+
+    function cleanup() {
+        AppScale.viewWidth = AppScale.designWidth
+    }
+
+    function test_grades_data() {
+        return [
+            { tag: "90", result: 90, word: "Excellent", colour: "#4caf50", percent: "90%" },
+            { tag: "89.99", result: 89.99, word: "Good", colour: "#ff9800", percent: "90%" },
+            { tag: "70", result: 70, word: "Good", colour: "#ff9800", percent: "70%" },
+            { tag: "69.99", result: 69.99, word: "Medium", colour: "#ef5350", percent: "70%" },
+            { tag: "40", result: 40, word: "Medium", colour: "#ef5350", percent: "40%" },
+            { tag: "39.99", result: 39.99, word: "Bad", colour: "#ef5350", percent: "40%" },
+            { tag: "20", result: 20, word: "Bad", colour: "#ef5350", percent: "20%" },
+            { tag: "19.99", result: 19.99, word: "Failure", colour: "#ef5350", percent: "20%" },
+            { tag: "84.5 rounds up", result: 84.5, word: "Good", colour: "#ff9800", percent: "85%" },
+            { tag: "0.01", result: 0.01, word: "Failure", colour: "#ef5350", percent: "0%" },
+            { tag: "150", result: 150, word: "Excellent", colour: "#4caf50", percent: "150%" },
+            { tag: "0", result: 0, word: "", colour: "", percent: "0%" }
+        ]
+    }
+
+    function test_grades(data) {
+        for (const mode of [Material.Light, Material.Dark]) {
+            const row = makeRow({ isHistory: true, result: data.result, patternName: "songs/Root/Lesson 1" })
+            row.parent.Material.theme = mode
+            const grade = findChild(row, "grade")
+            const ring = findChild(row, "ring")
+            verify(grade.visible)
+            compare(grade.text, data.word)
+            compare(findChild(row, "percent").text, data.percent)
+            fuzzyCompare(ring.progress, Math.min(data.result / 100, 1), 1e-9)
+            if (data.colour !== "") {
+                verify(Qt.colorEqual(grade.color, data.colour), "the same colour in both modes")
+                verify(Qt.colorEqual(ring.color, data.colour))
+            } else {
+                verify(Qt.colorEqual(grade.color, Theme.onSurfaceVariant(mode)))
+                verify(Qt.colorEqual(ring.color, Theme.primary(mode)))
+            }
+        }
+    }
+
+    function test_linesShown_data() {
+        return [
+            { tag: "no history", isHistory: false, pattern: "songs/a", lesson: false, grade: false, ring: false },
+            { tag: "history without lesson", isHistory: true, pattern: "", lesson: false, grade: true, ring: true },
+            { tag: "history with lesson", isHistory: true, pattern: "songs/a", lesson: true, grade: true, ring: true }
+        ]
+    }
+
+    function test_linesShown(data) {
+        const row = makeRow({ isHistory: data.isHistory, patternName: data.pattern, result: 75 })
+        compare(findChild(row, "lessonLine").visible, data.lesson)
+        compare(findChild(row, "grade").visible, data.grade)
+        compare(findChild(row, "ring").visible, data.ring)
+        const name = findChild(row, "name")
+        const ringBox = findChild(row, "ringBox")
+        compare(name.mapToItem(row, name.width, 0).x, ringBox.mapToItem(row, 0, 0).x - 16, "names end at the same point")
+    }
+
+    function test_compactSizes_data() {
+        return [
+            { tag: "compact", viewWidth: 399, height: 96, left: 12, ring: 48, right: 8 },
+            { tag: "wide", viewWidth: 400, height: 110, left: 24, ring: 64, right: 16 }
+        ]
+    }
+
+    function test_compactSizes(data) {
+        AppScale.viewWidth = data.viewWidth
+        const row = makeRow({ isHistory: true, result: 50, filePath: "/tmp/takes/take.wav" })
+        const card = findChild(row, "card")
+        compare(row.height, data.height)
+        compare(findChild(row, "iconCircle").x, data.left)
+        compare(findChild(row, "ringBox").width, data.ring)
+        const play = findChild(row, "playButton")
+        const del = findChild(row, "deleteButton")
+        compare(card.width - del.mapToItem(card, del.width, 0).x, data.right)
+        compare(play.width, 40)
+        compare(del.width, 40)
+    }
+
+    function test_iconColours() {
+        const roles = [Theme.primaryContainer, Theme.secondaryContainer, Theme.tertiaryContainer, Theme.primaryContainer]
+        for (let i = 0; i < roles.length; ++i) {
+            const row = makeRow({ itemIndex: i })
+            verify(Qt.colorEqual(findChild(row, "iconCircle").color, roles[i](Material.Light)))
+            verify(Qt.colorEqual(findChild(row, "iconGlyph").color, Theme.onPrimaryContainer(Material.Light)))
+        }
+    }
+
+    function test_elision() {
+        const row = makeRow({ isHistory: true, recordName: "x".repeat(200) + ".wav", patternName: "songs/" + "y".repeat(200) + "/end" })
+        compare(findChild(row, "name").elide, Text.ElideRight)
+        verify(findChild(row, "name").truncated)
+        compare(findChild(row, "lessonName").elide, Text.ElideMiddle)
+        verify(findChild(row, "lessonName").truncated)
+    }
+
+    function test_hoverAndClicks() {
+        testData.writeFile("data/records/take.wav", "RIFF")
+        const row = makeRow({ filePath: testData.path("data/records/take.wav") })
+        const card = findChild(row, "card")
+        const clicks = spy(row, "clicked")
+        const deletions = spy(row, "deleted")
+        mouseMove(card, 200, 40)
+        verify(Qt.colorEqual(card.color, Theme.surfaceContainerLow(Material.Light)), "the fill changes at once")
+        tryCompare(findChild(row, "hoverLayer"), "opacity", 0.08, 1000)
+        mouseClick(findChild(row, "playButton"))
+        compare(clicks.count, 0, "the buttons take their own clicks")
+        compare(fakes.lastAudio.callsOf("play"), [[testData.path("data/records/take.wav")]])
+        mouseClick(card, 200, 40)
+        compare(clicks.count, 1)
+        mouseClick(findChild(row, "deleteButton"))
+        compare(clicks.count, 1)
+        compare(deletions.count, 1)
+        compare(deletions.signalArguments[0][0], testData.path("data/records/take.wav"))
+        verify(!testData.exists("data/records/take.wav"))
+        mouseMove(root, 630, 290)
+        verify(Qt.colorEqual(card.color, Theme.surface(Material.Light)))
+    }
+
+    function test_failedDeleteIsNotAnnounced() {
+        const row = makeRow({ filePath: testData.path("data/records/missing.wav") })
+        const deletions = spy(row, "deleted")
+        mouseClick(findChild(row, "deleteButton"))
+        compare(deletions.count, 0)
+    }
+
+    function test_noFileNoButtons() {
+        const row = makeRow({ filePath: "" })
+        verify(!findChild(row, "playButton").visible)
+        verify(!findChild(row, "deleteButton").visible)
+    }
+}

@@ -1,0 +1,4 @@
+// The recordings before the first take.
+LibrarySceneBase {
+    page: "qrc:/qt/qml/tarvik/ui/pages/RecordsPage.qml"
+}

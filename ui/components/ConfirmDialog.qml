@@ -1,0 +1,102 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import tarvik
+
+// A yes-or-no question over the item that declares it: a title, a message
+// and two buttons. The holder acts on the dialog's accepted and rejected.
+// The dialog is never wider than the window: a long message wraps.
+Dialog {
+    id: dialog
+
+    property string titleText: ""
+    property string messageText: ""
+    property string confirmText: qsTr("Yes")
+    property string cancelText: qsTr("No")
+    property bool isDestructive: false
+    // Room left between the dialog and the window's edges.
+    readonly property int windowMargin: 16
+    readonly property real roomWidth: (Overlay.overlay ? Overlay.overlay.width : 400) - 2 * windowMargin
+
+    // The width the texts want on one line each, measured apart from the
+    // laid-out labels, whose wrapped width would feed back into it.
+    readonly property real naturalWidth: Math.max(titleMetrics.advanceWidth, messageMetrics.advanceWidth) + 48
+                                         + leftPadding + rightPadding
+
+    modal: true
+    anchors.centerIn: parent
+    width: Math.min(Math.max(naturalWidth, footer ? footer.implicitWidth : 0), roomWidth)
+
+    TextMetrics {
+        id: titleMetrics
+
+        text: dialog.titleText
+        font.pixelSize: AppScale.fs(20)
+        font.bold: true
+    }
+
+    TextMetrics {
+        id: messageMetrics
+
+        // The longest line; a line break starts a new one.
+        text: dialog.messageText.split("\n").reduce((a, b) => (b.length > a.length ? b : a), "")
+        font.pixelSize: AppScale.fs(16)
+    }
+
+    // The style's own dim is light in the dark mode and would wash the
+    // window grey; the scrim darkens it in both.
+    Overlay.modal: Rectangle {
+        color: Qt.alpha(Theme.scrim(dialog.Material.theme), 0.32)
+    }
+
+    header: Label {
+        objectName: "dialogTitle"
+        text: dialog.titleText
+        textFormat: Text.PlainText
+        topPadding: 24
+        leftPadding: 24
+        rightPadding: 24
+        bottomPadding: 0
+        wrapMode: Text.Wrap
+        font.pixelSize: AppScale.fs(20)
+        font.bold: true
+        color: Theme.onSurface(dialog.Material.theme)
+    }
+
+    contentItem: Label {
+        objectName: "dialogMessage"
+        text: dialog.messageText
+        textFormat: Text.PlainText
+        padding: 24
+        wrapMode: Text.Wrap
+        font.pixelSize: AppScale.fs(16)
+        color: Theme.onSurfaceVariant(dialog.Material.theme)
+    }
+
+    // Dismissive before confirming, as Material dialogs place them.
+    footer: DialogButtonBox {
+        Button {
+            objectName: "cancelButton"
+            text: dialog.cancelText
+            flat: true
+            Material.foreground: Theme.primary(dialog.Material.theme)
+            onClicked: dialog.reject()
+            // The toolkit answers Space; Enter and Return work like it.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+        }
+
+        Button {
+            objectName: "confirmButton"
+            text: dialog.confirmText
+            flat: true
+            Material.foreground: dialog.isDestructive ? Theme.error(dialog.Material.theme) : Theme.primary(dialog.Material.theme)
+            onClicked: dialog.accept()
+            // The toolkit answers Space; Enter and Return work like it.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+        }
+    }
+}

@@ -1,0 +1,237 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import tarvik
+
+// One take of the recordings list: its file name and, when it was scored,
+// the lesson, the grade word and a ring with the score; play and delete
+// buttons at the right. A click elsewhere on the card asks the page to open
+// the take.
+Item {
+    id: root
+
+    property string recordName: ""
+    property string filePath: ""
+    property int itemIndex: 0
+    property bool isHistory: false
+    property string patternName: ""
+    property string refFilePath: ""
+    property real result: 0
+    property string date: ""
+
+    readonly property bool compact: AppScale.isCompact
+    readonly property bool hovered: clickArea.containsMouse
+    readonly property string gradeText: {
+        if (result >= 90)
+            return qsTr("Excellent")
+        if (result >= 70)
+            return qsTr("Good")
+        if (result >= 40)
+            return qsTr("Medium")
+        if (result >= 20)
+            return qsTr("Bad")
+        if (result > 0)
+            return qsTr("Failure")
+        return ""
+    }
+    // The same in both modes: the grade is not a theme colour.
+    readonly property color gradeColor: result >= 90 ? "#4caf50" : (result >= 70 ? "#ff9800" : (result > 0 ? "#ef5350" : "transparent"))
+    readonly property bool graded: result > 0
+
+    signal clicked
+    signal deleted(string filePath)
+
+    width: ListView.view ? ListView.view.width : 0
+    height: compact ? 96 : 110
+
+    SoftShadow {
+        anchors.fill: card
+        radius: card.radius
+        strength: 0.12
+        offsetY: 2
+    }
+
+    Rectangle {
+        id: card
+
+        objectName: "card"
+        anchors.fill: parent
+        anchors.topMargin: 4
+        anchors.bottomMargin: 4
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        radius: 12
+        color: root.hovered ? Theme.surfaceContainerLow(root.Material.theme) : Theme.surface(root.Material.theme)
+        border.width: 1
+        border.color: Theme.outline(root.Material.theme)
+        // Tab reaches the card; Space, Enter and Return open the take.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: root.recordName
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true
+                root.clicked()
+            }
+        }
+
+        StateLayer {
+            objectName: "hoverLayer"
+            anchors.fill: parent
+            radius: parent.radius
+            color: Theme.onSurface(root.Material.theme)
+            opacity: root.hovered ? 0.08 : 0
+        }
+
+        FocusRing {
+            shown: card.activeFocus
+            shapeRadius: card.radius
+        }
+
+        // Beneath everything else on the card, so the buttons take their own clicks.
+        MouseArea {
+            id: clickArea
+
+            objectName: "clickArea"
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.clicked()
+        }
+
+        Rectangle {
+            id: iconCircle
+
+            objectName: "iconCircle"
+            anchors.left: parent.left
+            anchors.leftMargin: root.compact ? 12 : 24
+            anchors.verticalCenter: parent.verticalCenter
+            width: 48
+            height: 48
+            radius: 24
+            color: [Theme.primaryContainer, Theme.secondaryContainer, Theme.tertiaryContainer][((root.itemIndex % 3) + 3) % 3](root.Material.theme)
+
+            Text {
+                objectName: "iconGlyph"
+                anchors.centerIn: parent
+                text: Icons.faMicrophoneLines
+                font.family: Icons.familySolid
+                font.weight: Font.Black
+                font.bold: true
+                font.pixelSize: AppScale.fs(20)
+                color: Theme.onPrimaryContainer(root.Material.theme)
+            }
+        }
+
+        ColumnLayout {
+            objectName: "textColumn"
+            anchors.left: iconCircle.right
+            anchors.leftMargin: 16
+            anchors.right: ringBox.left
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+
+            Text {
+                objectName: "name"
+                Layout.fillWidth: true
+                text: root.recordName
+                textFormat: Text.PlainText
+                font.pixelSize: AppScale.fs(16)
+                font.weight: 600
+                color: Theme.onSurface(root.Material.theme)
+                elide: Text.ElideRight
+            }
+
+            RowLayout {
+                objectName: "lessonLine"
+                visible: root.isHistory && root.patternName !== ""
+                Layout.fillWidth: true
+                spacing: 4
+
+                Text {
+                    text: Icons.faMusic
+                    font.family: Icons.familySolid
+                    font.weight: Font.Black
+                    font.pixelSize: AppScale.fs(12)
+                    color: Theme.onSurfaceVariant(root.Material.theme)
+                }
+
+                Text {
+                    objectName: "lessonName"
+                    Layout.fillWidth: true
+                    text: root.patternName
+                    textFormat: Text.PlainText
+                    font.pixelSize: AppScale.fs(12)
+                    color: Theme.onSurfaceVariant(root.Material.theme)
+                    opacity: 0.7
+                    elide: Text.ElideMiddle
+                }
+            }
+
+            Text {
+                objectName: "grade"
+                visible: root.isHistory
+                Layout.fillWidth: true
+                text: root.gradeText
+                font.pixelSize: AppScale.fs(12)
+                color: root.graded ? root.gradeColor : Theme.onSurfaceVariant(root.Material.theme)
+            }
+        }
+
+        // Hidden, it keeps its place: names end at the same point in every row.
+        Item {
+            id: ringBox
+
+            objectName: "ringBox"
+            anchors.right: buttons.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: root.compact ? 48 : 64
+            height: width
+
+            CircularProgress {
+                objectName: "ring"
+                anchors.fill: parent
+                visible: root.isHistory
+                lineWidth: 5
+                progress: Math.min(root.result / 100, 1)
+                color: root.graded ? root.gradeColor : Theme.primary(root.Material.theme)
+                backgroundColor: Theme.surfaceContainerHighest(root.Material.theme)
+
+                Text {
+                    objectName: "percent"
+                    anchors.centerIn: parent
+                    text: AppScale.roundHalfUp(root.result) + "%"
+                    font.pixelSize: AppScale.fs(14)
+                    font.bold: true
+                    color: Theme.onSurfaceVariant(root.Material.theme)
+                }
+            }
+        }
+
+        Row {
+            id: buttons
+
+            anchors.right: parent.right
+            anchors.rightMargin: root.compact ? 8 : 16
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            PlayButton {
+                objectName: "playButton"
+                width: 40
+                file: root.filePath
+            }
+
+            DeleteButton {
+                objectName: "deleteButton"
+                width: 40
+                file: root.filePath
+                onFileDeleted: filePath => root.deleted(filePath)
+            }
+        }
+    }
+}
