@@ -195,10 +195,13 @@ void BM_RecordsSearch(benchmark::State &state)
     Window window;
     auto page = window.create(kRecords);
     window.frame();
+    QObject *bar = page->findChild<QObject *>(QStringLiteral("searchBar"));
+    if (!bar)
+        qFatal("the page has no search bar");
     const char *texts[] = {"phrase 1", ""};
     int i = 0;
     for (auto _ : state) {
-        page->setProperty("searchText", QString::fromLatin1(texts[i++ % 2]));
+        bar->setProperty("searchText", QString::fromLatin1(texts[i++ % 2]));
         window.frame();
     }
 }

@@ -83,6 +83,8 @@ TestCase {
         compare(page.unfoldedCategory, "a", "the first group opens")
         compare(page.groupStats("Root"), { total: 3, done: 2 })
         compare(findChild(headerOf(page, "Root"), "groupProgress").text, "2 / 3")
+        verify(!findChild(holderOf(page, "B.WAV"), "title"), "a closed group's rows are not made")
+        mouseClick(findChild(headerOf(page, "Warm-ups"), "band"))
         compare(findChild(holderOf(page, "B.WAV"), "title").text, "B", "one final extension goes, in any case")
     }
 

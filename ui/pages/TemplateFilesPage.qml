@@ -261,18 +261,26 @@ AppPage {
                     }
                 }
 
+                // A closed group's rows are not made: a category of thousands
+                // of lessons makes only the rows that open. A row once made
+                // stays, so that closing its group can animate.
                 delegate: Item {
                     id: holder
 
                     required property var modelData
                     required property int index
                     readonly property bool shown: page.searching || modelData.directory === page.unfoldedCategory
+                    property bool made: shown
 
                     objectName: "lessonHolder"
                     width: listView.rowWidth
-                    height: shown ? row.height + 2 : 0
+                    height: shown && rowLoader.item ? rowLoader.item.height + 2 : 0
                     visible: height > 0
                     clip: true
+                    onShownChanged: {
+                        if (shown)
+                            made = true
+                    }
 
                     Behavior on height {
                         NumberAnimation {
@@ -281,22 +289,25 @@ AppPage {
                         }
                     }
 
-                    ListItem {
-                        id: row
+                    Loader {
+                        id: rowLoader
 
                         anchors.top: parent.top
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.leftMargin: AppScale.isCompact ? 0 : 8
-                        itemData: page.lessonTitle(holder.modelData.fileName)
-                        itemIndex: holder.index
-                        icon: Icons.faFileAudio
-                        filePath: holder.modelData.fullPath
-                        isFolder: false
-                        onClicked: page.openLesson(holder.modelData.fullPath)
+                        active: holder.made
+
+                        sourceComponent: ListItem {
+                            itemData: page.lessonTitle(holder.modelData.fileName)
+                            itemIndex: holder.index
+                            icon: Icons.faFileAudio
+                            filePath: holder.modelData.fullPath
+                            isFolder: false
+                            onClicked: page.openLesson(holder.modelData.fullPath)
+                        }
                     }
                 }
-
             }
 
             EmptyState {
