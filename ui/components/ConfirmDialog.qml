@@ -27,6 +27,8 @@ Dialog {
 
     modal: true
     anchors.centerIn: parent
+    // The title and the message carry their own 24-pixel margins.
+    padding: 0
     width: Math.min(Math.max(naturalWidth, footer ? footer.implicitWidth : 0), roomWidth)
 
     TextMetrics {

@@ -21,9 +21,9 @@ Item {
     function prepare(item) {
     }
 
-    // The first item below `item` with that object name.
+    // The first object below `item` with that object name, popups included.
     function find(item, name) {
-        for (const child of Array.from(item.children)) {
+        for (const child of Array.from(item.data || [])) {
             if (child.objectName === name)
                 return child
             const found = find(child, name)
