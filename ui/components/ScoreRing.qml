@@ -22,9 +22,14 @@ CircularProgress {
     color: Theme.scoreColor(score, Material.theme)
     backgroundColor: Theme.surfaceContainerHighest(Material.theme)
 
+    // At large text settings the figure shrinks to stay inside the ring.
     Text {
         objectName: "label"
         anchors.centerIn: parent
+        width: Math.max(1, Math.min(root.width, root.height) - 2 * root.lineWidth - 4)
+        horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
         text: root.label
         font.pixelSize: AppScale.fs(root.labelSize)
         font.bold: true

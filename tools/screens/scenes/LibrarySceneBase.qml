@@ -41,9 +41,12 @@ Item {
         return Object.assign({ type: type, name: name, avg_result: 0, best_result: 0 }, extra)
     }
 
+    // Every lesson is in the tree, as in the file of a store built from the
+    // disk; those without results have none.
     function statisticsJson() {
         const top = { items: [] }
-        for (const path in results) {
+        const lessons = files.filter(path => path.startsWith("data/patterns/"))
+        for (const path of lessons.concat(Object.keys(results).filter(path => lessons.indexOf(path) < 0))) {
             const parts = path.split("/")
             let folder = top
             for (const part of parts.slice(0, -1)) {
@@ -54,9 +57,9 @@ Item {
                 }
                 folder = next
             }
-            const kept = results[path]
+            const kept = results[path] || []
             folder.items.push(node("file", parts[parts.length - 1], {
-                best_result: Math.max(...kept), results: kept, errors: kept.map(() => null)
+                best_result: kept.length ? Math.max(...kept) : 0, results: kept, errors: kept.map(() => null)
             }))
         }
         return JSON.stringify({ items: top.items, history: history })
