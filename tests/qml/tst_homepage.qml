@@ -139,6 +139,17 @@ TestCase {
         AppScale.viewHeight = AppScale.designHeight
     }
 
+    // A lesson is a WAV file whatever the case of its extension.
+    function test_upperCaseExtensionCounts() {
+        testData.removeAll("statistics.json")
+        verify(testData.writeFile("data/patterns/scales/lower.wav", "RIFF"))
+        verify(testData.writeFile("data/patterns/scales/UPPER.WAV", "RIFF"))
+        verify(testData.writeFile("data/patterns/scales/notes.txt", "text"))
+        store.reloadStatistics()
+        const host = openHome()
+        compare(tileValue(host, "exploredTile"), "0 / 2")
+    }
+
     function test_freshLessonsShowZeroOfAll() {
         useFreshLessons(50)
         const host = openHome()
