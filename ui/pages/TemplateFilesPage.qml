@@ -274,7 +274,7 @@ AppPage {
 
                     objectName: "lessonHolder"
                     width: listView.rowWidth
-                    height: shown && rowLoader.item ? rowLoader.item.height + 2 : 0
+                    height: shown && rowLoader.status === Loader.Ready ? rowLoader.height + 2 : 0
                     visible: height > 0
                     clip: true
                     onShownChanged: {
