@@ -325,7 +325,7 @@
     </message>
     <message>
         <source>Record</source>
-        <translation>Записать</translation>
+        <translation>Запись</translation>
     </message>
     <message>
         <source>Open</source>
@@ -337,6 +337,10 @@
     <message>
         <source>My recordings</source>
         <translation>Мои записи</translation>
+    </message>
+    <message>
+        <source>This screen is not built yet.</source>
+        <translation type="vanished">Этот экран ещё не готов.</translation>
     </message>
     <message>
         <source>Delete All</source>
@@ -890,6 +894,10 @@ Check analysis settings (e.g. increase FFT length).</source>
         <translation>Библиотека уроков</translation>
     </message>
     <message>
+        <source>This screen is not built yet.</source>
+        <translation type="vanished">Этот экран ещё не готов.</translation>
+    </message>
+    <message>
         <source>What will you sing today?</source>
         <translation>Что споём сегодня?</translation>
     </message>
@@ -930,7 +938,7 @@ Check analysis settings (e.g. increase FFT length).</source>
     </message>
     <message>
         <source>Mastered</source>
-        <translation>Освоенные</translation>
+        <translation>Освоено</translation>
     </message>
     <message>
         <source>Root</source>
