@@ -51,8 +51,11 @@ QMultiHash<QString, QString> catalogue()
         xml.readNext();
         if (!xml.isStartElement())
             continue;
-        // A text the interface breaks over two lines is quoted on one.
-        const auto oneLine = [&xml] { return xml.readElementText().replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+        // A text the interface breaks over two lines is quoted on one; a
+        // plural translation reads as its forms run together.
+        const auto oneLine = [&xml] {
+            return xml.readElementText(QXmlStreamReader::IncludeChildElements).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        };
         if (xml.name() == QLatin1String("name"))
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("source"))
