@@ -82,6 +82,7 @@ TestCase {
         const host = createTemporaryObject(windowComponent, root)
         host.settingsApi.language = "en"
         host.settingsApi.showNavigationMenu = false
+        host.settingsApi.theme = "light"
     }
 
     function test_withoutWindow_data() {
@@ -208,6 +209,35 @@ TestCase {
         compare(page.documentText, "Unable to load this licence text.")
         verify(testLog.lastLineWith("Failed to open text resource:").includes("licenses/none.txt"))
         findChild(page, "licenceDialog").close()
+    }
+
+    // The dim behind a licence text darkens the page in both modes; the
+    // style's own would wash a dark window grey.
+    function test_dialogScrimDarkens_data() {
+        return [
+            { tag: "light", theme: "light" },
+            { tag: "dark", theme: "dark" }
+        ]
+    }
+
+    function test_dialogScrimDarkens(data) {
+        const page = shown(licencesComponent, "en")
+        const host = page.appWindow
+        host.settingsApi.theme = data.theme
+        waitForRendering(host.contentItem)
+        const before = grabImage(host.contentItem)
+        const dialog = findChild(page, "licenceDialog")
+        page.openDocument("LICENSE", "../../LICENSE")
+        tryCompare(dialog, "opened", true)
+        waitForRendering(host.contentItem)
+        const after = grabImage(host.contentItem)
+        dialog.close()
+        // A corner outside the dialog, which keeps 12 pixels from each edge.
+        for (const channel of ["red", "green", "blue"]) {
+            const was = before[channel](2, 2)
+            const now = after[channel](2, 2)
+            verify(now <= was * 0.68 + 1 && now >= was * 0.5 - 1, channel + " " + was + " -> " + now)
+        }
     }
 
     // The dialog is the overlay's size less 24 up to 760, never negative.

@@ -47,11 +47,7 @@ Dialog {
         font.pixelSize: AppScale.fs(16)
     }
 
-    // The style's own dim is light in the dark mode and would wash the
-    // window grey; the scrim darkens it in both.
-    Overlay.modal: Rectangle {
-        color: Qt.alpha(Theme.scrim(dialog.Material.theme), 0.32)
-    }
+    Overlay.modal: Scrim {}
 
     header: Label {
         objectName: "dialogTitle"

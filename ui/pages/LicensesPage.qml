@@ -170,6 +170,7 @@ AppPage {
         clip: true
         anchors.centerIn: parent
         title: page.documentTitle
+        Overlay.modal: Scrim {}
         width: Math.max(0, Math.min(AppScale.px(760), (parent ? parent.width : page.width) - AppScale.px(24)))
         height: Math.max(0, Math.min(AppScale.px(760), (parent ? parent.height : page.height) - AppScale.px(24)))
 
