@@ -507,6 +507,20 @@ std::vector<std::vector<double>> WavFileApi::spectral(const char *slot, bool cep
                                                       double voicingThreshold, bool f0Refinement, bool normalized)
 {
     const QString function = QString::fromLatin1(slot);
+    // One start line for every spectrum and cepstrum slot, as given (before
+    // the arguments are held to their ranges).
+    const QString order = cepstrum ? QStringLiteral(", numOrder=%1").arg(numOrder) : QString();
+    QLOG_AS(Debug, function) << qPrintable(QStringLiteral("Start: %1 - fftLength=%2, frameShift=%3, sampleRate=%4%5, "
+                                                          "algorithm=%6, minF0=%7, maxF0=%8, voicingThreshold=%9, ")
+                                               .arg(function)
+                                               .arg(fftLength)
+                                               .arg(frameShift)
+                                               .arg(sampleRate)
+                                               .arg(order, algorithm)
+                                               .arg(minF0)
+                                               .arg(maxF0)
+                                               .arg(voicingThreshold))
+                             << "f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     frameShift = saneArgument(function, "frameShift", frameShift);
     fftLength = saneArgument(function, "specFftLength", fftLength);
     if (cepstrum)
@@ -568,10 +582,6 @@ QVariantList WavFileApi::getSpec(const QVariant &waveFile, int fftLength, int fr
                                  const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
                                  bool f0Refinement, bool normalized)
 try {
-    QLOG_DEBUG << "Start: getSpec - fftLength=" << fftLength << ", frameShift=" << frameShift
-               << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
-               << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
-               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return toFrameList(spectral("getSpec", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm, minF0,
                                 maxF0, voicingThreshold, f0Refinement, normalized));
 } catch (const std::bad_alloc &) {
@@ -582,10 +592,6 @@ QObject *WavFileApi::getSpecFrames(const QVariant &waveFile, int fftLength, int 
                                    const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
                                    bool f0Refinement, bool normalized)
 try {
-    QLOG_DEBUG << "Start: getSpecFrames - fftLength=" << fftLength << ", frameShift=" << frameShift
-               << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
-               << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
-               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return packed(spectral("getSpecFrames", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm, minF0,
                            maxF0, voicingThreshold, f0Refinement, normalized));
 } catch (const std::bad_alloc &) {
@@ -596,10 +602,6 @@ QVariantList WavFileApi::getCepstr(const QVariant &waveFile, int fftLength, int 
                                    int numOrder, const QString &algorithm, double minF0, double maxF0,
                                    double voicingThreshold, bool f0Refinement, bool normalized)
 try {
-    QLOG_DEBUG << "Start: getCepstr - fftLength=" << fftLength << ", frameShift=" << frameShift
-               << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
-               << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
-               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return toFrameList(spectral("getCepstr", true, waveFile, fftLength, frameShift, sampleRate, numOrder, algorithm,
                                 minF0, maxF0, voicingThreshold, f0Refinement, normalized));
 } catch (const std::bad_alloc &) {
@@ -610,10 +612,6 @@ QObject *WavFileApi::getCepstrFrames(const QVariant &waveFile, int fftLength, in
                                      int numOrder, const QString &algorithm, double minF0, double maxF0,
                                      double voicingThreshold, bool f0Refinement, bool normalized)
 try {
-    QLOG_DEBUG << "Start: getCepstrFrames - fftLength=" << fftLength << ", frameShift=" << frameShift
-               << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
-               << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
-               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return packed(spectral("getCepstrFrames", true, waveFile, fftLength, frameShift, sampleRate, numOrder,
                            algorithm, minF0, maxF0, voicingThreshold, f0Refinement, normalized));
 } catch (const std::bad_alloc &) {
@@ -624,10 +622,6 @@ QVariantMap WavFileApi::getSpecPacked(const QVariant &waveFile, int fftLength, i
                                       const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
                                       bool f0Refinement, bool normalized)
 try {
-    QLOG_DEBUG << "Start: getSpecPacked - fftLength=" << fftLength << ", frameShift=" << frameShift
-               << ", sampleRate=" << sampleRate << ", algorithm=" << algorithm << ", minF0=" << minF0
-               << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
-               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return toPackedFrames(spectral("getSpecPacked", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm,
                                    minF0, maxF0, voicingThreshold, f0Refinement, normalized));
 } catch (const std::bad_alloc &) {
@@ -638,10 +632,6 @@ QVariantMap WavFileApi::getCepstrPacked(const QVariant &waveFile, int fftLength,
                                         int numOrder, const QString &algorithm, double minF0, double maxF0,
                                         double voicingThreshold, bool f0Refinement, bool normalized)
 try {
-    QLOG_DEBUG << "Start: getCepstrPacked - fftLength=" << fftLength << ", frameShift=" << frameShift
-               << ", sampleRate=" << sampleRate << ", numOrder=" << numOrder << ", algorithm=" << algorithm
-               << ", minF0=" << minF0 << ", maxF0=" << maxF0 << ", voicingThreshold=" << voicingThreshold
-               << ", f0Refinement=" << f0Refinement << ", normalized=" << normalized;
     return toPackedFrames(spectral("getCepstrPacked", true, waveFile, fftLength, frameShift, sampleRate, numOrder,
                                    algorithm, minF0, maxF0, voicingThreshold, f0Refinement, normalized));
 } catch (const std::bad_alloc &) {
