@@ -58,6 +58,9 @@ Column {
     RowLayout {
         anchors.horizontalCenter: metric.horizontalCenter
         spacing: 6
+        // A large font in a narrow column: the figure and its trend shrink
+        // together rather than run past the card's edges.
+        scale: implicitWidth > metric.width && metric.width > 0 ? metric.width / implicitWidth : 1
 
         Text {
             id: valueText

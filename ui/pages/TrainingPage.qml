@@ -937,6 +937,8 @@ AppPage {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: AppScale.fs(9)
                         font.pixelSize: page.isCompact ? (page.isShort ? AppScale.fs(11) : AppScale.fs(12)) : AppScale.fs(14)
                         font.weight: centerControls.showPlayButton ? Font.Normal : Font.DemiBold
                         opacity: text.length === 0 ? 0 : centerControls.showPlayButton ? 0.7 : 1.0
