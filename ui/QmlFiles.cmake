@@ -8,7 +8,6 @@ set_source_files_properties(ui/utils/AppScale.qml PROPERTIES QT_QML_SINGLETON_TY
 set_source_files_properties(ui/utils/Logger.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set_source_files_properties(ui/utils/NumberText.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 set_source_files_properties(ui/utils/AppContext.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
-set_source_files_properties(ui/utils/NaturalOrder.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 
 # Icons: the glyph table is generated from the pinned icon set's metadata,
 # straight into the module's output folder, where the QML tools look.
@@ -31,7 +30,6 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/utils/Logger.qml
     ui/utils/NumberText.qml
     ui/utils/AppContext.qml
-    ui/utils/NaturalOrder.qml
     "${TARVIK_ICONS_QML}"
     ui/components/FocusRing.qml
     ui/components/IconButton.qml

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import tarvik
+import by.tarvik.library
 
 // The orders below hold under any collation: no pair depends on how a
 // locale weighs letters of different scripts or punctuation.
@@ -41,10 +41,15 @@ TestCase {
         }
     }
 
-    function test_keysSortLikeCompare() {
-        const names = ["b10", "B2", "a", "b02", "b1"]
-        const keyed = names.map(name => ({ name: name, key: NaturalOrder.key(name) }))
-        keyed.sort((a, b) => NaturalOrder.compareKeys(a.key, b.key))
-        compare(keyed.map(entry => entry.name), ["a", "b1", "B2", "b02", "b10"])
+    // Lists sort by their group first, then by name; keys are made once
+    // per entry, so they must order exactly as compare() does.
+    function test_sortedBy() {
+        const list = [
+            { dir: "Part 10", name: "b10" }, { dir: "part 2", name: "B2" }, { dir: "Part 10", name: "a" },
+            { dir: "part 2", name: "b02" }, { dir: "part 2", name: "b1" }, { dir: "", name: "z" }
+        ]
+        const sorted = NaturalOrder.sortedBy(list, "dir", "name")
+        compare(sorted.map(entry => entry.dir + ":" + entry.name), [":z", "part 2:b1", "part 2:B2", "part 2:b02", "Part 10:a", "Part 10:b10"])
+        compare(NaturalOrder.sortedBy([], "dir", "name"), [])
     }
 }

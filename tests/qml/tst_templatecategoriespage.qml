@@ -126,14 +126,14 @@ TestCase {
         verify(embedded.embedded)
         verify(embedded.stackView === opened.host.stack, "it pushes on the window's stack")
         compare(embedded.categoryPath, "a")
-        compare(embedded.allFiles.length, 2)
+        compare(embedded.lessons.lessonCount, 2)
         mouseClick(findChild(rows(page)[2], "card"))
         compare(page.selectedCategory, "c")
         compare(opened.host.stack.depth, 1, "nothing pushed")
         compare(loader.item, embedded, "the same page, rebound")
         compare(embedded.categoryPath, "c")
         compare(embedded.categoryName, "c")
-        compare(embedded.allFiles[0].filePath, "data/patterns/c/lesson 1.wav")
+        compare(embedded.lessons.entries()[0].filePath, "data/patterns/c/lesson 1.wav")
         verify(rows(page)[2].selected && !rows(page)[0].selected)
         // A search that hides the selection leaves the pane on it.
         findChild(page, "searchField").text = "a"
@@ -141,10 +141,10 @@ TestCase {
         compare(loader.item, embedded)
         // A lesson of the pane opens above the library page.
         const list = findChild(embedded, "listView")
-        const holder = Array.from(list.contentItem.children).find(child => child.objectName === "lessonHolder"
-                                                                  && child.modelData.fileName === "lesson 1.wav")
-        tryVerify(() => holder.height > AppScale.listItemHeight, 1000, "the group opens over 200 ms")
-        mouseClick(findChild(holder, "card"))
+        wait(0)
+        const row = Array.from(list.contentItem.children).find(child => child.objectName === "lessonRow"
+                                                               && child.title === "lesson 1")
+        mouseClick(findChild(row.item.row, "card"))
         tryCompare(opened.host.stack, "depth", 2)
         compare(opened.host.stack.currentItem.referenceFilePath, testData.path("data/patterns/c/lesson 1.wav"))
     }
@@ -184,7 +184,7 @@ TestCase {
         const files = opened.host.stack.currentItem
         compare(files.categoryPath, "a")
         tryVerify(() => files.visible)
-        const lesson = findChild(findChild(files, "lessonHolder"), "card")
+        const lesson = findChild(findChild(files, "lessonRow").item.row, "card")
         for (let i = 0; i < 20 && !lesson.activeFocus; ++i)
             keyClick(Qt.Key_Tab)
         verify(lesson.activeFocus)

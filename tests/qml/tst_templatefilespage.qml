@@ -49,21 +49,25 @@ TestCase {
         return list.map(entry => entry.fileName)
     }
 
-    // The lesson row of a file name, and the header of a group.
-    function holderOf(page, fileName) {
+    // The rows made for the model as it stands, top to bottom.
+    function rows(page, kind) {
+        wait(0)
         const list = findChild(page, "listView")
-        for (const child of Array.from(list.contentItem.children))
-            if (child.objectName === "lessonHolder" && child.modelData.fileName === fileName)
-                return child
-        return null
+        return Array.from(list.contentItem.children).filter(child => child.objectName === kind).sort((a, b) => a.y - b.y)
+    }
+
+    // The row of a lesson by its title, and the header of a group.
+    function lessonRow(page, title) {
+        return rows(page, "lessonRow").find(row => row.title === title) || null
     }
 
     function headerOf(page, group) {
-        const list = findChild(page, "listView")
-        for (const child of Array.from(list.contentItem.children))
-            if (child.objectName === "groupHeader" && child.groupName === group)
-                return child
-        return null
+        const row = rows(page, "groupRow").find(row => row.group === group)
+        return row ? row.item : null
+    }
+
+    function shownTitles(page) {
+        return rows(page, "lessonRow").map(row => row.title)
     }
 
     function init() {
@@ -73,9 +77,10 @@ TestCase {
     function test_groupsInNaturalOrder() {
         layCategory()
         const page = openPage().page
-        compare(names(page.allFiles), ["y.wav", "x.wav", "Lesson 1.wav", "Lesson 2.wav", "Lesson 10.wav", "a.wav", "B.WAV"])
-        compare(page.allFiles.map(entry => entry.directory), ["a", "a/b", "Root", "Root", "Root", "Warm-ups", "Warm-ups"])
-        const second = page.allFiles[3]
+        const all = page.lessons.entries()
+        compare(names(all), ["y.wav", "x.wav", "Lesson 1.wav", "Lesson 2.wav", "Lesson 10.wav", "a.wav", "B.WAV"])
+        compare(all.map(entry => entry.directory), ["a", "a/b", "Root", "Root", "Root", "Warm-ups", "Warm-ups"])
+        const second = all[3]
         compare(second.filePath, "data/patterns/songs/Lesson 2.wav")
         compare(second.fullPath, testData.path("data/patterns/songs/Lesson 2.wav"))
         compare(second.score, 89.9)
@@ -83,17 +88,20 @@ TestCase {
         compare(page.unfoldedCategory, "a", "the first group opens")
         compare(page.groupStats("Root"), { total: 3, done: 2 })
         compare(findChild(headerOf(page, "Root"), "groupProgress").text, "2 / 3")
-        verify(!findChild(holderOf(page, "B.WAV"), "title"), "a closed group's rows are not made")
+        compare(rows(page, "groupRow").map(row => row.group), ["a", "a/b", "Root", "Warm-ups"])
+        compare(shownTitles(page), ["y"], "a closed group has no rows")
         mouseClick(findChild(headerOf(page, "Warm-ups"), "band"))
-        compare(findChild(holderOf(page, "B.WAV"), "title").text, "B", "one final extension goes, in any case")
+        compare(shownTitles(page), ["a", "B"], "one final extension goes, in any case")
+        compare(findChild(lessonRow(page, "B").item.row, "title").text, "B")
     }
 
     function test_filters_data() {
         return [
-            { tag: "all", filter: "all", shown: ["y.wav", "x.wav", "Lesson 1.wav", "Lesson 2.wav", "Lesson 10.wav", "a.wav", "B.WAV"] },
-            { tag: "new", filter: "noScore", shown: ["y.wav", "x.wav", "Lesson 1.wav", "a.wav"] },
-            { tag: "improve", filter: "below90", shown: ["Lesson 2.wav"] },
-            { tag: "mastered", filter: "above90", shown: ["Lesson 10.wav", "B.WAV"] }
+            { tag: "all", filter: "all", shown: ["y.wav", "x.wav", "Lesson 1.wav", "Lesson 2.wav", "Lesson 10.wav", "a.wav", "B.WAV"],
+              groups: ["a", "a/b", "Root", "Warm-ups"] },
+            { tag: "new", filter: "noScore", shown: ["y.wav", "x.wav", "Lesson 1.wav", "a.wav"], groups: ["a", "a/b", "Root", "Warm-ups"] },
+            { tag: "improve", filter: "below90", shown: ["Lesson 2.wav"], groups: ["Root"] },
+            { tag: "mastered", filter: "above90", shown: ["Lesson 10.wav", "B.WAV"], groups: ["Root", "Warm-ups"] }
         ]
     }
 
@@ -102,7 +110,8 @@ TestCase {
         const page = openPage().page
         mouseClick(findChild(page, "chip_" + data.filter))
         compare(page.currentFilter, data.filter)
-        compare(names(page.visibleFiles), data.shown)
+        compare(names(page.lessons.shownEntries()), data.shown)
+        compare(rows(page, "groupRow").map(row => row.group), data.groups, "a group that keeps no lesson has no header")
         for (const id of ["all", "noScore", "below90", "above90"])
             compare(findChild(page, "chip_" + id).selected, id === data.filter)
         compare(findChild(headerOf(page, "Root"), "groupProgress").text, "2 / 3", "progress counts every lesson")
@@ -110,12 +119,13 @@ TestCase {
 
     function test_searchAndMessages_data() {
         return [
-            { tag: "extension matches all", lay: true, filter: "all", search: "wav", count: 7, message: "" },
-            { tag: "case-insensitive", lay: true, filter: "all", search: "LESSON 1", count: 2, message: "" },
-            { tag: "group names are not searched", lay: true, filter: "all", search: "warm", count: 0, message: "No files match your search" },
-            { tag: "search wins over filter", lay: true, filter: "below90", search: "zzz", count: 0, message: "No files match your search" },
-            { tag: "filter alone", lay: false, filter: "above90", search: "", count: 0, message: "No files match the current filter" },
-            { tag: "no lessons", lay: null, filter: "above90", search: "x", count: 0, message: "No files found" }
+            { tag: "extension matches all", lay: true, filter: "all", search: "wav", count: 7, groups: 4, message: "" },
+            { tag: "case-insensitive", lay: true, filter: "all", search: "LESSON 1", count: 2, groups: 1, message: "" },
+            { tag: "not trimmed", lay: true, filter: "all", search: " 1", count: 2, groups: 1, message: "" },
+            { groups: 0, tag: "group names are not searched", lay: true, filter: "all", search: "warm", count: 0, message: "No files match your search" },
+            { groups: 0, tag: "search wins over filter", lay: true, filter: "below90", search: "zzz", count: 0, message: "No files match your search" },
+            { groups: 0, tag: "filter alone", lay: false, filter: "above90", search: "", count: 0, message: "No files match the current filter" },
+            { groups: 0, tag: "no lessons", lay: null, filter: "above90", search: "x", count: 0, message: "No files found" }
         ]
     }
 
@@ -127,7 +137,8 @@ TestCase {
         const page = openPage().page
         page.currentFilter = data.filter
         findChild(page, "searchField").text = data.search
-        compare(page.visibleFiles.length, data.count)
+        compare(page.lessons.shownCount, data.count)
+        compare(findChild(page, "listView").count, data.count + data.groups, "every group shows open while searching")
         const empty = findChild(page, "emptyState")
         compare(empty.visible, data.message !== "")
         if (data.message !== "")
@@ -137,29 +148,63 @@ TestCase {
     function test_oneOpenGroup() {
         layCategory()
         const page = openPage().page
-        const shown = fileName => holderOf(page, fileName).shown
-        verify(shown("y.wav") && !shown("Lesson 1.wav"))
+        compare(shownTitles(page), ["y"])
         mouseClick(findChild(headerOf(page, "Root"), "band"))
         compare(page.unfoldedCategory, "Root")
-        verify(!shown("y.wav") && shown("Lesson 1.wav"))
-        tryVerify(() => holderOf(page, "Lesson 1.wav").height > AppScale.listItemHeight, 1000, "opens over 200 ms")
-        tryCompare(holderOf(page, "y.wav"), "height", 0)
+        compare(shownTitles(page), ["Lesson 1", "Lesson 2", "Lesson 10"])
+        tryCompare(lessonRow(page, "Lesson 1"), "opacity", 1, 1000, "fades in over 200 ms")
         compare(findChild(headerOf(page, "Root"), "folderGlyph").text, Icons.faFolderOpen)
         compare(findChild(headerOf(page, "a"), "folderGlyph").text, Icons.faFolder)
         // The open group's header closes every group.
         mouseClick(findChild(headerOf(page, "Root"), "band"))
         compare(page.unfoldedCategory, "")
-        verify(!shown("Lesson 1.wav"))
-        verify(!findChild(page, "emptyState").visible, "headers remain, no message")
+        compare(shownTitles(page), [])
+        compare(rows(page, "groupRow").length, 4, "headers remain")
+        verify(!findChild(page, "emptyState").visible, "no message")
         // While searching every group is open and headers ignore clicks.
         mouseClick(findChild(headerOf(page, "a"), "band"))
         findChild(page, "searchField").text = "wav"
-        verify(shown("x.wav") && shown("Lesson 1.wav"))
+        compare(findChild(page, "listView").count, 11, "four headers and every lesson")
         tryCompare(findChild(headerOf(page, "Root"), "chevron"), "rotation", 180)
         mouseClick(findChild(headerOf(page, "Root"), "band"))
         compare(page.unfoldedCategory, "a")
         findChild(page, "searchField").text = ""
-        verify(shown("y.wav") && !shown("Lesson 1.wav"), "the group open before is open again")
+        compare(shownTitles(page), ["y"], "the group open before is open again")
+    }
+
+    // Opening a group below a long open one keeps its header in sight.
+    function test_openingKeepsTheHeaderInSight() {
+        const files = []
+        for (let i = 1; i <= 40; ++i)
+            files.push(category + "A/Lesson " + i + ".wav")
+        files.push(category + "B/last.wav")
+        fixture.lay(files, {})
+        const page = openPage().page
+        const list = findChild(page, "listView")
+        list.positionViewAtEnd()
+        mouseClick(findChild(headerOf(page, "B"), "band"))
+        compare(page.unfoldedCategory, "B")
+        const header = rows(page, "groupRow").find(row => row.group === "B")
+        tryVerify(() => header.y >= list.contentY && header.y + header.height <= list.contentY + list.height, 1000)
+        compare(shownTitles(page), ["last"])
+    }
+
+    // Rows beyond the view are made only as they come into it; Tab still
+    // walks on through them, scrolling each focused row into sight.
+    function test_tabRevealsRowsBeyondTheView() {
+        const files = []
+        for (let i = 1; i <= 40; ++i)
+            files.push(category + "A/Lesson " + i + ".wav")
+        fixture.lay(files, {})
+        const page = openPage().page
+        const list = findChild(page, "listView")
+        const focusedRow = () => rows(page, "lessonRow").find(row => findChild(row.item.row, "card").activeFocus)
+        for (let i = 0; i < 60 && !(focusedRow() && focusedRow().title === "Lesson 12"); ++i)
+            keyClick(Qt.Key_Tab)
+        const row = focusedRow()
+        compare(row.title, "Lesson 12")
+        verify(list.contentY > 0, "scrolled")
+        verify(row.y >= list.contentY && row.y + row.height <= list.contentY + list.height, "in sight")
     }
 
     function test_countHeading_data() {
@@ -180,6 +225,9 @@ TestCase {
         const embedded = openPage({ embedded: true }).page
         verify(findChild(embedded, "paneHeading").visible)
         compare(findChild(embedded, "lessonCount").text, data.text)
+        embedded.currentFilter = "above90"
+        findChild(embedded, "searchField").text = "zzz"
+        compare(findChild(embedded, "lessonCount").text, data.text, "filter and search leave the count")
         verify(Qt.colorEqual(embedded.background.color, "transparent"))
     }
 
@@ -188,10 +236,9 @@ TestCase {
         const opened = openPage()
         const page = opened.page
         mouseClick(findChild(headerOf(page, "Root"), "band"))
-        const holder = holderOf(page, "Lesson 1.wav")
-        tryVerify(() => holder.height > AppScale.listItemHeight, 1000, "the group opens over 200 ms")
-        compare(findChild(holder, "status").text, "Not practiced yet")
-        mouseClick(findChild(holder, "card"))
+        const row = lessonRow(page, "Lesson 1").item.row
+        compare(findChild(row, "status").text, "Not practiced yet")
+        mouseClick(findChild(row, "card"))
         const practice = opened.host.stack.currentItem
         verify(practice !== page)
         tryVerify(() => !page.visible, 2000, "covered once the push has run")
@@ -200,16 +247,17 @@ TestCase {
         opened.host.stack.pop(null, StackView.Immediate)
         tryVerify(() => page.visible)
         compare(page.unfoldedCategory, "Root", "the open group stays open")
-        compare(page.allFiles[2].score, 92)
+        compare(page.lessons.entries()[2].score, 92)
         compare(page.groupStats("Root").done, 3)
-        compare(findChild(holderOf(page, "Lesson 1.wav"), "status").text, "Excellent")
+        compare(findChild(headerOf(page, "Root"), "groupProgress").text, "3 / 3")
+        compare(findChild(lessonRow(page, "Lesson 1").item.row, "status").text, "Excellent")
     }
 
     function test_keyboardOpensALesson() {
         layCategory()
         const opened = openPage()
         const page = opened.page
-        const target = findChild(holderOf(page, "y.wav"), "card")
+        const target = findChild(lessonRow(page, "y").item.row, "card")
         for (let i = 0; i < 20 && !target.activeFocus; ++i)
             keyClick(Qt.Key_Tab)
         verify(target.activeFocus, "Tab reaches the first lesson of the open group")
@@ -225,10 +273,10 @@ TestCase {
         findChild(page, "searchField").text = "y"
         page.categoryPath = "other"
         compare(page.unfoldedCategory, "Y")
-        compare(names(page.allFiles), ["y.wav", "z.wav"])
+        compare(names(page.lessons.entries()), ["y.wav", "z.wav"])
         compare(page.currentFilter, "noScore", "the filter stays")
         compare(findChild(page, "searchField").text, "y", "and the search")
         page.categoryPath = ""
-        compare(names(page.allFiles), ["y.wav", "z.wav"], "an empty category changes nothing")
+        compare(names(page.lessons.entries()), ["y.wav", "z.wav"], "an empty category changes nothing")
     }
 }

@@ -2,32 +2,34 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import by.tarvik.file
-import by.tarvik.statistics 1.0
+import by.tarvik.library
 import tarvik
 
-// Not a bound component: Qt 6.4 first refuses to make a section delegate of
-// a bound one ("Component is not ready"). Its delegates reach the page by id.
+// Not a bound component: Qt 6.4 refuses to make a bound component that a
+// delegate's Loader instantiates ("outside its creation context"). The
+// row components reach their delegate by id.
 // qmllint disable unqualified
 
 // The lessons of one category, grouped by the sub-folder they lie in, each
 // with its best score; narrowed by a progress filter and a search, one group
 // open at a time. A lesson opens on the practice page. Pushed on its own, or
-// embedded beside the categories of the library page.
+// embedded beside the categories of the library page. The listing, filter
+// and search live in the native model: a closed group has no rows, so a
+// category of thousands of lessons makes only the rows in sight.
 AppPage {
     id: page
 
     property string categoryPath: ""
     property string categoryName: ""
     property bool embedded: false
-    property var allFiles: []
-    property string currentFilter: "all"
-    property string unfoldedCategory: ""
+    property alias currentFilter: lessons.filter
+    property alias unfoldedCategory: lessons.openGroup
     readonly property bool searching: searchField.text !== ""
-    readonly property var visibleFiles: searchFiles(applyFilter(allFiles), searchField.text)
+    readonly property LessonListModel lessons: lessons
     // The stack the practice page goes on; an embedded page has no stack of
     // its own and is given its host's.
     property var stackView: StackView.view
+    property bool completed: false
 
     readonly property var filters: [
         { id: "all", text: qsTr("All lessons"), icon: Icons.faList },
@@ -42,79 +44,22 @@ AppPage {
         color: page.embedded ? "transparent" : Theme.background(page.Material.theme)
     }
 
-    // A lesson is any file whose extension reads "wav" in any letter case.
-    function isLessonName(name: string): bool {
-        return /\.wav$/i.test(name)
-    }
-
-    function lessonEntry(listed: var, dataDir: string, root: string): var {
-        const filePath = "data/patterns/" + categoryPath + "/" + listed.filePath
-        const score = statisticsApi.getBestResultForFile(filePath)
-        const slash = listed.filePath.lastIndexOf("/")
-        return {
-            fileName: listed.fileName,
-            filePath: filePath,
-            fullPath: dataDir + "/" + filePath,
-            score: score,
-            hasScore: score > 0,
-            directory: slash >= 0 ? listed.filePath.substring(0, slash) : root
-        }
-    }
-
     function loadFiles() {
-        if (categoryPath === "")
-            return
-        const dataDir = fileApi.getApplicationDirPath()
-        const root = qsTr("Root")
-        const entries = fileApi.getFilesList("data/patterns/" + categoryPath, [])
-            .filter(listed => isLessonName(listed.fileName))
-            .map(listed => lessonEntry(listed, dataDir, root))
-        allFiles = NaturalOrder.sortedBy(entries, "directory", "fileName")
-        if (unfoldedCategory === "" && allFiles.length > 0)
-            unfoldedCategory = allFiles[0].directory
-    }
-
-    function passes(entry: var): bool {
-        switch (currentFilter) {
-        case "noScore":
-            return !entry.hasScore
-        case "below90":
-            return entry.hasScore && entry.score < 90
-        case "above90":
-            return entry.hasScore && entry.score >= 90
-        default:
-            return true
-        }
-    }
-
-    function applyFilter(files: var): var {
-        return files.filter(entry => passes(entry))
-    }
-
-    function searchFiles(files: var, text: string): var {
-        if (text === "")
-            return files
-        const needle = text.toLowerCase()
-        return files.filter(entry => entry.fileName.toLowerCase().indexOf(needle) >= 0)
+        lessons.load(categoryPath, qsTr("Root"))
     }
 
     function groupStats(directory: string): var {
-        let total = 0
-        let done = 0
-        for (const entry of allFiles) {
-            if (entry.directory !== directory)
-                continue
-            ++total
-            if (entry.hasScore)
-                ++done
-        }
-        return { total: total, done: done }
+        return lessons.groupStats(directory)
     }
 
     function toggleGroup(directory: string) {
         if (searching)
             return
         unfoldedCategory = unfoldedCategory === directory ? "" : directory
+        // Closing a long group above this one may have moved its header away.
+        const row = lessons.headerRow(directory)
+        if (row >= 0)
+            listView.positionViewAtIndex(row, ListView.Contain)
     }
 
     function openLesson(fullPath: string) {
@@ -122,31 +67,48 @@ AppPage {
             stackView.push(Qt.resolvedUrl("TrainingPage.qml"), { referenceFilePath: fullPath })
     }
 
-    // The title of a lesson: its name without one final ".wav", any case.
-    function lessonTitle(fileName: string): string {
-        return fileName.replace(/\.wav$/i, "")
+    Component.onCompleted: {
+        completed = true
+        loadFiles()
     }
-
-    Component.onCompleted: loadFiles()
     onCategoryPathChanged: {
-        if (categoryPath === "")
+        if (categoryPath === "" || !completed)
             return
         unfoldedCategory = ""
         loadFiles()
     }
     onVisibleChanged: {
-        if (!visible)
+        if (!visible || !completed)
             return
         loadFiles()
         listView.forceLayout()
     }
 
-    FileApi {
-        id: fileApi
+    // Tab may land on a row beyond the view: bring it in.
+    function revealFocusedRow() {
+        const focused = Window.activeFocusItem
+        let item = focused
+        while (item && item !== listView.contentItem)
+            item = item.parent
+        if (!item)
+            return
+        const at = focused.mapToItem(listView.contentItem, 0, focused.height / 2)
+        const row = listView.indexAt(at.x, at.y)
+        if (row >= 0)
+            listView.positionViewAtIndex(row, ListView.Contain)
     }
 
-    StatisticsApi {
-        id: statisticsApi
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            page.revealFocusedRow()
+        }
+    }
+
+    LessonListModel {
+        id: lessons
+
+        searchText: searchField.text
     }
 
     ColumnLayout {
@@ -174,7 +136,7 @@ AppPage {
 
             Label {
                 objectName: "lessonCount"
-                text: qsTr("%n lesson(s)", "", page.allFiles.length)
+                text: qsTr("%n lesson(s)", "", lessons.lessonCount)
                 font.pixelSize: AppScale.fs(13)
                 color: Theme.onSurfaceVariant(page.Material.theme)
             }
@@ -232,79 +194,81 @@ AppPage {
                 anchors.fill: parent
                 clip: true
                 spacing: 0
-                cacheBuffer: 20000
                 bottomMargin: AppScale.pagePadding
-                model: page.visibleFiles
+                model: lessons
                 activeFocusOnTab: false
                 ScrollBar.vertical: PageScrollBar {
                     id: vbar
                 }
 
-                section.property: "directory"
-                section.criteria: ViewSection.FullString
-                section.delegate: sectionHeader
-
-                Component {
-                    id: sectionHeader
-
-                    LessonGroupHeader {
-                        required property string section
-
-                        width: listView.rowWidth
-                        groupName: section
-                        open: page.searching || page.unfoldedCategory === section
-                        progressText: {
-                            const stats = page.groupStats(section)
-                            return stats.done + " / " + stats.total
-                        }
-                        onToggled: page.toggleGroup(section)
+                // The rows of a group that opens fade in while those below
+                // make room; the rows of a closing group go at once.
+                add: Transition {
+                    NumberAnimation {
+                        property: "opacity"
+                        from: 0
+                        to: 1
+                        duration: 200
+                        easing.type: Easing.InOutQuad
+                    }
+                }
+                displaced: Transition {
+                    NumberAnimation {
+                        property: "y"
+                        duration: 200
+                        easing.type: Easing.InOutQuad
                     }
                 }
 
-                // A closed group's rows are not made: a category of thousands
-                // of lessons makes only the rows that open. A row once made
-                // stays, so that closing its group can animate.
-                delegate: Item {
-                    id: holder
+                delegate: Loader {
+                    id: entry
 
-                    required property var modelData
                     required property int index
-                    readonly property bool shown: page.searching || modelData.directory === page.unfoldedCategory
-                    property bool made: shown
+                    required property bool isGroup
+                    required property string group
+                    required property bool open
+                    required property string progressText
+                    required property string title
+                    required property string fullPath
+                    required property int lessonIndex
 
-                    objectName: "lessonHolder"
+                    objectName: isGroup ? "groupRow" : "lessonRow"
                     width: listView.rowWidth
-                    height: shown && rowLoader.status === Loader.Ready ? rowLoader.height + 2 : 0
-                    visible: height > 0
-                    clip: true
-                    onShownChanged: {
-                        if (shown)
-                            made = true
-                    }
+                    sourceComponent: isGroup ? headerComponent : lessonComponent
 
-                    Behavior on height {
-                        NumberAnimation {
-                            duration: 200
-                            easing.type: Easing.InOutQuad
+                    Component {
+                        id: headerComponent
+
+                        LessonGroupHeader {
+                            groupName: entry.group
+                            open: entry.open
+                            progressText: entry.progressText
+                            onToggled: page.toggleGroup(entry.group)
                         }
                     }
 
-                    Loader {
-                        id: rowLoader
+                    Component {
+                        id: lessonComponent
 
-                        anchors.top: parent.top
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.leftMargin: AppScale.isCompact ? 0 : 8
-                        active: holder.made
+                        Item {
+                            readonly property alias row: row
 
-                        sourceComponent: ListItem {
-                            itemData: page.lessonTitle(holder.modelData.fileName)
-                            itemIndex: holder.index
-                            icon: Icons.faFileAudio
-                            filePath: holder.modelData.fullPath
-                            isFolder: false
-                            onClicked: page.openLesson(holder.modelData.fullPath)
+                            height: row.height + 2
+
+                            ListItem {
+                                id: row
+
+                                anchors.top: parent.top
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.leftMargin: AppScale.isCompact ? 0 : 8
+                                itemData: entry.title
+                                itemIndex: entry.lessonIndex
+                                icon: Icons.faFileAudio
+                                filePath: entry.fullPath
+                                isFolder: false
+                                onClicked: page.openLesson(entry.fullPath)
+                            }
                         }
                     }
                 }
@@ -313,9 +277,9 @@ AppPage {
             EmptyState {
                 objectName: "emptyState"
                 anchors.fill: parent
-                showEmpty: page.visibleFiles.length === 0
+                showEmpty: lessons.shownCount === 0
                 icon: Icons.faMagnifyingGlass
-                emptyMessage: page.allFiles.length === 0 ? qsTr("No files found")
+                emptyMessage: lessons.lessonCount === 0 ? qsTr("No files found")
                                                          : (page.searching ? qsTr("No files match your search")
                                                                            : qsTr("No files match the current filter"))
             }

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import by.tarvik.file
+import by.tarvik.library
 import tarvik
 
 // Not a bound component: Qt 6.4 first refuses to make a section delegate of
