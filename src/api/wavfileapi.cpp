@@ -93,7 +93,6 @@ CDTWService::Stream streamOf(const QVariant &value, bool frames)
     }
     if (const auto *packedFrames = qobject_cast<const FeatureFrames *>(value.value<QObject *>()))
         return packedFrames->frames();
-    // A frame list, or float frames packed for the charts (getSpecPacked).
     return toFrames(value);
 }
 
@@ -616,26 +615,6 @@ try {
                            algorithm, minF0, maxF0, voicingThreshold, f0Refinement, normalized));
 } catch (const std::bad_alloc &) {
     return outOfMemory<QObject *>("getCepstrFrames", nullptr);
-}
-
-QVariantMap WavFileApi::getSpecPacked(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
-                                      const QString &algorithm, double minF0, double maxF0, double voicingThreshold,
-                                      bool f0Refinement, bool normalized)
-try {
-    return toPackedFrames(spectral("getSpecPacked", false, waveFile, fftLength, frameShift, sampleRate, 0, algorithm,
-                                   minF0, maxF0, voicingThreshold, f0Refinement, normalized));
-} catch (const std::bad_alloc &) {
-    return outOfMemory("getSpecPacked", QVariantMap{});
-}
-
-QVariantMap WavFileApi::getCepstrPacked(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
-                                        int numOrder, const QString &algorithm, double minF0, double maxF0,
-                                        double voicingThreshold, bool f0Refinement, bool normalized)
-try {
-    return toPackedFrames(spectral("getCepstrPacked", true, waveFile, fftLength, frameShift, sampleRate, numOrder,
-                                   algorithm, minF0, maxF0, voicingThreshold, f0Refinement, normalized));
-} catch (const std::bad_alloc &) {
-    return outOfMemory("getCepstrPacked", QVariantMap{});
 }
 
 QVariantList WavFileApi::getSpecDP(const QVariantList &patternSpectrum, const QVariantList &signalSpectrum,

@@ -108,8 +108,9 @@ public slots:
                            bool normalized = true);
     // getSpec and getCepstr as a FeatureFrames object (owned by the caller;
     // by the script engine when called from the interface), or null where
-    // they give an empty list. For the alignment only: getDP takes them in
-    // place of the lists.
+    // they give an empty list. The frames stay on the native side: getDP
+    // takes the object in place of the list, and the spectrogram chart
+    // draws it, so hundreds of values a frame never cross into script.
     QObject *getSpecFrames(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
                            const QString &algorithm = QStringLiteral("DIO"), double minF0 = 71.0,
                            double maxF0 = 800.0, double voicingThreshold = 0.9, bool f0Refinement = false,
@@ -118,19 +119,6 @@ public slots:
                              int numOrder, const QString &algorithm = QStringLiteral("DIO"), double minF0 = 71.0,
                              double maxF0 = 800.0, double voicingThreshold = 0.9, bool f0Refinement = false,
                              bool normalized = true);
-    // The spectrum and the cepstrum packed for the spectrogram chart: a map
-    // of "data" (32-bit floats frame after frame), "bins" and "frames", with
-    // empty data where the lists would be empty. A long take crosses into
-    // the interface as one buffer instead of a list per frame; getDP takes
-    // the map in place of the list too.
-    QVariantMap getSpecPacked(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
-                              const QString &algorithm = QStringLiteral("DIO"), double minF0 = 71.0,
-                              double maxF0 = 800.0, double voicingThreshold = 0.9, bool f0Refinement = false,
-                              bool normalized = true);
-    QVariantMap getCepstrPacked(const QVariant &waveFile, int fftLength, int frameShift, double sampleRate,
-                                int numOrder, const QString &algorithm = QStringLiteral("DIO"), double minF0 = 71.0,
-                                double maxF0 = 800.0, double voicingThreshold = 0.9, bool f0Refinement = false,
-                                bool normalized = true);
     QVariantList getSpecDP(const QVariantList &patternSpectrum, const QVariantList &signalSpectrum,
                            const QVariantList &pitch, int targetLength);
     QVariantMap getDP(const QVariantList &patternAmplitude, const QVariantList &patternAmplitudeDerivative,

@@ -67,6 +67,8 @@ SpectrogramView::SpectrogramView(QQuickItem *parent)
 void SpectrogramView::setMatrix(const QVariant &matrix)
 {
     m_matrixValue = matrix;
+    m_matrixObject = matrix.metaType().flags().testFlag(QMetaType::PointerToQObject) ? matrix.value<QObject *>()
+                                                                                      : nullptr;
     reloadMatrix();
     emit matrixChanged();
 }
@@ -139,9 +141,16 @@ QString SpectrogramView::scaleLabel(double extreme) const
     return text.left(e) + u'e' + sign + exponent;
 }
 
+QVariant SpectrogramView::liveMatrix() const
+{
+    const bool heldObject = m_matrixValue.metaType().flags().testFlag(QMetaType::PointerToQObject)
+        && m_matrixValue.value<QObject *>() != nullptr;
+    return heldObject && m_matrixObject.isNull() ? QVariant() : m_matrixValue;
+}
+
 void SpectrogramView::reloadMatrix()
 {
-    m_matrix = SpectrumMatrix::fromVariant(m_matrixValue, m_packedBins);
+    m_matrix = SpectrumMatrix::fromVariant(liveMatrix(), m_packedBins);
     rebuildImage();
 }
 

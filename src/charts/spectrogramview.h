@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QVariant>
 
@@ -31,7 +32,7 @@ class SpectrogramView : public QQuickPaintedItem
 public:
     explicit SpectrogramView(QQuickItem *parent = nullptr);
 
-    QVariant matrix() const { return m_matrixValue; }
+    QVariant matrix() const { return liveMatrix(); }
     void setMatrix(const QVariant &matrix);
     int packedBins() const { return m_packedBins; }
     void setPackedBins(int bins);
@@ -74,6 +75,9 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
+    // The matrix as set, or nothing once the object it held (a FeatureFrames
+    // that the script engine owns) has been deleted.
+    QVariant liveMatrix() const;
     void reloadMatrix();
     void rebuildImage();
     double scaled(float value) const;
@@ -81,6 +85,7 @@ private:
     void drawColorBar(QPainter *painter) const;
 
     QVariant m_matrixValue;
+    QPointer<QObject> m_matrixObject;
     SpectrumMatrix m_matrix;
     int m_packedBins = 0;
     bool m_useLogScale = true;

@@ -1,11 +1,13 @@
 #include "spectrummatrix.h"
 
+#include "api/featureframes.h"
 #include "log/qtlog.h"
 
 #include <QByteArray>
 #include <QJSValue>
 #include <QList>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -73,6 +75,10 @@ SpectrumMatrix SpectrumMatrix::fromVariant(const QVariant &data, int packedBins)
     const QVariant value = unwrapScriptValue(data);
     if (!value.isValid() || value.isNull())
         return {};
+    if (value.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
+        if (const auto *frames = qobject_cast<const FeatureFrames *>(value.value<QObject *>()))
+            return fromFrames(frames->frames());
+    }
     if (isPackedForm(value))
         return fromPacked(numbersOf(value), packedBins);
     if (isList(value))
@@ -117,6 +123,25 @@ SpectrumMatrix SpectrumMatrix::fromFrames(const QVariantList &frames)
     for (int f = 1; f < matrix.m_frames; ++f) {
         const std::vector<float> frame = numbersOf(frames.at(f));
         std::copy_n(frame.begin(), std::min(frame.size(), bins), matrix.m_values.begin() + static_cast<ptrdiff_t>(f * bins));
+    }
+    return matrix;
+}
+
+SpectrumMatrix SpectrumMatrix::fromFrames(const std::vector<std::vector<double>> &frames)
+{
+    SpectrumMatrix matrix;
+    matrix.m_empty = frames.empty();
+    if (matrix.m_empty || frames.front().empty())
+        return matrix;
+    const size_t bins = frames.front().size();
+    matrix.m_frames = static_cast<int>(frames.size());
+    matrix.m_bins = static_cast<int>(bins);
+    matrix.m_values.assign(frames.size() * bins, std::numeric_limits<float>::quiet_NaN());
+    auto out = matrix.m_values.begin();
+    for (const std::vector<double> &frame : frames) {
+        std::transform(frame.begin(), frame.begin() + static_cast<ptrdiff_t>(std::min(frame.size(), bins)), out,
+                       [](double v) { return static_cast<float>(v); });
+        out += static_cast<ptrdiff_t>(bins);
     }
     return matrix;
 }

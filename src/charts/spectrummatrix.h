@@ -5,10 +5,11 @@
 #include <vector>
 
 // A matrix of frames x bins as a heat map reads it, from any of the forms the
-// interface hands over: a list of frames (each a list of numbers), or the
-// values packed frame after frame (a byte array of 32-bit floats, or a list
-// of floats or doubles) together with the number of bins per frame. Packed
-// forms cross into and out of QML without a per-value conversion.
+// interface hands over: a FeatureFrames object (the analysis's own frames,
+// which never cross into script), a list of frames (each a list of numbers),
+// or the values packed frame after frame (a byte array of 32-bit floats, or a
+// list of floats or doubles) together with the number of bins per frame.
+// Packed forms cross into and out of QML without a per-value conversion.
 class SpectrumMatrix
 {
 public:
@@ -24,6 +25,7 @@ public:
 private:
     static SpectrumMatrix fromPacked(std::vector<float> values, int packedBins);
     static SpectrumMatrix fromFrames(const QVariantList &frames);
+    static SpectrumMatrix fromFrames(const std::vector<std::vector<double>> &frames);
 
     std::vector<float> m_values;
     int m_frames = 0;

@@ -1,6 +1,7 @@
 // The WAV interface object: opening and owning handles, samples and cue
 // points, feature streams, UMP contours and the alignment result's form.
 
+#include "api/featureframes.h"
 #include "api/helpers/appsettings.h"
 #include "api/helpers/settings.h"
 #include "api/helpers/variantlists.h"
@@ -69,7 +70,7 @@ private slots:
     void pitchRefusals();
     void pitchRestrictedToNuclei();
     void spectralStreams();
-    void packedSpectraMatchLists();
+    void spectralFramesMatchLists();
     void extractionsReusedPerHandle();
     void envelopesKeptForRecentFilesOnly();
     void scoringUmpShape();
@@ -347,9 +348,9 @@ void TestWavFileApi::envelopesKeptForRecentFilesOnly()
     QCOMPARE(log.messages().filter(QStringLiteral("Start: getSpec - inputWaveData.size=")).size(), 1);
 }
 
-// The packed form carries the list form's frames as floats, and says so
-// plainly when there is nothing to carry.
-void TestWavFileApi::packedSpectraMatchLists()
+// The frames kept on the native side are the list form's values to the bit,
+// and there is no object where the list is empty.
+void TestWavFileApi::spectralFramesMatchLists()
 {
     WavFileApi api;
     const QVariant lesson = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
@@ -358,29 +359,21 @@ void TestWavFileApi::packedSpectraMatchLists()
     {
         const char *name;
         QVariantList list;
-        QVariantMap packed;
+        QObject *frames;
     };
     const Case cases[] = {
-        {"spectrum", api.getSpec(lesson, 1024, 32, 8000, "RAPT"), api.getSpecPacked(lesson, 1024, 32, 8000, "RAPT")},
+        {"spectrum", api.getSpec(lesson, 1024, 32, 8000, "RAPT"), api.getSpecFrames(lesson, 1024, 32, 8000, "RAPT")},
         {"cepstrum", api.getCepstr(lesson, 1024, 32, 8000, 25, "RAPT"),
-         api.getCepstrPacked(lesson, 1024, 32, 8000, 25, "RAPT")},
-        {"no file", api.getSpec({}, 1024, 32, 8000), api.getSpecPacked({}, 1024, 32, 8000)},
-        {"flat cepstrum", api.getCepstr(flat, 1024, 32, 8000, 25), api.getCepstrPacked(flat, 1024, 32, 8000, 25)},
+         api.getCepstrFrames(lesson, 1024, 32, 8000, 25, "RAPT")},
+        {"no file", api.getSpec({}, 1024, 32, 8000), api.getSpecFrames({}, 1024, 32, 8000)},
+        {"flat cepstrum", api.getCepstr(flat, 1024, 32, 8000, 25), api.getCepstrFrames(flat, 1024, 32, 8000, 25)},
     };
     for (const Case &c : cases) {
-        const QByteArray bytes = c.packed.value("data").toByteArray();
-        const int bins = c.packed.value("bins").toInt();
-        QCOMPARE(c.packed.value("frames").toInt(), c.list.size());
-        QCOMPARE(bins, c.list.isEmpty() ? 0 : c.list.front().toList().size());
-        QCOMPARE(bytes.size(), static_cast<qsizetype>(c.list.size() * bins * sizeof(float)));
-        const auto *values = reinterpret_cast<const float *>(bytes.constData());
-        for (qsizetype f = 0; f < c.list.size(); ++f) {
-            const QVariantList frame = c.list.at(f).toList();
-            for (int b = 0; b < bins; ++b)
-                QCOMPARE(values[f * bins + b], static_cast<float>(frame.at(b).toDouble()));
-        }
-        // And back into frames as the alignment reads them.
-        QCOMPARE(variantlists::toFrames(QVariant(c.packed)).size(), static_cast<std::size_t>(c.list.size()));
+        const std::unique_ptr<QObject> owned(c.frames);
+        const auto *frames = qobject_cast<FeatureFrames *>(c.frames);
+        QCOMPARE(frames != nullptr, !c.list.isEmpty());
+        if (frames)
+            QCOMPARE(frames->frames(), variantlists::toFrames(c.list));
     }
 }
 
@@ -509,11 +502,12 @@ void TestWavFileApi::dpWarpsOnPitchFramesWhenStreamZeroDiffers()
     for (int i = 0; i < 12; ++i)
         takePitch.append(QPointF(i, 100.0 + i));
     const QVariantList lessonPitch = numbers(std::vector<double>(8, 1.0));
-    // The same alignment from frame lists and from packed frames.
+    // The same alignment from frame lists and from frames kept natively.
+    FeatureFrames lessonKept(variantlists::toFrames(lessonSpec));
+    FeatureFrames takeKept(variantlists::toFrames(takeSpec));
     for (const auto &[lessonFrames, takeFrames] :
          {std::pair{QVariant(lessonSpec), QVariant(takeSpec)},
-          std::pair{QVariant(variantlists::toPackedFrames(variantlists::toFrames(lessonSpec))),
-                    QVariant(variantlists::toPackedFrames(variantlists::toFrames(takeSpec)))}}) {
+          std::pair{QVariant::fromValue<QObject *>(&lessonKept), QVariant::fromValue<QObject *>(&takeKept)}}) {
         const QVariantMap result = api.getDP({}, {}, lessonPitch, {}, {}, lessonFrames, {}, {}, {}, {}, {}, {},
                                              takeFrames, {}, takePitch, {});
         QCOMPARE(yValues(result.value("pitch").toList()),

@@ -54,18 +54,16 @@ TestCase {
         compare(aligned.minFinalCost, 0)
         // The streams the default settings switch on: log pitch, pitch, cepstrum.
         compare(aligned.templateData.length, 3)
-        // The packed spectra travel through script as buffers and back into
-        // the alignment, which reads them like the frame lists.
-        const packedSpectrum = wav.getSpecPacked(file, 1024, 32, 8000)
-        const packedCepstrum = wav.getCepstrPacked(file, 1024, 32, 8000, 25)
-        compare([packedSpectrum.frames, packedSpectrum.bins], [spectrum.length, 513])
-        compare([packedCepstrum.frames, packedCepstrum.bins], [cepstrum.length, 26])
-        compare(packedSpectrum.data.byteLength, spectrum.length * 513 * 4)
-        const alignedPacked = wav.getDP(amplitude, amplitudeDerivative, pitch, pitchLog, derivative, packedSpectrum,
-                                        packedCepstrum, amplitude, amplitudeDerivative, pitch, pitchLog, derivative,
-                                        packedSpectrum, packedCepstrum, pitch, [])
-        compare(alignedPacked.templateData.length, 3)
-        compare(JSON.stringify(alignedPacked.pitch), JSON.stringify(aligned.pitch))
+        // Frames kept on the native side pass through script as one object
+        // each, and the alignment reads them like the frame lists.
+        const keptSpectrum = wav.getSpecFrames(file, 1024, 32, 8000)
+        const keptCepstrum = wav.getCepstrFrames(file, 1024, 32, 8000, 25)
+        compare([keptSpectrum.length, keptCepstrum.length], [spectrum.length, cepstrum.length])
+        const alignedKept = wav.getDP(amplitude, amplitudeDerivative, pitch, pitchLog, derivative, keptSpectrum,
+                                      keptCepstrum, amplitude, amplitudeDerivative, pitch, pitchLog, derivative,
+                                      keptSpectrum, keptCepstrum, pitch, [])
+        compare(alignedKept.templateData.length, 3)
+        compare(JSON.stringify(alignedKept.pitch), JSON.stringify(aligned.pitch))
 
         const reference = wav.getScoringUMP(pitch, cues, samples.length)
         compare(reference.ump.length, 50 + 4 * 100 + 50)

@@ -73,7 +73,7 @@ TestCase {
                                          s.voicingThreshold, "LOG_F0") },
             { tag: "raw pitch", got: () => streams.rawPitch(lesson), want: () => wav.getPitch(lesson, s.algorithm,
                   s.frameShift, s.sampleRate, s.minF0, s.maxF0, s.voicingThreshold, "PITCH", "", "None", "None") },
-            { tag: "processed pitch", got: () => streams.processedPitch(lesson, true, false), want: () =>
+            { tag: "processed pitch", got: () => streams.processedPitch(lesson, false), want: () =>
                   wav.getScoringPitch(lesson) },
             { tag: "amplitude", got: () => streams.amplitude(lesson), want: () => wav.getAmplitude(lesson,
                   s.amplitudeWindow, s.amplitudeShift, "Median", s.amplitudeSmoothingWindowSize,
@@ -81,10 +81,12 @@ TestCase {
             { tag: "amplitude derivative", got: () => streams.amplitudeDerivative(lesson), want: () =>
                   wav.getAmplitudeDerivative(lesson, s.amplitudeWindow, s.amplitudeShift, "Median",
                                              s.amplitudeSmoothingWindowSize, s.amplitudeGaussianSmoothingSigma) },
-            { tag: "spectrum", got: () => streams.spectrum(lesson), want: () => wav.getSpec(lesson,
+            // Frames kept natively: their values are compared through the
+            // alignment (test_keptFramesAlignLikeTheLists).
+            { tag: "spectrum", frames: true, got: () => streams.spectrum(lesson), want: () => wav.getSpec(lesson,
                   s.specFftLength, 32, s.sampleRate, s.algorithm, s.minF0, s.maxF0, s.voicingThreshold,
                   s.specF0Refinement) },
-            { tag: "cepstrum", got: () => streams.cepstrum(lesson), want: () => wav.getCepstr(lesson,
+            { tag: "cepstrum", frames: true, got: () => streams.cepstrum(lesson), want: () => wav.getCepstr(lesson,
                   s.specFftLength, 32, s.sampleRate, s.cepstrNumOrder, s.algorithm, s.minF0, s.maxF0,
                   s.voicingThreshold, s.specF0Refinement) },
         ]
@@ -92,25 +94,30 @@ TestCase {
 
     function test_streamsUseTheSettings(data) {
         const got = data.got()
+        const want = data.want()
         verify(got.length > 10, "length " + got.length)
-        verify(sameValues(got, data.want()))
-        compare(streams.lengthOf(got), got.length)
+        compare(streams.lengthOf(got), want.length)
+        if (!data.frames)
+            verify(sameValues(got, want))
     }
 
-    function test_alignmentFormsAlignLikeTheLists() {
+    function test_keptFramesAlignLikeTheLists() {
         const lessonSide = {
             "pitch": wav.getScoringPitch(lesson),
             "logPitch": streams.logPitch(lesson),
-            "spectrum": streams.alignmentSpectrum(lesson),
-            "cepstrum": streams.alignmentCepstrum(lesson)
+            "spectrum": streams.spectrum(lesson),
+            "cepstrum": streams.cepstrum(lesson)
         }
         compare(streams.lengthOf(lessonSide.spectrum), lessonSide.pitch.length)
         compare(streams.lengthOf(lessonSide.cepstrum), lessonSide.pitch.length)
         const cues = streams.scaledCues(wav.getCuePoints(lesson), lessonSide.pitch.length,
                                         wav.getWaveData(lesson).length)
         const aligned = streams.align(lessonSide, lessonSide, lessonSide.pitch, cues)
-        const spectrum = streams.spectrum(lesson)
-        const cepstrum = streams.cepstrum(lesson)
+        const s = settings
+        const spectrum = wav.getSpec(lesson, s.specFftLength, 32, s.sampleRate, s.algorithm, s.minF0, s.maxF0,
+                                     s.voicingThreshold, s.specF0Refinement)
+        const cepstrum = wav.getCepstr(lesson, s.specFftLength, 32, s.sampleRate, s.cepstrNumOrder, s.algorithm,
+                                       s.minF0, s.maxF0, s.voicingThreshold, s.specF0Refinement)
         const direct = wav.getDP([], [], lessonSide.pitch, lessonSide.logPitch, [], spectrum, cepstrum, [], [],
                                  lessonSide.pitch, lessonSide.logPitch, [], spectrum, cepstrum, lessonSide.pitch,
                                  cues)
@@ -143,10 +150,13 @@ TestCase {
 
     function test_frameShiftReachesTheSpectrumWhole() {
         settings.frameShift = 40.7
-        const spectrum = streams.spectrum(lesson)
-        verify(sameValues(spectrum, wav.getSpec(lesson, settings.specFftLength, 40, settings.sampleRate,
-                                                settings.algorithm, settings.minF0, settings.maxF0,
-                                                settings.voicingThreshold, settings.specF0Refinement)))
+        compare(streams.request("spectrum", false).args[1], 40)
+        compare(streams.request("cepstrum", false).args[1], 40)
+        const frames = shift => wav.getSpec(lesson, settings.specFftLength, shift, settings.sampleRate,
+                                            settings.algorithm, settings.minF0, settings.maxF0,
+                                            settings.voicingThreshold, settings.specF0Refinement).length
+        verify(frames(40) !== frames(41))
+        compare(streams.spectrum(lesson).length, frames(40))
     }
 
     function test_switchesFollowTheSettings() {
@@ -175,12 +185,14 @@ TestCase {
 
     function test_withoutSettingsEverythingIsEmpty() {
         for (const stream of [detached.logPitch(lesson), detached.pitchDerivative(lesson), detached.rawPitch(lesson),
-                              detached.processedPitch(lesson, true, false), detached.amplitude(lesson),
+                              detached.processedPitch(lesson, false), detached.amplitude(lesson),
                               detached.amplitudeDerivative(lesson), detached.spectrum(lesson),
                               detached.cepstrum(lesson)])
             compare(stream.length, 0)
         verify(!detached.alignsLogPitch)
         compare(detached.amplitudeSmoothingName, "None")
         compare(detached.align({}, {}, [], []), {})
+        compare(detached.request("logPitch", false), null)
+        compare(streams.request("no such stream", false), null)
     }
 }

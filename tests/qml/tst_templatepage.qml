@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import by.tarvik.analysis 1.0
+import by.tarvik.wavfile 1.0
 import tarvik
 
 // The analysis view over a sung lesson and a generated take, in a window
@@ -29,6 +31,48 @@ TestCase {
 
         TemplatePage {
             anchors.fill: parent
+        }
+    }
+
+    // The practice page's analysis of the same lesson and take, with its own
+    // analysis objects.
+    Component {
+        id: practiceComponent
+
+        Item {
+            id: practice
+
+            property var settingsObject: null
+            readonly property alias lesson: lessonAnalysis
+            readonly property alias take: takeAnalysis
+
+            WavFileApi {
+                id: practiceWav
+            }
+
+            AnalysisApi {
+                id: practiceAnalysis
+            }
+
+            FeatureStreams {
+                id: practiceStreams
+
+                settings: practice.settingsObject
+                api: practiceWav
+            }
+
+            LessonAnalysis {
+                id: lessonAnalysis
+
+                streams: practiceStreams
+            }
+
+            TakeAnalysis {
+                id: takeAnalysis
+
+                lesson: lessonAnalysis
+                analysis: practiceAnalysis
+            }
         }
     }
 
@@ -137,15 +181,15 @@ TestCase {
             compare(page.referenceAmplitudeData.length, 0)
         }
         const spectra = data.requests.indexOf("ref.spectrum") >= 0
-        compare(named("refSpectrumGraph").packedBins, spectra ? 513 : 0)
-        compare(named("userSpectrumGraph").packedBins, spectra ? 513 : 0)
+        compare(named("refSpectrumGraph").binCount, spectra ? 513 : 0)
+        compare(named("userSpectrumGraph").binCount, spectra ? 513 : 0)
         // A spectrogram whose row is hidden gets its data when the row shows:
         // without a new request when the alignment had asked for it, else
         // with the two cepstra alone.
-        compare(named("userCepstrogramGraph").packedBins, 0)
+        compare(named("userCepstrogramGraph").binCount, 0)
         settings().showCepstrum = true
         settle()
-        verify(named("userCepstrogramGraph").packedBins > 0)
+        compare(named("userCepstrogramGraph").binCount, 26)
         compare(page.requested, data.requests.indexOf("user.cepstrum") >= 0 ? [] : ["ref.cepstrum", "user.cepstrum"])
     }
 
@@ -159,7 +203,7 @@ TestCase {
         open(true, true, { useOnlyN: data.useOnlyN, showUMP: true })
         const args = name => JSON.parse(page.answers[name].key)[1][0]
         compare(args("ref.refPitch").slice(-2), [true, data.useOnlyN])
-        compare(args("user.userPitch").length, 13)
+        compare(args("user.userPitch").slice(-2), [true, false])
         compare(args("ref.ump").slice(-1), [false])
         compare(args("user.ump").slice(-1), [data.useOnlyN])
         compare(page.dpNucleiOnly, data.useOnlyN)
@@ -198,6 +242,59 @@ TestCase {
         compare(takeCues.length, cues.length)
         verify(takeCues[cues.length - 1].position > takeCues[0].position)
         verify(takeCues[cues.length - 1].position < page.userWaveData.length)
+    }
+
+    // Same length and the same numbers, point by point.
+    function sameContour(a, b) {
+        if (a.length !== b.length)
+            return false
+        for (let i = 0; i < a.length; ++i) {
+            if (a[i].x !== b[i].x || a[i].y !== b[i].y)
+                return false
+        }
+        return true
+    }
+
+    // The view and the practice page build the alignment's streams alike:
+    // the same streams, the same values, and so the very same alignment cost.
+    // (The view cuts the lesson's pitch to its nuclei with useOnlyN, which
+    // is off here so that both align the same pitch.)
+    function test_sameStreamsAsThePracticePage_data() {
+        const onlyAligned = {
+            showF0: false, showLogPitch: false, showAmplitude: false, showAmplitudeDerivative: false,
+            showSpectrum: false, showCepstrum: false, useOnlyN: false
+        }
+        const row = (tag, changes) => ({ tag: tag, changes: Object.assign({}, onlyAligned, changes) })
+        return [
+            row("default streams", {}),
+            row("every stream, odd frame shift", {
+                    frameShift: 40.7, dpUseSpectrum: true, dpUseAmplitude: true, dpUseAmplitudeDerivative: true,
+                    dpUsePitchDerivative: true }),
+            row("gaussian amplitude, log pitch only as the mask", {
+                    amplitudeSmoothing: 3, amplitudeGaussianSmoothingSigma: 2.5, dpUseAmplitude: true,
+                    dpUsePitchLog: false, dpUsePitchLogAsMask: true }),
+            row("small cepstrum, other tracker", {
+                    specFftLength: 512, cepstrNumOrder: 12, algorithm: "SWIPE", specF0Refinement: false })
+        ]
+    }
+
+    function test_sameStreamsAsThePracticePage(data) {
+        open(true, true, data.changes)
+        const practice = practiceComponent.createObject(root, { settingsObject: settings() })
+        verify(practice !== null)
+        const lesson = practice.lesson
+        lesson.filePath = testData.path("data/patterns/lesson.wav")
+        lesson.run()
+        for (const name of ["referencePitchData", "referenceLogPitchData", "referencePitchDerivData",
+                            "referenceAmplitudeData", "referenceAmplitudeDerivData"])
+            verify(sameContour(page[name], lesson[name]), name)
+        compare(page.referenceSpecData.length, lesson.referenceSpecData.length)
+        compare(page.referenceCepstrData.length, lesson.referenceCepstrData.length)
+
+        practice.take.updateUserUMP(testData.path("data/records/take.wav"), false)
+        verify(page.dpMinFinalCost > 0)
+        compare(practice.take.lastAlignmentCost, page.dpMinFinalCost)
+        practice.destroy()
     }
 
     function test_scaledCues_data() {

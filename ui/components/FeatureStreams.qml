@@ -3,15 +3,18 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import by.tarvik.settings 1.0
 import by.tarvik.wavfile 1.0
+import tarvik
 
 // The one place where the feature streams' long argument lists are built from
-// the settings, so that a lesson and its take (on the practice page and in the
-// analysis view) are always extracted alike. Every function reads the
-// settings at its call, so what it returns matches the settings of the moment.
+// the settings (request()), so that a lesson and its take, on the practice
+// page and in the analysis view, are always extracted alike. Every function
+// reads the settings at its call, so what it returns matches the settings of
+// the moment.
 //
 //   FeatureStreams { id: streams; settings: page.settingsApi; api: wavFileApi }
 //   const file = wavFileApi.openWavFile(path)
 //   const log = streams.logPitch(file)
+//   const req = streams.request("logPitch", false)   // { slot, args, fileSettings }
 //
 // Without a settings object or an analysis object every stream is an empty
 // list and every switch is off.
@@ -35,6 +38,8 @@ QtObject {
         ? streams.nameAt(pitchInterpolationNames, settings.pitchInterpolationType) : "None"
     readonly property string pitchSmoothingName: settings
         ? streams.nameAt(pitchSmoothingNames, settings.pitchSmoothing) : "None"
+    readonly property string umpSmoothingName: settings
+        ? streams.nameAt(pitchSmoothingNames, settings.umpSmoothing) : "None"
 
     // Which streams the alignment asks for.
     readonly property bool alignsLogPitch: settings !== null && (settings.dpUsePitchLog || settings.dpUsePitchLogAsMask)
@@ -48,99 +53,124 @@ QtObject {
         return index >= 0 && index < names.length ? names[index] : "None"
     }
 
-    // Pitch [Hz] as the tracker gives it, scaled into 0..1, no gap filling
-    // or smoothing (the empty normalisation name makes the analysis object
-    // say so in the log).
+    // The request of one stream: the analysis object's slot, the arguments
+    // after the file handle, and in `fileSettings` the settings that the
+    // analysis reads from the settings file itself for it (they shape the
+    // answer without being arguments). The one place that knows these
+    // argument lists; null without settings. Streams:
+    //   rawPitch             pitch [Hz] as the tracker gives it, scaled into
+    //                        0..1, no gap filling or smoothing (the empty
+    //                        normalisation name makes the analysis say so)
+    //   processedPitch       pitch with the settings' normalisation, gap
+    //                        filling and smoothing, normalised; cut to the
+    //                        nuclei when `useOnlyN`
+    //   logPitch             natural log of F0, unprocessed here (the
+    //                        analysis smooths it by its own settings)
+    //   pitchDerivative, amplitude, amplitudeDerivative
+    //   spectrum, cepstrum   frames kept on the native side (FeatureFrames):
+    //                        the alignment and the spectrogram take them as
+    //                        they are, nothing crosses into script per value
+    function request(stream: string, useOnlyN: bool): var {
+        if (!settings)
+            return null
+        const s = settings
+        const tracker = [s.algorithm, s.frameShift, s.sampleRate, s.minF0, s.maxF0, s.voicingThreshold]
+        const amplitudeArgs = [s.amplitudeWindow, s.amplitudeShift, amplitudeSmoothingName,
+                               s.amplitudeSmoothingWindowSize, s.amplitudeGaussianSmoothingSigma]
+        const spectral = [s.algorithm, s.minF0, s.maxF0, s.voicingThreshold, s.specF0Refinement]
+        // The spectral slots take the shift as a whole number of samples.
+        const shift = Math.trunc(s.frameShift)
+        switch (stream) {
+        case "rawPitch":
+            return { slot: "getPitch", args: [...tracker, "PITCH", "", "None", "None"], fileSettings: [] }
+        case "processedPitch":
+            return {
+                slot: "getPitch",
+                args: [...tracker, "PITCH", s.pitchNormalization, pitchInterpolationName, pitchSmoothingName,
+                       s.pitchSmoothingWindowSize, s.pitchGaussianSmoothingSigma, s.pitchSplineSmoothingPenalty,
+                       true, useOnlyN],
+                fileSettings: []
+            }
+        case "logPitch":
+            return {
+                slot: "getPitch", args: [...tracker, "LOG_F0", "None", "None", "None", 0, 0, 0],
+                fileSettings: [s.pitchLogSmoothingWindowSize, s.pitchLogSmoothingMovingAverageSize,
+                               s.transformPitchLogToBinary, s.transformPitchLogThreshold]
+            }
+        case "pitchDerivative":
+            return { slot: "getPitchDerivative", args: [...tracker, "LOG_F0"], fileSettings: [] }
+        case "amplitude":
+            return { slot: "getAmplitude", args: amplitudeArgs, fileSettings: [] }
+        case "amplitudeDerivative":
+            return { slot: "getAmplitudeDerivative", args: amplitudeArgs, fileSettings: [] }
+        case "spectrum":
+            return { slot: "getSpecFrames", args: [s.specFftLength, shift, s.sampleRate, ...spectral],
+                     fileSettings: [] }
+        case "cepstrum":
+            return {
+                slot: "getCepstrFrames",
+                args: [s.specFftLength, shift, s.sampleRate, s.cepstrNumOrder, ...spectral],
+                fileSettings: []
+            }
+        }
+        Logger.warning("FeatureStreams: no stream named " + stream)
+        return null
+    }
+
+    // The arguments of `getUMP` after the pitch and the cue points, for a
+    // recording of `waveDataSize` samples; the whole contour unless `useOnlyN`.
+    function umpArguments(waveDataSize: int, useOnlyN: bool): var {
+        if (!settings)
+            return null
+        const s = settings
+        return [50, 100, 50, waveDataSize, pitchInterpolationName, umpSmoothingName, s.umpSmoothingWindowSize,
+                s.umpGaussianSmoothingSigma, s.umpSplineSmoothingPenalty, true, useOnlyN]
+    }
+
+    // The answer of the analysis object to `req` (from request()) for a file;
+    // [] for no answer.
+    function call(req: var, file: var): var {
+        if (!req || !api)
+            return []
+        const answer = api[req.slot](file, ...req.args)
+        return answer ? answer : []
+    }
+
+    // One stream of a file, as request() describes it.
+    function fetch(stream: string, file: var): var {
+        return call(request(stream, false), file)
+    }
+
     function rawPitch(file: var): var {
-        if (!ready)
-            return []
-        const s = settings
-        return api.getPitch(file, s.algorithm, s.frameShift, s.sampleRate, s.minF0, s.maxF0, s.voicingThreshold,
-                            "PITCH", "", "None", "None")
+        return fetch("rawPitch", file)
     }
 
-    // Pitch with the normalisation, gap filling and smoothing of the settings;
-    // `normalized` and `useOnlyN` as the analysis object takes them.
-    function processedPitch(file: var, normalized: bool, useOnlyN: bool): var {
-        if (!ready)
-            return []
-        const s = settings
-        return api.getPitch(file, s.algorithm, s.frameShift, s.sampleRate, s.minF0, s.maxF0, s.voicingThreshold,
-                            "PITCH", s.pitchNormalization, pitchInterpolationName, pitchSmoothingName,
-                            s.pitchSmoothingWindowSize, s.pitchGaussianSmoothingSigma, s.pitchSplineSmoothingPenalty,
-                            normalized, useOnlyN)
+    function processedPitch(file: var, useOnlyN: bool): var {
+        return call(request("processedPitch", useOnlyN), file)
     }
 
-    // Natural log of F0, unprocessed here (the analysis object smooths it
-    // by its own settings).
     function logPitch(file: var): var {
-        if (!ready)
-            return []
-        const s = settings
-        return api.getPitch(file, s.algorithm, s.frameShift, s.sampleRate, s.minF0, s.maxF0, s.voicingThreshold,
-                            "LOG_F0", "None", "None", "None", 0, 0, 0)
+        return fetch("logPitch", file)
     }
 
     function pitchDerivative(file: var): var {
-        if (!ready)
-            return []
-        const s = settings
-        return api.getPitchDerivative(file, s.algorithm, s.frameShift, s.sampleRate, s.minF0, s.maxF0,
-                                      s.voicingThreshold, "LOG_F0")
+        return fetch("pitchDerivative", file)
     }
 
     function amplitude(file: var): var {
-        if (!ready)
-            return []
-        const s = settings
-        return api.getAmplitude(file, s.amplitudeWindow, s.amplitudeShift, amplitudeSmoothingName,
-                                s.amplitudeSmoothingWindowSize, s.amplitudeGaussianSmoothingSigma)
+        return fetch("amplitude", file)
     }
 
     function amplitudeDerivative(file: var): var {
-        if (!ready)
-            return []
-        const s = settings
-        return api.getAmplitudeDerivative(file, s.amplitudeWindow, s.amplitudeShift, amplitudeSmoothingName,
-                                          s.amplitudeSmoothingWindowSize, s.amplitudeGaussianSmoothingSigma)
+        return fetch("amplitudeDerivative", file)
     }
 
-    // Frames of the spectral envelope (a list of lists, for drawing).
     function spectrum(file: var): var {
-        if (!ready)
-            return []
-        const s = settings
-        return api.getSpec(file, s.specFftLength, Math.trunc(s.frameShift), s.sampleRate, s.algorithm, s.minF0,
-                           s.maxF0, s.voicingThreshold, s.specF0Refinement)
+        return fetch("spectrum", file)
     }
 
     function cepstrum(file: var): var {
-        if (!ready)
-            return []
-        const s = settings
-        return api.getCepstr(file, s.specFftLength, Math.trunc(s.frameShift), s.sampleRate, s.cepstrNumOrder,
-                             s.algorithm, s.minF0, s.maxF0, s.voicingThreshold, s.specF0Refinement)
-    }
-
-    // The spectrum and the cepstrum for the alignment only: the same values
-    // as spectrum() and cepstrum(), in a form that need not be read here.
-    function alignmentSpectrum(file: var): var {
-        if (!ready)
-            return []
-        const s = settings
-        const frames = api.getSpecFrames(file, s.specFftLength, Math.trunc(s.frameShift), s.sampleRate, s.algorithm,
-                                         s.minF0, s.maxF0, s.voicingThreshold, s.specF0Refinement)
-        return frames ? frames : []
-    }
-
-    function alignmentCepstrum(file: var): var {
-        if (!ready)
-            return []
-        const s = settings
-        const frames = api.getCepstrFrames(file, s.specFftLength, Math.trunc(s.frameShift), s.sampleRate,
-                                           s.cepstrNumOrder, s.algorithm, s.minF0, s.maxF0, s.voicingThreshold,
-                                           s.specF0Refinement)
-        return frames ? frames : []
+        return fetch("cepstrum", file)
     }
 
     // Number of frames or points of a stream this object returned.

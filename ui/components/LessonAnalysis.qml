@@ -106,14 +106,14 @@ QtObject {
 
         if (streams && streams.alignsCepstrum) {
             Logger.debug("Extracting cepstrum (order: " + settings.cepstrNumOrder + ")")
-            referenceCepstrData = streams.alignmentCepstrum(file)
+            referenceCepstrData = streams.cepstrum(file)
             Logger.debug("Cepstrum frames: " + streams.lengthOf(referenceCepstrData))
         } else {
             referenceCepstrData = []
         }
         if (streams && streams.alignsSpectrum) {
             Logger.debug("Extracting spectrum (FFT: " + settings.specFftLength + ")")
-            referenceSpecData = streams.alignmentSpectrum(file)
+            referenceSpecData = streams.spectrum(file)
             Logger.debug("Reference spectrum frames: " + streams.lengthOf(referenceSpecData))
         } else {
             referenceSpecData = []

@@ -6,10 +6,10 @@ import by.tarvik.charts 1.0
 import tarvik
 
 // Heat map of a frames x bins matrix: time from left to right, bins from the
-// bottom upwards. spectrumData is a list of frames (each a list of numbers)
-// or, for long spectra, the values packed frame after frame (a byte array of
-// 32-bit floats or a list of floats) with packedBins giving the bins per
-// frame: packed data crosses into the chart without a per-value conversion.
+// bottom upwards. spectrumData is the analysis's FeatureFrames object (the
+// frames stay native, nothing is converted per value), a list of frames (each
+// a list of numbers), or the values packed frame after frame (a byte array of
+// 32-bit floats or a list of floats) with packedBins giving the bins per frame.
 Item {
     id: root
 
@@ -18,6 +18,8 @@ Item {
     // assignment, copying megabytes each way.
     property alias spectrumData: view.matrix
     property int packedBins: 0
+    // Bins of each frame of the matrix drawn, 0 while there is none.
+    readonly property alias binCount: view.binCount
     property bool useLogScale: true
     property string colorScheme: "viridis"
 

@@ -166,12 +166,12 @@ QtObject {
         }
         if (streams.alignsCepstrum) {
             Logger.debug("Extracting cepstrum with order: " + settings.cepstrNumOrder)
-            side.cepstrum = streams.alignmentCepstrum(file)
+            side.cepstrum = streams.cepstrum(file)
             Logger.debug("Cepstrum data frames: " + streams.lengthOf(side.cepstrum))
         }
         if (streams.alignsSpectrum) {
             Logger.debug("Extracting spectrum with FFT length: " + settings.specFftLength)
-            side.spectrum = streams.alignmentSpectrum(file)
+            side.spectrum = streams.spectrum(file)
             Logger.debug("User spectrum data frames: " + streams.lengthOf(side.spectrum))
         }
         if (streams.alignsPitchDerivative) {

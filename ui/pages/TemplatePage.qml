@@ -51,7 +51,7 @@ AppPage {
     property var referencePitchData: []
     property var referenceLogPitchData: []
     property var referencePitchDerivData: []
-    // Packed frames (WavFileApi.getSpecPacked), or [] while not requested.
+    // Frames kept on the native side (FeatureFrames), or [] while not requested.
     property var referenceSpecData: []
     property var referenceCepstrData: []
     property var userWaveData: []
@@ -99,49 +99,40 @@ AppPage {
         id: wavFileApi
     }
 
+    FeatureStreams {
+        id: streams
+
+        settings: root.settingsApi
+        api: wavFileApi
+    }
+
     function setting(name, fallback) {
         return settingsApi ? settingsApi[name] : fallback
     }
 
-    // The argument lists of every stream request, after the file handle, from
-    // the settings of this moment: the one place that knows them. `extra`
-    // names the settings the analysis reads from the settings file itself for
-    // that request, which belong to its memory key but not to its arguments.
+    // Every stream request of the page from the settings of this moment, as
+    // the shared FeatureStreams builds it (the practice page builds its
+    // streams there too, so both align alike), by memory name; null without
+    // settings. `fileSettings` of a request belong to its memory key but
+    // not to its arguments.
     function streamRequests() {
         const s = settingsApi
         if (!s)
             return null
-        const tracker = [s.algorithm, s.frameShift, s.sampleRate, s.minF0, s.maxF0, s.voicingThreshold]
-        const amplitude = [s.amplitudeWindow, s.amplitudeShift, amplitudeSmoothingName,
-                           s.amplitudeSmoothingWindowSize, s.amplitudeGaussianSmoothingSigma]
-        const spectral = [s.algorithm, s.minF0, s.maxF0, s.voicingThreshold, s.specF0Refinement]
-        const processed = tracker.concat(["PITCH", s.pitchNormalization, pitchInterpolationName, pitchSmoothingName,
-                                          s.pitchSmoothingWindowSize, s.pitchGaussianSmoothingSigma,
-                                          s.pitchSplineSmoothingPenalty])
-        const ump = [50, 100, 50, referenceWaveData.length, pitchInterpolationName, umpSmoothingName,
-                     s.umpSmoothingWindowSize, s.umpGaussianSmoothingSigma, s.umpSplineSmoothingPenalty, true]
+        const request = name => streams.request(name, false)
         return {
-            amplitude: { slot: "getAmplitude", args: amplitude },
-            amplitudeDeriv: { slot: "getAmplitudeDerivative", args: amplitude },
-            rawPitch: { slot: "getPitch", args: tracker.concat(["PITCH", "", "None", "None"]) },
-            refPitch: { slot: "getPitch", args: processed.concat([true, s.useOnlyN]) },
-            userPitch: { slot: "getPitch", args: processed },
-            logPitch: {
-                slot: "getPitch", args: tracker.concat(["LOG_F0", "None", "None", "None", 0, 0, 0]),
-                extra: [s.pitchLogSmoothingWindowSize, s.pitchLogSmoothingMovingAverageSize,
-                        s.transformPitchLogToBinary, s.transformPitchLogThreshold]
-            },
-            pitchDeriv: { slot: "getPitchDerivative", args: tracker.concat(["LOG_F0"]) },
-            spectrum: {
-                slot: "getSpecPacked",
-                args: [s.specFftLength, s.frameShift, s.sampleRate].concat(spectral)
-            },
-            cepstrum: {
-                slot: "getCepstrPacked",
-                args: [s.specFftLength, s.frameShift, s.sampleRate, s.cepstrNumOrder].concat(spectral)
-            },
-            refUmp: { slot: "getUMP", args: ump.concat([false]) },
-            userUmp: { slot: "getUMP", args: ump.concat([s.useOnlyN]) },
+            amplitude: request("amplitude"),
+            amplitudeDeriv: request("amplitudeDerivative"),
+            rawPitch: request("rawPitch"),
+            // The lesson's pitch is cut to its nuclei with useOnlyN, the take's never.
+            refPitch: streams.request("processedPitch", s.useOnlyN),
+            userPitch: request("processedPitch"),
+            logPitch: request("logPitch"),
+            pitchDeriv: request("pitchDerivative"),
+            spectrum: request("spectrum"),
+            cepstrum: request("cepstrum"),
+            refUmp: { slot: "getUMP", args: streams.umpArguments(referenceWaveData.length, false) },
+            userUmp: { slot: "getUMP", args: streams.umpArguments(referenceWaveData.length, s.useOnlyN) },
             // What the alignment reads from the settings file.
             alignment: [s.dpUsePitchLog, s.dpPitchLogCoef, s.dpUsePitch, s.dpPitchCoef, s.dpUsePitchDerivative,
                         s.dpPitchDerivativeCoef, s.dpUseSpectrum, s.dpSpectrumCoef, s.dpUseCepstrum,
@@ -161,7 +152,9 @@ AppPage {
         if (kept && kept.key === key)
             return kept.value
         Logger.debug("TemplatePage extracting " + name + " (" + slot + ")")
-        const value = wavFileApi[slot].apply(wavFileApi, args)
+        const answer = wavFileApi[slot].apply(wavFileApi, args)
+        // A spectral slot answers null for no frames.
+        const value = answer ? answer : []
         requestCount += 1
         requested.push(name)
         answers[name] = { key: key, value: value }
@@ -195,8 +188,8 @@ AppPage {
 
     // A spectrogram builds its whole image on a new matrix or scheme, so a
     // hidden one is left as it is and catches up when its row is shown.
-    function showSpectrum(chart, packed) {
-        pendingSpectra.set(chart, packed)
+    function showSpectrum(chart, frames) {
+        pendingSpectra.set(chart, frames)
         refreshSpectrogram(chart)
     }
 
@@ -204,25 +197,17 @@ AppPage {
         if (!chart.visible)
             return
         chart.colorScheme = spectrumScheme
-        const packed = pendingSpectra.get(chart)
-        if (!packed)
+        const frames = pendingSpectra.get(chart)
+        if (!frames)
             return
         pendingSpectra.delete(chart)
-        show(chart, "packedBins", packed.bins || 0)
-        show(chart, "spectrumData", packed.data || [])
+        show(chart, "spectrumData", frames)
     }
 
     // A cue list with positions and lengths scaled by a / b, as another
-    // stream's frames or samples place them; the same list for the same cues.
+    // stream's frames or samples place them.
     function scaledCues(cues, a, b) {
-        const copy = []
-        for (let i = 0; i < cues.length; ++i) {
-            const cue = cues[i]
-            const length = cue.length === undefined ? 0 : cue.length
-            copy.push({ position: Math.round(cue.position * a / b), label: cue.label,
-                        length: Math.round(length * a / b) })
-        }
-        return copy
+        return streams.scaledCues(cues, a, b)
     }
 
     function showCues(chart, cues) {
@@ -232,10 +217,6 @@ AppPage {
             return
         show(chart, "cuePoints", cues)
         shown.get(chart).cueText = text
-    }
-
-    function methodName(names, index) {
-        return index >= 0 && index < names.length ? names[index] : "None"
     }
 
     function updateColorScheme() {
@@ -255,14 +236,10 @@ AppPage {
     }
 
     function updateData() {
-        pitchInterpolationName = methodName(["None", "Linear", "Cubic", "Akima", "Monotone"],
-                                            setting("pitchInterpolationType", -1))
-        pitchSmoothingName = methodName(["None", "MovingAverage", "Median", "Gaussian", "Spline"],
-                                        setting("pitchSmoothing", -1))
-        amplitudeSmoothingName = methodName(["None", "MovingAverage", "Median", "Gaussian"],
-                                            setting("amplitudeSmoothing", -1))
-        umpSmoothingName = methodName(["None", "MovingAverage", "Median", "Gaussian", "Spline"],
-                                      setting("umpSmoothing", -1))
+        pitchInterpolationName = streams.pitchInterpolationName
+        pitchSmoothingName = streams.pitchSmoothingName
+        amplitudeSmoothingName = streams.amplitudeSmoothingName
+        umpSmoothingName = streams.umpSmoothingName
         requested = []
         updateRefData()
         updateUserData()
@@ -280,7 +257,7 @@ AppPage {
             return []
         }
         const request = requests[name]
-        const answer = ask(memory, request.slot, [handle].concat(request.args), [request.args, request.extra || null])
+        const answer = ask(memory, request.slot, [handle].concat(request.args), [request.args, request.fileSettings])
         givenKeys[memory] = keyOf(memory)
         return answer
     }
@@ -324,14 +301,12 @@ AppPage {
             show(refUmpWaveFormGraph, "cuePoints", ump.cuePoints)
         }
 
-        const spectrum = stream("ref", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle)
-        referenceSpecData = spectrum
-        if (spectrum.data !== undefined)
-            showSpectrum(refSpectrumGraph, spectrum)
-        const cepstrum = stream("ref", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle)
-        referenceCepstrData = cepstrum
-        if (cepstrum.data !== undefined)
-            showSpectrum(refCepstrogramGraph, cepstrum)
+        referenceSpecData = stream("ref", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle)
+        if (referenceSpecData.length > 0)
+            showSpectrum(refSpectrumGraph, referenceSpecData)
+        referenceCepstrData = stream("ref", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle)
+        if (referenceCepstrData.length > 0)
+            showSpectrum(refCepstrogramGraph, referenceCepstrData)
     }
 
     function updateUserData() {
@@ -356,10 +331,10 @@ AppPage {
         userLogPitchData = stream("user", "logPitch", true, requests, handle)
         show(userLogPitchWaveFormGraph, "waveData", datasets(userLogPitchData))
         const spectrum = stream("user", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle)
-        if (spectrum.data !== undefined)
+        if (spectrum.length > 0)
             showSpectrum(userSpectrumGraph, spectrum)
         const cepstrum = stream("user", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle)
-        if (cepstrum.data !== undefined)
+        if (cepstrum.length > 0)
             showSpectrum(userCepstrogramGraph, cepstrum)
         const pitchDeriv = stream("user", "pitchDeriv", s.dpUsePitchDerivative, requests, handle)
 
@@ -420,17 +395,17 @@ AppPage {
     // lesson side is not empty, as the alignment itself chooses them.
     function alignmentLabels() {
         const s = settingsApi
-        const streams = [
+        const used = [
             [s.dpUsePitchLog, referenceLogPitchData.length, "Log Pitch"],
             [s.dpUsePitch, referencePitchData.length, "Pitch"],
             [s.dpUsePitchDerivative, referencePitchDerivData.length, "Pitch Deriv"],
-            [s.dpUseSpectrum, referenceSpecData.frames || 0, "Spectrum"],
-            [s.dpUseCepstrum, referenceCepstrData.frames || 0, "Cepstrum"],
+            [s.dpUseSpectrum, referenceSpecData.length, "Spectrum"],
+            [s.dpUseCepstrum, referenceCepstrData.length, "Cepstrum"],
             [s.dpUseAmplitude, referenceAmplitudeData.length, "Amplitude"],
             [s.dpUseAmplitudeDerivative, referenceAmplitudeDerivData.length, "Amp Deriv"]
         ]
         const labels = []
-        for (const stream of streams) {
+        for (const stream of used) {
             if (stream[0] && stream[1] > 0)
                 labels.push(stream[2])
         }

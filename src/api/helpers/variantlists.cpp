@@ -1,12 +1,10 @@
 #include "api/helpers/variantlists.h"
 
-#include <QByteArray>
 #include <QJSValue>
 #include <QPointF>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace variantlists {
 
@@ -66,27 +64,12 @@ std::vector<std::vector<double>> toFrames(const QVariantList &list)
 
 std::vector<std::vector<double>> toFrames(const QVariant &value)
 {
-    // A map or list handed in from script may still be wrapped.
+    // A list handed in from script may still be wrapped.
     const QVariant data =
         value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
     if (data.typeId() == QMetaType::QVariantList)
         return toFrames(data.toList());
-    if (data.typeId() != QMetaType::QVariantMap)
-        return {};
-    const QVariantMap packed = data.toMap();
-    const QByteArray bytes = packed.value(QStringLiteral("data")).toByteArray();
-    const int bins = packed.value(QStringLiteral("bins")).toInt();
-    if (bins <= 0)
-        return {};
-    const std::size_t frameBytes = static_cast<std::size_t>(bins) * sizeof(float);
-    const std::size_t count = static_cast<std::size_t>(bytes.size()) / frameBytes;
-    std::vector<std::vector<double>> frames(count, std::vector<double>(static_cast<std::size_t>(bins)));
-    std::vector<float> frame(static_cast<std::size_t>(bins));
-    for (std::size_t f = 0; f < count; ++f) {
-        std::memcpy(frame.data(), bytes.constData() + f * frameBytes, frameBytes);
-        std::copy(frame.begin(), frame.end(), frames[f].begin());
-    }
-    return frames;
+    return {};
 }
 
 uint32_t toUnsigned(const QVariant &value)
@@ -136,22 +119,6 @@ QVariantList toFrameList(const std::vector<std::vector<double>> &frames)
     for (const std::vector<double> &frame : frames)
         list.append(QVariant(QVariantList(frame.begin(), frame.end())));
     return list;
-}
-
-QVariantMap toPackedFrames(const std::vector<std::vector<double>> &frames)
-{
-    const std::size_t bins = frames.empty() ? 0 : frames.front().size();
-    QByteArray bytes(static_cast<qsizetype>(frames.size() * bins * sizeof(float)), Qt::Uninitialized);
-    auto *out = reinterpret_cast<float *>(bytes.data());
-    for (const std::vector<double> &frame : frames) {
-        const std::size_t kept = std::min(frame.size(), bins);
-        out = std::transform(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(kept), out,
-                             [](double v) { return static_cast<float>(v); });
-        out = std::fill_n(out, bins - kept, 0.0f);
-    }
-    return {{QStringLiteral("data"), bytes},
-            {QStringLiteral("bins"), static_cast<int>(bins)},
-            {QStringLiteral("frames"), static_cast<int>(bins == 0 ? 0 : frames.size())}};
 }
 
 QVariantMap toCueMap(const CuePointData &cue, bool withType)

@@ -18,8 +18,8 @@ namespace variantlists {
 std::vector<double> toValues(const QVariantList &list);
 // One frame per element, each item as a number (0 when it is not one).
 std::vector<std::vector<double>> toFrames(const QVariantList &list);
-// Frames from a frame list or from packed frames (toPackedFrames); anything
-// else gives none.
+// Frames from a frame list (also one still wrapped as a script value);
+// anything else gives none.
 std::vector<std::vector<double>> toFrames(const QVariant &value);
 // A missing key, or a value that is not a finite number, counts as 0 (or the
 // empty label); other keys are ignored.
@@ -30,12 +30,6 @@ uint32_t toUnsigned(const QVariant &value);
 
 QVariantList toContourList(const std::vector<double> &values);
 QVariantList toFrameList(const std::vector<std::vector<double>> &frames);
-// Frames packed for the interface: "data" holds the values frame after frame
-// as 32-bit floats, "bins" the values per frame and "frames" their number.
-// Frames of unequal length are cut or padded with 0 to the first's length.
-// A byte array crosses into script as one buffer, a frame list as one object
-// per value.
-QVariantMap toPackedFrames(const std::vector<std::vector<double>> &frames);
 // "id", "label", "position", "length"; with withType also "type".
 QVariantMap toCueMap(const CuePointData &cue, bool withType);
 
