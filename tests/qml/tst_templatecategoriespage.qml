@@ -65,8 +65,15 @@ TestCase {
         const first = rows(page)[0]
         compare(first.filePath, testData.path("data/patterns/Advanced vocalises"))
         compare(rows(page)[4].statusText, "1 of 2 lessons practiced")
-        // With the navigation menu off (the default) the bar is always on.
-        compare(first.width, findChild(page, "listView").width - 12)
+        compare(rows(page)[0].statusText, "0 of 2 lessons practiced", "a category the statistics do not name yet")
+        // With the navigation menu off (the default) the bar is always on,
+        // and the rows leave it its whole width.
+        const list = findChild(page, "listView")
+        const bar = list.ScrollBar.vertical
+        compare(bar.policy, ScrollBar.AlwaysOn)
+        verify(bar.width >= 12)
+        compare(first.width, list.width - bar.width)
+        verify(first.mapToItem(list, first.width, 0).x <= bar.x, "no row runs under the bar")
         findChild(page, "searchField").text = "voc"
         compare(rows(page).map(row => row.itemData), ["Advanced vocalises", "Vocal basics"])
         compare(rows(page).map(row => row.icon), [Icons.faMusic, Icons.faMicrophoneLines])

@@ -420,6 +420,17 @@ void TestStatisticsStore::folderStatistics()
     for (const auto &[key, value] : missing)
         QCOMPARE(value, 0.0);
 
+    // Lessons of a folder laid out after the store was read: counted from
+    // the disk, none practised (not "0 of 0").
+    m_dir->writeFile(QStringLiteral("data/patterns/New/n1.wav"));
+    m_dir->writeFile(QStringLiteral("data/patterns/New/deeper/n2.WAV"));
+    m_dir->writeFile(QStringLiteral("data/patterns/New/notes.txt"));
+    const auto added = Statistics::getAvgResultForFolder("data/patterns/New");
+    QVERIFY(!Statistics::findOrCreateItem("data/patterns/New", false));
+    QCOMPARE(added.at("totalFiles"), 2.0);
+    for (const char *key : {"processedFiles", "completeness", "avgResult", "avgBestResult"})
+        QCOMPARE(added.at(key), 0.0);
+
     const auto unpractised = Statistics::getAvgResultForFolder("data/patterns/A");
     QCOMPARE(unpractised.at("totalFiles"), 3.0);
     QCOMPARE(unpractised.at("processedFiles"), 0.0);

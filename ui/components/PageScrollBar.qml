@@ -13,7 +13,9 @@ ScrollBar {
     id: bar
 
     readonly property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
-    readonly property int inset: policy === ScrollBar.AlwaysOn || size < 1.0 ? 12 : 0
+    // The style's bar is 16 wide where a pointer can drag it: rows kept
+    // 12 narrower ran 4 pixels under it.
+    readonly property int inset: policy === ScrollBar.AlwaysOn || size < 1.0 ? Math.max(12, Math.ceil(width)) : 0
 
     policy: settings && !settings.showNavigationMenu ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 }

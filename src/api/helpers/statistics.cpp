@@ -409,7 +409,11 @@ Statistics::StatisticsMap Statistics::getAvgResultForFolder(const std::string &p
     const std::optional<std::string> storePath = toStorePath(path);
     const StatisticsItemPtr item = storePath ? findOrCreateItem(*storePath, false) : nullptr;
     if (!item) {
-        return {{"avgResult", 0.0}, {"avgBestResult", 0.0}, {"completeness", 0.0}, {"totalFiles", 0.0},
+        // A folder that none of the store's lessons lies in (a category
+        // added after the file was written) still has its lessons on disk:
+        // none of them practised, but all of them counted.
+        const double total = storePath ? countWavFiles(fromUtf8(absoluteIn(dataDirectory(), *storePath))) : 0;
+        return {{"avgResult", 0.0}, {"avgBestResult", 0.0}, {"completeness", 0.0}, {"totalFiles", total},
                 {"processedFiles", 0.0}};
     }
     item->avg_result = calculateAverage(item);
