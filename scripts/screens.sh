@@ -4,7 +4,8 @@
 #   scripts/screens.sh [folder] [tool options...]
 # Without options it writes the standard set (tools/screens/standard.json)
 # into folder (default: build/screens); options pick scenes and variants,
-# e.g. scripts/screens.sh /tmp/shots --scene Gallery --theme dark --size 360x640
+# e.g. scripts/screens.sh /tmp/shots --scene Gallery --theme dark --size 360x640;
+# --guide writes the user guide's pictures (scripts/guide-pictures.sh)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 

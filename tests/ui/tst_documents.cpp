@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QDirIterator>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -38,6 +39,49 @@ QStringList headings(const QString &text, const QString &marker)
     return result;
 }
 
+// A translation kept in the catalogue for a text the interface no longer shows.
+bool retired(const QXmlStreamAttributes &attributes)
+{
+    const QStringView type = attributes.value(QLatin1String("type"));
+    return type == QLatin1String("vanished") || type == QLatin1String("obsolete");
+}
+
+// A PNG file's header: size, bit depth and colour type (2 is RGB without
+// alpha); an invalid size for anything else.
+struct PngHeader
+{
+    QSize size;
+    int bitDepth = 0;
+    int colourType = -1;
+};
+
+PngHeader pngHeader(const QByteArray &bytes)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 29 || !bytes.startsWith(signature) || bytes.mid(12, 4) != "IHDR")
+        return {};
+    const auto number = [&bytes](int at) {
+        return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(bytes.constData() + at));
+    };
+    return {QSize(int(number(16)), int(number(20))), int(uchar(bytes.at(24))), int(uchar(bytes.at(25)))};
+}
+
+// The pictures of a Markdown text in order: (section, alternative text, path).
+QList<QStringList> pictures(const QString &text)
+{
+    QList<QStringList> result;
+    QString section;
+    const QRegularExpression image(QStringLiteral("^!\\[([^\\]]*)\\]\\(([^)]+)\\)$"));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("## ")))
+            section = line.mid(3);
+        const QRegularExpressionMatch match = image.match(line);
+        if (match.hasMatch())
+            result << QStringList{section, match.captured(1), match.captured(2)};
+    }
+    return result;
+}
+
 // Every translation of `source` in the Russian catalogue, by context.
 QMultiHash<QString, QString> catalogue()
 {
@@ -60,7 +104,7 @@ QMultiHash<QString, QString> catalogue()
             context = xml.readElementText();
         else if (xml.name() == QLatin1String("source"))
             source = oneLine();
-        else if (xml.name() == QLatin1String("translation"))
+        else if (xml.name() == QLatin1String("translation") && !retired(xml.attributes()))
             result.insert(source, context + QLatin1Char('\t') + oneLine());
     }
     return result;
@@ -74,6 +118,46 @@ QStringList translations(const QMultiHash<QString, QString> &all, const QString 
         if (context.isEmpty() || entryContext == context)
             result << entry.section(QLatin1Char('\t'), 1);
     }
+    return result;
+}
+
+// An interface text that the guides quote, and the component that shows it
+// (none for the guide's own name of a mode).
+struct GuideName
+{
+    QString english;
+    QString russian;
+    QString context;
+};
+
+QList<GuideName> guideNameTable()
+{
+    return {
+        {"Start singing", "Начать петь", "HomePage"},
+        {"All lessons", "Все уроки", "TemplateFilesPage"},
+        {"New", "Новые", "TemplateFilesPage"},
+        {"Improve", "Улучшить", "TemplateFilesPage"},
+        {"Mastered", "Освоено", "TemplateFilesPage"},
+        {"Press to start", "Нажмите, чтобы начать", "TrainingPage"},
+        {"Listen to Yours", "Слушать своё", "TrainingPage"},
+        {"Pause", "Пауза", "TrainingPage"},
+        {"Play Reference", "Слушать образец", "TrainingPage"},
+        {"Record", "Запись", "RecordRoundButton"},
+        {"Melodic Similarity", "Мелодическое сходство", "TrainingPage"},
+        {"Tonal Error", "Тональная ошибка", "TrainingPage"},
+        {"Tonal Error Power", "Степень тональной ошибки", "SettingsPage"},
+        {"My recordings", "Мои записи", "RecordsPage"},
+        {"Delete user data", "Удалить данные пользователя", "SettingsPage"},
+        {"Play & Listen", "Play & Listen", ""},
+    };
+}
+
+QSet<QString> boldTexts(const QString &text)
+{
+    QSet<QString> result;
+    const QRegularExpression bold(QStringLiteral("\\*\\*([^*]+)\\*\\*"));
+    for (auto it = bold.globalMatch(text); it.hasNext();)
+        result.insert(it.next().captured(1));
     return result;
 }
 
@@ -140,6 +224,68 @@ private slots:
         }
     }
 
+    void guidePictures_data()
+    {
+        QTest::addColumn<QString>("guide");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QList<QStringList>>("expected");
+        QTest::addRow("en") << "docs/quick_guide_en.md" << "en"
+                            << QList<QStringList>{{"Lessons", "Lesson library", "02-library.png"},
+                                                  {"Lessons", "Lesson list", "03-lessons.png"},
+                                                  {"How to practice", "Home", "01-home.png"},
+                                                  {"How to practice", "Lesson before a take", "04-lesson.png"},
+                                                  {"Scores", "Take result", "05-lesson-result.png"},
+                                                  {"What stays on the device", "My recordings", "06-recordings.png"},
+                                                  {"What stays on the device", "Settings", "07-settings.png"}};
+        QTest::addRow("ru") << "docs/quick_guide_ru.md" << "ru"
+                            << QList<QStringList>{{"Уроки", "Библиотека уроков", "02-library.png"},
+                                                  {"Уроки", "Список уроков", "03-lessons.png"},
+                                                  {"Как заниматься", "Главный экран", "01-home.png"},
+                                                  {"Как заниматься", "Урок до записи", "04-lesson.png"},
+                                                  {"Оценки", "Результат попытки", "05-lesson-result.png"},
+                                                  {"Что остаётся на устройстве", "Мои записи", "06-recordings.png"},
+                                                  {"Что остаётся на устройстве", "Настройки", "07-settings.png"}};
+    }
+
+    // Each guide shows the seven screens of its own language, each once, in
+    // its sections; every picture is a 600 x 891 PNG in 8-bit RGB without
+    // alpha, built into the module.
+    void guidePictures()
+    {
+        QFETCH(QString, guide);
+        QFETCH(QString, language);
+        QFETCH(QList<QStringList>, expected);
+        const QList<QStringList> found = pictures(resourceText(guide));
+        QCOMPARE(found.size(), expected.size());
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            const QString path = QStringLiteral("images/%1/%2").arg(language, expected.at(i).at(2));
+            QCOMPARE(found.at(i), (QStringList{expected.at(i).at(0), expected.at(i).at(1), path}));
+            const PngHeader header = pngHeader(resourceBytes(QStringLiteral("docs/") + path));
+            QVERIFY2(header.size == QSize(600, 891), qPrintable(path));
+            QCOMPARE(header.bitDepth, 8);
+            QCOMPARE(header.colourType, 2);
+        }
+    }
+
+    // The notice gives its contact address, the configured one, where it
+    // asks for questions and again at the end.
+    void privacyContact_data()
+    {
+        QTest::addColumn<QString>("notice");
+        QTest::addRow("en") << "docs/privacy_policy_en.md";
+        QTest::addRow("ru") << "docs/privacy_policy_ru.md";
+    }
+
+    void privacyContact()
+    {
+        QFETCH(QString, notice);
+        const QString text = resourceText(notice);
+        QVERIFY(!text.contains(QLatin1Char('@') + QLatin1String("TARVIK_")));
+        QCOMPARE(text.count(QStringLiteral(TARVIK_PRIVACY_CONTACT)), 2);
+        QVERIFY(text.section(QStringLiteral("\n## "), 0, 0).contains(QStringLiteral(TARVIK_PRIVACY_CONTACT)));
+        QVERIFY(text.section(QStringLiteral("\n## "), -1).contains(QStringLiteral(TARVIK_PRIVACY_CONTACT)));
+    }
+
     // The licences page's list and the licence resources are the same set.
     void licencesListed()
     {
@@ -192,43 +338,42 @@ private slots:
     {
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("russian");
-        QTest::addRow("start singing") << "Start singing" << "Начать петь";
-        QTest::addRow("all lessons") << "All lessons" << "Все уроки";
-        QTest::addRow("new") << "New" << "Новые";
-        QTest::addRow("improve") << "Improve" << "Улучшить";
-        QTest::addRow("mastered") << "Mastered" << "Освоено";
-        QTest::addRow("press to start") << "Press to start" << "Нажмите, чтобы начать";
-        QTest::addRow("listen to yours") << "Listen to Yours" << "Слушать своё";
-        QTest::addRow("pause") << "Pause" << "Пауза";
-        QTest::addRow("play reference") << "Play Reference" << "Слушать образец";
-        QTest::addRow("record") << "Record" << "Запись";
-        QTest::addRow("similarity") << "Melodic Similarity" << "Мелодическое сходство";
-        QTest::addRow("tonal error") << "Tonal Error" << "Тональная ошибка";
-        QTest::addRow("tonal error power") << "Tonal Error Power" << "Степень тональной ошибки";
-        QTest::addRow("my recordings") << "My recordings" << "Мои записи";
-        QTest::addRow("delete user data") << "Delete user data" << "Удалить данные пользователя";
+        QTest::addColumn<QString>("context");
+        for (const GuideName &name : guideNameTable())
+            QTest::addRow("%s", qPrintable(name.english)) << name.english << name.russian << name.context;
     }
 
-    // The guides quote the interface's own words: the English guide its
-    // texts, the Russian guide their translations in the catalogue. A text
-    // the interface does not show yet is checked once it does.
+    // Every name a guide sets in bold is one of the names above, so none
+    // goes unchecked.
+    void guideQuotesListed()
+    {
+        QSet<QString> english, russian;
+        for (const GuideName &name : guideNameTable()) {
+            english.insert(name.english);
+            russian.insert(name.russian);
+        }
+        QCOMPARE(boldTexts(resourceText(QStringLiteral("docs/quick_guide_en.md"))), english);
+        QCOMPARE(boldTexts(resourceText(QStringLiteral("docs/quick_guide_ru.md"))), russian);
+    }
+
+    // The guides quote the interface's own words: the English guide the
+    // texts of the component that shows them, the Russian guide their
+    // translations there.
     void guideNames()
     {
         QFETCH(QString, english);
         QFETCH(QString, russian);
+        QFETCH(QString, context);
         const QString guideEn = resourceText(QStringLiteral("docs/quick_guide_en.md"));
         const QString guideRu = resourceText(QStringLiteral("docs/quick_guide_ru.md"));
-        if (!russian.isEmpty()) {
-            QVERIFY2(guideEn.contains(QStringLiteral("**%1**").arg(english)), qPrintable(english));
-            QVERIFY2(guideRu.contains(QStringLiteral("**%1**").arg(russian)), qPrintable(russian));
-        }
-        const QStringList translated = translations(catalogue(), english);
-        if (translated.isEmpty())
-            QSKIP("not an interface text yet");
-        if (russian.isEmpty())
+        QVERIFY2(guideEn.contains(QStringLiteral("**%1**").arg(english)), qPrintable(english));
+        QVERIFY2(guideRu.contains(QStringLiteral("**%1**").arg(russian)), qPrintable(russian));
+        if (context.isEmpty())
             return;
+        const QStringList translated = translations(catalogue(), english, context);
         QVERIFY2(translated.contains(russian),
-                 qPrintable(QStringLiteral("%1: catalogue has %2").arg(russian, translated.join(QStringLiteral(", ")))));
+                 qPrintable(QStringLiteral("%1 in %2: catalogue has \"%3\"")
+                                .arg(english, context, translated.join(QStringLiteral("\", \"")))));
     }
 
     void titles_data()

@@ -2,11 +2,13 @@
 // change did: compact, normal and wide windows, light and dark, palettes,
 // font scales and languages. Without --scene it renders the standard set
 // (standard.json beside the scenes); with --scene, each named scene in every
-// combination of the given variants (one default each).
+// combination of the given variants (one default each); with --guide, the
+// user guide's pictures as <language>/<NN-name>.png.
 //
 //   tarvik_screens [--out DIR] [--scene NAME]... [--size WxH]... [--theme light|dark]...
-//                  [--primary NAME]... [--font-scale X]... [--language CODE]... [--list]
+//                  [--primary NAME]... [--font-scale X]... [--language CODE]... [--guide] [--list]
 
+#include "guideset.h"
 #include "qmlfakes.h"
 #include "scenerenderer.h"
 #include "shot.h"
@@ -89,11 +91,16 @@ bool parseOptions(const QStringList &arguments, Options *options)
         {QStringLiteral("primary"), QStringLiteral("Palette name (repeatable)."), QStringLiteral("name")},
         {QStringLiteral("font-scale"), QStringLiteral("Font-size multiplier (repeatable)."), QStringLiteral("x")},
         {QStringLiteral("language"), QStringLiteral("Language code, e.g. ru (repeatable)."), QStringLiteral("code")},
+        {QStringLiteral("guide"), QStringLiteral("Render the user guide's pictures.")},
         {QStringLiteral("list"), QStringLiteral("Only list the pictures that would be written.")},
     });
     parser.process(arguments);
     options->outDir = parser.value(QStringLiteral("out"));
     options->list = parser.isSet(QStringLiteral("list"));
+    if (parser.isSet(QStringLiteral("guide"))) {
+        options->shots = GuideSet::shots();
+        return true;
+    }
     if (parser.isSet(QStringLiteral("scene")))
         return shotsFromArguments(parser, &options->shots);
     QString error;
@@ -130,7 +137,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     SceneRenderer renderer(QStringLiteral(TARVIK_SCREENS_DIR "/SceneShell.qml"), QStringLiteral(TARVIK_SCREENS_DIR "/scenes"),
-                           {QCoreApplication::applicationDirPath(), QStringLiteral(TARVIK_APP_DIR)}, &data);
+                           {QCoreApplication::applicationDirPath(), QStringLiteral(TARVIK_APP_DIR)},
+                           QStringLiteral(TARVIK_APP_DIR), &data);
     int failures = 0;
     for (const Shot &shot : std::as_const(options.shots)) {
         if (!renderer.render(shot, options.outDir))

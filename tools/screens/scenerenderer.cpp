@@ -55,10 +55,12 @@ QPointF centreOf(const QQuickItem *item)
 
 } // namespace
 
-SceneRenderer::SceneRenderer(QString shellPath, QString scenesDir, QStringList translationDirs, TestDataDir *data)
+SceneRenderer::SceneRenderer(QString shellPath, QString scenesDir, QStringList translationDirs, QString appDir,
+                             TestDataDir *data)
     : m_shellPath(std::move(shellPath))
     , m_scenesDir(std::move(scenesDir))
     , m_translationDirs(std::move(translationDirs))
+    , m_appDir(std::move(appDir))
     , m_data(data)
 {
 }
@@ -90,6 +92,7 @@ bool SceneRenderer::render(const Shot &shot, const QString &outDir)
     // Scenes with a settings object give it this language, or its own
     // translation would stand over the shot's.
     engine.rootContext()->setContextProperty(QStringLiteral("sceneLanguage"), shot.language);
+    engine.rootContext()->setContextProperty(QStringLiteral("sceneAppDir"), m_appDir);
     QmlFakes::install(&engine, QmlFakes::available());
 
     const std::unique_ptr<QObject> root = isWindow ? createWindowScene(&engine, windowScene, shot)
@@ -101,8 +104,10 @@ bool SceneRenderer::render(const Shot &shot, const QString &outDir)
     if (scene->property("growToContent").toBool())
         growToContent(window, scene, shot.size.height());
 
-    const QImage picture = capture(window, scene);
+    // Windows are opaque: the pictures are 8-bit RGB without alpha.
+    const QImage picture = capture(window, scene).convertToFormat(QImage::Format_RGB888);
     const QString path = QDir(outDir).filePath(shot.fileName());
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (picture.isNull() || !picture.save(path)) {
         report(QStringLiteral("cannot write ") + path);
         return false;

@@ -26,8 +26,11 @@ class SceneRenderer
 {
 public:
     // shellPath: the shell QML file; scenesDir: where <scene>.qml files live;
-    // translationDirs: where tarvik_<language>.qm is looked for.
-    SceneRenderer(QString shellPath, QString scenesDir, QStringList translationDirs, TestDataDir *data);
+    // translationDirs: where tarvik_<language>.qm is looked for; appDir: the
+    // application's folder, whose built lesson set scenes may copy
+    // (`sceneAppDir`).
+    SceneRenderer(QString shellPath, QString scenesDir, QStringList translationDirs, QString appDir,
+                  TestDataDir *data);
     ~SceneRenderer();
 
     // Writes the shot's PNG into outDir; false (with a message on stderr) on failure.
@@ -56,6 +59,7 @@ private:
     QString m_shellPath;
     QString m_scenesDir;
     QStringList m_translationDirs;
+    QString m_appDir;
     TestDataDir *m_data;
     std::unique_ptr<QTranslator> m_translator;
     QString m_language;

@@ -2,6 +2,8 @@
 
 QString Shot::fileName() const
 {
+    if (!outputName.isEmpty())
+        return outputName;
     return QStringLiteral("%1_%2x%3_%4_%5_%6_%7.png")
         .arg(scene)
         .arg(size.width())
@@ -21,7 +23,7 @@ QList<Shot> ShotSet::shots() const
                 for (const QString &primary : primaries) {
                     for (const double fontScale : fontScales) {
                         for (const QString &language : languages)
-                            result.append({scene, size, dark, primary, fontScale, language});
+                            result.append({scene, size, dark, primary, fontScale, language, {}});
                     }
                 }
             }

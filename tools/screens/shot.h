@@ -13,8 +13,11 @@ struct Shot
     QString primary = QStringLiteral("blue");
     double fontScale = 1.0;
     QString language = QStringLiteral("en");
+    // Where the picture goes below the output folder; empty for the name
+    // that fileName() makes from the variant.
+    QString outputName;
 
-    // "<scene>_<w>x<h>_<light|dark>_<primary>_<font scale>_<language>.png"
+    // outputName, or "<scene>_<w>x<h>_<light|dark>_<primary>_<font scale>_<language>.png"
     QString fileName() const;
 };
 

@@ -83,6 +83,25 @@ QStringList TestDataDir::entries(const QString &relative) const
                                           QDir::Name);
 }
 
+bool TestDataDir::copyFrom(const QString &source, const QString &relative) const
+{
+    const QFileInfo from(source);
+    if (!from.exists())
+        return false;
+    if (!from.isDir()) {
+        const QString target = path(relative);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        return QFile::copy(from.filePath(), target);
+    }
+    const QDir folder(from.filePath());
+    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    bool copied = QDir().mkpath(path(relative));
+    for (const QString &name : names)
+        copied = copyFrom(folder.filePath(name), relative + QLatin1Char('/') + name) && copied;
+    return copied;
+}
+
 bool TestDataDir::removeAll(const QString &relative) const
 {
     const QFileInfo info(path(relative));

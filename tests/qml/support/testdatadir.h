@@ -30,6 +30,9 @@ public:
     // Every name in the folder, hidden ones included, sorted.
     Q_INVOKABLE QStringList entries(const QString &relative) const;
     Q_INVOKABLE bool removeAll(const QString &relative) const;
+    // Copies a file, or a folder with everything below it, from an absolute
+    // path outside to `relative`; existing files of the same name are replaced.
+    Q_INVOKABLE bool copyFrom(const QString &source, const QString &relative) const;
     // A sung lesson of four notes with p, n1..n4 and t cue points.
     Q_INVOKABLE bool writeLesson(const QString &relative) const;
     // The same line as a singer's take, with its own cue points: its third

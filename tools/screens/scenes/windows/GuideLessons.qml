@@ -1,0 +1,6 @@
+import tarvik
+
+// The guide's picture of the lessons of the first category.
+GuideWindow {
+    picture: "lessons"
+}

@@ -1,0 +1,6 @@
+import tarvik
+
+// The guide's picture of the settings.
+GuideWindow {
+    picture: "settings"
+}
