@@ -3,12 +3,14 @@
 #include "dsp/decimation.h"
 #include "dsp/dot.h"
 #include "dsp/framing.h"
+#include "dsp/halfperiod.h"
 #include "dsp/interpolation.h"
 #include "dsp/lpc.h"
 #include "dsp/meansquare.h"
 #include "dsp/sincinterpolator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -167,6 +169,16 @@ void store(raptstage::Candidates &candidates, const std::vector<std::pair<double
     candidates.first.push_back(candidates.lag.size());
 }
 
+// Largest amount by which two refined lags may miss a ratio of exactly 2
+// and still count as a lag and its double [ln of the ratio].
+constexpr double kDoubleLagTolerance = 0.03;
+// Only pairs whose peaks, as refined, lie this close together are read
+// again (the reading moves a peak by 0.03 at most; a lag far below its
+// double loses to it anyway), and only when the double reaches
+// kDoublePeakFloor (a half period needs it within 0.01 or so of 1).
+constexpr double kHalfPeriodSearch = 0.05;
+constexpr double kDoublePeakFloor = 0.95;
+
 raptstage::Candidates emptyCandidates(size_t frames)
 {
     // Voiced frames have a handful of peaks; the reserve covers most takes at once.
@@ -175,7 +187,44 @@ raptstage::Candidates emptyCandidates(size_t frames)
     candidates.first.reserve(frames + 1);
     candidates.lag.reserve(frames * kTypicalPerFrame);
     candidates.peak.reserve(frames * kTypicalPerFrame);
+    candidates.halfPeriod.reserve(frames * kTypicalPerFrame);
     return candidates;
+}
+
+// Appends, for each of a frame's refined peaks (lags at fs), 1 when the
+// peak at twice its lag shows it to be half the period, else 0. `value(k)`
+// is the frame's NCCF at fine lag k (the refinement rate is `up` times fs),
+// defined for lags 1 .. highestLag.
+template <typename Value>
+void markHalfPeriods(const std::vector<std::pair<double, double>> &peaks, int up, int highestLag, Value &value,
+                     std::vector<std::uint8_t> &marks)
+{
+    // The sampled peak next to a refined lag, read off the band-limited curve.
+    auto reread = [&](double lag) {
+        int k = static_cast<int>(std::lround(lag * up));
+        if (k - kBandLimitedPeakReach - 1 < 1 || k + kBandLimitedPeakReach + 1 > highestLag)
+            return -1.0;
+        if (value(k - 1) > value(k))
+            --k;
+        else if (value(k + 1) > value(k))
+            ++k;
+        std::array<double, 2 * kBandLimitedPeakReach + 1> around{};
+        for (int j = 0; j < static_cast<int>(around.size()); ++j)
+            around[static_cast<size_t>(j)] = value(k - kBandLimitedPeakReach + j);
+        return bandLimitedPeak(around);
+    };
+    for (const auto &[lag, peak] : peaks) {
+        bool half = false;
+        for (const auto &[other, otherPeak] : peaks) {
+            if (half || otherPeak < kDoublePeakFloor || std::abs(otherPeak - peak) > kHalfPeriodSearch
+                || std::abs(std::log(other / (2.0 * lag))) >= kDoubleLagTolerance)
+                continue;
+            const double atLag = reread(lag);
+            const double atDouble = reread(other);
+            half = atLag >= 0.0 && atDouble >= 0.0 && isHalfPeriod(atLag, atDouble);
+        }
+        marks.push_back(half ? 1 : 0);
+    }
 }
 
 } // namespace
@@ -348,6 +397,7 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
         std::erase_if(peaks, [&](const auto &p) { return p.second < o.candidateThreshold * best; });
         keepStrongest(peaks, g.maxVoicedCandidates);
         store(result, peaks);
+        markHalfPeriods(peaks, up, highestLag, value, result.halfPeriod);
     }
     return result;
 }
@@ -458,6 +508,8 @@ std::vector<double> dynamicProgramming(const Candidates &candidates, const Trans
             } else {
                 const double lag = candidates.lag[base + s - 1];
                 local = 1.0 - candidates.peak[base + s - 1] * (1.0 - lagScale * lag);
+                if (!candidates.halfPeriod.empty() && candidates.halfPeriod[base + s - 1] != 0)
+                    local += o.halfPeriodCost;
                 currentLogF0[s] = std::log(o.fs / lag);
             }
             if (i == 0) {

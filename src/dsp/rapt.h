@@ -27,6 +27,7 @@
 #include "dsp/decimation.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -51,6 +52,11 @@ struct RaptOptions
     double transitionSpectral = 0.5;  // VTRAN_SPEC: weight of spectral stationarity in a voicing change
     double voiceBias = 0.0;          // VO_BIAS: added to the unvoiced cost; higher gives more voiced frames (-0.6 .. 0.7)
     double doubleCost = 0.35;        // DOUBLE_C: cost of an octave jump
+    // Added to the local cost of a candidate whose double lag shows it to be
+    // half the period (dsp/halfperiod.h): more than the lag weight's
+    // preference for the shorter lag and the first frames of a note, where
+    // the two read alike, so a note is not held an octave high for them.
+    double halfPeriodCost = 0.1;
     double windowLength = 0.0075;    // [s] NCCF correlation window
     int candidates = 20;             // N_CANDS: per frame, the unvoiced hypothesis included
 };
@@ -97,6 +103,9 @@ struct Candidates
     std::vector<std::size_t> first{0}; // [frames + 1]
     std::vector<double> lag;    // fractional lag of the peak [samples at the low rate, or at fs after refinement]
     std::vector<double> peak;   // NCCF value at the peak (-1 .. 1)
+    // Per candidate after refinement, 1 when a candidate at twice its lag
+    // shows it to be half the period; empty when no stage has looked.
+    std::vector<std::uint8_t> halfPeriod;
 
     std::size_t frames() const { return first.size() - 1; }
     std::size_t count(std::size_t frame) const { return first[frame + 1] - first[frame]; }
@@ -110,7 +119,8 @@ Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, c
                              const Geometry &geometry);
 
 // Stage 3: the same peaks located on the NCCF at the refinement rate (x
-// interpolated by geometry.upsampling around each frame).
+// interpolated by geometry.upsampling around each frame), each marked when
+// the candidate at twice its lag shows it to be half the period.
 Candidates refineCandidates(std::span<const double> x, const Candidates &coarse, const RaptOptions &options,
                             const Geometry &geometry);
 

@@ -351,6 +351,11 @@ private slots:
         QTest::addRow("RAPT 453 Hz /a/ F1 1000") << PitchExtraction::kRapt << 453.0 << 1000.0 << 0.0 << 500.0;
         QTest::addRow("RAPT A4 /a/ F1 900 vibrato") << PitchExtraction::kRapt << 440.0 << 900.0 << 35.0 << 500.0;
         QTest::addRow("RAPT A5 /a/ F1 1000") << PitchExtraction::kRapt << 880.0 << 1000.0 << 0.0 << 1000.0;
+        // The second harmonic on the first formant, some 20 dB above the odd
+        // ones: the waveform repeats after half a period nearly as well as
+        // after a whole one, and the track read twice f0.
+        QTest::addRow("RAPT 470 Hz /a/ F1 940") << PitchExtraction::kRapt << 470.0 << 940.0 << 0.0 << 1000.0;
+        QTest::addRow("RAPT 500 Hz /a/ F1 1000 vibrato") << PitchExtraction::kRapt << 500.0 << 1000.0 << 35.0 << 1000.0;
         // REAPER never took the first lag of its range as a frame's best lag:
         // a note within a quarter tone of maxF0 came out an octave low.
         QTest::addRow("REAPER B4 at 500") << PitchExtraction::kReaper << 494.0 << 0.0 << 0.0 << 500.0;

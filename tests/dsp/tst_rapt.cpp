@@ -44,6 +44,17 @@ raptstage::Candidates repeated(size_t frames, const std::vector<std::pair<double
     return c;
 }
 
+// The refined candidates of one rendered segment at 8 kHz, by the stages rapt() runs.
+raptstage::Candidates refined(const synth::Segment &segment, const RaptOptions &o)
+{
+    const synth::Signal signal = synth::render({segment}, 8000.0);
+    const raptstage::Geometry g = raptstage::geometry(o, signal.x);
+    const size_t frames = raptFrameCount(signal.x.size(), o);
+    const raptstage::Candidates coarse = raptstage::lowRateCandidates(
+        raptstage::decimate(signal.x, g.decimation, g.lowCutoff, g.lowTaps), frames, o, g);
+    return raptstage::refineCandidates(signal.x, coarse, o, g);
+}
+
 raptstage::TransitionMeasures steady(size_t frames)
 {
     return {std::vector<double>(frames, 1.0), std::vector<double>(frames, 1.0)};
@@ -111,22 +122,76 @@ private slots:
         s.duration = 0.5;
         s.f0Start = 8000.0 / 37.3;
         s.vowel = synth::Vowel::I; // strong upper formants: the hard case at 8 kHz
-        const synth::Signal signal = synth::render({s}, 8000.0);
         RaptOptions o;
         o.f0Min = 60.0;
         o.f0Max = 600.0;
-        const raptstage::Geometry g = raptstage::geometry(o, signal.x);
-        const size_t frames = raptFrameCount(signal.x.size(), o);
-        const raptstage::Candidates coarse
-            = raptstage::lowRateCandidates(raptstage::decimate(signal.x, g.decimation), frames, o, g);
-        const raptstage::Candidates fine = raptstage::refineCandidates(signal.x, coarse, o, g);
-        QCOMPARE(fine.frames(), frames);
+        const raptstage::Candidates fine = refined(s, o);
+        const size_t frames = fine.frames();
+        QCOMPARE(frames, raptFrameCount(synth::render({s}, 8000.0).x.size(), o));
         for (size_t i = 10; i + 10 < frames; ++i) {
             bool found = false;
             for (size_t c = fine.first[i]; c < fine.first[i + 1]; ++c)
                 found = found || (std::abs(fine.lag[c] / 37.3 - 1.0) < 0.001 && fine.peak[c] > 0.9);
             QVERIFY2(found, qPrintable(QStringLiteral("frame %1").arg(i)));
         }
+    }
+
+    void halfPeriodMarked_data()
+    {
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<int>("vowel");
+        QTest::addColumn<double>("firstFormant");
+        QTest::addColumn<bool>("marked");
+        // The second harmonic on the first formant: the candidate at twice
+        // f0 is half the period.
+        QTest::addRow("453 Hz /a/ F1 900") << 452.5 << int(synth::Vowel::A) << 900.0 << true;
+        // Strong upper formants understate the peak at the period against
+        // its double when read off whole lags: the period is not marked.
+        QTest::addRow("269 Hz /i/") << 269.1 << int(synth::Vowel::I) << 296.0 << false;
+        QTest::addRow("200 Hz /a/") << 200.0 << int(synth::Vowel::A) << 0.0 << false;
+    }
+
+    // Each interior frame of a steady note marks its candidate at twice f0
+    // as half the period when the note's second harmonic dominates, and
+    // never marks the candidate at f0.
+    void halfPeriodMarked()
+    {
+        QFETCH(double, f0);
+        QFETCH(int, vowel);
+        QFETCH(double, firstFormant);
+        QFETCH(bool, marked);
+        synth::Segment s;
+        s.duration = 0.5;
+        s.f0Start = f0;
+        s.vowel = static_cast<synth::Vowel>(vowel);
+        s.firstFormant = firstFormant;
+        RaptOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 1000.0;
+        const raptstage::Candidates fine = refined(s, o);
+        QCOMPARE(fine.halfPeriod.size(), fine.lag.size());
+        for (size_t i = 20; i + 20 < fine.frames(); ++i) {
+            for (size_t c = fine.first[i]; c < fine.first[i + 1]; ++c) {
+                const double f = 8000.0 / fine.lag[c];
+                if (std::abs(f / f0 - 1.0) < 0.03)
+                    QVERIFY2(fine.halfPeriod[c] == 0, qPrintable(QStringLiteral("frame %1: f0 marked").arg(i)));
+                if (std::abs(f / (2.0 * f0) - 1.0) < 0.03)
+                    QVERIFY2((fine.halfPeriod[c] != 0) == marked,
+                             qPrintable(QStringLiteral("frame %1: %2 Hz marked %3").arg(i).arg(f).arg(fine.halfPeriod[c])));
+            }
+        }
+    }
+
+    // A candidate marked as half the period loses to its double, though its
+    // peak, with the lag weight, reads better.
+    void halfPeriodLoses()
+    {
+        RaptOptions o;
+        raptstage::Candidates c = repeated(30, {{40.0, 0.985}, {80.0, 1.0}}); // 200 Hz and 100 Hz
+        QCOMPARE(raptstage::dynamicProgramming(c, steady(30), o), std::vector<double>(30, 200.0));
+        for (size_t i = 0; i < 30; ++i)
+            c.halfPeriod.insert(c.halfPeriod.end(), {1, 0});
+        QCOMPARE(raptstage::dynamicProgramming(c, steady(30), o), std::vector<double>(30, 100.0));
     }
 
     // A single frame whose octave candidate is slightly stronger must not
