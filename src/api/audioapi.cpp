@@ -228,7 +228,7 @@ void AudioApi::releaseCaptureSource()
     // data-ready notification (the automatic stop).
     m_audioSource->disconnect(this);
     m_audioSource->stop();
-    m_audioSource->deleteLater();
+    AudioDevices::releaseLater(m_audioSource);
     m_audioSource = nullptr;
 }
 
@@ -618,7 +618,7 @@ AudioApi::Listening AudioApi::listenForCalibration(AudioCaptureSource *source, Q
     m_calibrationLoop = nullptr;
     source->disconnect(this);
     source->stop();
-    source->deleteLater();
+    AudioDevices::releaseLater(source);
     if (!std::exchange(m_calibrationCancelled, false))
         return Listening::Finished;
     QLOG_INFO << "Calibration cancelled; the stored thresholds stay";
@@ -649,7 +649,7 @@ void AudioApi::calibrateVadEnergy()
     QIODevice *device = source->start();
     if (!device) {
         QLOG_DEBUG << "Finish: calibrateVad - Failed to open audio device";
-        source->deleteLater();
+        AudioDevices::releaseLater(source);
         const AppSettings settings = Settings::loadSettings();
         QLOG_WARNING << "Energy calibration could not open the microphone; keeping the stored threshold"
                      << settings.vadThreshold;
@@ -686,7 +686,7 @@ void AudioApi::calibrateVadAutocorrelation()
     QIODevice *device = source->start();
     if (!device) {
         QLOG_DEBUG << "Finish: calibrateVadAutocorrelation - Failed to open audio device";
-        source->deleteLater();
+        AudioDevices::releaseLater(source);
         const AppSettings settings = Settings::loadSettings();
         QLOG_WARNING << "Autocorrelation calibration could not open the microphone; keeping the stored threshold"
                      << settings.autoCorrThreshold;

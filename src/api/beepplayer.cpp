@@ -44,7 +44,15 @@ BeepPlayer::BeepPlayer(std::shared_ptr<AudioDevices> devices, QObject *parent)
 
 BeepPlayer::~BeepPlayer()
 {
-    stop();
+    m_outputTimeout.stop();
+    // Deleted here, not later (see AudioDevices::releaseLater); a tone
+    // stopped earlier was handed to the event loop and is no child of this.
+    if (m_audioSink) {
+        m_audioSink->disconnect(this);
+        m_audioSink->disconnect(m_audioSink);
+        m_audioSink->stop();
+        delete m_audioSink;
+    }
 }
 
 int64_t BeepPlayer::toneLength(int durationMs)
@@ -88,13 +96,13 @@ void BeepPlayer::playBeep(double frequencyHz, int durationMs, double amplitude, 
     appendSilence(data, kTailMs);
     m_toneData = data;
 
-    m_toneBuffer = new QBuffer(this);
-    m_toneBuffer->setData(m_toneData);
-    m_toneBuffer->open(QIODevice::ReadOnly);
-
     m_audioSink = m_devices->createToneSink(toneFormat(), this);
     m_sinkFailed = false;
     ToneSink *sink = m_audioSink;
+    // The sink owns what it reads, so the two go together.
+    auto *toneBuffer = new QBuffer(sink);
+    toneBuffer->setData(m_toneData);
+    toneBuffer->open(QIODevice::ReadOnly);
     // Queued, with the sink as context: a report about a tone that was
     // stopped or replaced meanwhile dies with its sink.
     connect(
@@ -103,7 +111,7 @@ void BeepPlayer::playBeep(double frequencyHz, int durationMs, double amplitude, 
                 onSinkState(state);
         },
         Qt::QueuedConnection);
-    sink->start(m_toneBuffer);
+    sink->start(toneBuffer);
     if (sink->state() == QAudio::StoppedState && sink->error() != QAudio::NoError) {
         m_sinkFailed = true;
         QLOG_WARNING << "Failed to open audio output for beep; finishing after the tone's duration";
@@ -148,11 +156,7 @@ void BeepPlayer::stop()
         m_audioSink->disconnect(this);
         m_audioSink->disconnect(m_audioSink);
         m_audioSink->stop();
-        m_audioSink->deleteLater();
+        AudioDevices::releaseLater(m_audioSink);
         m_audioSink = nullptr;
-    }
-    if (m_toneBuffer) {
-        m_toneBuffer->deleteLater();
-        m_toneBuffer = nullptr;
     }
 }

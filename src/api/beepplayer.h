@@ -9,7 +9,6 @@
 #include <memory>
 
 class AudioDevices;
-class QBuffer;
 class ToneSink;
 
 // Sine tones on the default output: 16-bit mono at 44100 Hz, one tone or two
@@ -60,7 +59,6 @@ private:
 
     std::shared_ptr<AudioDevices> m_devices;
     ToneSink *m_audioSink = nullptr;
-    QBuffer *m_toneBuffer = nullptr;
     QByteArray m_toneData;
     QTimer m_outputTimeout;
     bool m_sinkFailed = false;

@@ -203,6 +203,20 @@ void TestAudioCapture::sourceIsReleasedLater()
     QVERIFY(!source->isStarted());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(source.isNull());
+
+    // A source stopped and not yet deleted is no longer the object's child:
+    // the next one, deleted with the object, runs the event loop as it
+    // closes and must not delete the stopped one a second time.
+    m_devices->devicesRunLoopOnClose = true;
+    {
+        AudioApi owner(m_devices);
+        owner.startRecording();
+        owner.stopRecording();
+        owner.startRecording();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<FakeCaptureSource> &each : m_devices->captures())
+        QVERIFY(each.isNull());
 }
 
 void TestAudioCapture::levels_data()

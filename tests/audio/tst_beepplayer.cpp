@@ -61,6 +61,7 @@ private slots:
     void finishedIsQueued();
     void replacedToneDoesNotFinish();
     void stoppedToneDoesNotFinish();
+    void destroyedPlayerDeletesEachSinkOnce();
     void outputThatCannotStart();
     void outputThatNeverIdles();
     void audioApiBeeps();
@@ -228,6 +229,24 @@ void TestBeepPlayer::stoppedToneDoesNotFinish()
     processEventsFor(210 + BeepPlayer::kFinishMarginMs + 200);
     QVERIFY(finished.isEmpty());
     player.stop(); // idle: nothing to do
+}
+
+// An output that runs the event loop while it closes must not get a sink
+// destroyed twice: once by its player and again by a deletion still queued
+// (a tone stopped, then the player destroyed with a tone playing).
+void TestBeepPlayer::destroyedPlayerDeletesEachSinkOnce()
+{
+    m_devices->devicesRunLoopOnClose = true;
+    {
+        BeepPlayer player(m_devices);
+        player.playBeep(440.0, 10, 0.5, 0.0, 0);
+        player.stop();
+        player.playBeep(660.0, 10, 0.5, 0.0, 0);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_devices->toneSinks().size(), 2);
+    for (const QPointer<FakeToneSink> &sink : m_devices->toneSinks())
+        QVERIFY(sink.isNull());
 }
 
 // As without an audio server: the output fails to open and reports nothing.

@@ -1,5 +1,6 @@
 #include "fakeaudiodevices.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 #include <cstring>
@@ -19,10 +20,26 @@ qint64 FakeCaptureDevice::readData(char *data, qint64 maxSize)
     return count;
 }
 
+namespace {
+
+void runLoopAsOnClose()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 FakeCaptureSource::FakeCaptureSource(FakeAudioDevices *devices, QObject *parent)
     : AudioCaptureSource(parent)
     , m_devices(devices)
+    , m_runsLoopOnClose(devices->devicesRunLoopOnClose)
 {
+}
+
+FakeCaptureSource::~FakeCaptureSource()
+{
+    if (m_runsLoopOnClose)
+        runLoopAsOnClose();
 }
 
 QIODevice *FakeCaptureSource::start()
@@ -71,11 +88,18 @@ void FakeCaptureSource::pushInChunks(const QByteArray &bytes, int chunkBytes)
         push(bytes.mid(i, chunkBytes));
 }
 
-FakeToneSink::FakeToneSink(bool fails, bool autoIdle, QObject *parent)
+FakeToneSink::FakeToneSink(bool fails, bool autoIdle, bool runsLoopOnClose, QObject *parent)
     : ToneSink(parent)
     , m_fails(fails)
     , m_autoIdle(autoIdle)
+    , m_runsLoopOnClose(runsLoopOnClose)
 {
+}
+
+FakeToneSink::~FakeToneSink()
+{
+    if (m_runsLoopOnClose)
+        runLoopAsOnClose();
 }
 
 void FakeToneSink::start(QIODevice *source)
@@ -115,7 +139,7 @@ AudioCaptureSource *FakeAudioDevices::createCaptureSource(const QAudioFormat &fo
 ToneSink *FakeAudioDevices::createToneSink(const QAudioFormat &format, QObject *parent)
 {
     m_toneFormat = format;
-    auto *sink = new FakeToneSink(toneFails, toneAutoIdle, parent);
+    auto *sink = new FakeToneSink(toneFails, toneAutoIdle, devicesRunLoopOnClose, parent);
     m_toneSinks.append(sink);
     return sink;
 }

@@ -55,6 +55,7 @@ class FakeCaptureSource : public AudioCaptureSource
 
 public:
     FakeCaptureSource(FakeAudioDevices *devices, QObject *parent);
+    ~FakeCaptureSource() override;
 
     QIODevice *start() override;
     void stop() override;
@@ -70,6 +71,7 @@ public:
 
 private:
     FakeAudioDevices *m_devices;
+    bool m_runsLoopOnClose;
     FakeCaptureDevice m_device;
     bool m_started = false;
     int m_stopCount = 0;
@@ -80,7 +82,8 @@ class FakeToneSink : public ToneSink
     Q_OBJECT
 
 public:
-    FakeToneSink(bool fails, bool autoIdle, QObject *parent);
+    FakeToneSink(bool fails, bool autoIdle, bool runsLoopOnClose, QObject *parent);
+    ~FakeToneSink() override;
 
     void start(QIODevice *source) override;
     void stop() override;
@@ -93,6 +96,7 @@ public:
 private:
     bool m_fails;
     bool m_autoIdle;
+    bool m_runsLoopOnClose;
     QAudio::State m_state = QAudio::StoppedState;
     QAudio::Error m_error = QAudio::NoError;
     QByteArray m_played;
@@ -134,6 +138,9 @@ public:
     bool captureFails = false;
     bool toneFails = false;
     bool toneAutoIdle = false;
+    // Capture sources and tone sinks deliver queued deletions while they are
+    // destroyed, as Qt's PulseAudio devices do when they close their streams.
+    bool devicesRunLoopOnClose = false;
     QByteArray captureFeed;
     int captureFeedChunk = 512;
 

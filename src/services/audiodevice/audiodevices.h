@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QAudioFormat>
+#include <QObject>
 
 class AudioCaptureSource;
 class MediaPlayback;
-class QObject;
 class ToneSink;
 
 // Makes the device objects of the audio object: the seam between the
@@ -19,4 +19,15 @@ public:
     virtual AudioCaptureSource *createCaptureSource(const QAudioFormat &format, QObject *parent) = 0;
     virtual ToneSink *createToneSink(const QAudioFormat &format, QObject *parent) = 0;
     virtual MediaPlayback *createMediaPlayback(QObject *parent) = 0;
+
+    // Deletes a device object through the event loop alone, for a release
+    // that may run inside the object's own notification. Taken from its
+    // parent first: Qt's PulseAudio devices run the event loop while they
+    // close, so a parent destroying a child whose deletion is still queued
+    // would have it deleted a second time from inside its own destructor.
+    static void releaseLater(QObject *device)
+    {
+        device->setParent(nullptr);
+        device->deleteLater();
+    }
 };
