@@ -38,16 +38,20 @@ start_private_pulse() {
     export PULSE_RUNTIME_PATH="$PULSE_DIR/run"
     mkdir -p "$PULSE_RUNTIME_PATH"
     HOME="$PULSE_DIR" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
-        --load="module-null-sink sink_name=vsink" --load=module-native-protocol-unix 2>/dev/null
+        --load="module-null-sink sink_name=vsink" --load=module-native-protocol-unix 2>/dev/null || return 1
     PULSE_PIDS+=("$(cat "$PULSE_RUNTIME_PATH/pid")")
-    pactl load-module module-remap-source master=vsink.monitor source_name=vmic >/dev/null
-    pactl set-default-source vmic
-    pactl set-default-sink vsink
+    pactl load-module module-remap-source master=vsink.monitor source_name=vmic >/dev/null || return 1
+    pactl set-default-source vmic || return 1
+    pactl set-default-sink vsink || return 1
     pacat --playback --latency-msec=10 --rate=8000 --channels=1 --format=s16le /dev/zero &
     PULSE_PIDS+=("$!")
     export TARVIK_PULSE_TEST=1
 }
-start_private_pulse
+# Without it the tests of the real audio path (the audio object's and the
+# practice page's end to end) skip and say so; everything else runs.
+if ! start_private_pulse; then
+    echo "The private PulseAudio server could not start: the tests on the real audio path skip" >&2
+fi
 
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
