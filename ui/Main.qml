@@ -303,6 +303,10 @@ AppWindow {
                     Layout.leftMargin: 8
                     font.pixelSize: AppScale.isCompact ? AppScale.fs(18) : AppScale.fs(20)
                     font.weight: Font.DemiBold
+                    // A long title at a large font shrinks a little before
+                    // it is cut.
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: AppScale.fs(14)
                     elide: Text.ElideRight
                     color: Theme.onSurface(Material.theme)
                     text: {

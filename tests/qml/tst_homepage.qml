@@ -227,7 +227,7 @@ TestCase {
         compare(page.wideHome, data.wide)
 
         const heroLayout = named(host, "heroLayout")
-        compare(heroLayout.anchors.leftMargin, data.compact ? 20 : 28)
+        compare(heroLayout.anchors.leftMargin, data.compact ? 16 : 28)
         compare(named(host, "headline").font.pixelSize, data.compact ? 28 : 36)
         compare(named(host, "subHeadline").font.pixelSize, data.compact ? 15 : 17)
         compare(named(host, "heroStaff").height, data.compact ? 72 : 96)

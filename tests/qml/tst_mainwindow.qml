@@ -16,6 +16,10 @@ TestCase {
 
     property var window: null
 
+    LibraryFixture {
+        id: libraryFixture
+    }
+
     function createWindow(settings) {
         const component = Qt.createComponent("qrc:/qt/qml/tarvik/ui/Main.qml")
         verify(component.status === Component.Ready, component.errorString())
@@ -432,38 +436,108 @@ TestCase {
         if (!item || !item.visible)
             return found
         if (item.truncated === true)
-            found.push(path + ": " + (item.objectName || item.text))
+            found.push(path + ": " + (item.objectName ? item.objectName + " " : "") + JSON.stringify(item.text))
         for (let i = 0; i < item.children.length; ++i)
             cutTexts(item.children[i], path, found)
         return found
     }
 
-    // At the largest font no label of the chrome, the drawer, the home
-    // screen or the settings screen is cut, narrow or wide.
+    // At the largest font no label is cut, narrow or wide, in either
+    // language: the chrome, the drawer, home, settings (basic and advanced),
+    // the library down to a lesson practised with a take, and the
+    // recordings.
     function test_largeFontCutsNoLabel_data() {
-        return [
-            { tag: "compact, bottom bar", width: 360, bar: true },
-            { tag: "normal", width: 640, bar: false },
-            { tag: "wide, rail", width: 1280, bar: false }
-        ]
+        const rows = []
+        for (const language of ["en", "ru"]) {
+            rows.push({ tag: "compact, bottom bar, " + language, width: 360, height: 640, bar: true, language: language },
+                      { tag: "normal, " + language, width: 640, bar: false, language: language },
+                      { tag: "wide, rail, " + language, width: 1280, bar: false, language: language })
+        }
+        return rows
+    }
+
+    // Every cut text of the walk is listed at its end, not just the first.
+    property var cutOnWalk: []
+
+    function collectCuts(item, where) {
+        waitForRendering(window.contentItem)
+        cutOnWalk = cutOnWalk.concat(cutTexts(item, where, []))
+    }
+
+    function pushPage(url, properties) {
+        const page = stackView().push(url, properties || {})
+        verify(page, url)
+        settle()
+        return page
     }
 
     function test_largeFontCutsNoLabel(data) {
+        const lesson = "data/patterns/Intervals and scales/(Rising line) 4 - Do, Re, Mi, Fa.wav"
+        const take = "data/records/2026-01-02_18-04-11.wav"
+        libraryFixture.reset()
+        libraryFixture.lay(["data/patterns/Warm-ups for the morning/Humming 1.wav"])
+        verify(testData.writeLesson(lesson))
+        verify(testData.writeTake(take, 30, 1.05))
+        libraryFixture.store.registerResult(testData.path(lesson), 71.3, 11.6)
+
+        cutOnWalk = []
         createWindow({ fontSizeMultiplier: 1.6, autoCalibrate: false, showNavigationMenu: data.bar })
-        resize(data.width)
+        window.settingsApi.language = data.language
+        // Sizes in design pixels, as the pictures have them.
+        if (data.height)
+            window.height = Math.round(data.height * AppScale.factor)
+        resize(Math.round(data.width * AppScale.factor))
         for (const destination of ["home", "settings"]) {
             window.navigateTo(destination)
             settle()
-            waitForRendering(window.contentItem)
-            compare(cutTexts(window.contentItem, destination, []), [])
+            collectCuts(window.contentItem, destination)
+            if (destination === "home")
+                compare(findChild(findChild(stackView().currentItem, "startButton"), "caption").lineCount, 1,
+                        "the call to action on one line")
         }
         findChild(stackView().currentItem, "advancedSwitch").checked = true
         findChild(stackView().currentItem, "advancedSwitch").userToggled()
-        waitForRendering(window.contentItem)
-        compare(cutTexts(window.contentItem, "advanced settings", []), [])
+        collectCuts(window.contentItem, "advanced settings")
         drawer().open()
         tryCompare(drawer(), "position", 1.0, 3000)
-        compare(cutTexts(drawer().contentItem, "drawer", []), [])
+        collectCuts(drawer().contentItem, "drawer")
+        drawer().close()
+        tryCompare(drawer(), "visible", false, 3000)
+
+        window.navigateTo("library")
+        settle()
+        collectCuts(window.contentItem, "library")
+        const categories = stackView().currentItem
+        if (!categories.twoPane) {
+            categories.openCategory("Intervals and scales")
+            settle()
+            collectCuts(window.contentItem, "lessons")
+        }
+        const practice = pushPage("qrc:/qt/qml/tarvik/ui/pages/TrainingPage.qml",
+                                  { referenceFilePath: testData.path(lesson) })
+        tryVerify(() => practice.referencePitchData.length > 0, 5000)
+        collectCuts(window.contentItem, "practice")
+        practice.updateUserUMP(testData.path(take), false)
+        tryVerify(() => practice.userFilePath.length > 0, 5000)
+        collectCuts(window.contentItem, "practice with a take")
+        // Both play buttons with their captions on the first screen.
+        for (const name of ["playReferenceBtn", "playUserBtn"]) {
+            const button = findChild(practice, name)
+            if (button.visible) {
+                const bottom = button.mapToItem(stackView(), 0, button.height).y
+                verify(bottom <= stackView().height, name + " ends at " + bottom + " below " + stackView().height)
+            }
+        }
+        pushPage("qrc:/qt/qml/tarvik/ui/pages/TemplatesPage.qml")
+        collectCuts(window.contentItem, "reference samples")
+
+        window.navigateTo("records")
+        settle()
+        collectCuts(window.contentItem, "recordings")
+        pushPage("qrc:/qt/qml/tarvik/ui/pages/RecordingPage.qml")
+        collectCuts(window.contentItem, "free recording")
+        libraryFixture.reset()
+        compare(cutOnWalk, [])
     }
 
     // Behind the drawer the window darkens to black at 32-50 % in both

@@ -54,6 +54,7 @@ TestCase {
 
     function cleanup() {
         AppScale.viewWidth = AppScale.designWidth
+        AppScale.fontScale = 1.0
     }
 
     function test_grades_data() {
@@ -111,10 +112,12 @@ TestCase {
         compare(name.mapToItem(row, name.width, 0).x, ringBox.mapToItem(row, 0, 0).x - 16, "names end at the same point")
     }
 
+    // Narrow, the name runs across the card above the ring and the buttons
+    // (no icon); wide, the icon leads and everything shares one row.
     function test_compactSizes_data() {
         return [
-            { tag: "compact", viewWidth: 399, height: 96, left: 12, ring: 48, right: 8 },
-            { tag: "wide", viewWidth: 400, height: 110, left: 24, ring: 64, right: 16 }
+            { tag: "compact", viewWidth: 399, icon: false, nameLeft: 12, ring: 48, right: 8 },
+            { tag: "wide", viewWidth: 400, icon: true, nameLeft: 88, ring: 64, right: 16 }
         ]
     }
 
@@ -122,14 +125,48 @@ TestCase {
         AppScale.viewWidth = data.viewWidth
         const row = makeRow({ isHistory: true, result: 50, filePath: "/tmp/takes/take.wav" })
         const card = findChild(row, "card")
-        compare(row.height, data.height)
-        compare(findChild(row, "iconCircle").x, data.left)
-        compare(findChild(row, "ringBox").width, data.ring)
+        compare(findChild(row, "iconCircle").visible, data.icon)
+        if (data.icon)
+            compare(findChild(row, "iconCircle").x, 24)
+        const name = findChild(row, "name")
+        compare(name.mapToItem(card, 0, 0).x, data.nameLeft)
+        const ringBox = findChild(row, "ringBox")
+        compare(ringBox.width, data.ring)
         const play = findChild(row, "playButton")
         const del = findChild(row, "deleteButton")
         compare(card.width - del.mapToItem(card, del.width, 0).x, data.right)
         compare(play.width, 40)
         compare(del.width, 40)
+        if (data.icon) {
+            compare(row.height, 110)
+        } else {
+            compare(name.mapToItem(card, name.width, 0).x, card.width - 12)
+            verify(ringBox.mapToItem(card, 0, 0).y >= name.mapToItem(card, 0, name.height).y, "the ring is below the name")
+            verify(card.height >= del.mapToItem(card, 0, del.height).y + 8, "the buttons stay on the card")
+        }
+    }
+
+    // At the largest font a long name wraps, even inside a word, and the
+    // row grows to hold it; the percentage stays inside its ring.
+    function test_largeFontWrapsTheName_data() {
+        // Rows as wide as the recordings page gives them.
+        return [ { tag: "compact", viewWidth: 360, width: 336 }, { tag: "wide", viewWidth: 640, width: 592 } ]
+    }
+
+    function test_largeFontWrapsTheName(data) {
+        AppScale.viewWidth = data.viewWidth
+        AppScale.fontScale = 1.6
+        const row = makeRow({ width: data.width, isHistory: true, result: 100, recordName: "2026-01-02_18-04-11.wav",
+                              patternName: "a", filePath: "/tmp/takes/take.wav" })
+        const name = findChild(row, "name")
+        const card = findChild(row, "card")
+        verify(!name.truncated)
+        compare(name.lineCount, 2)
+        const lowest = Math.max(...["name", "lessonLine", "grade", "ringBox", "deleteButton"].map(
+            objectName => { const item = findChild(row, objectName); return item.mapToItem(card, 0, item.height).y }))
+        verify(lowest <= card.height, lowest + " > " + card.height)
+        const percent = findChild(row, "percent")
+        verify(percent.contentWidth <= findChild(row, "ring").width - 10, "the figure stays inside the track")
     }
 
     function test_iconColours() {

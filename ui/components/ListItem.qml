@@ -135,7 +135,8 @@ Item {
                     font.weight: Font.DemiBold
                     color: root.selected ? Theme.onSecondaryContainer(root.Material.theme) : Theme.onSurface(root.Material.theme)
                     wrapMode: Text.Wrap
-                    maximumLineCount: 2
+                    // A long lesson name at a large font takes a third line.
+                    maximumLineCount: AppScale.fontScale > 1.2 ? 3 : 2
                     elide: Text.ElideRight
                 }
 
@@ -148,8 +149,9 @@ Item {
                     font.pixelSize: AppScale.fs(13)
                     font.weight: scoredLesson ? Font.DemiBold : Font.Normal
                     color: scoredLesson ? Theme.scoreColor(root.avgScore, root.Material.theme) : Theme.onSurfaceVariant(root.Material.theme)
+                    wrapMode: Text.WordWrap
                     elide: Text.ElideRight
-                    maximumLineCount: 1
+                    maximumLineCount: 2
                 }
 
                 Rectangle {

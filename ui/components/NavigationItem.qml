@@ -88,9 +88,10 @@ AbstractButton {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 // Where the owner cannot grow (the bottom bar's equal
-                // shares) a long label shrinks before it is cut.
+                // shares) a long label shrinks before it is cut, at a large
+                // font as far as the smallest size the normal font allows.
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: AppScale.fs(9)
+                minimumPixelSize: 9
                 font.pixelSize: AppScale.fs(12)
                 font.weight: root.selected ? Font.Bold : Font.Medium
                 color: root.selected ? Theme.onSurface(root.Material.theme)

@@ -78,6 +78,9 @@ ColumnLayout {
         bottomInset: 0
         leftInset: 0
         rightInset: 0
+        // The glyph has the whole circle: the style's padding cut it at a
+        // large font.
+        padding: 0
         text: root.isPlaying ? Icons.faStop : root.icon
         font.family: Icons.familySolid
         font.weight: Font.Black

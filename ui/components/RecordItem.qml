@@ -39,12 +39,31 @@ Item {
     // The same in both modes: the grade is not a theme colour.
     readonly property color gradeColor: result >= 90 ? "#4caf50" : (result >= 70 ? "#ff9800" : (result > 0 ? "#ef5350" : "transparent"))
     readonly property bool graded: result > 0
+    // A date-and-time name ("2026-01-02_18-04-11.wav") breaks between its
+    // date and its time rather than inside a number.
+    readonly property string wrappableName: recordName.replace(/_/g, "_\u200B")
+    // Space above and below the content inside the card.
+    readonly property int verticalPadding: 10
 
     signal clicked
     signal deleted(string filePath)
 
+    // The file name wraps, even inside a word, rather than being cut:
+    // a date-and-time name has nothing else to tell takes apart by.
+    component NameText: Text {
+        textFormat: Text.PlainText
+        font.pixelSize: AppScale.fs(16)
+        font.weight: 600
+        wrapMode: Text.Wrap
+        maximumLineCount: 3
+        elide: Text.ElideRight
+    }
+
     width: ListView.view ? ListView.view.width : 0
-    height: compact ? 96 : 110
+    // Grows when a wrapped name or a large font needs more than the usual height.
+    height: Math.max(compact ? 96 : 110, 8 + 2 * verticalPadding
+                     + (compact ? topName.implicitHeight + 4 + Math.max(ringBox.height, textColumn.implicitHeight)
+                                : Math.max(ringBox.height, textColumn.implicitHeight)))
 
     SoftShadow {
         anchors.fill: card
@@ -105,8 +124,10 @@ Item {
             id: iconCircle
 
             objectName: "iconCircle"
+            // A narrow card gives its room to the name instead.
+            visible: !root.compact
             anchors.left: parent.left
-            anchors.leftMargin: root.compact ? 12 : 24
+            anchors.leftMargin: 24
             anchors.verticalCenter: parent.verticalCenter
             width: 48
             height: 48
@@ -125,24 +146,51 @@ Item {
             }
         }
 
+        // In compact width the name runs across the whole card, above the
+        // lesson, the ring and the buttons.
+        NameText {
+            id: topName
+
+            objectName: root.compact ? "name" : ""
+            visible: root.compact
+            text: root.wrappableName
+            color: Theme.onSurface(root.Material.theme)
+            anchors.top: parent.top
+            anchors.topMargin: root.verticalPadding
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+        }
+
+        Item {
+            id: lowerBand
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: root.compact ? topName.bottom : parent.top
+            anchors.bottom: parent.bottom
+            anchors.topMargin: root.compact ? 4 : 0
+            anchors.bottomMargin: root.compact ? root.verticalPadding : 0
+        }
+
         ColumnLayout {
+            id: textColumn
+
             objectName: "textColumn"
-            anchors.left: iconCircle.right
-            anchors.leftMargin: 16
+            anchors.left: root.compact ? parent.left : iconCircle.right
+            anchors.leftMargin: root.compact ? 12 : 16
             anchors.right: ringBox.left
             anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenter: lowerBand.verticalCenter
             spacing: 4
 
-            Text {
-                objectName: "name"
-                Layout.fillWidth: true
-                text: root.recordName
-                textFormat: Text.PlainText
-                font.pixelSize: AppScale.fs(16)
-                font.weight: 600
+            NameText {
+                objectName: root.compact ? "" : "name"
+                visible: !root.compact
+                text: root.wrappableName
                 color: Theme.onSurface(root.Material.theme)
-                elide: Text.ElideRight
+                Layout.fillWidth: true
             }
 
             RowLayout {
@@ -188,11 +236,13 @@ Item {
             objectName: "ringBox"
             anchors.right: buttons.left
             anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenter: lowerBand.verticalCenter
             width: root.compact ? 48 : 64
             height: width
 
             CircularProgress {
+                id: ring
+
                 objectName: "ring"
                 anchors.fill: parent
                 visible: root.isHistory
@@ -204,6 +254,12 @@ Item {
                 Text {
                     objectName: "percent"
                     anchors.centerIn: parent
+                    // Inside the track, whatever the font size: a large
+                    // font shrinks the figure rather than let it touch.
+                    width: parent.width - 2 * ring.lineWidth - 6
+                    horizontalAlignment: Text.AlignHCenter
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 9
                     text: AppScale.roundHalfUp(root.result) + "%"
                     font.pixelSize: AppScale.fs(14)
                     font.bold: true
@@ -217,7 +273,7 @@ Item {
 
             anchors.right: parent.right
             anchors.rightMargin: root.compact ? 8 : 16
-            anchors.verticalCenter: parent.verticalCenter
+            anchors.verticalCenter: lowerBand.verticalCenter
             spacing: 8
 
             PlayButton {

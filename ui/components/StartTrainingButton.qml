@@ -19,9 +19,13 @@ Button {
     readonly property real pillScale: root.down ? 0.97 : (root.hovered ? 1.02 : 1)
     readonly property real stateLayerOpacity: root.down ? 0.12 : (root.hovered ? 0.06 : 0)
 
+    // Narrow, the caption gets more of the pill, so that it stays on one
+    // line also at a large font.
+    property bool compact: false
+
     hoverEnabled: true
     leftPadding: 12
-    rightPadding: 28
+    rightPadding: compact ? 20 : 28
     topPadding: 10
     bottomPadding: 10
 
@@ -62,7 +66,7 @@ Button {
     }
 
     contentItem: RowLayout {
-        spacing: 14
+        spacing: root.compact ? 10 : 14
 
         Rectangle {
             objectName: "microphoneDisc"

@@ -207,8 +207,8 @@ AppPage {
                         objectName: "heroLayout"
                         anchors.left: parent.left
                         anchors.right: parent.right
-                        anchors.leftMargin: page.compactHome ? 20 : 28
-                        anchors.rightMargin: page.compactHome ? 20 : 28
+                        anchors.leftMargin: page.compactHome ? 16 : 28
+                        anchors.rightMargin: page.compactHome ? 16 : 28
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
 
@@ -280,6 +280,7 @@ AppPage {
 
                         StartTrainingButton {
                             objectName: "startButton"
+                            compact: page.compactHome
                             Layout.topMargin: page.compactHome ? 12 : 20
                             // Wider than 280 where a large font needs it.
                             Layout.preferredWidth: Math.min(heroLayout.width, Math.max(280, implicitWidth))

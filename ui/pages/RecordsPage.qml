@@ -142,7 +142,9 @@ AppPage {
             clip: true
             spacing: AppScale.listSpacing
             model: page.modelWrapper.items
-            ScrollBar.vertical: PageScrollBar {}
+            ScrollBar.vertical: PageScrollBar {
+                id: vbar
+            }
 
             section.property: "directory"
             section.criteria: ViewSection.FullString
@@ -161,6 +163,8 @@ AppPage {
                 required property var modelData
                 required property int index
 
+                // Clear of the scroll bar.
+                width: listView.width - vbar.inset
                 recordName: modelData.fileName
                 itemIndex: index
                 filePath: page.absolute(page.path + "/" + modelData.filePath)

@@ -71,7 +71,9 @@ AppPage {
             clip: true
             spacing: AppScale.listSpacing
             model: page.shownFiles
-            ScrollBar.vertical: PageScrollBar {}
+            ScrollBar.vertical: PageScrollBar {
+                id: vbar
+            }
 
             section.property: "directory"
             section.criteria: ViewSection.FullString
@@ -90,6 +92,8 @@ AppPage {
                 required property var modelData
                 required property int index
 
+                // Clear of the scroll bar.
+                width: listView.width - vbar.inset
                 itemData: modelData.fileName
                 itemIndex: index
                 icon: Icons.faFileAudio

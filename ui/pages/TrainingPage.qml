@@ -87,9 +87,13 @@ AppPage {
     readonly property int pagePadding: AppScale.pagePadding
     readonly property int sideSlotMinWidth: isCompact ? 56 : 72
     readonly property int playSlotSize: isCompact ? (isShort ? 56 : 64) : 76
-    readonly property int playCaptionHeight: (isCompact ? (isShort ? AppScale.fs(11) : AppScale.fs(12))
-                                                        : AppScale.fs(14)) + 6
-    readonly property int controlFooterMinHeight: playSlotSize + 2 + playCaptionHeight
+    readonly property int hintPixelSize: isCompact ? (isShort ? AppScale.fs(11) : AppScale.fs(12)) : AppScale.fs(14)
+    // Narrow, the hint under the play button may take two lines.
+    readonly property int playCaptionHeight: (isCompact ? 2 : 1) * Math.ceil(hintPixelSize * 1.25) + 6
+    // As tall as the centre column or a side button with its two-line
+    // caption, whichever a large font makes taller.
+    readonly property int controlFooterMinHeight: Math.max(playSlotSize + 2 + playCaptionHeight,
+                                                           playReferenceBtn.implicitHeight, playUserBtn.implicitHeight)
     readonly property int graphFloor: isShort && isCompact ? 120 : isShort ? 160 : isCompact ? 180 : isNarrow ? 220
                                                                                                                : 280
     readonly property int graphMinHeight: {
@@ -936,10 +940,13 @@ AppPage {
                         Layout.preferredHeight: page.playCaptionHeight
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
+                        // A wrapping text never shrinks to its width: one line shrinks.
+                        wrapMode: page.isCompact ? Text.WordWrap : Text.NoWrap
+                        maximumLineCount: page.isCompact ? 2 : 1
                         elide: Text.ElideRight
-                        fontSizeMode: Text.HorizontalFit
+                        fontSizeMode: Text.Fit
                         minimumPixelSize: AppScale.fs(9)
-                        font.pixelSize: page.isCompact ? (page.isShort ? AppScale.fs(11) : AppScale.fs(12)) : AppScale.fs(14)
+                        font.pixelSize: page.hintPixelSize
                         font.weight: centerControls.showPlayButton ? Font.Normal : Font.DemiBold
                         opacity: text.length === 0 ? 0 : centerControls.showPlayButton ? 0.7 : 1.0
                         text: {
