@@ -2,8 +2,9 @@
 // run (see CMakeLists.txt). Its setup brings the process up as the
 // application does (Material style, native types under their URIs), gives
 // the tests a throw-away data directory ("testData"), a view of the log
-// ("testLog") and, where the run chose them, fakes of native objects
-// ("fakes"; TARVIK_QML_FAKES=audio,...).
+// ("testLog"), the folder of the lessons that the build ships
+// ("shippedLessons", absolute) and, where the run chose them, fakes of
+// native objects ("fakes"; TARVIK_QML_FAKES=audio,...).
 
 #include "log/filelogger.h"
 #include "qmlfakes.h"
@@ -43,6 +44,8 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->rootContext()->setContextProperty(QStringLiteral("testData"), m_dataDir.get());
         engine->rootContext()->setContextProperty(QStringLiteral("testLog"), &m_log);
+        engine->rootContext()->setContextProperty(QStringLiteral("shippedLessons"),
+                                                  QStringLiteral(TARVIK_SHIPPED_LESSONS));
         QmlFakes::install(engine, m_fakes);
     }
 
