@@ -257,17 +257,26 @@ QString FileApi::getPathFromUrl(const QUrl &url) const
     return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
-QString FileApi::readTextResource(const QUrl &url) const
+QString FileApi::moduleResourcePath(const QUrl &url, const char *kind)
 {
     if (url.scheme() != QLatin1String("qrc")) {
-        QLOG_WARNING << "Rejected non-resource text URL:" << url;
+        QLOG_WARNING << qPrintable(QStringLiteral("Rejected non-resource %1 URL:").arg(QLatin1String(kind))) << url;
         return QString();
     }
     const QString resourcePath = QDir::cleanPath(QLatin1Char(':') + url.path(QUrl::FullyDecoded));
     if (!resourcePath.startsWith(kModuleResourcePrefix)) {
-        QLOG_WARNING << "Rejected text resource outside application module:" << resourcePath;
+        QLOG_WARNING << qPrintable(QStringLiteral("Rejected %1 resource outside application module:").arg(QLatin1String(kind)))
+                     << resourcePath;
         return QString();
     }
+    return resourcePath;
+}
+
+QString FileApi::readTextResource(const QUrl &url) const
+{
+    const QString resourcePath = moduleResourcePath(url, "text");
+    if (resourcePath.isEmpty())
+        return QString();
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QLOG_WARNING << "Failed to open text resource:" << resourcePath;

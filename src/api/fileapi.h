@@ -30,4 +30,9 @@ public:
     Q_INVOKABLE QString getPathFromUrl(const QUrl &url) const;
     Q_INVOKABLE QString readTextResource(const QUrl &url) const;
     Q_INVOKABLE bool directoryExists(const QString &path) const;
+
+    // The resource path (":/qt/qml/tarvik/...") of a "qrc" URL inside the
+    // interface module; empty, and logged with `kind` ("text", "picture"),
+    // for any other URL.
+    static QString moduleResourcePath(const QUrl &url, const char *kind);
 };

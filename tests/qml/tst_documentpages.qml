@@ -182,6 +182,27 @@ TestCase {
         page.settingsApi.fontSizeMultiplier = 1.0
     }
 
+    function test_picturesFitColumn_data() {
+        return [
+            { tag: "narrow en", width: 360, language: "en" },
+            { tag: "narrow ru", width: 360, language: "ru" },
+            { tag: "wide", width: 1000, language: "en" }
+        ]
+    }
+
+    // The guide's seven pictures load and never run past the column.
+    function test_picturesFitColumn(data) {
+        const page = shown(guideComponent, data.language)
+        page.appWindow.width = data.width
+        tryCompare(page, "width", data.width)
+        const body = page.guideBody
+        const column = body.width - body.leftPadding - body.rightPadding
+        const pictureWidth = Math.min(600, column)
+        tryVerify(() => body.contentHeight > 7 * pictureWidth * 891 / 600, 5000,
+                  "pictures shown: " + body.contentHeight)
+        verify(body.contentWidth <= column + 1, body.contentWidth + " > " + column)
+    }
+
     // Every entry opens a text of its own; the list is read nowhere else.
     function test_licenceEntries() {
         const page = shown(licencesComponent, "en")

@@ -22,6 +22,10 @@ AppPage {
     // Where relative references in the document resolve; empty for none.
     property url documentBaseUrl
     property string documentText: ""
+    // Proportional to each line's own height, pictures' lines included: a
+    // page with pictures keeps 1, or every picture would trail a gap of that
+    // share of its height.
+    property real bodyLineHeight: 1.35
     readonly property Text body: documentBody
 
     readonly property FileApi fileApi: FileApi {}
@@ -62,13 +66,18 @@ AppPage {
             padding: AppScale.pagePadding
             // Clear of a shown scroll bar, which lies over the content.
             rightPadding: AppScale.pagePadding + (scrollView.ScrollBar.vertical.visible ? scrollView.ScrollBar.vertical.width : 0)
-            text: page.documentText
+            // A picture is shown at most as wide as the column, outlined so
+            // that a screen in a page reads as a picture, set off from the
+            // text before it.
+            text: DocumentPictures.fitted(page.documentText, page.documentBaseUrl,
+                                          documentBody.width - documentBody.leftPadding - documentBody.rightPadding,
+                                          Theme.outlineVariant(page.Material.theme), AppScale.px(16))
             textFormat: Text.MarkdownText
             wrapMode: Text.Wrap
             color: Theme.onSurface(page.Material.theme)
             linkColor: Theme.primary(page.Material.theme)
             font.pixelSize: AppScale.fs(14)
-            lineHeight: 1.35
+            lineHeight: page.bodyLineHeight
             baseUrl: page.documentBaseUrl
         }
     }

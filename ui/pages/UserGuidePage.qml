@@ -19,4 +19,5 @@ DocumentPage {
     russianDocument: "../../docs/quick_guide_ru.md"
     failureText: qsTr("Unable to load the user guide.")
     documentBaseUrl: Qt.resolvedUrl("../../docs/")
+    bodyLineHeight: 1
 }
