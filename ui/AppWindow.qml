@@ -79,6 +79,18 @@ ApplicationWindow {
         property: "fontScale"
         value: window.settingsApi.fontSizeMultiplier
     }
+    // Every attached tool tip is one shared popup; it takes the font of the
+    // control it shows for, which a live change of the font scale does not
+    // reach. Its size is bound here instead, at the style's 14 px. The shared
+    // popup is reached through an item made here (the window's own content
+    // item belongs to no engine).
+    readonly property Item toolTipOwner: Item {}
+
+    Binding {
+        target: window.toolTipOwner.ToolTip.toolTip
+        property: "font.pixelSize"
+        value: AppScale.fs(14)
+    }
     Binding {
         target: AppScale
         property: "viewWidth"

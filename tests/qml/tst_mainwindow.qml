@@ -540,6 +540,25 @@ TestCase {
         compare(cutOnWalk, [])
     }
 
+    // A control's tool tip (one shared popup) follows a live change of the
+    // font size like every other text.
+    function test_toolTipFollowsTheFontScale() {
+        createWindow({ autoCalibrate: false })
+        const button = named("menuButton")
+        verify(button.visible)
+        mouseMove(button, button.width / 2, button.height / 2)
+        const tip = button.ToolTip.toolTip
+        tryCompare(tip, "visible", true, 3000)
+        compare(tip.text, "Menu")
+        compare(tip.contentItem.font.pixelSize, 14)
+        const height = tip.implicitHeight
+        window.settingsApi.fontSizeMultiplier = 1.6
+        compare(tip.contentItem.font.pixelSize, 22)
+        verify(tip.implicitHeight > height)
+        mouseMove(window.contentItem, 1, window.height - 1)
+        tryCompare(tip, "visible", false, 3000)
+    }
+
     // Behind the drawer the window darkens to black at 32-50 % in both
     // modes (the style's own dim brightens a dark window).
     function test_drawerScrimDarkens_data() {
