@@ -110,7 +110,13 @@ TestCase {
         compare(Theme.onHero(Material.Dark), Theme.onPrimaryContainer(Material.Dark))
         compare(Theme.heroStart(Material.Light), Theme.primary(Material.Light))
         verify(Qt.colorEqual(Theme.heroStart(Material.Dark), Qt.darker(Theme.primaryContainer(Material.Dark), 1.1)))
-        compare(Theme.heroEnd(Material.Dark), Theme.tertiaryContainer(Material.Dark))
+        // Dark, the gradient ends in the light end's hue, deepened (the dark
+        // tertiary container of "blue" is olive).
+        const darkEnd = Theme.heroEnd(Material.Dark)
+        const lightEnd = Theme.heroEnd(Material.Light)
+        fuzzyCompare(darkEnd.hsvHue, lightEnd.hsvHue, 0.01)
+        fuzzyCompare(darkEnd.hsvValue, lightEnd.hsvValue / 1.6, 0.004)
+        verify(darkEnd.hsvValue < 0.35, data.palette + " " + darkEnd)
 
         // 0.25 of primary over 0.75 of tertiary, opaque.
         const end = Theme.heroEnd(Material.Light)

@@ -242,8 +242,11 @@ Item {
         return isDark(theme) ? Qt.darker(primaryContainer(theme), 1.1) : primary(theme)
     }
 
+    // Dark, the light gradient's end deepened: the dark tertiary container
+    // would end some palettes' gradients in olive.
     function heroEnd(theme) {
-        return isDark(theme) ? tertiaryContainer(theme) : Qt.tint(tertiary(theme), Qt.alpha(primary(theme), 0.25))
+        const lightEnd = Qt.tint(tertiary(Material.Light), Qt.alpha(primary(Material.Light), 0.25))
+        return isDark(theme) ? Qt.darker(lightEnd, 1.6) : lightEnd
     }
 
     function onHero(theme) {
