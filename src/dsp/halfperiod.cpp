@@ -3,6 +3,7 @@
 #include "dsp/sincinterpolator.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace dsp {
 
@@ -11,6 +12,11 @@ namespace {
 // Steps per sample at which the curve is searched: at 16 kHz and 3 kHz the
 // value at the best step lies within 1e-4 of the top.
 constexpr int kSearchSteps = 16;
+// Largest amount by which two refined lags may miss a ratio of exactly 2 [ln].
+constexpr double kDoubleLagTolerance = 0.03;
+// Peaks read off whole lags worth reading again (see mayBeHalfPeriod).
+constexpr double kDoublePeakFloor = 0.95;
+constexpr double kPeakSpread = 0.05;
 // The double lag must lack at most this share of what the lag lacks of 1,
 constexpr double kDeficitRatio = 0.1;
 // and stand this much above it: equal peaks near 1 prove nothing.
@@ -37,6 +43,21 @@ double bandLimitedPeak(std::span<const double> values)
     for (long step = top - kCoarse + 1; step < top + kCoarse; ++step)
         best = std::max(best, interpolator.at(values, step));
     return best;
+}
+
+bool isDoubleLag(double lag, double other)
+{
+    return lag > 0.0 && other > 0.0 && std::abs(std::log(other / (2.0 * lag))) < kDoubleLagTolerance;
+}
+
+bool mayBeHalfPeriod(double atLag, double atDoubleLag)
+{
+    return atDoubleLag >= kDoublePeakFloor && std::abs(atDoubleLag - atLag) <= kPeakSpread;
+}
+
+bool holdsWholePeriod(double atLag, double atDoubleLag)
+{
+    return atDoubleLag >= atLag - kPeakSpread;
 }
 
 bool isHalfPeriod(double atLag, double atDoubleLag)

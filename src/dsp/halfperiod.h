@@ -30,6 +30,20 @@ constexpr int kBandLimitedPeakReach = 6;
 // signal's band requires).
 double bandLimitedPeak(std::span<const double> values);
 
+// True when lag `other` is twice `lag`, within what separates two peaks
+// refined apart (3 %).
+bool isDoubleLag(double lag, double other);
+
+// True when peaks read off whole lags may still show a half period once read
+// off the curve: the double reaches 0.95 (a half period needs it within 0.01
+// or so of 1) and the two lie within 0.05 (the reading moves a peak by 0.03
+// at most, and a lag far below its double loses to it anyway).
+bool mayBeHalfPeriod(double atLag, double atDoubleLag);
+
+// True when a lag next to one shown to be half the period (in time) is
+// taken as half the period too: its double reads within 0.05 of it.
+bool holdsWholePeriod(double atLag, double atDoubleLag);
+
 // True when normalised correlation peaks `atLag` and `atDoubleLag` (NCCF,
 // -1 .. 1) show the lag to be half the period: the double lag lacks at most
 // a third of what the lag lacks of 1, and stands at least 0.005 above it.

@@ -169,16 +169,6 @@ void store(raptstage::Candidates &candidates, const std::vector<std::pair<double
     candidates.first.push_back(candidates.lag.size());
 }
 
-// Largest amount by which two refined lags may miss a ratio of exactly 2
-// and still count as a lag and its double [ln of the ratio].
-constexpr double kDoubleLagTolerance = 0.03;
-// Only pairs whose peaks, as refined, lie this close together are read
-// again (the reading moves a peak by 0.03 at most; a lag far below its
-// double loses to it anyway), and only when the double reaches
-// kDoublePeakFloor (a half period needs it within 0.01 or so of 1).
-constexpr double kHalfPeriodSearch = 0.05;
-constexpr double kDoublePeakFloor = 0.95;
-
 raptstage::Candidates emptyCandidates(size_t frames)
 {
     // Voiced frames have a handful of peaks; the reserve covers most takes at once.
@@ -216,8 +206,7 @@ void markHalfPeriods(const std::vector<std::pair<double, double>> &peaks, int up
     for (const auto &[lag, peak] : peaks) {
         bool half = false;
         for (const auto &[other, otherPeak] : peaks) {
-            if (half || otherPeak < kDoublePeakFloor || std::abs(otherPeak - peak) > kHalfPeriodSearch
-                || std::abs(std::log(other / (2.0 * lag))) >= kDoubleLagTolerance)
+            if (half || !mayBeHalfPeriod(peak, otherPeak) || !isDoubleLag(lag, other))
                 continue;
             const double atLag = reread(lag);
             const double atDouble = reread(other);

@@ -2,12 +2,14 @@
 
 #include "dsp/dot.h"
 #include "dsp/framing.h"
+#include "dsp/halfperiod.h"
 #include "dsp/interpolation.h"
 #include "dsp/lpc.h"
 #include "dsp/meansquare.h"
 #include "dsp/sincinterpolator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -60,6 +62,11 @@ constexpr double kJitter = 0.03;
 // In noise a closure peak moves by up to about 0.2 ms: period changes within
 // that are not charged either.
 constexpr double kEpochJitter = 0.0002; // [s]
+// A frame's best lag is doubled when most frames of its note within this
+// span [s] show it to be half the period (doubleHalfPeriods()); frames
+// whose best lags differ by less than kSameNote [ln] carry the same note.
+constexpr double kHalfPeriodSpan = 0.05;
+constexpr double kSameNote = 0.1;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 int samplesOf(double seconds, double fs)
@@ -306,6 +313,78 @@ std::vector<std::vector<double>> fractionalCopies(const std::vector<double> &x, 
     return copies;
 }
 
+// `lag`, the best peak of an NCCF row at grid point `point`, or twice it
+// when the peak there shows `lag` to be half the period (dsp/halfperiod.h).
+double wholePeriod(const Correlation &c, const float *row, std::size_t point, double lag, double periodMax)
+{
+    const auto last = static_cast<long>(c.points()) - 1;
+    // The highest grid point next to grid position `at`, or -1 when the
+    // band-limited reading around it would leave the row.
+    auto top = [&](double at) {
+        long q = std::lround(at);
+        for (int climb = 0; climb < 2 * c.upsampling; ++climb) {
+            if (q > 0 && row[q - 1] > row[q])
+                --q;
+            else if (q < last && row[q + 1] > row[q])
+                ++q;
+        }
+        return q - kBandLimitedPeakReach < 0 || q + kBandLimitedPeakReach > last ? -1L : q;
+    };
+    auto reading = [&](long q) {
+        std::array<double, 2 * kBandLimitedPeakReach + 1> around{};
+        for (std::size_t j = 0; j < around.size(); ++j)
+            around[j] = row[q - kBandLimitedPeakReach + static_cast<long>(j)];
+        return bandLimitedPeak(around);
+    };
+    if (2.0 * lag > periodMax)
+        return lag;
+    const long at = top(static_cast<double>(point));
+    const long atDouble = top((2.0 * lag - c.lagMin) * c.upsampling);
+    if (at < 0 || atDouble < 0 || !mayBeHalfPeriod(row[at], row[atDouble]))
+        return lag;
+    const auto [offset, value] = parabolicPeak(row[atDouble - 1], row[atDouble], row[atDouble + 1]);
+    const double doubled = c.lagMin + (static_cast<double>(atDouble) + offset) / c.upsampling;
+    return isDoubleLag(lag, doubled) && isHalfPeriod(reading(at), reading(atDouble)) ? doubled : lag;
+}
+
+// A half period shows in all of a note but its ends, where the correlation
+// window reaches into the attack or the silence and the double lag reads too
+// low; near note boundaries and at odd frames of ordinary notes a changing
+// level makes the double lag read high now and then. So the best lag of a
+// frame is doubled when most frames within kHalfPeriodSpan of it that carry
+// the same note (best lags within kSameNote) were shown to be half the
+// period, and its own correlation has a peak at twice its lag about as high.
+void doubleHalfPeriods(Correlation &c, const std::vector<double> &doubledLag, double fs)
+{
+    const std::vector<float> lags = c.bestLag;
+    const auto frames = static_cast<long>(lags.size());
+    const long span = std::lround(kHalfPeriodSpan * fs / c.hop); // [frames]
+    for (long k = 0; k < frames; ++k) {
+        const double lag = lags[static_cast<std::size_t>(k)];
+        if (lag <= 0.0)
+            continue;
+        int same = 0, shown = 0;
+        for (long j = std::max(0L, k - span); j <= std::min(frames - 1, k + span); ++j) {
+            const double other = lags[static_cast<std::size_t>(j)];
+            if (other > 0.0 && std::abs(std::log(other / lag)) < kSameNote) {
+                ++same;
+                shown += doubledLag[static_cast<std::size_t>(j)] > 0.0 ? 1 : 0;
+            }
+        }
+        if (2 * shown <= same)
+            continue;
+        double whole = doubledLag[static_cast<std::size_t>(k)];
+        if (whole <= 0.0) {
+            const double time = static_cast<double>(k) * c.hop;
+            const Correlation::Peak peak = c.peak(time, 2.0 * lag);
+            if (isDoubleLag(lag, peak.lag) && holdsWholePeriod(c.at(time, lag), peak.value))
+                whole = peak.lag;
+        }
+        if (whole > 0.0)
+            c.bestLag[static_cast<std::size_t>(k)] = static_cast<float>(whole);
+    }
+}
+
 Correlation correlation(std::span<const double> x, const ReaperOptions &options)
 {
     Correlation c;
@@ -313,9 +392,12 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
     // One lag beyond each end of the range: a peak on the range's first or
     // last lag needs a neighbour on either side to be seen as a peak (a note
     // within a quarter tone of f0Max was read an octave low without it).
-    c.lagMin = std::max(1, static_cast<int>(std::floor(options.fs / options.f0Max)) - 1);
-    c.lagMax = std::max(c.lagMin + 1, static_cast<int>(std::ceil(longestPeriod(options))) + 1);
+    // Below the range, as many more as a peak read off the band-limited
+    // curve needs (wholePeriod()).
     c.upsampling = std::max(1, static_cast<int>(std::ceil(kFineLagRate / options.fs - 1e-9)));
+    const int reading = (kBandLimitedPeakReach + c.upsampling - 1) / c.upsampling;
+    c.lagMin = std::max(1, static_cast<int>(std::floor(options.fs / options.f0Max)) - 1 - reading);
+    c.lagMax = std::max(c.lagMin + 1, static_cast<int>(std::ceil(longestPeriod(options))) + 1);
     const int window = std::max(2, samplesOf(options.correlationWindow, options.fs));
     const std::size_t frames = x.size() / static_cast<std::size_t>(c.hop) + 1;
     const auto points = static_cast<std::size_t>(c.points());
@@ -339,6 +421,7 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
 
     c.values.assign(frames * points, 0.0f);
     c.bestLag.assign(frames, 0.0f);
+    std::vector<double> doubledLag(frames, 0.0); // per frame, wholePeriod()'s double of the best lag, or 0
     const auto w = static_cast<std::size_t>(window);
     for (std::size_t k = 0; k < frames; ++k) {
         const std::size_t start = k * static_cast<std::size_t>(c.hop);
@@ -358,6 +441,7 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
             row[q] = static_cast<float>(product / std::sqrt(e0 * ek));
         }
         double best = 0.0;
+        std::size_t bestPoint = 0;
         for (std::size_t q = 1; q + 1 < points; ++q) {
             const double a = row[q - 1], b = row[q], d = row[q + 1];
             if (b <= a || b < d)
@@ -369,10 +453,16 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
             const double weighted = top * (1.0 - options.lagWeight * lag / weightSpan);
             if (weighted > best) {
                 best = weighted;
+                bestPoint = q;
                 c.bestLag[k] = static_cast<float>(lag);
             }
         }
+        if (best > 0.0) {
+            const double whole = wholePeriod(c, row, bestPoint, c.bestLag[k], periodMax);
+            doubledLag[k] = whole != c.bestLag[k] ? whole : 0.0;
+        }
     }
+    doubleHalfPeriods(c, doubledLag, options.fs);
     return c;
 }
 

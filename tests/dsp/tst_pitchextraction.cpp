@@ -344,26 +344,36 @@ private slots:
         QTest::addColumn<double>("firstFormant");
         QTest::addColumn<double>("vibrato"); // [cents]
         QTest::addColumn<double>("maxF0");
+        QTest::addColumn<int>("vowel");
+        const int a = int(synth::Vowel::A);
+        const int i = int(synth::Vowel::I);
         // RAPT's coarse stage sampled a high note's period between two lags:
         // on an open /a/ its NCCF peak read 0.2 .. 0.4 there, and the track
         // took twice the period.
-        QTest::addRow("RAPT A4 /a/ F1 800") << PitchExtraction::kRapt << 440.0 << 800.0 << 0.0 << 500.0;
-        QTest::addRow("RAPT 453 Hz /a/ F1 1000") << PitchExtraction::kRapt << 453.0 << 1000.0 << 0.0 << 500.0;
-        QTest::addRow("RAPT A4 /a/ F1 900 vibrato") << PitchExtraction::kRapt << 440.0 << 900.0 << 35.0 << 500.0;
-        QTest::addRow("RAPT A5 /a/ F1 1000") << PitchExtraction::kRapt << 880.0 << 1000.0 << 0.0 << 1000.0;
+        QTest::addRow("RAPT A4 /a/ F1 800") << PitchExtraction::kRapt << 440.0 << 800.0 << 0.0 << 500.0 << a;
+        QTest::addRow("RAPT 453 Hz /a/ F1 1000") << PitchExtraction::kRapt << 453.0 << 1000.0 << 0.0 << 500.0 << a;
+        QTest::addRow("RAPT A4 /a/ F1 900 vibrato") << PitchExtraction::kRapt << 440.0 << 900.0 << 35.0 << 500.0 << a;
+        QTest::addRow("RAPT A5 /a/ F1 1000") << PitchExtraction::kRapt << 880.0 << 1000.0 << 0.0 << 1000.0 << a;
         // The second harmonic on the first formant, some 20 dB above the odd
         // ones: the waveform repeats after half a period nearly as well as
-        // after a whole one, and the track read twice f0.
-        QTest::addRow("RAPT 470 Hz /a/ F1 940") << PitchExtraction::kRapt << 470.0 << 940.0 << 0.0 << 1000.0;
-        QTest::addRow("RAPT 500 Hz /a/ F1 1000 vibrato") << PitchExtraction::kRapt << 500.0 << 1000.0 << 35.0 << 1000.0;
+        // after a whole one, and RAPT and REAPER read twice f0 (REAPER left
+        // the 500 Hz notes unvoiced too). On /i/ with vibrato the check for
+        // it must not halve the note where the level changes.
+        for (const PitchExtraction::Algorithm algorithm : {PitchExtraction::kRapt, PitchExtraction::kReaper}) {
+            const char *name = algorithm == PitchExtraction::kRapt ? "RAPT" : "REAPER";
+            QTest::addRow("%s 470 Hz /a/ F1 940", name) << algorithm << 470.0 << 940.0 << 0.0 << 1000.0 << a;
+            QTest::addRow("%s 500 Hz /a/ F1 940 vibrato", name) << algorithm << 500.0 << 940.0 << 35.0 << 1000.0 << a;
+            QTest::addRow("%s 381 Hz /i/ vibrato", name) << algorithm << 380.5 << 0.0 << 35.0 << 1000.0 << i;
+            QTest::addRow("%s 350 Hz /i/ vibrato", name) << algorithm << 350.0 << 0.0 << 50.0 << 1000.0 << i;
+        }
         // REAPER never took the first lag of its range as a frame's best lag:
         // a note within a quarter tone of maxF0 came out an octave low.
-        QTest::addRow("REAPER B4 at 500") << PitchExtraction::kReaper << 494.0 << 0.0 << 0.0 << 500.0;
-        QTest::addRow("REAPER 990 Hz at 1000") << PitchExtraction::kReaper << 990.0 << 1000.0 << 0.0 << 1000.0;
+        QTest::addRow("REAPER B4 at 500") << PitchExtraction::kReaper << 494.0 << 0.0 << 0.0 << 500.0 << a;
+        QTest::addRow("REAPER 990 Hz at 1000") << PitchExtraction::kReaper << 990.0 << 1000.0 << 0.0 << 1000.0 << a;
         // The top of the default range, steady and with a vibrato reaching 980 Hz.
         for (const auto &[algorithm, name] : trackers()) {
-            QTest::addRow("%s B5 /a/", name) << algorithm << 988.0 << 1050.0 << 0.0 << 1000.0;
-            QTest::addRow("%s 960 Hz /a/ vibrato", name) << algorithm << 960.0 << 1050.0 << 35.0 << 1000.0;
+            QTest::addRow("%s B5 /a/", name) << algorithm << 988.0 << 1050.0 << 0.0 << 1000.0 << a;
+            QTest::addRow("%s 960 Hz /a/ vibrato", name) << algorithm << 960.0 << 1050.0 << 35.0 << 1000.0 << a;
         }
     }
 
@@ -376,7 +386,8 @@ private slots:
         QFETCH(double, firstFormant);
         QFETCH(double, vibrato);
         QFETCH(double, maxF0);
-        synth::Segment tone = note(f0, 0.8, synth::Vowel::A);
+        QFETCH(int, vowel);
+        synth::Segment tone = note(f0, 0.8, static_cast<synth::Vowel>(vowel));
         tone.firstFormant = firstFormant;
         tone.vibratoDepth = vibrato;
         const synth::Signal signal = synth::render(synth::withSilences({tone}, 0.2), kFs);
