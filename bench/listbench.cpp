@@ -150,19 +150,33 @@ void BM_LessonListFirstLayout(benchmark::State &state)
 }
 BENCHMARK(BM_LessonListFirstLayout)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_LessonListFilterChange(benchmark::State &state)
+// One property of the lesson list switched between two values, until the
+// frame that shows each.
+void switchLessonList(benchmark::State &state, const char *property, const char *first, const char *second)
 {
     Window window;
     auto page = window.create(kLessonList);
     window.frame();
-    const char *filters[] = {"noScore", "all"};
+    const char *values[] = {first, second};
     int i = 0;
     for (auto _ : state) {
-        page->setProperty("currentFilter", QString::fromLatin1(filters[i++ % 2]));
+        page->setProperty(property, QString::fromLatin1(values[i++ % 2]));
         window.frame();
     }
 }
+
+void BM_LessonListFilterChange(benchmark::State &state)
+{
+    switchLessonList(state, "currentFilter", "noScore", "all");
+}
 BENCHMARK(BM_LessonListFilterChange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Another group of 200 lessons opened, the one open before closing.
+void BM_LessonListOpenGroup(benchmark::State &state)
+{
+    switchLessonList(state, "unfoldedCategory", "Group 1", "Group 2");
+}
+BENCHMARK(BM_LessonListOpenGroup)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 constexpr char kRecords[] = R"(
 import QtQuick
