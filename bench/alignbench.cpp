@@ -1,5 +1,5 @@
 // Alignment timings. The distance fill of a 5 s lesson against a 10 s take
-// (m = 1250, n = 2500 frames, the seven streams of the practice screen with
+// (m = 1250, n = 2500 frames, all seven streams the alignment can take, of
 // dimensions 1, 1, 1, 513, 26, 1, 1) straight from the definition and with
 // the tiled expansion, side by side, with the largest relative difference of
 // a cell as the counter "max_rel_diff"; the whole alignment (fill, recurrence,
@@ -7,6 +7,7 @@
 // through the interface object. Thread count from OMP_NUM_THREADS.
 
 #include "api/analysisapi.h"
+#include "api/helpers/settings.h"
 #include "api/wavfileapi.h"
 #include "log/logger.h"
 #include "services/cdtwservice.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -131,7 +133,7 @@ void BM_DistanceFillTiled(benchmark::State &state)
 }
 
 // range(0) 0: compute only (the streams copied in untimed); 1: construction
-// (copying the seven streams) and compute. Counters: the phases of compute.
+// (copying all seven streams) and compute. Counters: the phases of compute.
 void BM_Alignment(benchmark::State &state)
 {
     const Problem &p = practiceProblem();
@@ -205,16 +207,24 @@ double cpuMilliseconds(clockid_t clock)
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The streams of one file as the practice screen asks for them with the
+// The streams of one file as the practice page asks for them with the
 // default settings; `all` false: only pitch and log pitch (the others stay
-// empty and take no part in the alignment).
+// empty and take no part in the alignment). The spectrum and the cepstrum
+// stay native (FeatureFrames), as the page keeps them.
 struct Streams
 {
-    QVariantList pitch, pitchLog, pitchDerivative, amplitude, amplitudeDerivative, spectrum, cepstrum;
+    QVariantList pitch, pitchLog, pitchDerivative, amplitude, amplitudeDerivative;
+    std::shared_ptr<QObject> spectrum, cepstrum;
+
+    static QVariant frames(const std::shared_ptr<QObject> &kept) { return QVariant::fromValue(kept.get()); }
 };
 
 Streams extract(WavFileApi &api, const QVariant &file, bool all, std::map<std::string, double> *cpu = nullptr)
 {
+    static const AppSettings d = Settings::getDefaultSettings();
+    const QString tracker = QString::fromStdString(d.algorithm);
+    const QString smoothing = QString::fromStdString(d.amplitudeSmoothing);
+    const int shift = static_cast<int>(d.frameShift);
     Streams s;
     const auto timed = [cpu](const char *name, auto &&call) {
         const double start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
@@ -223,27 +233,48 @@ Streams extract(WavFileApi &api, const QVariant &file, bool all, std::map<std::s
             (*cpu)[name] += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
     };
     timed("pitch_ms", [&] { s.pitch = api.getScoringPitch(file); });
-    timed("logpitch_ms", [&] {
-        s.pitchLog = api.getPitch(file, "RAPT", 32, 8000, 80, 500, 0, "LOG_F0", "None", "None", "None", 0, 0, 0);
-    });
+    if (!all || d.dpUsePitchLog || d.dpUsePitchLogAsMask)
+        timed("logpitch_ms", [&] {
+            s.pitchLog = api.getPitch(file, tracker, d.frameShift, d.sampleRate, d.minF0, d.maxF0, d.voicingThreshold,
+                                      "LOG_F0", "None", "None", "None", 0, 0, 0);
+        });
     if (!all)
         return s;
-    timed("derivative_ms", [&] { s.pitchDerivative = api.getPitchDerivative(file, "RAPT", 32, 8000, 80, 500, 0, "LOG_F0"); });
-    timed("amplitude_ms", [&] {
-        s.amplitude = api.getAmplitude(file, 1024, 512, "Median", 16, 1.0);
-        s.amplitudeDerivative = api.getAmplitudeDerivative(file, 1024, 512, "Median", 16, 1.0);
-    });
-    timed("spectrum_ms", [&] { s.spectrum = api.getSpec(file, 1024, 32, 8000, "RAPT", 80, 500, 0, true); });
-    timed("cepstrum_ms", [&] { s.cepstrum = api.getCepstr(file, 1024, 32, 8000, 25, "RAPT", 80, 500, 0, true); });
+    if (d.dpUsePitchDerivative)
+        timed("derivative_ms", [&] {
+            s.pitchDerivative = api.getPitchDerivative(file, tracker, d.frameShift, d.sampleRate, d.minF0, d.maxF0,
+                                                       d.voicingThreshold, "LOG_F0");
+        });
+    if (d.dpUseAmplitude)
+        timed("amplitude_ms", [&] {
+            s.amplitude = api.getAmplitude(file, d.amplitudeWindow, d.amplitudeShift, smoothing,
+                                           d.amplitudeSmoothingWindowSize, d.amplitudeGaussianSmoothingSigma);
+        });
+    if (d.dpUseAmplitudeDerivative)
+        timed("amplitude_derivative_ms", [&] {
+            s.amplitudeDerivative = api.getAmplitudeDerivative(file, d.amplitudeWindow, d.amplitudeShift, smoothing,
+                                                               d.amplitudeSmoothingWindowSize,
+                                                               d.amplitudeGaussianSmoothingSigma);
+        });
+    if (d.dpUseSpectrum)
+        timed("spectrum_ms", [&] {
+            s.spectrum.reset(api.getSpecFrames(file, d.specFftLength, shift, d.sampleRate, tracker, d.minF0, d.maxF0,
+                                               d.voicingThreshold, d.specF0Refinement));
+        });
+    if (d.dpUseCepstrum)
+        timed("cepstrum_ms", [&] {
+            s.cepstrum.reset(api.getCepstrFrames(file, d.specFftLength, shift, d.sampleRate, d.cepstrNumOrder, tracker,
+                                                 d.minF0, d.maxF0, d.voicingThreshold, d.specF0Refinement));
+        });
     return s;
 }
 
 // The take side of the practice screen for a 5 s take against a 5 s lesson,
 // default settings. range(0) 0: pitch, log pitch, alignment on those two,
-// UMP and comparison; 1: every stream the default settings switch on
-// (pitch derivative, amplitude and its derivative, spectrum and cepstrum
-// too). Counters: CPU of each step on the calling thread, and the process's
-// CPU (all threads, including OpenMP workers waiting) per take.
+// UMP and comparison; 1: every stream the default settings switch on (at
+// present pitch, log pitch and cepstrum). Counters: CPU of each step on the
+// calling thread, and the process's CPU (all threads, including OpenMP
+// workers waiting) per take.
 void BM_TakeAnalysis(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -273,15 +304,15 @@ void BM_TakeAnalysis(benchmark::State &state)
         double start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         const QVariantMap aligned =
             api.getDP(lesson.amplitude, lesson.amplitudeDerivative, lesson.pitch, lesson.pitchLog,
-                      lesson.pitchDerivative, lesson.spectrum, lesson.cepstrum, take.amplitude,
-                      take.amplitudeDerivative, take.pitch, take.pitchLog, take.pitchDerivative, take.spectrum,
-                      take.cepstrum, take.pitch, {});
+                      lesson.pitchDerivative, Streams::frames(lesson.spectrum), Streams::frames(lesson.cepstrum),
+                      take.amplitude, take.amplitudeDerivative, take.pitch, take.pitchLog, take.pitchDerivative,
+                      Streams::frames(take.spectrum), Streams::frames(take.cepstrum), take.pitch, {});
         cpu["dp_ms"] += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
         start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         const QVariantMap ump = api.getScoringUMP(aligned.value("pitch").toList(), cues, lessonSize);
-        const QVariantMap score =
-            analysis.compareUMP(lessonUmp.value("ump").toList(), ump.value("ump").toList(),
-                                lessonUmp.value("cuePoints").toList(), ump.value("cuePoints").toList(), 80, 500);
+        const QVariantMap score = analysis.compareUMP(
+            lessonUmp.value("ump").toList(), ump.value("ump").toList(), lessonUmp.value("cuePoints").toList(),
+            ump.value("cuePoints").toList(), Settings::getDefaultSettings().minF0, Settings::getDefaultSettings().maxF0);
         cpu["ump_compare_ms"] += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
         process += cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
         if (!score.value("valid").toBool())

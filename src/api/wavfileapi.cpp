@@ -663,9 +663,39 @@ QVariantMap WavFileApi::getDP(const QVariantList &patternAmplitude, const QVaria
                               const QVariant &signalSpectrum, const QVariant &signalCepstrum,
                               const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform)
 try {
-    QLOG_DEBUG << "Start: getDP - pattern data size=" << patternAmplitude.size();
+    return align("getDP", true,
+                 {patternAmplitude, patternAmplitudeDerivative, patternPitch, patternPitchLog, patternPitchDerivative,
+                  patternSpectrum, patternCepstrum},
+                 {signalAmplitude, signalAmplitudeDerivative, signalPitch, signalPitchLog, signalPitchDerivative,
+                  signalSpectrum, signalCepstrum},
+                 pitchToTransform, cuePointsToTransform);
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getDP", QVariantMap{});
+}
+
+QVariantMap WavFileApi::getScoringDP(const QVariantMap &lesson, const QVariantMap &take,
+                                     const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform)
+try {
+    const auto side = [](const QVariantMap &streams) {
+        const auto list = [&](const char *key) { return streams.value(QLatin1String(key)).toList(); };
+        return AlignmentSide{list("amplitude"), list("amplitudeDerivative"), list("pitch"), list("logPitch"),
+                             list("pitchDerivative"), streams.value(QStringLiteral("spectrum")),
+                             streams.value(QStringLiteral("cepstrum"))};
+    };
+    return align("getScoringDP", false, side(lesson), side(take), pitchToTransform, cuePointsToTransform);
+} catch (const std::bad_alloc &) {
+    return outOfMemory("getScoringDP", QVariantMap{});
+}
+
+QVariantMap WavFileApi::align(const char *slot, bool forCharts, const AlignmentSide &lesson,
+                              const AlignmentSide &take, const QVariantList &pitchToTransform,
+                              const QVariantList &cuePointsToTransform)
+{
+    const QString function = QString::fromLatin1(slot);
+    QLOG_AS(Debug, function) << qPrintable(QStringLiteral("Start: %1 - pattern data size=").arg(function))
+                             << lesson.amplitude.size();
     if (pitchToTransform.isEmpty()) {
-        QLOG_WARNING << "Input data is empty in getDP";
+        QLOG_AS(Warning, function) << qPrintable(QStringLiteral("Input data is empty in %1").arg(function));
         return {};
     }
     const AppSettings s = Settings::loadSettings();
@@ -679,17 +709,17 @@ try {
         double weight;
     };
     const Pair pairs[] = {
-        {s.dpUsePitchLog, patternPitchLog, signalPitchLog, false, s.dpPitchLogCoef},
-        {s.dpUsePitch, patternPitch, signalPitch, false, s.dpPitchCoef},
-        {s.dpUsePitchDerivative, patternPitchDerivative, signalPitchDerivative, false, s.dpPitchDerivativeCoef},
-        {s.dpUseSpectrum, patternSpectrum, signalSpectrum, true, s.dpSpectrumCoef},
-        {s.dpUseCepstrum, patternCepstrum, signalCepstrum, true, s.dpCepstrumCoef},
-        {s.dpUseAmplitude, patternAmplitude, signalAmplitude, false, s.dpAmplitudeCoef},
-        {s.dpUseAmplitudeDerivative, patternAmplitudeDerivative, signalAmplitudeDerivative, false,
+        {s.dpUsePitchLog, lesson.pitchLog, take.pitchLog, false, s.dpPitchLogCoef},
+        {s.dpUsePitch, lesson.pitch, take.pitch, false, s.dpPitchCoef},
+        {s.dpUsePitchDerivative, lesson.pitchDerivative, take.pitchDerivative, false, s.dpPitchDerivativeCoef},
+        {s.dpUseSpectrum, lesson.spectrum, take.spectrum, true, s.dpSpectrumCoef},
+        {s.dpUseCepstrum, lesson.cepstrum, take.cepstrum, true, s.dpCepstrumCoef},
+        {s.dpUseAmplitude, lesson.amplitude, take.amplitude, false, s.dpAmplitudeCoef},
+        {s.dpUseAmplitudeDerivative, lesson.amplitudeDerivative, take.amplitudeDerivative, false,
          s.dpAmplitudeDerivativeCoef},
     };
-    CDTWService::Side lesson;
-    CDTWService::Side take;
+    CDTWService::Side lessonStreams;
+    CDTWService::Side takeStreams;
     std::vector<double> weights;
     for (const Pair &pair : pairs) {
         if (!pair.on)
@@ -697,52 +727,56 @@ try {
         CDTWService::Stream lessonStream = streamOf(pair.lesson, pair.frames);
         if (lessonStream.empty())
             continue;
-        lesson.push_back(std::move(lessonStream));
-        take.push_back(streamOf(pair.take, pair.frames));
+        lessonStreams.push_back(std::move(lessonStream));
+        takeStreams.push_back(streamOf(pair.take, pair.frames));
         weights.push_back(pair.weight);
     }
-    if (!alignmentFits(QStringLiteral("getDP"), lesson, take, kMaxFramePairs))
+    if (!alignmentFits(function, lessonStreams, takeStreams, kMaxFramePairs))
         return {};
     std::vector<double> lessonMask;
     std::vector<double> takeMask;
     if (s.dpUsePitchLogAsMask) {
-        lessonMask = toValues(patternPitchLog);
-        takeMask = toValues(signalPitchLog);
+        lessonMask = toValues(lesson.pitchLog);
+        takeMask = toValues(take.pitchLog);
     }
 
-    CDTWService service(std::move(lesson), std::move(take), std::move(weights), s.dpMatchCoef, s.dpInsertionCoef,
-                        s.dpDeletionCoef, std::move(lessonMask), std::move(takeMask), s.dpUseFixedStartEndDP);
+    CDTWService service(std::move(lessonStreams), std::move(takeStreams), std::move(weights), s.dpMatchCoef,
+                        s.dpInsertionCoef, s.dpDeletionCoef, std::move(lessonMask), std::move(takeMask), s.dpUseFixedStartEndDP);
     service.compute();
     // The path runs on stream 0's frames; the pitch and the cue points are
     // on the pitch frames, which differ when stream 0 is, say, the amplitude.
-    if (!patternPitch.isEmpty())
-        service.rescalePath(static_cast<int>(patternPitch.size()), static_cast<int>(pitchToTransform.size()));
+    if (!lesson.pitch.isEmpty())
+        service.rescalePath(static_cast<int>(lesson.pitch.size()), static_cast<int>(pitchToTransform.size()));
 
     const std::vector<double> warped =
-        service.applyPathToVector(toValues(pitchToTransform), static_cast<int>(patternPitch.size()));
+        service.applyPathToVector(toValues(pitchToTransform), static_cast<int>(lesson.pitch.size()));
     QVariantList cues;
     for (const CuePointData &cue : service.applyPathToCuePoints(toCuePoints(cuePointsToTransform)))
         cues.append(toCueMap(cue, false));
 
     QVariantMap result{{QStringLiteral("pitch"), toContourList(warped)},
                        {QStringLiteral("cuePoints"), cues},
-                       {QStringLiteral("minFinalCost"), service.normalizedFinalCost},
-                       {QStringLiteral("signalStreamDistances"), toContourList(service.signalStreamDistances)},
-                       {QStringLiteral("templateData"), streamPoints(service.templateStreams)},
-                       {QStringLiteral("signalData"), streamPoints(service.signalStreams)}};
+                       {QStringLiteral("minFinalCost"), service.normalizedFinalCost}};
+    // What only the analysis view draws: thousands of points that the
+    // practice page would convert into script values and throw away.
+    if (forCharts) {
+        result.insert(QStringLiteral("signalStreamDistances"), toContourList(service.signalStreamDistances));
+        result.insert(QStringLiteral("templateData"), streamPoints(service.templateStreams));
+        result.insert(QStringLiteral("signalData"), streamPoints(service.signalStreams));
+    }
     const QString firstFrames =
         service.templateStreams.empty()
             ? QString()
             : QStringLiteral(", templateData[0] frames=%1").arg(service.templateStreams.front().size());
-    QLOG_DEBUG << "templateData streams=" << static_cast<qsizetype>(service.templateStreams.size())
-               << ", signalData streams=" << static_cast<qsizetype>(service.signalStreams.size()) << firstFrames;
-    QLOG_DEBUG << "Finish: getDP - pitch size=" << static_cast<qsizetype>(warped.size())
-               << ", cuePoints size=" << cues.size() << ", minFinalCost (normalized)=" << service.normalizedFinalCost
-               << ", minFinalCost (raw)=" << service.minFinalCost
-               << ", signalStreamDistances size=" << static_cast<qsizetype>(service.signalStreamDistances.size());
+    QLOG_AS(Debug, function) << "templateData streams=" << static_cast<qsizetype>(service.templateStreams.size())
+                             << ", signalData streams=" << static_cast<qsizetype>(service.signalStreams.size())
+                             << firstFrames;
+    QLOG_AS(Debug, function) << qPrintable(QStringLiteral("Finish: %1 - pitch size=").arg(function))
+                             << static_cast<qsizetype>(warped.size()) << ", cuePoints size=" << cues.size()
+                             << ", minFinalCost (normalized)=" << service.normalizedFinalCost
+                             << ", minFinalCost (raw)=" << service.minFinalCost << ", signalStreamDistances size="
+                             << static_cast<qsizetype>(service.signalStreamDistances.size());
     return result;
-} catch (const std::bad_alloc &) {
-    return outOfMemory("getDP", QVariantMap{});
 }
 
 QVariantList WavFileApi::getPitchDerivative(const QVariant &waveFile, const QString &algorithm, double frameShift,

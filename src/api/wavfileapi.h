@@ -129,6 +129,14 @@ public slots:
                       const QVariantList &signalPitchLog, const QVariantList &signalPitchDerivative,
                       const QVariant &signalSpectrum, const QVariant &signalCepstrum,
                       const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform);
+    // getDP for scoring: the same alignment, answering only "pitch",
+    // "cuePoints" and "minFinalCost", without the per-frame lists that only
+    // the analysis view draws (which would cross into script for nothing).
+    // Each side is a map of the streams "amplitude", "amplitudeDerivative",
+    // "pitch", "logPitch", "pitchDerivative", "spectrum" and "cepstrum", as
+    // getDP takes them; a missing one counts as empty.
+    QVariantMap getScoringDP(const QVariantMap &lesson, const QVariantMap &take,
+                             const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform);
     QVariantList getPitchDerivative(const QVariant &waveFile, const QString &algorithm, double frameShift,
                                     double sampleRate, double minF0, double maxF0, double voicingThreshold,
                                     const QString &outputFormat, bool normalized = true);
@@ -150,6 +158,22 @@ private:
         WaveFilePtr file;
     };
 
+    // The streams of one side of an alignment, in getDP's order.
+    struct AlignmentSide
+    {
+        QVariantList amplitude;
+        QVariantList amplitudeDerivative;
+        QVariantList pitch;
+        QVariantList pitchLog;
+        QVariantList pitchDerivative;
+        QVariant spectrum;
+        QVariant cepstrum;
+    };
+
+    // The alignment of getDP, logged as `slot`; the per-frame lists of the
+    // analysis view only `forCharts`.
+    QVariantMap align(const char *slot, bool forCharts, const AlignmentSide &lesson, const AlignmentSide &take,
+                      const QVariantList &pitchToTransform, const QVariantList &cuePointsToTransform);
     // The handle's file when this object opened it, else null (logged).
     const WaveFile *fileOf(const QVariant &waveFile) const;
     // The file's samples for analysis at `frameShift`, or nothing after the

@@ -393,6 +393,10 @@ void CDTWService::compute()
 
         phase = Clock::now();
         runRecurrence(moves);
+        // Idle OpenMP workers spin for milliseconds before they sleep, which
+        // would burn a core while the caller goes on alone; the next fill
+        // starts them afresh (tens of microseconds).
+        omp_pause_resource_all(omp_pause_soft);
         time.loop = millisecondsSince(phase) - time.distances;
         LOG_DEBUG << "CDTWService::compute - Distance matrix computation: " << time.distances << " ms";
         LOG_DEBUG << "CDTWService::compute - Initialization: " << time.init << " ms";

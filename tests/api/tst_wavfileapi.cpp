@@ -447,6 +447,14 @@ void TestWavFileApi::dpResultForm()
     QVERIFY(!mapped.contains("type"));
     QCOMPARE(mapped.value("position").toUInt(), 6u);
     QCOMPARE(mapped.value("length").toUInt(), 2u);
+    // The scoring form: the same alignment without the view's lists.
+    const QVariantMap scoring =
+        api.getScoringDP({{"pitch", lesson}}, {{"pitch", take}, {"spectrum", QVariant()}}, take, cues);
+    QCOMPARE(scoring.keys(), (QStringList{"cuePoints", "minFinalCost", "pitch"}));
+    for (const QString &key : scoring.keys())
+        QCOMPARE(scoring.value(key), result.value(key));
+    QVERIFY(api.getScoringDP({}, {}, {}, {}).isEmpty());
+    QVERIFY(log.messages().contains(QStringLiteral("Input data is empty in getScoringDP")));
 
     // A take no path can reach (every distance NaN) has no end: neither the
     // pitch nor the cue points come back as if aligned.

@@ -210,6 +210,8 @@ void TestSettingRanges::saneValuesPassSilently()
         {"specFftLength", "1000", 1024.0},  {"vadCalibrationDurationMs", "2000.7", 2001.0},
         {"tonalErrorPower", "10", 10.0},    {"voicingThreshold", "-0.5", -0.5},
         {"fontSizeMultiplier", "1.6", 1.6}, {"guidedPrePlayListenDelayMs", "0", 0.0},
+        // No distance limit: it must stay off, not become a tiny limit that drops every take.
+        {"dtwDistanceLimit", "0", 0.0},
     };
     for (const Sane &value : sane) {
         const Place &place = places().find(value.name)->second;

@@ -740,7 +740,8 @@ TestCase {
 
     function test_dpFields_data() {
         return [
-            { tag: "limit 0 is below the range", key: "dtwDistanceLimit", text: "0", stored: 10 },
+            { tag: "limit 0 switches the check off", key: "dtwDistanceLimit", text: "0", stored: 0 },
+            { tag: "negative limit is below the range", key: "dtwDistanceLimit", text: "-1", stored: 10 },
             { tag: "limit 50,5", key: "dtwDistanceLimit", text: "50,5", stored: 50.5 },
             { tag: "weight within tolerance", key: "dpPitchCoef", text: "1.00005", stored: 1 },
             { tag: "negative weight is below the range", key: "dpMatchCoef", text: "-2", stored: 1 },

@@ -197,7 +197,8 @@ QtObject {
         return scaled
     }
 
-    // The alignment of a take to its lesson. Both sides are objects with
+    // The alignment of a take to its lesson for scoring ("pitch",
+    // "cuePoints", "minFinalCost"). Both sides are objects with
     // the streams amplitude, amplitudeDerivative, pitch, logPitch,
     // pitchDerivative, spectrum and cepstrum (a missing one counts as []);
     // `pitchToWarp` is carried onto the lesson's pitch frames and `cues`
@@ -205,11 +206,7 @@ QtObject {
     function align(lesson: var, take: var, pitchToWarp: var, cues: var): var {
         if (!ready)
             return ({})
-        const l = streams.orEmpty(lesson)
-        const t = streams.orEmpty(take)
-        return api.getDP(l.amplitude, l.amplitudeDerivative, l.pitch, l.logPitch, l.pitchDerivative, l.spectrum,
-                         l.cepstrum, t.amplitude, t.amplitudeDerivative, t.pitch, t.logPitch, t.pitchDerivative,
-                         t.spectrum, t.cepstrum, pitchToWarp, cues)
+        return api.getScoringDP(streams.orEmpty(lesson), streams.orEmpty(take), pitchToWarp, cues)
     }
 
     function orEmpty(side: var): var {

@@ -101,7 +101,8 @@ const std::vector<Entry> &table()
         ENTRY(dpMatchCoef, decimal(0.01, 100.0)),
         ENTRY(dpInsertionCoef, decimal(0.01, 100.0)),
         ENTRY(dpDeletionCoef, decimal(0.01, 100.0)),
-        ENTRY(dtwDistanceLimit, decimal(0.001, 1e6)),
+        // 0 switches the distance check off.
+        ENTRY(dtwDistanceLimit, decimal(0.0, 1e6)),
     };
     return entries;
 }
