@@ -285,6 +285,32 @@ TestCase {
         verify(resultColumn.hasValue)
     }
 
+    // Side by side, the two score figures stand on one line even when only
+    // one caption wraps (a narrow window at a large font).
+    function test_scoreFiguresShareALine_data() {
+        return [
+            { tag: "wide", width: 640, fontScale: 1.0 },
+            { tag: "compact at 1.6", width: 360, fontScale: 1.6 }
+        ]
+    }
+
+    function test_scoreFiguresShareALine(data) {
+        store.registerResult(testData.path(lessonPath), 40, 20)
+        host.width = data.width
+        host.settingsApi.fontSizeMultiplier = data.fontScale
+        const page = openPage()
+        waitForRendering(page)
+        const similarity = findChild(page, "similarityMetric")
+        const error = findChild(page, "tonalErrorMetric")
+        if (data.fontScale > 1)
+            verify(similarity.captionImplicitHeight > error.captionImplicitHeight, "one caption wraps")
+        const figureY = metric => {
+            const figure = findChild(metric, "valueText")
+            return figure.mapToItem(page, 0, figure.baselineOffset).y
+        }
+        fuzzyCompare(figureY(similarity), figureY(error), 0.5)
+    }
+
     function test_storedResultsOnOpening() {
         const path = testData.path(lessonPath)
         for (const [result, error] of [[10.4, 5], [20, NaN], [30.5, 7.5], [40, 8], [50, 9], [61.2, NaN]])

@@ -21,6 +21,12 @@ Column {
     property var history: []
     // An error: a fall is an improvement.
     property bool lowerIsBetter: false
+    // The least height of the caption: columns side by side give each the
+    // taller caption's height, so that their figures stand on one line when
+    // one caption wraps and the other does not. The caption sits at the
+    // bottom of it, next to its figure.
+    property real captionHeight: 0
+    readonly property real captionImplicitHeight: caption.implicitHeight
 
     readonly property bool compact: AppScale.isCompact
     readonly property color ink: Theme.onPrimaryContainer(Material.theme)
@@ -44,8 +50,12 @@ Column {
     spacing: 0
 
     Text {
+        id: caption
+
         width: metric.width
+        height: Math.max(implicitHeight, metric.captionHeight)
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignBottom
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
         text: metric.label
@@ -59,8 +69,10 @@ Column {
         anchors.horizontalCenter: metric.horizontalCenter
         spacing: 6
         // A large font in a narrow column: the figure and its trend shrink
-        // together rather than run past the card's edges.
-        scale: implicitWidth > metric.width && metric.width > 0 ? metric.width / implicitWidth : 1
+        // together rather than run past the card's edges or touch the
+        // neighbouring column (a few pixels kept free on either side).
+        readonly property real room: Math.max(0, metric.width - 8)
+        scale: implicitWidth > room && room > 0 ? room / implicitWidth : 1
 
         Text {
             id: valueText

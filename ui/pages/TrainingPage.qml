@@ -632,10 +632,13 @@ AppPage {
                     spacing: 0
 
                     ResultMetric {
+                        id: similarityMetric
+
                         objectName: "similarityMetric"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
+                        captionHeight: Math.max(captionImplicitHeight, tonalErrorMetric.captionImplicitHeight)
                         label: qsTr("Melodic Similarity")
                         value: page.shapeSimilarity
                         hasValue: page.hasSimilarityScore
@@ -652,10 +655,13 @@ AppPage {
                     }
 
                     ResultMetric {
+                        id: tonalErrorMetric
+
                         objectName: "tonalErrorMetric"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
+                        captionHeight: similarityMetric.captionHeight
                         label: qsTr("Tonal Error")
                         value: page.tonalErrorPercent
                         hasValue: page.hasTonalError
