@@ -223,7 +223,6 @@ TestCase {
         compare(page.unfoldedCategory, "1 Scales")
         mouseClick(findChild(headerOf(page, "3 Intervals"), "band"))
         compare(page.unfoldedCategory, "3 Intervals")
-        wait(400) // the header slides up to its place while its rows fade in
         const open = listRows(page, "lessonRow")
         compare(open.length, 6)
         verify(open.every(row => row.fullPath.indexOf("/3 Intervals/") > 0), "only the group opened shows")

@@ -202,7 +202,10 @@ AppPage {
                 }
 
                 // The rows of a group that opens fade in while those below
-                // make room; the rows of a closing group go at once.
+                // make room; the rows of a closing group go at once, and so
+                // do the rows below close up: sliding them would move the
+                // header of a group opening below the closing one across
+                // its own new rows.
                 add: Transition {
                     NumberAnimation {
                         property: "opacity"
@@ -212,7 +215,7 @@ AppPage {
                         easing.type: Easing.InOutQuad
                     }
                 }
-                displaced: Transition {
+                addDisplaced: Transition {
                     NumberAnimation {
                         property: "y"
                         duration: 200
