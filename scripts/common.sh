@@ -15,6 +15,9 @@ DEBIAN_PACKAGES=(
     qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-models
     qml6-module-qtqml-workerscript qml6-module-qtmultimedia qml6-module-qttest
     qml6-module-qt5compat-graphicaleffects
+    # The toolkit's own file dialog (the "Open" command's, where the desktop
+    # offers none) is built on it; without it opening the dialog crashes.
+    qml6-module-qt-labs-folderlistmodel
     libgl-dev libalglib-dev libfftw3-dev libbenchmark-dev
     woff2 pulseaudio pulseaudio-utils xvfb xauth
     # Qt Multimedia's GStreamer backend plays files through these; without

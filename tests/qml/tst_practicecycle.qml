@@ -292,4 +292,123 @@ TestCase {
             compare(findChild(page, "hintLabel").text, "No speech detected \u2014 press to try again")
         }
     }
+
+    // "Open" with a test file: the running take is discarded while the
+    // dialog shows; a file chosen is scored without a history entry and
+    // leaves the page paused; a dismissed dialog (or no test folder at all)
+    // resumes only a recording that it interrupted.
+    function test_testFile_data() {
+        return [
+            { tag: "cancelled during a recording", folder: true, recording: true, accept: false, file: false,
+              resumes: true },
+            { tag: "chosen during a recording", folder: true, recording: true, accept: true, file: true,
+              resumes: false },
+            { tag: "accepted with no file", folder: true, recording: true, accept: true, file: false,
+              resumes: false },
+            { tag: "cancelled while a before-beep sounds", folder: true, recording: false, accept: false,
+              file: false, resumes: false },
+            { tag: "no test folder", folder: false, recording: true, accept: false, file: false, resumes: true },
+        ]
+    }
+
+    function test_testFile(data) {
+        host.settingsApi.playSignalBeforeRecording = !data.recording
+        host.settingsApi.playSignalAfterRecording = false
+        testData.removeAll("data/test")
+        if (data.folder)
+            verify(testData.writeTake("data/test/probe.wav", 0, 1.0))
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        compare(audio.isRecording, data.recording)
+        if (!data.folder)
+            ignoreWarning(new RegExp("^Directory does not exist: "))
+        const dialog = findChild(page, "testFileDialog")
+        verify(dialog)
+        if (data.file)
+            dialog.selectedFile = "file://" + testData.path("data/test/probe.wav")
+        page.openTestFile()
+        if (data.folder)
+            verify(!audio.isRecording)
+        compare(calls(audio, "stopRecording"), data.recording ? 1 : 0)
+        compare(calls(audio, "saveWavFile"), 0)
+        compare(dialog.visible, data.folder)
+        if (data.folder) {
+            compare(dialog.currentFolder.toString(), "file://" + testData.path("data/test"))
+            if (data.accept) {
+                dialog.accept()
+            } else {
+                dialog.reject()
+            }
+        }
+        compare(page.hasSimilarityScore, data.file)
+        compare(page.userFilePath, data.file ? testData.path("data/test/probe.wav") : "")
+        compare(store.getAllHistory().length, 0)
+        if (data.accept) {
+            verify(page._isVadPaused)
+            compare(findChild(page, "pauseVadButton").text, "Continue")
+        }
+        if (data.resumes) {
+            tryVerify(() => audio.isRecording, 2000)
+        } else {
+            wait(300)
+            verify(!audio.isRecording)
+            compare(calls(audio, "playBeep"), data.recording ? 0 : 1)
+        }
+    }
+
+    // A platform that asks for the microphone first: the guided attempt
+    // waits for the answer, listens when granted and returns to idle when
+    // denied.
+    function test_permissionAnswer_data() {
+        return [
+            { tag: "granted", granted: true },
+            { tag: "denied", granted: false },
+        ]
+    }
+
+    function test_permissionAnswer(data) {
+        host.settingsApi.guidedModeEnabled = true
+        host.settingsApi.playSignalBeforeRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        audio.fakePermissionAtOnce = false
+        findChild(page, "playReferenceBtn").trigger()
+        tryCompare(page, "guidedState", page.gsPlaying)
+        buttonAudio(findChild(page, "playReferenceBtn")).fakeSetPlaying(false)
+        tryVerify(() => page.pendingStartRecording, 2000)
+        compare(page.guidedState, page.gsPending)
+        verify(!audio.isRecording)
+        if (!data.granted)
+            ignoreWarning(new RegExp("Microphone permission denied"))
+        // Once granted, the platform answers the next request at once.
+        audio.fakePermissionAtOnce = data.granted
+        audio.permissionResultReceived(data.granted)
+        verify(!page.pendingStartRecording)
+        compare(audio.isRecording, data.granted)
+        compare(page.guidedState, data.granted ? page.gsListening : page.gsIdle)
+    }
+
+    // The record button's take goes with the page when another page covers
+    // it: stopped, nothing saved or scored; nothing records on return.
+    function test_manualTakeOnCoveredPageIsDiscarded() {
+        host.settingsApi.autoStopRecording = false
+        const page = openPage()
+        const button = findChild(page, "manualRecordBtn")
+        verify(button.visible)
+        const audio = buttonAudio(button)
+        verify(audio)
+        button.toggle()
+        verify(audio.isRecording)
+        host.stack.push(coverComponent, {}, StackView.Immediate)
+        tryVerify(() => !page.visible)
+        verify(!audio.isRecording)
+        compare(calls(audio, "saveWavFile"), 0)
+        verify(!page.hasSimilarityScore)
+        compare(store.getAllHistory().length, 0)
+        host.stack.pop(StackView.Immediate)
+        tryVerify(() => page.visible)
+        wait(200)
+        verify(!audio.isRecording)
+        verify(!findChild(page, "trainingAudioApi").isRecording)
+    }
 }

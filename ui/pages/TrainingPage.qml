@@ -437,6 +437,7 @@ AppPage {
     FileDialog {
         id: testFileDialog
 
+        objectName: "testFileDialog"
         title: qsTr("Open test file")
         nameFilters: ["WAV files (*.wav)"]
         fileMode: FileDialog.OpenFile
@@ -817,6 +818,7 @@ AppPage {
                             Rectangle {
                                 id: centerDot
 
+                                objectName: "centerDot"
                                 anchors.centerIn: parent
                                 width: page.isCompact ? (page.isShort ? 36 : 44) : 56
                                 height: width
@@ -843,6 +845,7 @@ AppPage {
                             }
 
                             Row {
+                                objectName: "leftBars"
                                 anchors.right: centerDot.left
                                 anchors.rightMargin: 6
                                 anchors.verticalCenter: parent.verticalCenter
@@ -869,6 +872,7 @@ AppPage {
                             }
 
                             Row {
+                                objectName: "rightBars"
                                 anchors.left: centerDot.right
                                 anchors.leftMargin: 6
                                 anchors.verticalCenter: parent.verticalCenter
@@ -911,6 +915,7 @@ AppPage {
                             Rectangle {
                                 id: guidedInnerCircle
 
+                                objectName: "guidedInnerCircle"
                                 anchors.centerIn: parent
                                 width: parent.width - 10
                                 height: width
@@ -919,6 +924,7 @@ AppPage {
                                                            : Theme.primary(page.Material.theme)
 
                                 Text {
+                                    objectName: "guidedGlyph"
                                     anchors.centerIn: parent
                                     text: page.guidedTimedOut ? Icons.faRedo : Icons.faPlay
                                     font.family: Icons.familySolid
@@ -992,6 +998,7 @@ AppPage {
                 RecordRoundButton {
                     id: manualRecordBtn
 
+                    objectName: "manualRecordBtn"
                     Layout.alignment: Qt.AlignCenter
                     Layout.preferredWidth: page.isCompact ? 96 : 160
                     visible: page.settingsApi !== null && !page.settingsApi.autoStopRecording
