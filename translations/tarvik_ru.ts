@@ -168,7 +168,7 @@
     </message>
     <message>
         <source>%1 of %2 lessons practiced</source>
-        <translation>Разучено уроков: %1 из %2</translation>
+        <translation>Разучено уроков: %1 из %2</translation>
     </message>
 </context>
 <context>
