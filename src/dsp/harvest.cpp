@@ -100,6 +100,92 @@ void window(std::span<const double> x, long start, int length, double mean, std:
     }
 }
 
+// The periodicity window of one frame and the stretch after it that the
+// lagged windows read, copied once (zeros outside x) less the window's
+// mean: each lag then costs two dot products and no copy.
+class LaggedWindows
+{
+public:
+    // The window x[start .. start + length) and lags 1 .. maxLag.
+    void load(std::span<const double> x, long start, int length, int maxLag)
+    {
+        m_length = length;
+        window(x, start, length + std::max(maxLag, 0), 0.0, m_w);
+        double mean = 0.0;
+        for (int n = 0; n < length; ++n)
+            mean += m_w[static_cast<std::size_t>(n)];
+        mean /= length;
+        for (double &v : m_w)
+            v -= mean;
+        m_energy = dot(m_w.data(), m_w.data(), static_cast<std::size_t>(length));
+    }
+
+    int maxLag() const { return static_cast<int>(m_w.size()) - m_length; }
+    bool silent() const { return !(m_energy > kFloor); }
+
+    // Normalised cross-correlation at `lag` (1 .. maxLag()); 0 where the
+    // lagged window is silent.
+    double at(int lag) const
+    {
+        const double *lagged = m_w.data() + lag;
+        const auto n = static_cast<std::size_t>(m_length);
+        const double energy = dot(lagged, lagged, n);
+        return energy > kFloor ? dot(m_w.data(), lagged, n) / std::sqrt(m_energy * energy) : 0.0;
+    }
+
+private:
+    static constexpr double kFloor = std::numeric_limits<double>::min();
+    std::vector<double> m_w;
+    int m_length = 0;
+    double m_energy = 0.0;
+};
+
+// Lags the periodicity peak of an estimate of `lag` samples may read, from
+// the lag nearest it uphill to the correlation peak, no further than
+// kPeakSearch of the lag: in noise a band's interval estimate strays by
+// several per cent, while the waveform's own peak stays where the period is.
+struct PeakSearch
+{
+    int lowest = 2;
+    int highest = 2;
+
+    explicit PeakSearch(double lag)
+        : lowest(std::max(2, static_cast<int>(std::floor(lag * (1.0 - kPeakSearch)))))
+        , highest(std::max(lowest, static_cast<int>(std::ceil(lag * (1.0 + kPeakSearch)))))
+    {
+    }
+    int lastLag() const { return highest + 1; } // the climb reads one beyond
+};
+
+harveststage::PeriodicityPeak climb(const LaggedWindows &windows, double fs, double f0)
+{
+    const double lag = fs / f0;
+    const PeakSearch search(lag);
+    const int lowest = search.lowest;
+    const int highest = search.highest;
+    int at = std::clamp(static_cast<int>(std::lround(lag)), lowest, highest);
+    double r[3] = {windows.at(at - 1), windows.at(at), windows.at(at + 1)};
+    while (r[2] > r[1] && at + 1 < highest) {
+        ++at;
+        r[0] = r[1];
+        r[1] = r[2];
+        r[2] = windows.at(at + 1);
+    }
+    while (r[0] > r[1] && at - 1 > lowest && at - 2 >= 1) {
+        --at;
+        r[2] = r[1];
+        r[1] = r[0];
+        r[0] = windows.at(at - 1);
+    }
+    const auto [offset, peak] = parabolicPeak(r[0], r[1], r[2]);
+    return {std::min(1.0, peak), fs / (at + offset)};
+}
+
+int windowLength(double fs)
+{
+    return std::max(2, static_cast<int>(std::lround(kWindow * fs)));
+}
+
 } // namespace
 
 bool harvestOptionsValid(const HarvestOptions &o)
@@ -210,51 +296,10 @@ PeriodicityPeak periodicityPeak(std::span<const double> x, double fs, long centr
 {
     if (!(f0 > 0.0) || !(fs > 0.0))
         return {};
-    const int length = std::max(2, static_cast<int>(std::lround(kWindow * fs)));
-    const long start = centre - length / 2;
-    // The reference window less its mean; the lagged windows lose the same mean.
-    std::vector<double> reference;
-    window(x, start, length, 0.0, reference);
-    double mean = 0.0;
-    for (double v : reference)
-        mean += v;
-    mean /= length;
-    for (double &v : reference)
-        v -= mean;
-    const auto n = static_cast<std::size_t>(length);
-    const double e0 = dot(reference.data(), reference.data(), n);
-    const double floor = std::numeric_limits<double>::min();
-    if (!(e0 > floor))
-        return {};
-    std::vector<double> lagged;
-    const auto correlation = [&](int lag) {
-        window(x, start + lag, length, mean, lagged);
-        const double ek = dot(lagged.data(), lagged.data(), n);
-        return ek > floor ? dot(reference.data(), lagged.data(), n) / std::sqrt(e0 * ek) : 0.0;
-    };
-    // From the lag nearest the estimate uphill to the correlation peak, no
-    // further than kPeakSearch of the lag: in noise a band's interval
-    // estimate strays by several per cent, while the waveform's own peak
-    // stays where the period is.
-    const double lag = fs / f0;
-    const int lowest = std::max(2, static_cast<int>(std::floor(lag * (1.0 - kPeakSearch))));
-    const int highest = std::max(lowest, static_cast<int>(std::ceil(lag * (1.0 + kPeakSearch))));
-    int at = std::clamp(static_cast<int>(std::lround(lag)), lowest, highest);
-    double r[3] = {correlation(at - 1), correlation(at), correlation(at + 1)};
-    while (r[2] > r[1] && at + 1 < highest) {
-        ++at;
-        r[0] = r[1];
-        r[1] = r[2];
-        r[2] = correlation(at + 1);
-    }
-    while (r[0] > r[1] && at - 1 > lowest && at - 2 >= 1) {
-        --at;
-        r[2] = r[1];
-        r[1] = r[0];
-        r[0] = correlation(at - 1);
-    }
-    const auto [offset, peak] = parabolicPeak(r[0], r[1], r[2]);
-    return {std::min(1.0, peak), fs / (at + offset)};
+    const int length = windowLength(fs);
+    LaggedWindows windows;
+    windows.load(x, centre - length / 2, length, PeakSearch(fs / f0).lastLag());
+    return windows.silent() ? PeriodicityPeak{} : climb(windows, fs, f0);
 }
 
 double periodicity(std::span<const double> x, double fs, long centre, double f0)
@@ -277,8 +322,19 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
     const double fineFs = o.fs * up;
     const double scale = 1.0 / (1.0 - o.voicingThreshold);
     const double longestLag = o.fs / o.f0Min;
+    const int length = windowLength(fineFs);
+    LaggedWindows windows;
     for (std::size_t i = 0; i < c.frames; ++i) {
         const long centre = static_cast<long>(i) * o.shift * up;
+        // One copy of the frame's stretch serves every candidate.
+        double lowest = 0.0;
+        for (std::size_t k = 0; k < c.width; ++k) {
+            const std::size_t at = i * c.width + k;
+            if (c.f0[at] > 0.0 && kSpreadWeight * c.cost[at] < 1.0 && (lowest == 0.0 || c.f0[at] < lowest))
+                lowest = c.f0[at];
+        }
+        if (lowest > 0.0)
+            windows.load(signal, centre - length / 2, length, PeakSearch(fineFs / lowest).lastLag());
         for (std::size_t k = 0; k < c.width; ++k) {
             const std::size_t at = i * c.width + k;
             if (!(c.f0[at] > 0.0))
@@ -289,7 +345,7 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
                 c.cost[at] = std::numeric_limits<double>::infinity();
                 continue;
             }
-            const PeriodicityPeak peak = periodicityPeak(signal, fineFs, centre, c.f0[at]);
+            const PeriodicityPeak peak = windows.silent() ? PeriodicityPeak{} : climb(windows, fineFs, c.f0[at]);
             if (!(peak.f0 > 0.0)) {
                 c.cost[at] = std::numeric_limits<double>::infinity();
                 continue;

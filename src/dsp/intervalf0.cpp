@@ -19,8 +19,11 @@ struct EventSeries
 // Events where y (or, with `ofSlope`, its first difference) crosses 0
 // upwards (or downwards when `rising` is false), at fractional positions
 // found by linear interpolation. Difference n stands between y[n] and
-// y[n + 1], at position n + 0.5.
-std::vector<double> crossings(std::span<const double> y, bool rising, bool ofSlope)
+// y[n + 1], at position n + 0.5. The direction and the series are template
+// parameters, so that each of the four scans compiles to a loop without
+// per-sample tests of them.
+template <bool rising, bool ofSlope>
+std::vector<double> crossings(std::span<const double> y)
 {
     std::vector<double> at;
     const std::size_t count = ofSlope ? y.size() - 1 : y.size();
@@ -29,7 +32,7 @@ std::vector<double> crossings(std::span<const double> y, bool rising, bool ofSlo
     double a = value(0);
     for (std::size_t n = 1; n < count; ++n) {
         const double b = value(n);
-        const bool crosses = rising ? (a < 0.0 && b >= 0.0) : (a >= 0.0 && b < 0.0);
+        const bool crosses = rising ? ((a < 0.0) & (b >= 0.0)) : ((a >= 0.0) & (b < 0.0));
         if (crosses)
             at.push_back(static_cast<double>(n - 1) + offset + a / (a - b));
         a = b;
@@ -64,8 +67,8 @@ IntervalF0 intervalF0(std::span<const double> y, double fs, std::span<const doub
     if (y.size() < 3)
         return result;
     // Peaks and dips are the downward and upward zero crossings of the first difference.
-    const std::array<EventSeries, 4> all{series(crossings(y, true, false), fs), series(crossings(y, false, false), fs),
-                                         series(crossings(y, false, true), fs), series(crossings(y, true, true), fs)};
+    const std::array<EventSeries, 4> all{series(crossings<true, false>(y), fs), series(crossings<false, false>(y), fs),
+                                         series(crossings<false, true>(y), fs), series(crossings<true, true>(y), fs)};
     // Positions ascend, so each series is walked once.
     std::array<std::size_t, 4> first{};
     std::vector<double> values;
