@@ -520,6 +520,8 @@ TestCase {
         practice.updateUserUMP(testData.path(take), false)
         tryVerify(() => practice.userFilePath.length > 0, 5000)
         collectCuts(window.contentItem, "practice with a take")
+        compare(findChild(practice, "pageScroll").ScrollBar.vertical.policy, ScrollBar.AlwaysOff,
+                "no scroll bar over a page that fits")
         // Both play buttons with their captions on the first screen.
         for (const name of ["playReferenceBtn", "playUserBtn"]) {
             const button = findChild(practice, name)

@@ -568,11 +568,14 @@ AppPage {
     ScrollView {
         id: scrollView
 
+        objectName: "pageScroll"
         anchors.fill: parent
         clip: true
         contentWidth: availableWidth
-        ScrollBar.vertical.policy: page.settingsApi !== null && !page.settingsApi.showNavigationMenu
-                                   ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        // No bar over the cards while the page fits.
+        ScrollBar.vertical.policy: pageLayout.y + pageLayout.implicitHeight <= availableHeight ? ScrollBar.AlwaysOff
+                                   : (page.settingsApi !== null && !page.settingsApi.showNavigationMenu
+                                      ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded)
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
         ColumnLayout {
