@@ -594,7 +594,15 @@ void SettingsApi::setFontSizeMultiplier(double value)
 // interface already retranslated.
 void SettingsApi::setLanguage(const QString &value)
 {
-    write(kLanguage, value, nullptr, &SettingsApi::updateTranslator);
+    const std::string title = m_settings.languageTitle;
+    write(kLanguage, value, &SettingsApi::retitleForLanguage, &SettingsApi::updateTranslator);
+    if (m_settings.languageTitle != title)
+        emit languageTitleChanged();
+}
+
+void SettingsApi::retitleForLanguage()
+{
+    Settings::retitleForLanguage(m_settings);
 }
 
 QString SettingsApi::language() const { return read(kLanguage); }

@@ -497,6 +497,8 @@ private:
     void updateTranslator();
     // Sets the application's default font from fontSizeMultiplier.
     void applyFontSize();
+    // A title that names the old language names the new one; saved with it.
+    void retitleForLanguage();
     void emitEveryPropertyChange();
 
     using Step = void (SettingsApi::*)();

@@ -42,6 +42,7 @@ static AppSettings englishDefaults()
 {
     AppSettings defaults;
     defaults.language = "en";
+    defaults.languageTitle = "English";
     return defaults;
 }
 
@@ -67,7 +68,7 @@ void TestSettings::missingFileGivesDefaults()
     const AppSettings loaded = Settings::loadSettings();
     QVERIFY(loaded == englishDefaults());
     QVERIFY(loaded == Settings::getDefaultSettings());
-    QCOMPARE(loaded.languageTitle, std::string("Русский"));
+    QCOMPARE(loaded.languageTitle, std::string("English"));
     QCOMPARE(loaded.autoCorrEnergyThreshold, 0.02);
     QVERIFY(!QFileInfo::exists(Settings::getSettingsFilePath()));
     QCOMPARE(capture.messages(), QStringList{QStringLiteral("Loading settings from: \"%1\"").arg(Settings::getSettingsFilePath())});

@@ -39,8 +39,10 @@ struct PropertyRow
 const std::vector<PropertyRow> &propertyTable()
 {
     static const std::vector<PropertyRow> rows = {
-        {"language", QStringLiteral("en"), QStringLiteral("ru"), "language"},
-        {"languageTitle", QStringLiteral("Русский"), QStringLiteral("English"), "languageTitle"},
+        // A language without a name of its own: the title stays (see
+        // languageTitleFollowsTheLanguage).
+        {"language", QStringLiteral("en"), QStringLiteral("test"), "language"},
+        {"languageTitle", QStringLiteral("English"), QStringLiteral("Русский"), "languageTitle"},
         {"tonalErrorPower", 3.0, 2.5, "tonalErrorPower"},
         {"theme", QStringLiteral("system"), QStringLiteral("dark"), "theme"},
         {"fontSizeMultiplier", 1.0, 1.5, "fontSizeMultiplier"},
@@ -217,6 +219,9 @@ private slots:
     void languageSwitchLoadsTheCatalogue();
     void firstStartFollowsTheDesktop_data();
     void firstStartFollowsTheDesktop();
+    void languageTitleFollowsTheLanguage();
+    void storedLanguageTitle_data();
+    void storedLanguageTitle();
     void missingCatalogueIsLogged_data();
     void missingCatalogueIsLogged();
     void clearUserStatisticsEmptiesRecordings();
@@ -750,6 +755,60 @@ void TestSettingsApi::firstStartFollowsTheDesktop()
     const SettingsApi api;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(api.language(), expected);
+}
+
+// A title that is a language's own name follows a language change, saved
+// and announced; text of the user's own, or none, stays.
+void TestSettingsApi::languageTitleFollowsTheLanguage()
+{
+    SettingsApi api;
+    QCOMPARE(api.languageTitle(), QStringLiteral("English"));
+    SignalRecorder recorder(&api);
+    api.setLanguage(QStringLiteral("ru"));
+    QCOMPARE(api.languageTitle(), QStringLiteral("Русский"));
+    QCOMPARE(recorder.names, (QByteArrayList{"settingsChanged", "languageChanged", "languageTitleChanged"}));
+    QCOMPARE(SettingsApi().languageTitle(), QStringLiteral("Русский"));
+
+    // The fixture language has no name of its own to show.
+    api.setLanguage(QStringLiteral("test"));
+    QCOMPARE(api.languageTitle(), QStringLiteral("Русский"));
+    api.setLanguage(QStringLiteral("en"));
+    QCOMPARE(api.languageTitle(), QStringLiteral("English"));
+
+    for (const QString &own : {QStringLiteral("Folk songs"), QString()}) {
+        api.setLanguageTitle(own);
+        recorder.names.clear();
+        api.setLanguage(QStringLiteral("ru"));
+        QCOMPARE(api.languageTitle(), own);
+        QVERIFY(!recorder.names.contains("languageTitleChanged"));
+        api.setLanguage(QStringLiteral("en"));
+    }
+}
+
+// On an English desktop: a stored title is shown as stored, even another
+// language's name; a file without one names its stored language.
+void TestSettingsApi::storedLanguageTitle_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QVariant>("title");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no title, ru") << QStringLiteral("ru") << QVariant() << QStringLiteral("Русский");
+    QTest::newRow("no title, en") << QStringLiteral("en") << QVariant() << QStringLiteral("English");
+    QTest::newRow("no title, no name") << QStringLiteral("test") << QVariant() << QStringLiteral("English");
+    QTest::newRow("typed other name") << QStringLiteral("en") << QVariant(QStringLiteral("Русский"))
+                                      << QStringLiteral("Русский");
+    QTest::newRow("typed empty") << QStringLiteral("ru") << QVariant(QString()) << QString();
+}
+
+void TestSettingsApi::storedLanguageTitle()
+{
+    QFETCH(QString, language);
+    QFETCH(QVariant, title);
+    QFETCH(QString, expected);
+    writeIni(QStringLiteral("General"), QStringLiteral("language"), language);
+    if (title.isValid())
+        writeIni(QStringLiteral("General"), QStringLiteral("languageTitle"), title);
+    QCOMPARE(SettingsApi().languageTitle(), expected);
 }
 
 // The fixture catalogue of the language "test" translates one known text.

@@ -400,7 +400,13 @@ TestCase {
         const host = openHome()
         const chip = named(host, "languageChip")
         verify(chip.visible)
-        compare(named(host, "languageTitle").text, "Русский")
+        // The chip names the interface language in that language, and
+        // follows a change made while the page shows.
+        const title = named(host, "languageTitle")
+        host.settingsApi.language = "ru"
+        compare(title.text, "Русский")
+        host.settingsApi.language = "en"
+        compare(title.text, "English")
         host.settingsApi.languageTitle = ""
         verify(!chip.visible)
         host.settingsApi.languageTitle = "Songs <b>of</b> home"

@@ -345,7 +345,44 @@ AppSettings Settings::getDefaultSettings()
 {
     AppSettings settings;
     settings.language = firstStartLanguage().toStdString();
+    retitleForLanguage(settings);
     return settings;
+}
+
+namespace {
+
+struct LanguageName
+{
+    const char *code;
+    const char *ownName; // UTF-8
+};
+
+constexpr LanguageName kLanguageNames[] = {
+    {"en", "English"},
+    {"ru", "Русский"},
+};
+
+} // namespace
+
+QString Settings::ownLanguageName(const QString &code)
+{
+    for (const LanguageName &name : kLanguageNames) {
+        if (code == QLatin1String(name.code))
+            return QString::fromUtf8(name.ownName);
+    }
+    return {};
+}
+
+bool Settings::retitleForLanguage(AppSettings &settings)
+{
+    const std::string wanted = ownLanguageName(QString::fromStdString(settings.language)).toStdString();
+    if (wanted.empty() || settings.languageTitle == wanted)
+        return false;
+    const auto isOwnName = [&](const LanguageName &name) { return settings.languageTitle == name.ownName; };
+    if (std::none_of(std::begin(kLanguageNames), std::end(kLanguageNames), isOwnName))
+        return false;
+    settings.languageTitle = wanted;
+    return true;
 }
 
 AppSettings Settings::loadSettings()
@@ -367,6 +404,9 @@ AppSettings Settings::loadSettings()
     }
     for (const std::string &message : SettingRanges::enforceOrder(settings))
         QLOG_WARNING << qPrintable(QString::fromStdString(message));
+    // A file without a title of its own names its stored language.
+    if (!file.contains(QStringLiteral("General/languageTitle")))
+        retitleForLanguage(settings);
     return settings;
 }
 

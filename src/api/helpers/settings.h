@@ -24,8 +24,15 @@ public:
     // where a catalogue for it lies beside the executable, else English,
     // the language of the source texts.
     static QString firstStartLanguage(const QLocale &desktop = QLocale());
-    // The stored defaults, with the first start's language.
+    // The stored defaults, with the first start's language and its title.
     static AppSettings getDefaultSettings();
+    // The name a language goes by in itself ("English", "Русский"); empty
+    // for a code the application has no catalogue for.
+    static QString ownLanguageName(const QString &code);
+    // A language title that is the own name of a language was not typed by
+    // the user: it names the interface language and follows it. Returns
+    // whether the title changed; a title of the user's own stays.
+    static bool retitleForLanguage(AppSettings &settings);
     static AppSettings loadSettings();
     static void saveSettings(const AppSettings &settings);
 };
