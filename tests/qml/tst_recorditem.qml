@@ -70,7 +70,10 @@ TestCase {
             { tag: "84.5 rounds up", result: 84.5, word: "Good", colour: "#ff9800", percent: "85%" },
             { tag: "0.01", result: 0.01, word: "Failure", colour: "#ef5350", percent: "0%" },
             { tag: "150", result: 150, word: "Excellent", colour: "#4caf50", percent: "150%" },
-            { tag: "0", result: 0, word: "", colour: "", percent: "0%" }
+            // A scored 0 is the lowest band like any low score; only a
+            // result that is no score has no word.
+            { tag: "0", result: 0, word: "Failure", colour: "#ef5350", percent: "0%" },
+            { tag: "negative", result: -1, word: "", colour: "", percent: "-1%" }
         ]
     }
 
@@ -179,11 +182,46 @@ TestCase {
     }
 
     function test_elision() {
-        const row = makeRow({ isHistory: true, recordName: "x".repeat(200) + ".wav", patternName: "songs/" + "y".repeat(200) + "/end" })
+        const row = makeRow({ isHistory: true, recordName: "x".repeat(200) + ".wav",
+                              patternName: "songs/" + "y".repeat(200) + "/" + "z".repeat(200) })
         compare(findChild(row, "name").elide, Text.ElideRight)
         verify(findChild(row, "name").truncated)
-        compare(findChild(row, "lessonName").elide, Text.ElideMiddle)
-        verify(findChild(row, "lessonName").truncated)
+        for (const line of ["lessonName", "lessonFolder"]) {
+            compare(findChild(row, line).elide, Text.ElideRight, line + " keeps its start")
+            verify(findChild(row, line).truncated, line)
+        }
+    }
+
+    // The lesson's name leads its line and its folder sits beneath it, both
+    // starting after the glyph; a lesson outside any folder has no second line.
+    function test_lessonCaption_data() {
+        return [
+            { tag: "category and group", pattern: "1 Useful singing examples/Scales/(2 Up and down)  Do, Re, Mi",
+              title: "(2 Up and down)  Do, Re, Mi", folder: "1 Useful singing examples/Scales" },
+            { tag: "category", pattern: "3 Song examples/(3 Ode to Joy, alto)  Mi, Mi, Fa, Sol",
+              title: "(3 Ode to Joy, alto)  Mi, Mi, Fa, Sol", folder: "3 Song examples" },
+            { tag: "no folder", pattern: "Lesson 1", title: "Lesson 1", folder: "" }
+        ]
+    }
+
+    function test_lessonCaption(data) {
+        for (const viewWidth of [360, 640]) {
+            AppScale.viewWidth = viewWidth
+            const row = makeRow({ isHistory: true, result: 55, patternName: data.pattern })
+            const title = findChild(row, "lessonName")
+            const folder = findChild(row, "lessonFolder")
+            compare(title.text, data.title)
+            verify(!title.truncated)
+            compare(folder.visible, data.folder !== "")
+            if (data.folder === "")
+                continue
+            compare(folder.text, data.folder)
+            compare(folder.mapToItem(row, 0, 0).x, title.mapToItem(row, 0, 0).x, "aligned under the name")
+            verify(folder.mapToItem(row, 0, 0).y >= title.mapToItem(row, 0, title.height).y, "beneath the name")
+            const grade = findChild(row, "grade")
+            verify(grade.mapToItem(row, 0, 0).y >= folder.mapToItem(row, 0, folder.height).y, "the grade follows")
+            verify(grade.mapToItem(row, 0, grade.height).y <= findChild(row, "card").height + 4, "all on the card")
+        }
     }
 
     function test_hoverAndClicks() {

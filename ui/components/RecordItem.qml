@@ -6,9 +6,9 @@ import QtQuick.Layouts
 import tarvik
 
 // One take of the recordings list: its file name and, when it was scored,
-// the lesson, the grade word and a ring with the score; play and delete
-// buttons at the right. A click elsewhere on the card asks the page to open
-// the take.
+// the lesson (its name, then its folder beneath), the grade word and a ring
+// with the score; play and delete buttons at the right. A click elsewhere on
+// the card asks the page to open the take.
 Item {
     id: root
 
@@ -23,7 +23,12 @@ Item {
 
     readonly property bool compact: AppScale.isCompact
     readonly property bool hovered: clickArea.containsMouse
+    // A scored take of 0 % failed like any other low score; only a result
+    // that is no score (negative or not a number) has no band.
+    readonly property bool graded: isHistory && result >= 0
     readonly property string gradeText: {
+        if (!graded)
+            return ""
         if (result >= 90)
             return qsTr("Excellent")
         if (result >= 70)
@@ -32,13 +37,15 @@ Item {
             return qsTr("Medium")
         if (result >= 20)
             return qsTr("Bad")
-        if (result > 0)
-            return qsTr("Failure")
-        return ""
+        return qsTr("Failure")
     }
     // The same in both modes: the grade is not a theme colour.
-    readonly property color gradeColor: result >= 90 ? "#4caf50" : (result >= 70 ? "#ff9800" : (result > 0 ? "#ef5350" : "transparent"))
-    readonly property bool graded: result > 0
+    readonly property color gradeColor: !graded ? "transparent" : (result >= 90 ? "#4caf50" : (result >= 70 ? "#ff9800" : "#ef5350"))
+    // "Category/Group/Lesson" reads as the lesson's name with its folder
+    // beneath: a long path elided as one line hid the name.
+    readonly property int lessonSlash: patternName.lastIndexOf("/")
+    readonly property string lessonTitle: patternName.substring(lessonSlash + 1)
+    readonly property string lessonFolder: lessonSlash > 0 ? patternName.substring(0, lessonSlash) : ""
     // A date-and-time name ("2026-01-02_18-04-11.wav") breaks between its
     // date and its time rather than inside a number.
     readonly property string wrappableName: recordName.replace(/_/g, "_\u200B")
@@ -193,13 +200,16 @@ Item {
                 Layout.fillWidth: true
             }
 
-            RowLayout {
+            GridLayout {
                 objectName: "lessonLine"
                 visible: root.isHistory && root.patternName !== ""
                 Layout.fillWidth: true
-                spacing: 4
+                columns: 2
+                columnSpacing: 4
+                rowSpacing: 0
 
                 Text {
+                    Layout.alignment: Qt.AlignTop
                     text: Icons.faMusic
                     font.family: Icons.familySolid
                     font.weight: Font.Black
@@ -210,12 +220,31 @@ Item {
                 Text {
                     objectName: "lessonName"
                     Layout.fillWidth: true
-                    text: root.patternName
+                    text: root.lessonTitle
                     textFormat: Text.PlainText
                     font.pixelSize: AppScale.fs(12)
                     color: Theme.onSurfaceVariant(root.Material.theme)
+                    opacity: 0.85
+                    // Two lines before the end is cut: a narrow card or a
+                    // large font leaves a word or two per line.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+
+                // Beneath the name, under the name rather than the glyph.
+                Text {
+                    objectName: "lessonFolder"
+                    visible: root.lessonFolder !== ""
+                    Layout.column: 1
+                    Layout.row: 1
+                    Layout.fillWidth: true
+                    text: root.lessonFolder
+                    textFormat: Text.PlainText
+                    font.pixelSize: AppScale.fs(11)
+                    color: Theme.onSurfaceVariant(root.Material.theme)
                     opacity: 0.7
-                    elide: Text.ElideMiddle
+                    elide: Text.ElideRight
                 }
             }
 
