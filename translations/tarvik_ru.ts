@@ -1131,7 +1131,7 @@ Yours</source>
     </message>
     <message>
         <source>No speech detected — press to try again</source>
-        <translation>Голос не услышан — нажмите, чтобы повторить</translation>
+        <translation>Голос не услышан — нажмите ещё раз</translation>
     </message>
     <message>
         <source>Press to start</source>

@@ -76,6 +76,11 @@ QObject *QmlFakes::lastAudio() const
     return alive.isEmpty() ? nullptr : alive.last();
 }
 
+QObject *QmlFakes::find(QObject *root, const QString &objectName) const
+{
+    return root ? root->findChild<QObject *>(objectName) : nullptr;
+}
+
 void QmlFakes::addAudio(FakeAudioApi *fake)
 {
     m_audio.append(fake);

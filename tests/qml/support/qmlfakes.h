@@ -41,6 +41,9 @@ public:
 
     QList<QObject *> audio() const;
     QObject *lastAudio() const;
+    // The object named `objectName` below `root` (any depth), or null: how
+    // a scene reaches into a page as a test's findChild does.
+    Q_INVOKABLE QObject *find(QObject *root, const QString &objectName) const;
     void addAudio(FakeAudioApi *fake);
 
 signals:
