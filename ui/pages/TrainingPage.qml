@@ -620,9 +620,12 @@ AppPage {
                         position: 0
                         color: Theme.primaryContainer(page.Material.theme)
                     }
+                    // Dark, the hero's deep end: the dark tertiary container
+                    // is olive in some palettes.
                     GradientStop {
                         position: 1
-                        color: Theme.tertiaryContainer(page.Material.theme)
+                        color: Theme.isDark(page.Material.theme) ? Theme.heroEnd(page.Material.theme)
+                                                                 : Theme.tertiaryContainer(page.Material.theme)
                     }
                 }
 
