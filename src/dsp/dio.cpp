@@ -105,8 +105,11 @@ Candidates candidates(std::span<const double> x, const DioOptions &o)
     std::vector<double> y;
     for (std::size_t c = 0; c < result.channels; ++c) {
         const double f = nominal[c];
-        const double lowest = std::max(o.f0Min, f / spread);
-        const double highest = std::min(o.f0Max, f * spread);
+        // At the ends of the range an estimate may stray a little beyond it
+        // and is taken at the end: half the frames of a note sung at f0Min
+        // read a few tenths of a hertz below it and were left unvoiced.
+        const double lowest = std::max(o.f0Min / kRangeMargin, f / spread);
+        const double highest = std::min(o.f0Max * kRangeMargin, f * spread);
         filter.apply([&](double hz) { return channelGain(hz, f, kLowCut * o.f0Min, o); }, 0.5 * kLowCut * o.f0Min,
                      2.0 * f / spread, factor, y);
         // Intervals within a period of the lowest F0 in range count for a frame.
@@ -115,7 +118,7 @@ Candidates candidates(std::span<const double> x, const DioOptions &o)
             const double v = estimate.f0[i];
             if (v < lowest || v > highest || power[i] <= silence)
                 continue;
-            result.f0[i * result.channels + c] = v;
+            result.f0[i * result.channels + c] = std::clamp(v, o.f0Min, o.f0Max);
             result.spread[i * result.channels + c] = estimate.spread[i];
         }
     }

@@ -139,6 +139,41 @@ private slots:
                  qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(narrow).arg(normal).arg(wide)));
     }
 
+    void rangeEnds_data()
+    {
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<double>("f0Min");
+        QTest::addColumn<double>("f0Max");
+        QTest::addRow("80 Hz at 80 .. 1000") << 80.0 << 80.0 << 1000.0;
+        QTest::addRow("100 Hz at 100 .. 500") << 100.0 << 100.0 << 500.0;
+        QTest::addRow("500 Hz at 100 .. 500") << 500.0 << 100.0 << 500.0;
+    }
+
+    // A note sung at either end of the range: its interval estimates stray a
+    // little beyond the end in half the frames, which were left unvoiced.
+    // Every frame of it is voiced, at the end of the range and not beyond.
+    void rangeEnds()
+    {
+        QFETCH(double, f0);
+        QFETCH(double, f0Min);
+        QFETCH(double, f0Max);
+        const synth::Signal signal = synth::render(synth::withSilences({note(f0, 0.5, synth::Vowel::E)}, 0.2), kFs);
+        const std::vector<double> truth = synth::referenceF0(signal, 32);
+        DioOptions o;
+        o.f0Min = f0Min;
+        o.f0Max = f0Max;
+        o.refine = false;
+        const std::vector<double> estimate = dio(signal.x, o);
+        QCOMPARE(estimate.size(), truth.size());
+        const auto first = static_cast<std::size_t>(std::find_if(truth.begin(), truth.end(), [](double v) { return v > 0.0; })
+                                                    - truth.begin());
+        for (std::size_t i = first + 10; i + 10 < truth.size() && truth[i + 10] > 0.0; ++i) {
+            QVERIFY2(std::abs(estimate[i] / f0 - 1.0) < 0.03,
+                     qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(i).arg(estimate[i]).arg(f0)));
+            QVERIFY(estimate[i] >= f0Min && estimate[i] <= f0Max);
+        }
+    }
+
     // In noise the interval estimate wanders by several cents; StoneMask,
     // which measures every harmonic, takes much of that off.
     void refinementSharpens()
