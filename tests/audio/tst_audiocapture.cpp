@@ -627,15 +627,16 @@ void TestAudioCapture::saveWavFile()
     const QString second = api.saveWavFile();
     const QString third = api.saveWavFile();
     QVERIFY(!first.isEmpty());
-    QVERIFY(first != second);
+    QVERIFY(first != second && second != third && first != third);
     QVERIFY(QFileInfo(first).fileName().contains(QRegularExpression(QStringLiteral(
         R"(^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.wav$)"))));
     const QString base = first.chopped(4);
-    // Unless the clock has moved on to the next second in between.
-    if (second.startsWith(base)) {
+    // The clock may move on to the next second between any two saves; a take
+    // that still shares the first one's second takes the next free number.
+    if (second.startsWith(base))
         QCOMPARE(second, base + QStringLiteral("_2.wav"));
+    if (third.startsWith(base))
         QCOMPARE(third, base + QStringLiteral("_3.wav"));
-    }
     QVERIFY(QFileInfo::exists(first) && QFileInfo::exists(second) && QFileInfo::exists(third));
 }
 
