@@ -166,6 +166,31 @@ TestCase {
         compare(notice.text, "")
     }
 
+    // Two automatic takes inside one second: the page leaves the naming to
+    // the audio object (which numbers a second take of the same second) and
+    // scores and stores each take under the path it was saved to, so neither
+    // result nor file stands in for the other.
+    function test_twoTakesWithinOneSecondKeepTheirOwnFiles() {
+        host.settingsApi.playSignalBeforeRecording = false
+        host.settingsApi.playSignalAfterRecording = false
+        const names = ["data/records/2026-12-17_15-40-01.wav", "data/records/2026-12-17_15-40-01_2.wav"]
+        verify(testData.writeTake(names[0], 0, 1.0))
+        verify(testData.writeTake(names[1], 0, 1.0))
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        for (const name of names) {
+            tryVerify(() => audio.isRecording, 2000)
+            audio.fakeSavePath = testData.path(name)
+            audio.fakeSetRecording(false)
+            verify(page.hasSimilarityScore)
+        }
+        for (const call of audio.callsOf("saveWavFile"))
+            compare(call[0], "")
+        const stored = store.getAllHistory().map(entry => entry.userRecordPath.split("/").pop()).sort()
+        compare(stored, names.map(name => name.split("/").pop()))
+        verify(testData.exists(names[0]) && testData.exists(names[1]))
+    }
+
     function test_pauseKeepsTheTakeAndContinueStartsAgain() {
         host.settingsApi.playSignalBeforeRecording = false
         host.settingsApi.playSignalAfterRecording = false
