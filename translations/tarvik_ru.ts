@@ -143,26 +143,6 @@
 <context>
     <name>ListItem</name>
     <message>
-        <source>Excellent</source>
-        <translation>Отлично</translation>
-    </message>
-    <message>
-        <source>Good</source>
-        <translation>Хорошо</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Средне</translation>
-    </message>
-    <message>
-        <source>Bad</source>
-        <translation>Плохо</translation>
-    </message>
-    <message>
-        <source>Failure</source>
-        <translation>Неудача</translation>
-    </message>
-    <message>
         <source>Not practiced yet</source>
         <translation>Ещё не разучивали</translation>
     </message>
@@ -269,29 +249,6 @@
     <message>
         <source>Unable to load the privacy policy.</source>
         <translation>Не удалось загрузить уведомление о конфиденциальности.</translation>
-    </message>
-</context>
-<context>
-    <name>RecordItem</name>
-    <message>
-        <source>Excellent</source>
-        <translation>Отлично</translation>
-    </message>
-    <message>
-        <source>Good</source>
-        <translation>Хорошо</translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation>Средне</translation>
-    </message>
-    <message>
-        <source>Bad</source>
-        <translation>Плохо</translation>
-    </message>
-    <message>
-        <source>Failure</source>
-        <translation>Неудача</translation>
     </message>
 </context>
 <context>
@@ -1089,6 +1046,29 @@ Check analysis settings (e.g. increase FFT length).</source>
     <message>
         <source>No templates found</source>
         <translation>Эталоны не найдены</translation>
+    </message>
+</context>
+<context>
+    <name>Theme</name>
+    <message>
+        <source>Excellent</source>
+        <translation>Отлично</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Хорошо</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Средне</translation>
+    </message>
+    <message>
+        <source>Bad</source>
+        <translation>Плохо</translation>
+    </message>
+    <message>
+        <source>Failure</source>
+        <translation>Неудача</translation>
     </message>
 </context>
 <context>

@@ -40,17 +40,7 @@ Item {
 
     // The word of a lesson's best score; a score not above 0 was never sung.
     function bandText(score: real): string {
-        if (score >= 90)
-            return qsTr("Excellent")
-        if (score >= 70)
-            return qsTr("Good")
-        if (score >= 40)
-            return qsTr("Medium")
-        if (score >= 20)
-            return qsTr("Bad")
-        if (score > 0)
-            return qsTr("Failure")
-        return qsTr("Not practiced yet")
+        return score > 0 ? Theme.scoreWord(score) : qsTr("Not practiced yet")
     }
 
     function updateStatistics() {

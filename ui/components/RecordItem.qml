@@ -26,19 +26,7 @@ Item {
     // A scored take of 0 % failed like any other low score; only a result
     // that is no score (negative or not a number) has no band.
     readonly property bool graded: isHistory && result >= 0
-    readonly property string gradeText: {
-        if (!graded)
-            return ""
-        if (result >= 90)
-            return qsTr("Excellent")
-        if (result >= 70)
-            return qsTr("Good")
-        if (result >= 40)
-            return qsTr("Medium")
-        if (result >= 20)
-            return qsTr("Bad")
-        return qsTr("Failure")
-    }
+    readonly property string gradeText: graded ? Theme.scoreWord(result) : ""
     // The same in both modes: the grade is not a theme colour.
     readonly property color gradeColor: !graded ? "transparent" : (result >= 90 ? "#4caf50" : (result >= 70 ? "#ff9800" : "#ef5350"))
     // "Category/Group/Lesson" reads as the lesson's name with its folder

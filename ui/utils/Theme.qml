@@ -278,6 +278,20 @@ Item {
         return outlineVariant(theme)
     }
 
+    // The word for a score on the same scale; a graded take of 0 % is
+    // still a failure, so "never sung" is the caller's to say.
+    function scoreWord(score) {
+        if (score >= 90)
+            return qsTr("Excellent")
+        if (score >= 70)
+            return qsTr("Good")
+        if (score >= 40)
+            return qsTr("Medium")
+        if (score >= 20)
+            return qsTr("Bad")
+        return qsTr("Failure")
+    }
+
     // The same ten hues in both modes and with every palette, so a curve keeps
     // its colour when the user switches either. A fresh list per call: callers
     // may cut it.
