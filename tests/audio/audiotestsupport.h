@@ -1,13 +1,18 @@
 #pragma once
 
 // A throw-away data directory with a settings file, and access to the audio
-// object's per-frame decision for exact detector values.
+// object's per-frame decision for exact detector values, and a wait for a
+// state that the event loop brings about.
 
 #include "api/audioapi.h"
 #include "api/helpers/settings.h"
 #include "datadirfixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <functional>
 
 class AudioApiTestAccess
 {
@@ -37,3 +42,14 @@ public:
         Settings::saveSettings(settings);
     }
 };
+
+// Runs the event loop until `condition` holds or `timeoutMs` has passed;
+// whether it holds in the end.
+inline bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}

@@ -93,15 +93,6 @@ double centsBetween(double a, double b)
     return 1200.0 * std::log2(a / b);
 }
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
-
 } // namespace
 
 class TestAudioPulse : public QObject

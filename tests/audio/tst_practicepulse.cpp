@@ -13,7 +13,6 @@
 #include "startup.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,13 +36,9 @@ constexpr int kStateTimeoutMs = 60000;
 
 const std::string kLessonTitle = "2 Five-note scale, baritone";
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = kStateTimeoutMs)
+bool waitForState(const std::function<bool()> &condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
+    return waitFor(condition, kStateTimeoutMs);
 }
 
 // The number of result entries of every lesson in the statistics file.
@@ -175,7 +170,7 @@ void TestPracticePulse::openLesson(bool guided)
     push.evaluate();
     QVERIFY2(!push.hasError(), qPrintable(push.error().toString()));
     // The push has slid the page into place.
-    QVERIFY(waitFor([this] {
+    QVERIFY(waitForState([this] {
         QObject *stack = m_window->property("pageArea").value<QObject *>();
         return page() != nullptr && page()->property("isTrainingPage").toBool() && !stack->property("busy").toBool();
     }));
@@ -204,10 +199,10 @@ void TestPracticePulse::playTake()
 void TestPracticePulse::verifyOneScoredTake()
 {
     QObject *current = page();
-    QVERIFY2(waitFor([current] { return !current->property("userFilePath").toString().isEmpty(); }),
+    QVERIFY2(waitForState([current] { return !current->property("userFilePath").toString().isEmpty(); }),
              "the take did not end by itself");
     QVERIFY2(current->property("hasSimilarityScore").toBool(), "the take was not scored");
-    QVERIFY(waitFor([this] { return m_player->state() == QProcess::NotRunning; }));
+    QVERIFY(waitForState([this] { return m_player->state() == QProcess::NotRunning; }));
     QCOMPARE(m_player->exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_player->exitCode(), 0);
 
@@ -247,7 +242,7 @@ void TestPracticePulse::automaticTakeIsRecordedScoredAndStored()
     openLesson(false);
     QObject *audio = pageChild("trainingAudioApi");
     QVERIFY(audio);
-    QVERIFY2(waitFor([audio] { return audio->property("isRecording").toBool(); }),
+    QVERIFY2(waitForState([audio] { return audio->property("isRecording").toBool(); }),
              "the page did not start recording by itself");
     QObject *hint = pageChild("hintLabel");
     QCOMPARE(hint->property("text").toString(), QStringLiteral("Listening..."));
@@ -265,7 +260,7 @@ void TestPracticePulse::guidedAttemptIsRecordedScoredAndStored()
     QObject *audio = pageChild("trainingAudioApi");
     auto *button = qobject_cast<QQuickItem *>(pageChild("guidedPlayBtn"));
     QVERIFY(audio && button);
-    QVERIFY(waitFor([button] { return button->isVisible() && button->width() > 0; }));
+    QVERIFY(waitForState([button] { return button->isVisible() && button->width() > 0; }));
     QVERIFY(!audio->property("isRecording").toBool());
     const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QVERIFY2(QRectF(0, 0, m_window->width(), m_window->height()).contains(centre),
@@ -278,9 +273,9 @@ void TestPracticePulse::guidedAttemptIsRecordedScoredAndStored()
 
     const int gsPlaying = current->property("gsPlaying").toInt();
     const int gsListening = current->property("gsListening").toInt();
-    QVERIFY2(waitFor([current, gsPlaying] { return current->property("guidedState").toInt() == gsPlaying; }),
+    QVERIFY2(waitForState([current, gsPlaying] { return current->property("guidedState").toInt() == gsPlaying; }),
              "the lesson did not start playing");
-    QVERIFY2(waitFor([current, gsListening] { return current->property("guidedState").toInt() == gsListening; }),
+    QVERIFY2(waitForState([current, gsListening] { return current->property("guidedState").toInt() == gsListening; }),
              "the listen window did not open after the lesson");
     QVERIFY(audio->property("isRecording").toBool());
     playTake();
