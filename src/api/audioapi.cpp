@@ -415,8 +415,9 @@ void AudioApi::finishTake()
     m_energyVad->updateSavedMetrics();
     m_autocorrelationVad->updateSavedMetrics();
     if (voicedSpanKnown()) {
-        const int64_t startFrame = std::max<int64_t>(0, kHop * int64_t(m_voiceStartFrame) - kMarginSamples) / kHop;
-        const int64_t endFrame = (kHop * (int64_t(m_lastVoiceFrame) + 2) + kMarginSamples) / kHop;
+        const auto [startSample, endSample] = voicedSpanSamples();
+        const int64_t startFrame = startSample / kHop;
+        const int64_t endFrame = endSample / kHop;
         m_energyVad->cropSavedMetrics(static_cast<int>(startFrame), static_cast<int>(endFrame));
         m_autocorrelationVad->cropSavedMetrics(static_cast<int>(startFrame), static_cast<int>(endFrame));
     }
@@ -441,12 +442,17 @@ void AudioApi::setMicrophoneLost(bool lost)
     emit microphoneLostChanged();
 }
 
+// 300 ms before the first voiced frame and after the end of the last one.
+std::pair<int64_t, int64_t> AudioApi::voicedSpanSamples() const
+{
+    return {std::max<int64_t>(0, kHop * int64_t(m_voiceStartFrame) - kMarginSamples),
+            kHop * (int64_t(m_lastVoiceFrame) + 2) + kMarginSamples};
+}
+
 void AudioApi::cropToVoicedSpan()
 {
-    // 300 ms before the first voiced frame and after the end of the last one;
-    // the rolling window may have dropped the front of the take meanwhile.
-    const int64_t startSample = std::max<int64_t>(0, kHop * int64_t(m_voiceStartFrame) - kMarginSamples);
-    const int64_t endSample = kHop * (int64_t(m_lastVoiceFrame) + 2) + kMarginSamples;
+    // The rolling window may have dropped the front of the take meanwhile.
+    const auto [startSample, endSample] = voicedSpanSamples();
     const int64_t startByte = std::max<int64_t>(0, kBytesPerSample * startSample - m_droppedBytes);
     const int64_t endByte = kBytesPerSample * endSample - m_droppedBytes;
     const int64_t length = std::min<int64_t>(endByte, m_captureBuffer.size()) - startByte;

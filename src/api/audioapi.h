@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct AppSettings;
@@ -142,6 +143,8 @@ private:
                               uint64_t take);
     void applyRollingWindow(int durationSeconds);
     bool voicedSpanKnown() const;
+    // [start, end) of the voiced span with its margins, in samples of the take.
+    std::pair<int64_t, int64_t> voicedSpanSamples() const;
     void cropToVoicedSpan();
     void releaseCaptureSource();
     QString freeTimestampName() const;

@@ -221,8 +221,7 @@ LessonListModel::Content LessonListModel::listCategory(const QString &categoryPa
         listed.push_back(std::move(item));
     }
     std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
-        const int byGroup = NaturalOrder::compare(a.groupKey, b.groupKey);
-        return byGroup != 0 ? byGroup < 0 : NaturalOrder::compare(a.nameKey, b.nameKey) < 0;
+        return NaturalOrder::lessByGroupThenName(a.groupKey, a.nameKey, b.groupKey, b.nameKey);
     });
     Content content;
     for (Listed &item : listed) {

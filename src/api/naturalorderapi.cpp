@@ -34,8 +34,7 @@ QVariantList NaturalOrderApi::sortedBy(const QVariantList &list, const QString &
                          NaturalOrder::key(map.value(nameField).toString()), &item});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        const int byGroup = NaturalOrder::compare(a.group, b.group);
-        return byGroup != 0 ? byGroup < 0 : NaturalOrder::compare(a.name, b.name) < 0;
+        return NaturalOrder::lessByGroupThenName(a.group, a.name, b.group, b.name);
     });
     QVariantList sorted;
     sorted.reserve(list.size());

@@ -77,3 +77,9 @@ int NaturalOrder::compare(const QString &a, const QString &b)
 {
     return compare(key(a), key(b));
 }
+
+bool NaturalOrder::lessByGroupThenName(const Key &groupA, const Key &nameA, const Key &groupB, const Key &nameB)
+{
+    const int byGroup = compare(groupA, groupB);
+    return byGroup != 0 ? byGroup < 0 : compare(nameA, nameB) < 0;
+}

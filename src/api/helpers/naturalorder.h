@@ -32,6 +32,8 @@ public:
     // -1, 0 or 1.
     static int compare(const Key &a, const Key &b);
     static int compare(const QString &a, const QString &b);
+    // Lists shown under group headings: by group, then by name within it.
+    static bool lessByGroupThenName(const Key &groupA, const Key &nameA, const Key &groupB, const Key &nameB);
 
 private:
     static int compareRuns(const Run &a, const Run &b);
