@@ -59,21 +59,21 @@ TestCase {
 
     function test_grades_data() {
         return [
-            { tag: "90", result: 90, word: "Excellent", colour: "#4caf50", percent: "90%" },
-            { tag: "89.99", result: 89.99, word: "Good", colour: "#ff9800", percent: "90%" },
-            { tag: "70", result: 70, word: "Good", colour: "#ff9800", percent: "70%" },
-            { tag: "69.99", result: 69.99, word: "Medium", colour: "#ef5350", percent: "70%" },
-            { tag: "40", result: 40, word: "Medium", colour: "#ef5350", percent: "40%" },
-            { tag: "39.99", result: 39.99, word: "Bad", colour: "#ef5350", percent: "40%" },
-            { tag: "20", result: 20, word: "Bad", colour: "#ef5350", percent: "20%" },
-            { tag: "19.99", result: 19.99, word: "Failure", colour: "#ef5350", percent: "20%" },
-            { tag: "84.5 rounds up", result: 84.5, word: "Good", colour: "#ff9800", percent: "85%" },
-            { tag: "0.01", result: 0.01, word: "Failure", colour: "#ef5350", percent: "0%" },
-            { tag: "150", result: 150, word: "Excellent", colour: "#4caf50", percent: "150%" },
+            { tag: "90", result: 90, word: "Excellent", band: 95, percent: "90%" },
+            { tag: "89.99", result: 89.99, word: "Good", band: 75, percent: "90%" },
+            { tag: "70", result: 70, word: "Good", band: 75, percent: "70%" },
+            { tag: "69.99", result: 69.99, word: "Medium", band: 10, percent: "70%" },
+            { tag: "40", result: 40, word: "Medium", band: 10, percent: "40%" },
+            { tag: "39.99", result: 39.99, word: "Bad", band: 10, percent: "40%" },
+            { tag: "20", result: 20, word: "Bad", band: 10, percent: "20%" },
+            { tag: "19.99", result: 19.99, word: "Failure", band: 10, percent: "20%" },
+            { tag: "84.5 rounds up", result: 84.5, word: "Good", band: 75, percent: "85%" },
+            { tag: "0.01", result: 0.01, word: "Failure", band: 10, percent: "0%" },
+            { tag: "150", result: 150, word: "Excellent", band: 95, percent: "150%" },
             // A scored 0 is the lowest band like any low score; only a
             // result that is no score has no word.
-            { tag: "0", result: 0, word: "Failure", colour: "#ef5350", percent: "0%" },
-            { tag: "negative", result: -1, word: "", colour: "", percent: "-1%" }
+            { tag: "0", result: 0, word: "Failure", band: 10, percent: "0%" },
+            { tag: "negative", result: -1, word: "", band: NaN, percent: "-1%" }
         ]
     }
 
@@ -87,9 +87,9 @@ TestCase {
             compare(grade.text, data.word)
             compare(findChild(row, "percent").text, data.percent)
             fuzzyCompare(ring.progress, Math.min(data.result / 100, 1), 1e-9)
-            if (data.colour !== "") {
-                verify(Qt.colorEqual(grade.color, data.colour), "the same colour in both modes")
-                verify(Qt.colorEqual(ring.color, data.colour))
+            if (!isNaN(data.band)) {
+                verify(Qt.colorEqual(grade.color, Theme.gradeColor(data.band, mode)), "the band's colour")
+                verify(Qt.colorEqual(ring.color, grade.color))
             } else {
                 verify(Qt.colorEqual(grade.color, Theme.onSurfaceVariant(mode)))
                 verify(Qt.colorEqual(ring.color, Theme.primary(mode)))

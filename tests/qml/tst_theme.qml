@@ -149,6 +149,42 @@ TestCase {
         verify(Qt.colorEqual(Theme.scoreColor(data.score, Material.Dark), data.dark), "dark")
     }
 
+    function luminance(c) {
+        const channel = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+    }
+
+    function contrast(a, b) {
+        const la = luminance(a)
+        const lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
+    // A take's grade keeps its hue (green, orange, red) in both modes, a
+    // graded 0 % is red like any failure, and the grade word reads on the
+    // card at rest and under the pointer.
+    function test_gradeColour_data() {
+        return [
+            { tag: "100", score: 100, hue: 122 },
+            { tag: "90", score: 90, hue: 122 },
+            { tag: "89.9", score: 89.9, hue: 36 },
+            { tag: "70", score: 70, hue: 36 },
+            { tag: "69.9", score: 69.9, hue: 1 },
+            { tag: "0.1", score: 0.1, hue: 1 },
+            { tag: "0", score: 0, hue: 1 }
+        ]
+    }
+
+    function test_gradeColour(data) {
+        for (const mode of [Material.Light, Material.Dark]) {
+            const colour = Qt.color(Theme.gradeColor(data.score, mode))
+            verify(Math.abs(colour.hslHue * 360 - data.hue) < 4, `hue ${colour.hslHue * 360} in mode ${mode}`)
+            verify(colour.hslSaturation > 0.3, "a colour, not a grey")
+            for (const card of [Theme.surface(mode), Theme.surfaceContainerLow(mode)])
+                verify(contrast(colour, Qt.color(card)) >= 4.5, `contrast ${contrast(colour, Qt.color(card))} in mode ${mode}`)
+        }
+    }
+
     function test_chartPaletteIsAFreshCopy() {
         const light = Theme.chartPalette(Material.Light)
         compare(light.length, 10)

@@ -27,8 +27,7 @@ Item {
     // that is no score (negative or not a number) has no band.
     readonly property bool graded: isHistory && result >= 0
     readonly property string gradeText: graded ? Theme.scoreWord(result) : ""
-    // The same in both modes: the grade is not a theme colour.
-    readonly property color gradeColor: !graded ? "transparent" : (result >= 90 ? "#4caf50" : (result >= 70 ? "#ff9800" : "#ef5350"))
+    readonly property color gradeColor: graded ? Theme.gradeColor(result, Material.theme) : "transparent"
     // "Category/Group/Lesson" reads as the lesson's name with its folder
     // beneath: a long path elided as one line hid the name.
     readonly property int lessonSlash: patternName.lastIndexOf("/")

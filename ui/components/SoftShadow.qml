@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls.Material
+import tarvik
 
 // A drop shadow drawn with plain rounded rectangles, so that it shows on
 // every scene graph (the software renderer draws no shader effects). Put it
@@ -10,7 +12,7 @@ Item {
     id: root
 
     property real radius: 0
-    property color color: "black"
+    property color color: Theme.shadow(Material.theme)
     // Alpha of the whole shadow where it is darkest.
     property real strength: 0.12
     property real offsetY: 2

@@ -40,9 +40,9 @@ Column {
     readonly property bool darkTheme: Theme.isDark(Material.theme)
     // The panel stays light in both themes so that the pages' fixed curve
     // colours read the same in light and dark mode.
-    readonly property color chartPlotBackground: darkTheme ? "#E9ECF4" : "#F9F9FF"
-    readonly property color chartNucleus: "#7A8294"
-    readonly property color chartInk: "#74777F"
+    readonly property color chartPlotBackground: Theme.chartPanel(Material.theme)
+    readonly property color chartNucleus: Theme.chartNucleus()
+    readonly property color chartInk: Theme.chartInk()
     readonly property real plotRadius: 12
     // The captions follow the chosen palette, which the theme alone does not tell.
     readonly property color captionInk: Theme.primary(Material.theme)

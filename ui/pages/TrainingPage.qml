@@ -697,12 +697,12 @@ AppPage {
                     anchors.bottomMargin: 2
                     plotTopPadding: 2
                     independentScale: true
-                    datasetColors: ["#4B2A83", "#D55E00"]
+                    datasetColors: [Theme.lessonCurve(), Theme.takeCurve()]
                     datasetWidthScales: [1.0, 1.0]
                     datasetOpacities: [1.0, 1.0]
                     lineWidth: page.isCompact ? 3 : 4
                     fillBetween: true
-                    fillBetweenColor: "#D55E00"
+                    fillBetweenColor: Theme.takeCurve()
                     fillBetweenOpacity: 0.2
                     showCueLabels: false
                     showYAxis: false

@@ -278,6 +278,19 @@ Item {
         return outlineVariant(theme)
     }
 
+    // The band of a graded take (the recordings list): green, orange, red.
+    // Unlike scoreColor a graded 0 % is red: it failed like any low score.
+    // The hues are the same in both modes; light mode darkens them so the
+    // grade word reads on the card.
+    function gradeColor(score, theme) {
+        const mode = fixed(theme)
+        if (score >= 90)
+            return mode.gradeHigh
+        if (score >= 70)
+            return mode.gradeMiddle
+        return mode.gradeLow
+    }
+
     // The word for a score on the same scale; a graded take of 0 % is
     // still a failure, so "never sung" is the caller's to say.
     function scoreWord(score) {
@@ -300,10 +313,23 @@ Item {
                 "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"]
     }
 
+    // The contour panel is light in both modes, so its colours take no theme:
+    // the page's curves read the same in light and dark mode. Dark mode
+    // greys the panel a little so that it does not glare.
+    function chartPanel(theme) { return isDark(theme) ? "#E9ECF4" : lightTheme.surface }
+    function chartInk() { return lightTheme.outline }
+    function chartNucleus() { return "#7A8294" }
+    // The lesson's contour and the take's, and the gap between them.
+    function lessonCurve() { return "#4B2A83" }
+    function takeCurve() { return "#D55E00" }
+
     QtObject {
         id: lightTheme
 
         readonly property color success: "#1f6d21"
+        readonly property color gradeHigh: "#377E3A"
+        readonly property color gradeMiddle: "#A16000"
+        readonly property color gradeLow: "#DB1814"
         readonly property color background: "#F9F9FF"
         readonly property color colorOnBackground: "#191C20"
         readonly property color surface: "#F9F9FF"
@@ -342,6 +368,9 @@ Item {
         id: darkTheme
 
         readonly property color success: "#81c784"
+        readonly property color gradeHigh: "#4CAF50"
+        readonly property color gradeMiddle: "#FF9800"
+        readonly property color gradeLow: "#EF5350"
         readonly property color background: "#111318"
         readonly property color colorOnBackground: "#E2E2E9"
         readonly property color surface: "#111318"

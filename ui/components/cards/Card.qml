@@ -62,11 +62,11 @@ Rectangle {
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
-            ctx.shadowColor = Qt.rgba(0, 0, 0, 0.15)
+            ctx.shadowColor = Qt.alpha(Theme.shadow(card.Material.theme), 0.15)
             ctx.shadowBlur = blur
             ctx.shadowOffsetX = 0
             ctx.shadowOffsetY = 4
-            ctx.fillStyle = Qt.rgba(0, 0, 0, 1)
+            ctx.fillStyle = Theme.shadow(card.Material.theme)
             ctx.beginPath()
             // One pixel inside the card, so that no black shows through
             // its antialiased edge.
