@@ -24,6 +24,15 @@ namespace {
 // inverse filter follows formant movements without audible block steps.
 constexpr double kLpcWindow = 0.02; // [s]
 constexpr double kLpcHop = 0.005;   // [s]
+// Spectral smoothing of the predictors [Hz], as a Gaussian lag window on the
+// autocorrelation. A high note has only a few harmonics below fs / 2, and a
+// predictor fitted to them resolves each harmonic as a formant: the residual
+// then loses its closure peaks and becomes noise-like (a 905 Hz /i/ at 20 dB
+// SNR gave no voiced epoch path at all, a 960 Hz one a path skipping every
+// third closure, read as 721 Hz). Smoothed by this much the predictor
+// follows the envelope and leaves the harmonics, and with them the pulses,
+// in the residual; on lower notes the envelope hardly changes.
+constexpr double kLagWindowBandwidth = 120.0;
 // A closure peak stands about this many local RMS above the residual; a
 // peak this high counts as a clean closure (quality 1).
 constexpr double kCleanPeakRatio = 3.0;
@@ -199,6 +208,12 @@ std::vector<double> lpcResidual(std::span<const double> x, double fs)
     for (int i = 0; i < window; ++i)
         hann[static_cast<std::size_t>(i)] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (i + 0.5) / window);
 
+    std::vector<double> lagWindow(static_cast<std::size_t>(order) + 1);
+    for (std::size_t k = 0; k < lagWindow.size(); ++k) {
+        const double w = 2.0 * std::numbers::pi * kLagWindowBandwidth * static_cast<double>(k) / fs;
+        lagWindow[k] = std::exp(-0.5 * w * w);
+    }
+
     std::vector<double> residual(x.size(), 0.0);
     std::vector<double> segment(static_cast<std::size_t>(window));
     std::vector<double> r(static_cast<std::size_t>(order) + 1);
@@ -214,6 +229,8 @@ std::vector<double> lpcResidual(std::span<const double> x, double fs)
         // A slight lift of the diagonal keeps the predictor stable on very
         // clean, nearly line-spectrum input.
         r[0] *= 1.0 + 1e-9;
+        for (std::size_t k = 1; k < r.size(); ++k)
+            r[k] *= lagWindow[k];
         levinson(r, a);
         const long end = std::min(n, block + hop);
         for (long s = block; s < end; ++s) {

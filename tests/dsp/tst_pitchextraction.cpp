@@ -449,35 +449,53 @@ private slots:
         QVERIFY2(voiced > 0.9 * interiorVoiced, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(interiorVoiced)));
     }
 
-    void openVowelsInNoise_data()
+    void notesInNoise_data()
     {
         addAlgorithms();
         QTest::addColumn<double>("f0");
+        QTest::addColumn<int>("vowel");
         QTest::addColumn<double>("firstFormant");
+        QTest::addColumn<double>("snr"); // [dB] white noise
+        QTest::addColumn<unsigned>("seed");
+        const int a = int(synth::Vowel::A);
+        const int i = int(synth::Vowel::I);
         // Harvest took the interval estimate of a noisy band as the lag at
         // which to measure periodicity; a few per cent off, the waveform's
         // correlation peak was missed and these notes came out unvoiced.
         for (const auto &[algorithm, name] : trackers()) {
             if (algorithm == PitchExtraction::kDio || algorithm == PitchExtraction::kSwipe)
                 continue;
-            QTest::addRow("%s 134 Hz F1 1000", name) << algorithm << 134.5 << 1000.0;
-            QTest::addRow("%s 269 Hz F1 800", name) << algorithm << 269.1 << 800.0;
+            QTest::addRow("%s 134 Hz F1 1000", name) << algorithm << 134.5 << a << 1000.0 << 10.0 << 12345u;
+            QTest::addRow("%s 269 Hz F1 800", name) << algorithm << 269.1 << a << 800.0 << 10.0 << 12345u;
             if (algorithm != PitchExtraction::kHarvest)
-                QTest::addRow("%s 538 Hz F1 1000", name) << algorithm << 538.2 << 1000.0;
+                QTest::addRow("%s 538 Hz F1 1000", name) << algorithm << 538.2 << a << 1000.0 << 10.0 << 12345u;
+        }
+        // REAPER's predictors resolved each of the few harmonics of a high
+        // note as a formant, and the residual lost its closure peaks: the
+        // 905 Hz note had no voiced epoch path, the 960 Hz one a path that
+        // skipped every third closure (721 Hz).
+        for (const unsigned seed : {12345u, 777u}) {
+            QTest::addRow("REAPER 905 Hz /i/ 20 dB seed %u", seed)
+                << PitchExtraction::kReaper << 905.1 << i << 995.6 << 20.0 << seed;
+            QTest::addRow("REAPER 960 Hz /i/ 20 dB seed %u", seed)
+                << PitchExtraction::kReaper << 960.0 << i << 1056.0 << 20.0 << seed;
         }
     }
 
-    // An open /a/ in white noise at 10 dB SNR, at the default range: most of
-    // the note voiced, hardly a frame off its pitch.
-    void openVowelsInNoise()
+    // A note in white noise, at the default range: most of the note voiced,
+    // hardly a frame off its pitch.
+    void notesInNoise()
     {
         QFETCH(PitchExtraction::Algorithm, algorithm);
         QFETCH(double, f0);
+        QFETCH(int, vowel);
         QFETCH(double, firstFormant);
-        synth::Segment tone = note(f0, 0.8, synth::Vowel::A);
+        QFETCH(double, snr);
+        QFETCH(unsigned, seed);
+        synth::Segment tone = note(f0, 0.8, static_cast<synth::Vowel>(vowel));
         tone.firstFormant = firstFormant;
         synth::Signal signal = synth::render(synth::withSilences({tone}, 0.3), kFs);
-        synth::addWhiteNoise(signal, 10.0);
+        synth::addWhiteNoise(signal, snr, seed);
         const std::vector<double> truth = synth::referenceF0(signal, kShift);
         const std::vector<double> estimate = track(signal, algorithm, 0.0, 80.0, 1000.0);
         QCOMPARE(estimate.size(), truth.size());
@@ -491,7 +509,7 @@ private slots:
             off += estimate[i] > 0.0 && std::abs(estimate[i] / truth[i] - 1.0) > 0.2 ? 1 : 0;
         }
         QVERIFY2(voiced >= 0.85 * sung, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(sung)));
-        QVERIFY2(off <= sung / 50, qPrintable(QStringLiteral("%1 of %2 off by an octave or more").arg(off).arg(sung)));
+        QVERIFY2(off <= sung / 50, qPrintable(QStringLiteral("%1 of %2 off by more than 20 %").arg(off).arg(sung)));
     }
 
     // Voice bias shifts RAPT's voicing decision; on a noisy take some frames
