@@ -69,11 +69,13 @@ TestCase {
             { tag: "19.99", result: 19.99, word: "Failure", band: 10, percent: "20%" },
             { tag: "84.5 rounds up", result: 84.5, word: "Good", band: 75, percent: "85%" },
             { tag: "0.01", result: 0.01, word: "Failure", band: 10, percent: "0%" },
-            { tag: "150", result: 150, word: "Excellent", band: 95, percent: "150%" },
+            { tag: "150 reads as 100", result: 150, word: "Excellent", band: 95, percent: "100%" },
             // A scored 0 is the lowest band like any low score; only a
             // result that is no score has no word.
             { tag: "0", result: 0, word: "Failure", band: 10, percent: "0%" },
-            { tag: "negative", result: -1, word: "", band: NaN, percent: "-1%" }
+            // No figure either: a dash, as for a lesson never sung.
+            { tag: "negative", result: -1, word: "", band: NaN, percent: "\u2013" },
+            { tag: "NaN", result: NaN, word: "", band: NaN, percent: "\u2013" }
         ]
     }
 
@@ -86,7 +88,7 @@ TestCase {
             verify(grade.visible)
             compare(grade.text, data.word)
             compare(findChild(row, "percent").text, data.percent)
-            fuzzyCompare(ring.progress, Math.min(data.result / 100, 1), 1e-9)
+            fuzzyCompare(ring.progress, isNaN(data.band) ? 0 : Math.min(data.result / 100, 1), 1e-9)
             if (!isNaN(data.band)) {
                 verify(Qt.colorEqual(grade.color, Theme.gradeColor(data.band, mode)), "the band's colour")
                 verify(Qt.colorEqual(ring.color, grade.color))

@@ -223,6 +223,28 @@ TestCase {
         compare(page.allFiles.map(entry => entry.fileName), ["2026-01-03_10-00-00.wav", "2025-12-31_09-00-00.wav"])
     }
 
+    // Scores of a hand-edited or damaged statistics file: negative, text or
+    // null is an unscored take (no word, a dash, an empty ring), never its
+    // raw figure; above 100 reads as 100. No warning while the rows draw.
+    function test_damagedScores() {
+        fixture.lay(["data/records/a.wav", "data/records/b.wav", "data/records/c.wav", "data/records/d.wav"], {}, [
+            history("a.wav", "L.wav", -5), history("b.wav", "L.wav", "NaN"),
+            history("c.wav", "L.wav", 150), history("d.wav", "L.wav", null)
+        ])
+        // The store reads the file once, and says once what it mended.
+        fixture.store.getAllHistory()
+        failOnWarning(/.*/)
+        const page = openPage().page
+        for (const [name, percent, word, progress] of [["a.wav", "\u2013", "", 0], ["b.wav", "\u2013", "", 0],
+                                                       ["c.wav", "100%", "Excellent", 1], ["d.wav", "\u2013", "", 0]]) {
+            const row = rowNamed(page, name)
+            verify(row.isHistory, name)
+            compare(findChild(row, "percent").text, percent, name)
+            compare(findChild(row, "grade").text, word, name)
+            compare(findChild(row, "ring").progress, progress, name)
+        }
+    }
+
     function test_noTakes() {
         const page = openPage().page
         verify(findChild(page, "emptyState").visible)

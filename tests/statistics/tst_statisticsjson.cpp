@@ -17,7 +17,8 @@ private slots:
     void missingValuesReadAsDefaults();
     void errorsPairUpWithResults_data();
     void errorsPairUpWithResults();
-    void scoresOutsideThePercentRange();
+    void scoresThatAreNoPercentage_data();
+    void scoresThatAreNoPercentage();
 };
 
 namespace {
@@ -103,27 +104,65 @@ void TestStatisticsJson::errorsPairUpWithResults()
     QCOMPARE(std::isnan(item->errors.back()), lastIsNaN);
 }
 
-// The file's text cannot spell a number that is not finite, but a document
-// built otherwise can hold one: such a result goes with its error, the rest
-// is clamped to 0..100.
-void TestStatisticsJson::scoresOutsideThePercentRange()
+// A hand-edited or damaged file. What is no number or is negative is no
+// score: dropped from a lesson's results with its error, an unscored take in
+// the history (a 0 % would show a failure never sung). Above 100 is clamped.
+// A document built otherwise can hold numbers the text cannot spell.
+void TestStatisticsJson::scoresThatAreNoPercentage_data()
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    QJsonObject file{{QStringLiteral("type"), QStringLiteral("file")},
-                     {QStringLiteral("results"), QJsonArray{inf, 120, -inf, -3, nan, 55}},
-                     {QStringLiteral("errors"), QJsonArray{1, 2, 3, 4, 5, 6}},
-                     {QStringLiteral("best_result"), inf},
-                     {QStringLiteral("avg_result"), 1e300}};
-    QJsonObject entry{{QStringLiteral("result"), -inf}};
-    const QJsonObject root{{QStringLiteral("items"), QJsonArray{file}}, {QStringLiteral("history"), QJsonArray{entry}}};
+    QTest::addColumn<QJsonObject>("root");
+    QTest::addColumn<std::vector<double>>("results");
+    QTest::addColumn<std::vector<double>>("errors");
+    QTest::addColumn<double>("best");
+    QTest::addColumn<double>("average");
+    QTest::addColumn<std::vector<double>>("history");
+
+    QTest::addRow("hand-edited text")
+        << parse(R"({"items": [{"type": "file", "name": "a.wav", "results": [-5, "NaN", 150, null, 55, 0],
+                                 "errors": [1, 2, 3, 4, 5, 6], "best_result": "NaN", "avg_result": -5}],
+                     "history": [{"result": -5}, {"result": "NaN"}, {"result": 150}, {"result": null}, {},
+                                 {"result": 0}]})")
+        << std::vector<double>{100, 55, 0} << std::vector<double>{3, 5, 6} << 0.0 << 0.0
+        << std::vector<double>{nan, nan, 100, nan, nan, 0};
+
+    const QJsonObject file{{QStringLiteral("type"), QStringLiteral("file")},
+                           {QStringLiteral("results"), QJsonArray{inf, 120, -inf, -3, nan, 55}},
+                           {QStringLiteral("errors"), QJsonArray{1, 2, 3, 4, 5, 6}},
+                           {QStringLiteral("best_result"), inf},
+                           {QStringLiteral("avg_result"), 1e300}};
+    const QJsonObject entry{{QStringLiteral("result"), -inf}};
+    QTest::addRow("numbers the text cannot spell")
+        << QJsonObject{{QStringLiteral("items"), QJsonArray{file}}, {QStringLiteral("history"), QJsonArray{entry}}}
+        << std::vector<double>{100, 55} << std::vector<double>{2, 6} << 0.0 << 100.0 << std::vector<double>{nan};
+}
+
+void TestStatisticsJson::scoresThatAreNoPercentage()
+{
+    QFETCH(QJsonObject, root);
+    QFETCH(std::vector<double>, results);
+    QFETCH(std::vector<double>, errors);
+    QFETCH(double, best);
+    QFETCH(double, average);
+    QFETCH(std::vector<double>, history);
     const UserStatistics statistics = StatisticsJson::fromJson(root);
     const StatisticsItemPtr item = statistics.items.front();
-    QCOMPARE(item->results, (std::vector<double>{100, 0, 55}));
-    QCOMPARE(item->errors, (std::vector<double>{2, 4, 6}));
-    QCOMPARE(item->best_result, 0.0);
-    QCOMPARE(item->avg_result, 100.0);
-    QCOMPARE(statistics.history.front().result, 0.0);
+    QCOMPARE(item->results, results);
+    QCOMPARE(item->errors, errors);
+    QCOMPARE(item->best_result, best);
+    QCOMPARE(item->avg_result, average);
+
+    // An unscored take is written as null and stays unscored.
+    const UserStatistics back = StatisticsJson::fromJson(parse(StatisticsJson::toJson(statistics)));
+    for (const UserStatistics *read : {&statistics, &back}) {
+        QCOMPARE(read->history.size(), history.size());
+        for (size_t i = 0; i < history.size(); ++i) {
+            const double result = read->history[i].result;
+            QVERIFY2(std::isnan(history[i]) ? std::isnan(result) : result == history[i],
+                     qPrintable(QStringLiteral("entry %1: %2").arg(i).arg(result)));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestStatisticsJson)

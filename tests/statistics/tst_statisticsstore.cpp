@@ -105,7 +105,7 @@ private slots:
     void linkToDeviceIsLeftAlone();
     void tooDeepPathIsNotEntered();
     void backslashIsPartOfAName();
-    void scoresAreClampedOnRead();
+    void scoresAreMendedOnRead();
     void undecodableNameIsReported();
 
 private:
@@ -223,6 +223,7 @@ void TestStatisticsStore::readsLeniently()
     QCOMPARE(history[0].date, std::string());
     QCOMPARE(history[1].date, std::string("2024-01-02T03:04:05"));
     QCOMPARE(history[1].patternPath, std::string());
+    QVERIFY2(std::isnan(history[1].result), "a take without a result is unscored");
 
     QCOMPARE(Statistics::findOrCreateItem("untyped", false)->type, StatisticsItem::Folder);
     QCOMPARE(Statistics::findOrCreateItem("untyped/capital", false)->type, StatisticsItem::Folder);
@@ -231,15 +232,16 @@ void TestStatisticsStore::readsLeniently()
 
     QCOMPARE(comparableErrors(Statistics::getErrorsForFile("data/more.wav")), QList<double>({1, 2, 3}));
     QCOMPARE(comparableErrors(Statistics::getErrorsForFile("data/fewer.wav")), QList<double>({7, -1, -1}));
-    QCOMPARE(toList(Statistics::getResultsForFile("data/odd.wav")), QList<double>({0, 0, 4}));
-    QCOMPARE(comparableErrors(Statistics::getErrorsForFile("data/odd.wav")), QList<double>({-1, -1, -1}));
+    // What is no number is no score, and its error goes with it.
+    QCOMPARE(toList(Statistics::getResultsForFile("data/odd.wav")), QList<double>({4}));
+    QCOMPARE(comparableErrors(Statistics::getErrorsForFile("data/odd.wav")), QList<double>({-1}));
     QCOMPARE(Statistics::getResultsForFile("data/seven.wav").size(), 7u);
 
     // One registration drops one of the seven, and missing errors go back out as null.
     Statistics::registerResult("data/seven.wav", 8, kNaN);
     QCOMPARE(toList(Statistics::getResultsForFile("data/seven.wav")), QList<double>({2, 3, 4, 5, 6, 7, 8}));
     const QJsonObject odd = nodeAt(m_dir->readStatisticsJson(), {QStringLiteral("data"), QStringLiteral("odd.wav")});
-    QCOMPARE(odd.value(QStringLiteral("errors")).toArray(), QJsonArray({QJsonValue(), QJsonValue(), QJsonValue()}));
+    QCOMPARE(odd.value(QStringLiteral("errors")).toArray(), QJsonArray({QJsonValue()}));
 }
 
 void TestStatisticsStore::reloadSeesHandEdit()
@@ -362,9 +364,10 @@ void TestStatisticsStore::nonFiniteNumbersKeepFileValid()
 
     Statistics::reloadStatistics();
     LogCapture log;
-    QCOMPARE(toList(Statistics::getResultsForFile("x.wav")), QList<double>({0}));
-    QCOMPARE(comparableErrors(Statistics::getErrorsForFile("x.wav")), QList<double>({-1}));
-    QCOMPARE(Statistics::getAllHistory().at(0).result, 0.0);
+    // Written as null, read back as no score.
+    QVERIFY(Statistics::getResultsForFile("x.wav").empty());
+    QVERIFY(Statistics::getErrorsForFile("x.wav").empty());
+    QVERIFY(std::isnan(Statistics::getAllHistory().at(0).result));
     QVERIFY(!log.containsPart(QStringLiteral("Invalid statistics JSON format")));
 }
 
@@ -389,8 +392,9 @@ void TestStatisticsStore::bestResultFixUp_data()
     QTest::addColumn<QByteArray>("results");
     QTest::addColumn<double>("best");
     QTest::addRow("largest of kept") << QByteArray("[40, 75, 60]") << 75.0;
-    // Scores read from the file are clamped to 0..100.
-    QTest::addRow("all negative, read as 0") << QByteArray("[-5, -2]") << 0.0;
+    // A negative score read from the file is no score.
+    QTest::addRow("all negative: none") << QByteArray("[-5, -2]") << 0.0;
+    QTest::addRow("above 100: clamped") << QByteArray("[40, 150]") << 100.0;
 }
 
 void TestStatisticsStore::bestResultFixUp()
@@ -840,10 +844,10 @@ void TestStatisticsStore::backslashIsPartOfAName()
     QVERIFY(Statistics::getResultsForFile("data/patterns/A/b/c.wav").empty());
 }
 
-// Scores are percentages: what a damaged or hand-edited file holds beyond
-// 0..100 is clamped, and one warning says so; no average can then overflow
-// into "Infinity%".
-void TestStatisticsStore::scoresAreClampedOnRead()
+// Scores are percentages: what a damaged or hand-edited file holds above 100
+// is clamped, a negative one is no score, and one warning says so; no average
+// can then overflow into "Infinity%".
+void TestStatisticsStore::scoresAreMendedOnRead()
 {
     m_dir->writeStatisticsJson(R"({
         "items": [{"type": "folder", "name": "data", "items": [
@@ -858,16 +862,16 @@ void TestStatisticsStore::scoresAreClampedOnRead()
     })");
     LogCapture log;
     const auto overall = Statistics::getOverallStatistics();
-    QVERIFY(log.containsPart(QStringLiteral("Statistics held scores outside 0..100 or not finite:")));
+    QVERIFY(log.containsPart(QStringLiteral("Statistics held scores that are no percentage:")));
     QCOMPARE(toList(Statistics::getResultsForFile("data/huge.wav")), QList<double>({100, 100, 100}));
     QCOMPARE(Statistics::getBestResultForFile("data/huge.wav"), 100.0);
     QCOMPARE(Statistics::getAvgResultForFile("data/huge.wav"), 100.0);
     QCOMPARE(toList(Statistics::getResultsForFile("data/fine.wav")), QList<double>({0, 100, 42.5}));
     QCOMPARE(Statistics::getBestResultForFile("data/low.wav"), 50.0);
-    QCOMPARE(toList(Statistics::getResultsForFile("data/low.wav")), QList<double>({0, 50}));
-    QCOMPARE(comparableErrors(Statistics::getErrorsForFile("data/low.wav")), QList<double>({4, 5}));
+    QCOMPARE(toList(Statistics::getResultsForFile("data/low.wav")), QList<double>({50}));
+    QCOMPARE(comparableErrors(Statistics::getErrorsForFile("data/low.wav")), QList<double>({5}));
     QCOMPARE(Statistics::getAllHistory().at(0).result, 100.0);
-    QCOMPARE(Statistics::getAllHistory().at(1).result, 0.0);
+    QVERIFY(std::isnan(Statistics::getAllHistory().at(1).result));
     for (const auto &[key, value] : overall)
         QVERIFY2(std::isfinite(value), key.c_str());
     QVERIFY(overall.at("avgResult") >= 0.0 && overall.at("avgResult") <= 100.0);

@@ -24,10 +24,12 @@ Item {
     readonly property bool compact: AppScale.isCompact
     readonly property bool hovered: clickArea.containsMouse
     // A scored take of 0 % failed like any other low score; only a result
-    // that is no score (negative or not a number) has no band.
+    // that is no score (negative or not a number, as a damaged statistics
+    // file may hold) has no band and no figure. Above 100 reads as 100.
     readonly property bool graded: isHistory && result >= 0
-    readonly property string gradeText: graded ? Theme.scoreWord(result) : ""
-    readonly property color gradeColor: graded ? Theme.gradeColor(result, Material.theme) : "transparent"
+    readonly property real shownResult: graded ? Math.min(result, 100) : 0
+    readonly property string gradeText: graded ? Theme.scoreWord(shownResult) : ""
+    readonly property color gradeColor: graded ? Theme.gradeColor(shownResult, Material.theme) : "transparent"
     // "Category/Group/Lesson" reads as the lesson's name with its folder
     // beneath: a long path elided as one line hid the name.
     readonly property int lessonSlash: patternName.lastIndexOf("/")
@@ -263,7 +265,7 @@ Item {
                 anchors.fill: parent
                 visible: root.isHistory
                 lineWidth: 5
-                progress: Math.min(root.result / 100, 1)
+                progress: root.shownResult / 100
                 color: root.graded ? root.gradeColor : Theme.primary(root.Material.theme)
                 backgroundColor: Theme.surfaceContainerHighest(root.Material.theme)
 
@@ -276,7 +278,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 9
-                    text: AppScale.roundHalfUp(root.result) + "%"
+                    text: root.graded ? AppScale.roundHalfUp(root.shownResult) + "%" : "\u2013"
                     font.pixelSize: AppScale.fs(14)
                     font.bold: true
                     color: Theme.onSurfaceVariant(root.Material.theme)

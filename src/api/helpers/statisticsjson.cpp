@@ -14,12 +14,15 @@
 namespace {
 
 constexpr double kMissingError = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoScore = std::numeric_limits<double>::quiet_NaN();
 constexpr double kLowestScore = 0.0;   // [%]
 constexpr double kHighestScore = 100.0; // [%]
 
-// Scores are percentages. A stored one outside 0..100 (a hand-edited or
-// damaged file) is clamped and one that is not a finite number is dropped,
-// so no screen shows "Infinity%"; the reader tells how many it mended.
+// Scores are percentages. In a hand-edited or damaged file, a stored one
+// that is no number (text, null, not finite) or is negative is no score at
+// all: a 0 % put in its place would show a failure that was never sung. One
+// above 100 is still a score at the top of the scale and is clamped to 100,
+// which keeps the user's best take. The reader tells how many it mended.
 struct ScoreRepairs
 {
     int clamped = 0;
@@ -28,15 +31,25 @@ struct ScoreRepairs
 
 std::optional<double> readScore(const QJsonValue &value, ScoreRepairs &repairs)
 {
-    const double score = value.toDouble(0.0);
-    if (!std::isfinite(score)) {
+    // Absent or null is how a figure that is no score is written: nothing to mend.
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    const double score = value.isDouble() ? value.toDouble() : kNoScore;
+    if (!std::isfinite(score) || score < kLowestScore) {
         ++repairs.dropped;
         return std::nullopt;
     }
-    const double kept = std::clamp(score, kLowestScore, kHighestScore);
+    const double kept = std::min(score, kHighestScore);
     if (kept != score)
         ++repairs.clamped;
     return kept;
+}
+
+// null in the file for a missing figure (no score, no error): the file's
+// text cannot spell a number that is not finite.
+QJsonValue numberOrNull(double value)
+{
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
 }
 
 QString fromUtf8(const std::string &text)
@@ -62,10 +75,10 @@ QJsonObject itemToJson(const StatisticsItemPtr &item)
     } else {
         QJsonArray results;
         for (const double result : item->results)
-            results.append(result);
+            results.append(numberOrNull(result));
         QJsonArray errors;
         for (const double error : item->errors)
-            errors.append(std::isfinite(error) ? QJsonValue(error) : QJsonValue(QJsonValue::Null));
+            errors.append(numberOrNull(error));
         object.insert(QStringLiteral("results"), results);
         object.insert(QStringLiteral("errors"), errors);
     }
@@ -113,7 +126,7 @@ QJsonObject historyToJson(const HistoryEntry &entry)
     QJsonObject object;
     object.insert(QStringLiteral("userRecordPath"), fromUtf8(entry.userRecordPath));
     object.insert(QStringLiteral("patternPath"), fromUtf8(entry.patternPath));
-    object.insert(QStringLiteral("result"), entry.result);
+    object.insert(QStringLiteral("result"), numberOrNull(entry.result));
     object.insert(QStringLiteral("date"), fromUtf8(entry.date));
     return object;
 }
@@ -123,7 +136,8 @@ HistoryEntry jsonToHistory(const QJsonObject &object, ScoreRepairs &repairs)
     HistoryEntry entry;
     entry.userRecordPath = object.value(QStringLiteral("userRecordPath")).toString().toStdString();
     entry.patternPath = object.value(QStringLiteral("patternPath")).toString().toStdString();
-    entry.result = readScore(object.value(QStringLiteral("result")), repairs).value_or(0.0);
+    // A take stays listed without its score.
+    entry.result = readScore(object.value(QStringLiteral("result")), repairs).value_or(kNoScore);
     entry.date = object.value(QStringLiteral("date")).toString().toStdString();
     return entry;
 }
@@ -141,8 +155,8 @@ UserStatistics StatisticsJson::fromJson(const QJsonObject &root)
             statistics.history.push_back(jsonToHistory(entry.toObject(), repairs));
     }
     if (repairs.clamped > 0 || repairs.dropped > 0)
-        QLOG_WARNING << "Statistics held scores outside 0..100 or not finite:" << repairs.clamped
-                     << "clamped to 0..100," << repairs.dropped << "dropped";
+        QLOG_WARNING << "Statistics held scores that are no percentage:" << repairs.clamped
+                     << "above 100 clamped," << repairs.dropped << "negative or not a number taken as no score";
     return statistics;
 }
 
