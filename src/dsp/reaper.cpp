@@ -76,6 +76,11 @@ constexpr double kEpochJitter = 0.0002; // [s]
 // whose best lags differ by less than kSameNote [ln] carry the same note.
 constexpr double kHalfPeriodSpan = 0.05;
 constexpr double kSameNote = 0.1;
+// A frame's best lag is the lag-weighted best of its NCCF peaks, leaving out
+// those that lie well below its highest (belowHighest()).
+constexpr double kBestLagGap = 0.1;
+constexpr double kBestLagDeficitRatio = 0.5;
+constexpr double kMultipleTolerance = 0.2;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 int samplesOf(double seconds, double fs)
@@ -123,6 +128,24 @@ double shortestPeriod(const ReaperOptions &o)
 double longestPeriod(const ReaperOptions &o)
 {
     return o.fs / o.f0Min * std::exp(kJitter);
+}
+
+// True when NCCF peak `value` at `lag` lies so far below a frame's highest
+// peak `highest` at `highestLag` that it cannot be the period, however short
+// its lag: at least kBestLagGap lower, the highest lacking at most
+// kBestLagDeficitRatio of what it lacks of 1, and at no multiple of the lag
+// (further than kMultipleTolerance of the lag from the nearest). On an open
+// /a/ at 113 Hz with F1 at 900 Hz the formant's ringing gave a peak of 0.82
+// at 8.3 samples against 1.000 at the period (70.7), the lag weight
+// preferred the former, and the epoch path, kept near the best lag, left the
+// note unvoiced. A multiple of the period may read higher than the period
+// (the detuned voices of an ensemble in noise: 0.82 at the period, 0.92 at
+// three times it), so those peaks stay.
+bool belowHighest(double value, double lag, double highest, double highestLag)
+{
+    const double multiple = highestLag / lag;
+    return highest - value >= kBestLagGap && 1.0 - highest <= kBestLagDeficitRatio * (1.0 - value)
+        && std::abs(multiple - std::round(multiple)) > kMultipleTolerance;
 }
 
 // Back pointer of the dynamic programming: predecessor and its state.
@@ -439,6 +462,13 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
     c.values.assign(frames * points, 0.0f);
     c.bestLag.assign(frames, 0.0f);
     std::vector<double> doubledLag(frames, 0.0); // per frame, wholePeriod()'s double of the best lag, or 0
+    struct RowPeak
+    {
+        std::size_t point = 0; // grid point
+        double lag = 0.0;      // [samples], refined
+        double value = 0.0;    // NCCF
+    };
+    std::vector<RowPeak> peaks;
     const auto w = static_cast<std::size_t>(window);
     for (std::size_t k = 0; k < frames; ++k) {
         const std::size_t start = k * static_cast<std::size_t>(c.hop);
@@ -457,8 +487,8 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
             const double product = dot(padded.data() + start, copies[r].data() + shifted, w);
             row[q] = static_cast<float>(product / std::sqrt(e0 * ek));
         }
-        double best = 0.0;
-        std::size_t bestPoint = 0;
+        peaks.clear();
+        double highest = 0.0, highestLag = 0.0;
         for (std::size_t q = 1; q + 1 < points; ++q) {
             const double a = row[q - 1], b = row[q], d = row[q + 1];
             if (b <= a || b < d)
@@ -467,11 +497,20 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
             const double lag = c.lagMin + (static_cast<double>(q) + offset) / c.upsampling;
             if (lag < periodMin || lag > periodMax)
                 continue;
-            const double weighted = top * (1.0 - options.lagWeight * lag / weightSpan);
-            if (weighted > best) {
+            peaks.push_back({q, lag, top});
+            if (top > highest) {
+                highest = top;
+                highestLag = lag;
+            }
+        }
+        double best = 0.0;
+        std::size_t bestPoint = 0;
+        for (const RowPeak &peak : peaks) {
+            const double weighted = peak.value * (1.0 - options.lagWeight * peak.lag / weightSpan);
+            if (!belowHighest(peak.value, peak.lag, highest, highestLag) && weighted > best) {
                 best = weighted;
-                bestPoint = q;
-                c.bestLag[k] = static_cast<float>(lag);
+                bestPoint = peak.point;
+                c.bestLag[k] = static_cast<float>(peak.lag);
             }
         }
         if (best > 0.0) {

@@ -370,6 +370,11 @@ private slots:
         // a note within a quarter tone of maxF0 came out an octave low.
         QTest::addRow("REAPER B4 at 500") << PitchExtraction::kReaper << 494.0 << 0.0 << 0.0 << 500.0 << a;
         QTest::addRow("REAPER 990 Hz at 1000") << PitchExtraction::kReaper << 990.0 << 1000.0 << 0.0 << 1000.0 << a;
+        // F1 eight harmonics up: its ringing repeats after 8.3 samples with an
+        // NCCF of 0.82 against 1.000 at the period, and the lag weight took
+        // it for REAPER's best lag, which left the note unvoiced.
+        QTest::addRow("REAPER 113 Hz /a/ F1 900") << PitchExtraction::kReaper << 113.1 << 900.0 << 0.0 << 1000.0 << a;
+        QTest::addRow("REAPER 113 Hz /a/ F1 900 vibrato") << PitchExtraction::kReaper << 113.1 << 900.0 << 35.0 << 1000.0 << a;
         // The top of the default range, steady and with a vibrato reaching 980 Hz.
         for (const auto &[algorithm, name] : trackers()) {
             QTest::addRow("%s B5 /a/", name) << algorithm << 988.0 << 1050.0 << 0.0 << 1000.0 << a;
@@ -377,8 +382,9 @@ private slots:
         }
     }
 
-    // High notes on open vowels, up to the top of the range: every interior
-    // frame voiced and within 3 % (no octave errors).
+    // Open vowels whose first formant lies far above F0, and high notes up to
+    // the top of the range: every interior frame voiced and within 3 % (no
+    // octave errors).
     void highNotes()
     {
         QFETCH(PitchExtraction::Algorithm, algorithm);
