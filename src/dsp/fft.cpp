@@ -30,16 +30,23 @@ struct RealFft::Plans
         const std::lock_guard<std::mutex> lock(plannerMutex());
         time = fftw_alloc_real(static_cast<size_t>(size));
         frequency = fftw_alloc_complex(static_cast<size_t>(size / 2 + 1));
-        if (time == nullptr || frequency == nullptr)
-            return;
-        // FFTW_ESTIMATE leaves the buffers untouched while planning.
-        forward = fftw_plan_dft_r2c_1d(size, time, frequency, FFTW_ESTIMATE);
     }
 
-    // Many users never transform back, so that plan waits for its first use.
+    // Each plan waits for its first use: many users transform one way only,
+    // and planning costs as much as several transforms.
+    // FFTW_ESTIMATE leaves the buffers untouched while planning.
+    bool planForward(int size)
+    {
+        if (forward == nullptr && isValid()) {
+            const std::lock_guard<std::mutex> lock(plannerMutex());
+            forward = fftw_plan_dft_r2c_1d(size, time, frequency, FFTW_ESTIMATE);
+        }
+        return forward != nullptr;
+    }
+
     bool planInverse(int size)
     {
-        if (inverse == nullptr && forward != nullptr) {
+        if (inverse == nullptr && isValid()) {
             const std::lock_guard<std::mutex> lock(plannerMutex());
             inverse = fftw_plan_dft_c2r_1d(size, frequency, time, FFTW_ESTIMATE);
         }
@@ -60,7 +67,7 @@ struct RealFft::Plans
     Plans(const Plans &) = delete;
     Plans &operator=(const Plans &) = delete;
 
-    bool isValid() const { return forward != nullptr; }
+    bool isValid() const { return time != nullptr && frequency != nullptr; }
 };
 
 RealFft::RealFft(int size)
@@ -81,7 +88,7 @@ bool RealFft::isValid() const
 
 bool RealFft::loadInput(std::span<const double> x)
 {
-    if (!isValid() || x.size() > static_cast<size_t>(m_size))
+    if (!isValid() || x.size() > static_cast<size_t>(m_size) || !m_plans->planForward(m_size))
         return false;
     std::copy(x.begin(), x.end(), m_plans->time);
     std::fill(m_plans->time + x.size(), m_plans->time + m_size, 0.0);

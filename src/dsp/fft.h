@@ -17,9 +17,9 @@ namespace dsp {
 class RealFft
 {
 public:
-    // size [samples] > 0. The forward plan is made here and the inverse plan
-    // on the first inverse(), each once per object, with FFTW_ESTIMATE so that
-    // planning costs no trial transforms.
+    // size [samples] > 0. The forward plan is made on the first forward() or
+    // powerSpectrum(), the inverse plan on the first inverse(), each once per
+    // object, with FFTW_ESTIMATE so that planning costs no trial transforms.
     explicit RealFft(int size);
     ~RealFft();
 
@@ -28,7 +28,8 @@ public:
     RealFft(RealFft &&) noexcept;
     RealFft &operator=(RealFft &&) noexcept;
 
-    // False when the size was not positive or FFTW could not plan it.
+    // False when the size was not positive or FFTW could not allocate its
+    // buffers (a transform whose plan FFTW cannot make returns false).
     bool isValid() const;
     int size() const { return m_size; }
     // Number of non-negative frequency bins: size / 2 + 1.

@@ -19,9 +19,10 @@ namespace dsp {
 
 namespace {
 
-// Band outputs are decimated to no less than this multiple of f0Max (and to
-// a Nyquist rate above every band), as in DIO.
-constexpr double kRateOverF0Max = 4.5;
+// Each band's output is decimated to no less than this multiple of the
+// highest F0 it estimates (and to a Nyquist rate above the band): the low
+// bands' interval estimates then cost a fraction of the high ones'.
+constexpr double kRateOverF0 = 4.5;
 // A band whose output stays 40 dB below the signal around a frame gives no
 // candidate there: its zero crossings would follow residues.
 constexpr double kBandFloor = 1e-4;
@@ -118,24 +119,45 @@ public:
         for (double &v : m_w)
             v -= mean;
         m_energy = dot(m_w.data(), m_w.data(), static_cast<std::size_t>(length));
+        m_read.assign(static_cast<std::size_t>(std::max(maxLag, 0)) + 1, kUnread);
+        m_squares.resize(m_w.size() + 1);
+        m_squares[0] = 0.0;
+        for (std::size_t n = 0; n < m_w.size(); ++n)
+            m_squares[n + 1] = m_squares[n] + m_w[n] * m_w[n];
     }
 
     int maxLag() const { return static_cast<int>(m_w.size()) - m_length; }
     bool silent() const { return !(m_energy > kFloor); }
 
     // Normalised cross-correlation at `lag` (1 .. maxLag()); 0 where the
-    // lagged window is silent.
-    double at(int lag) const
+    // lagged window is silent. Each lag is computed once per window: the
+    // candidates of one frame climb to the same peaks.
+    double at(int lag)
     {
-        const double *lagged = m_w.data() + lag;
-        const auto n = static_cast<std::size_t>(m_length);
-        const double energy = dot(lagged, lagged, n);
-        return energy > kFloor ? dot(m_w.data(), lagged, n) / std::sqrt(m_energy * energy) : 0.0;
+        double &r = m_read[static_cast<std::size_t>(lag)];
+        if (r == kUnread) {
+            const double *lagged = m_w.data() + lag;
+            const auto n = static_cast<std::size_t>(m_length);
+            const auto from = static_cast<std::size_t>(lag);
+            double energy = m_squares[from + n] - m_squares[from];
+            // A difference of running sums loses its precision when the
+            // lagged window holds a tiny share of the sum (a note's end
+            // against silence): then it is summed afresh.
+            if (!(energy > kRunningSumPrecision * m_squares[from + n]))
+                energy = dot(lagged, lagged, n);
+            r = energy > kFloor ? dot(m_w.data(), lagged, n) / std::sqrt(m_energy * energy) : 0.0;
+        }
+        return r;
     }
 
 private:
     static constexpr double kFloor = std::numeric_limits<double>::min();
+    static constexpr double kRunningSumPrecision = 1e-9;
+    // Marks a lag not read yet; a correlation is never below -1.
+    static constexpr double kUnread = -2.0;
     std::vector<double> m_w;
+    std::vector<double> m_read;    // by lag
+    std::vector<double> m_squares; // running sum of m_w^2: m_squares[n] = m_w[0]^2 + .. + m_w[n - 1]^2
     int m_length = 0;
     double m_energy = 0.0;
 };
@@ -157,7 +179,7 @@ struct PeakSearch
     int lastLag() const { return highest + 1; } // the climb reads one beyond
 };
 
-harveststage::PeriodicityPeak climb(const LaggedWindows &windows, double fs, double f0)
+harveststage::PeriodicityPeak climb(LaggedWindows &windows, double fs, double f0)
 {
     const double lag = fs / f0;
     const PeakSearch search(lag);
@@ -221,31 +243,35 @@ ContourCandidates candidates(std::span<const double> x, const HarvestOptions &o)
     const double range = rangeFactor(o);
     const auto padding = static_cast<std::size_t>(std::ceil(8.0 * o.fs / o.f0Min));
     ZeroPhaseFilter filter(x, o.fs, padding);
-    // Bands reach up to twice the bottom of the highest one's range.
-    const double highestStop = 2.0 * centres.back() / range;
-    const int factor = filter.decimationFor(std::max(highestStop, 0.5 * kRateOverF0Max * o.f0Max));
-    const double rate = o.fs / factor;
 
-    std::vector<double> positions(frames);
-    for (std::size_t i = 0; i < frames; ++i)
-        positions[i] = static_cast<double>(i) * o.shift / factor;
     const long half = static_cast<long>(std::ceil(o.fs / o.f0Min));
     const std::vector<double> power = frameMeanSquare(x, o.shift, frames, half);
     const double silence = kSilenceFloor * meanSquare(x);
     // Band outputs are compared with the signal over one period of f0Min.
-    const long lowHalf = static_cast<long>(std::ceil(0.5 * rate / o.f0Min));
-    const std::vector<double> signalPower = frameMeanSquare(x, o.shift, frames, lowHalf * factor);
+    const long signalHalf = static_cast<long>(std::ceil(0.5 * o.fs / o.f0Min));
+    const std::vector<double> signalPower = frameMeanSquare(x, o.shift, frames, signalHalf);
 
     // Every channel's estimate per frame, then merged per frame.
     std::vector<std::vector<std::pair<double, double>>> found(frames); // (f0, spread)
     std::vector<double> y;
-    for (const double centre : centres) {
+    std::vector<double> positions(frames);
+    // From the highest band down: the outputs shrink with their rates, so
+    // every buffer is allocated once, at its largest.
+    for (auto c = centres.rbegin(); c != centres.rend(); ++c) {
+        const double centre = *c;
         const double lowest = std::max(o.f0Min, centre / range);
         const double highest = std::min(o.f0Max, centre * range);
-        filter.apply([&](double hz) { return bandGain(hz, centre, range); }, 0.5 * centre / range, 2.0 * centre / range,
-                     factor, y);
+        // Each band is kept at its own rate: above twice its stop and
+        // kRateOverF0 samples per period of its highest estimate.
+        const double stop = 2.0 * centre / range;
+        const int factor = filter.decimationFor(std::max(stop, 0.5 * kRateOverF0 * highest));
+        const double rate = o.fs / factor;
+        filter.apply([&](double hz) { return bandGain(hz, centre, range); }, 0.5 * centre / range, stop, factor, y);
+        for (std::size_t i = 0; i < frames; ++i)
+            positions[i] = static_cast<double>(i) * o.shift / factor;
         const IntervalF0 estimate = intervalF0(y, rate, positions, rate / lowest);
-        const std::vector<double> bandPower = meanSquareAround(y, positions, lowHalf);
+        const auto bandHalf = static_cast<long>(std::lround(static_cast<double>(signalHalf) / factor));
+        const std::vector<double> bandPower = meanSquareAround(y, positions, bandHalf);
         for (std::size_t i = 0; i < frames; ++i) {
             const double v = estimate.f0[i];
             if (!(v >= lowest && v <= highest && power[i] > silence && bandPower[i] > kBandFloor * signalPower[i]))

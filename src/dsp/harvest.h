@@ -6,7 +6,8 @@
 //
 // Stages, in the paper's order:
 //   1. band-pass candidates: the signal passes through band-pass filters
-//      (outputs decimated to at least 4.5 times the highest F0) centred on
+//      (each output decimated to at least 4.5 times the highest F0 its band
+//      estimates) centred on
 //      channelsPerOctave frequencies per octave from f0Min to f0Max; each
 //      passes a band around its centre and removes its second harmonic, so
 //      its output is close to a sine when F0 lies near the centre. Zero

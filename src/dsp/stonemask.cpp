@@ -1,6 +1,7 @@
 #include "dsp/stonemask.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -10,7 +11,7 @@ namespace dsp {
 namespace {
 
 // Harmonics analysed, at most; fewer when they would pass 0.45 * fs.
-constexpr int kHarmonics = 6;
+constexpr std::size_t kHarmonics = 6;
 // Window length [periods of the F0 being refined].
 constexpr double kWindowPeriods = 3.0;
 // Largest relative change accepted from the refinement.
@@ -60,26 +61,52 @@ double refineOnce(std::span<const double> x, double fs, long centre, double f0)
     const long to = std::min(static_cast<long>(window.w.size()), static_cast<long>(x.size()) - first);
     if (from >= to)
         return f0;
+    int harmonics = 0;
+    while (harmonics < static_cast<int>(kHarmonics) && (harmonics + 1) * f0 < 0.45 * fs)
+        ++harmonics;
+    // Every harmonic's sums advance together, sample by sample, in plain
+    // arrays of real and imaginary parts: each sum and phasor is a chain of
+    // dependent operations, and the harmonics' chains side by side keep the
+    // processor busy. The harmonics not analysed run with a zero phasor.
+    // The arithmetic per harmonic is that of std::complex (no fused
+    // operations), written out to leave out its checks for infinities.
+    std::array<double, kHarmonics> stepRe{}, stepIm{}; // e^{-j omega}
+    std::array<double, kHarmonics> pRe{}, pIm{};       // e^{-j omega m}, m the offset from the centre
+    std::array<double, kHarmonics> aRe{}, aIm{}, bRe{}, bIm{};
+    for (int k = 0; k < harmonics; ++k) {
+        const double omega = 2.0 * std::numbers::pi * (k + 1) * f0 / fs; // [rad/sample]
+        const std::complex<double> step = std::polar(1.0, -omega);
+        const std::complex<double> start = std::polar(1.0, -omega * static_cast<double>(from - window.half));
+        stepRe[k] = step.real();
+        stepIm[k] = step.imag();
+        pRe[k] = start.real();
+        pIm[k] = start.imag();
+    }
+    for (long n = from; n < to; ++n) {
+        const double v = x[static_cast<std::size_t>(first + n)];
+        const double vw = v * window.w[static_cast<std::size_t>(n)];
+        const double vdw = v * window.dw[static_cast<std::size_t>(n)];
+        for (std::size_t k = 0; k < kHarmonics; ++k) {
+            aRe[k] += vw * pRe[k];
+            aIm[k] += vw * pIm[k];
+            bRe[k] += vdw * pRe[k];
+            bIm[k] += vdw * pIm[k];
+            const double re = pRe[k] * stepRe[k] - pIm[k] * stepIm[k];
+            pIm[k] = pRe[k] * stepIm[k] + pIm[k] * stepRe[k];
+            pRe[k] = re;
+        }
+    }
     double weighted = 0.0;
     double weights = 0.0;
-    for (int k = 1; k <= kHarmonics && k * f0 < 0.45 * fs; ++k) {
-        const double omega = 2.0 * std::numbers::pi * k * f0 / fs; // [rad/sample]
-        // Phasor e^{-j omega m}, m the offset from the centre.
-        const std::complex<double> step = std::polar(1.0, -omega);
-        std::complex<double> p = std::polar(1.0, -omega * static_cast<double>(from - window.half));
-        std::complex<double> a = 0.0;
-        std::complex<double> b = 0.0;
-        for (long n = from; n < to; ++n) {
-            const double v = x[static_cast<std::size_t>(first + n)];
-            a += (v * window.w[static_cast<std::size_t>(n)]) * p;
-            b += (v * window.dw[static_cast<std::size_t>(n)]) * p;
-            p *= step;
-        }
+    for (int k = 0; k < harmonics; ++k) {
+        const std::complex<double> a(aRe[k], aIm[k]);
+        const std::complex<double> b(bRe[k], bIm[k]);
         const double power = std::norm(a);
         if (!(power > 0.0))
             continue;
+        const double omega = 2.0 * std::numbers::pi * (k + 1) * f0 / fs;
         const double instantaneous = omega - (b * std::conj(a)).imag() / power; // [rad/sample]
-        const double estimate = instantaneous * fs / (2.0 * std::numbers::pi * k);
+        const double estimate = instantaneous * fs / (2.0 * std::numbers::pi * (k + 1));
         // A harmonic whose frequency lies outside its main lobe measures a neighbour.
         if (std::abs(estimate - f0) > 0.5 * f0)
             continue;
