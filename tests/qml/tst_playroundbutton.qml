@@ -177,6 +177,24 @@ TestCase {
         compare(c.caption.font.pixelSize, data.caption)
     }
 
+    // A caption with its own line break takes one line where the whole of
+    // it fits, and breaks where it says where it does not.
+    function test_captionOnOneLineWhereItFits_data() {
+        return [
+            { tag: "wide", width: 200, text: "Listen to\nYours", shown: "Listen to Yours", lines: 1 },
+            { tag: "narrow", width: 70, text: "Listen to\nYours", shown: "Listen to\nYours", lines: 2 },
+            { tag: "no break of its own", width: 200, text: "Lesson", shown: "Lesson", lines: 1 }
+        ]
+    }
+
+    function test_captionOnOneLineWhereItFits(data) {
+        const c = makeControl({ width: data.width, text: data.text })
+        compare(c.caption.text, data.shown)
+        compare(c.caption.lineCount, data.lines)
+        verify(!c.caption.truncated)
+        compare(c.button.Accessible.name, data.text, "the name is the caption as given")
+    }
+
     function test_longCaptionShowsTwoLines() {
         const c = makeControl({ width: 80, text: "A caption of many words that cannot fit on two short lines at all" })
         compare(c.caption.lineCount, 2)

@@ -249,6 +249,38 @@ TestCase {
         verify(!findChild(page, "trainingAudioApi").isRecording)
     }
 
+    // The side buttons' captions in both languages at both sizes and font
+    // scales: one line on a wide window, at most two when narrow, never cut,
+    // and inside the window.
+    function test_sideCaptions_data() {
+        const rows = []
+        for (const size of [[360, 640], [1280, 900]])
+            for (const language of ["en", "ru"])
+                for (const scale of [1.0, 1.6])
+                    rows.push({ tag: `${size[0]}x${size[1]} ${language} ${scale}`, width: size[0], height: size[1],
+                                language: language, scale: scale, maxLines: size[0] > 600 ? 1 : 2 })
+        return rows
+    }
+
+    function test_sideCaptions(data) {
+        makeHost(data.width, data.height)
+        host.settingsApi.guidedModeEnabled = false
+        host.settingsApi.language = data.language
+        host.settingsApi.fontSizeMultiplier = data.scale
+        const page = openPage()
+        waitForRendering(host.contentItem)
+        for (const name of ["playReferenceBtn", "playUserBtn"]) {
+            const caption = findChild(findChild(page, name), "caption")
+            verify(caption.lineCount >= 1 && caption.lineCount <= data.maxLines, `${name}: ${caption.lineCount} lines`)
+            verify(!caption.truncated, `${name}: "${caption.text}" cut`)
+            const box = caption.mapToItem(host.contentItem, (caption.width - caption.contentWidth) / 2, 0,
+                                          caption.contentWidth, caption.contentHeight)
+            verify(box.x >= 0 && box.x + box.width <= host.contentItem.width, `${name} within the window's width`)
+            verify(box.y + box.height <= host.contentItem.height, `${name} within the window's height`)
+        }
+        host.settingsApi.fontSizeMultiplier = 1.0
+    }
+
     // A hint longer than the column keeps to its lines (two when compact)
     // and ends in an ellipsis.
     function test_longHintElides() {

@@ -124,11 +124,22 @@ ColumnLayout {
         }
     }
 
+    // The caption's own line break ("Listen to\nYours") is for a narrow
+    // slot: where the whole caption fits on one line it takes one.
+    TextMetrics {
+        id: oneLine
+
+        font: caption.font
+        text: root.text.replace(/\n/g, " ")
+    }
+
     Text {
+        id: caption
+
         objectName: "caption"
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignHCenter
-        text: root.text
+        text: oneLine.advanceWidth <= width ? oneLine.text : root.text
         textFormat: Text.PlainText
         font.pixelSize: root.compact ? AppScale.fs(12) : AppScale.fs(14)
         font.weight: Font.Medium
@@ -136,6 +147,10 @@ ColumnLayout {
         wrapMode: Text.WordWrap
         maximumLineCount: 2
         elide: Text.ElideRight
+        // A word wider than a narrow slot shrinks the caption a little
+        // rather than lose its end.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: AppScale.fs(9)
         color: Theme.onSurfaceVariant(Material.theme)
     }
 }

@@ -86,6 +86,8 @@ AppPage {
     readonly property bool isShort: AppScale.isShort
     readonly property int pagePadding: AppScale.pagePadding
     readonly property int sideSlotMinWidth: isCompact ? 56 : 72
+    // Room for a side button's caption on one line at a large font.
+    readonly property int sideButtonMaxWidth: 260
     readonly property int playSlotSize: isCompact ? (isShort ? 56 : 64) : 76
     readonly property int hintPixelSize: isCompact ? (isShort ? AppScale.fs(11) : AppScale.fs(12)) : AppScale.fs(14)
     // Narrow, the hint under the play button may take two lines.
@@ -735,7 +737,7 @@ AppPage {
 
                         objectName: "playReferenceBtn"
                         anchors.centerIn: parent
-                        width: Math.min(leftSlot.width, 200)
+                        width: Math.min(leftSlot.width, page.sideButtonMaxWidth)
                         compact: page.isCompact
                         filePath: page.referenceFilePath
                         text: qsTr("Play\nReference")
@@ -1029,7 +1031,7 @@ AppPage {
 
                         objectName: "playUserBtn"
                         anchors.centerIn: parent
-                        width: Math.min(rightSlot.width, 200)
+                        width: Math.min(rightSlot.width, page.sideButtonMaxWidth)
                         compact: page.isCompact
                         filePath: page.userFilePath
                         text: qsTr("Listen to\nYours")
