@@ -74,6 +74,10 @@ TestCase {
         fixture.reset()
     }
 
+    function cleanup() {
+        AppScale.fontScale = 1.0
+    }
+
     function test_groupsInNaturalOrder() {
         layCategory()
         const page = openPage().page
@@ -208,6 +212,37 @@ TestCase {
         compare(row.title, "Lesson 12")
         verify(list.contentY > 0, "scrolled")
         verify(row.y >= list.contentY && row.y + row.height <= list.contentY + list.height, "in sight")
+    }
+
+    // Narrow, in Russian at a large font, the filter chips run past the
+    // strip's edge; Tab brings each one it reaches wholly into sight, and
+    // Shift+Tab the first one back.
+    function test_tabRevealsChipsBeyondTheStrip() {
+        layCategory()
+        const opened = openPage({}, 360)
+        opened.host.settingsApi.language = "ru"
+        opened.host.settingsApi.fontSizeMultiplier = 1.6
+        const page = opened.page
+        const strip = findChild(page, "filterStrip")
+        tryVerify(() => strip.contentWidth > strip.width + 50, 2000, "the chips overflow the strip")
+        const chips = page.filters.map(filter => findChild(page, "chip_" + filter.id))
+        const inSight = chip => chip.x >= strip.contentX && chip.x + chip.width <= strip.contentX + strip.width
+        const reached = []
+        for (let i = 0; i < 20 && reached.length < chips.length; ++i) {
+            keyClick(Qt.Key_Tab)
+            const focused = chips.find(chip => chip.activeFocus)
+            if (!focused)
+                continue
+            if (reached.indexOf(focused) < 0)
+                reached.push(focused)
+            verify(inSight(focused), `${focused.objectName} in sight at ${strip.contentX}`)
+        }
+        compare(reached.length, chips.length, "Tab reaches every chip")
+        verify(strip.contentX > 0, "scrolled")
+        for (let i = 0; i < chips.length - 1; ++i)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        verify(chips[0].activeFocus)
+        compare(strip.contentX, 0)
     }
 
     function test_countHeading_data() {

@@ -150,6 +150,19 @@ AppPage {
         }
 
         Flickable {
+            id: filterStrip
+
+            // A chip that Tab reaches beyond the strip's edge scrolls into
+            // sight, with room for its focus ring.
+            function reveal(chip: Item) {
+                const margin = 4
+                const maxX = Math.max(0, contentWidth - width)
+                if (chip.x - margin < contentX)
+                    contentX = Math.max(0, chip.x - margin)
+                else if (chip.x + chip.width + margin > contentX + width)
+                    contentX = Math.min(maxX, chip.x + chip.width + margin - width)
+            }
+
             objectName: "filterStrip"
             Layout.fillWidth: true
             Layout.preferredHeight: chipRow.implicitHeight
@@ -175,6 +188,10 @@ AppPage {
                         icon: modelData.icon
                         selected: page.currentFilter === modelData.id
                         onClicked: page.currentFilter = modelData.id
+                        onActiveFocusChanged: {
+                            if (activeFocus)
+                                filterStrip.reveal(this)
+                        }
                     }
                 }
             }
