@@ -164,6 +164,55 @@ void BM_Alignment(benchmark::State &state)
     state.counters["init_ms"] = Counter(sum.init, Counter::kAvgIterations);
 }
 
+double cpuMilliseconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The practice page's alignment alone: a take of range(0) seconds against a
+// lesson as long, with the default streams (pitch, log pitch, a 26-value
+// cepstrum; 4 ms frames). Counters: the process's CPU time (all threads,
+// OpenMP workers waiting included) and the calling thread's, per alignment.
+void BM_PageAlignment(benchmark::State &state)
+{
+    const auto frames = static_cast<std::size_t>(state.range(0)) * 250;
+    std::mt19937 random(7);
+    Side templ;
+    Side signal;
+    for (std::size_t dims : {1, 1, 26}) {
+        templ.push_back(featureStream(random, frames, dims));
+        signal.push_back(featureStream(random, frames, dims));
+    }
+    double process = 0.0;
+    double thread = 0.0;
+    CDTWService::Timings sum;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<CDTWService> service;
+        service.emplace(templ, signal, std::vector<double>(3, 1.0), 1, 1, 1, std::vector<double>{},
+                        std::vector<double>{}, false);
+        state.ResumeTiming();
+        const double processStart = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        service->compute();
+        thread += cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+        process += cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+        benchmark::DoNotOptimize(service->path.data());
+        state.PauseTiming();
+        sum.distances += service->timings().distances;
+        sum.loop += service->timings().loop;
+        service.reset();
+        state.ResumeTiming();
+    }
+    using benchmark::Counter;
+    state.counters["process_cpu_ms"] = Counter(process, Counter::kAvgIterations);
+    state.counters["thread_cpu_ms"] = Counter(thread, Counter::kAvgIterations);
+    state.counters["fill_ms"] = Counter(sum.distances, Counter::kAvgIterations);
+    state.counters["dp_ms"] = Counter(sum.loop, Counter::kAvgIterations);
+}
+
 // --- The take side of the practice screen ---------------------------------
 
 // A 5 s take: half a second of silence, eight sung notes of 0.5 s, half a
@@ -198,13 +247,6 @@ QString writeTake(const QString &folder, const QString &name, double cents)
     out.open(QIODevice::WriteOnly);
     out.write(file);
     return path;
-}
-
-double cpuMilliseconds(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // The streams of one file as the practice page asks for them with the
@@ -330,6 +372,7 @@ void BM_TakeAnalysis(benchmark::State &state)
 BENCHMARK(BM_DistanceFillDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_DistanceFillTiled)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_Alignment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_PageAlignment)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_TakeAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 
 #include "log/log.h"
 #include "services/framedistancematrix.h"
+#include "services/helpers/blockpipeline.h"
 #include "services/helpers/pathwarp.h"
 #include "services/helpers/vectorutils.h"
 
@@ -265,28 +266,52 @@ void CDTWService::runRecurrence(MoveMatrix &moves)
     above->cost[0] = 0.0;
     const Steps steps{matchCoef, deletionCoef, insertionCoef};
 
-    // The distances are filled a block of signal frames at a time into one
-    // reused buffer, so no m x n block of fresh memory is ever touched.
+    // The distances are filled a block of signal frames at a time into a
+    // small ring of reused buffers, so no m x n block of fresh memory is ever
+    // touched; other threads fill the next blocks while this one runs the
+    // recurrence over the last (instead of idling between fills).
     const FrameDistanceMatrix matrix(templateStreams, signalStreams, streamWeights, dimensionScale);
-    const auto rowsPerBlock = std::min<std::size_t>(static_cast<std::size_t>(n),
-                                                    24 * static_cast<std::size_t>(std::max(1, omp_get_max_threads())));
-    std::vector<double> block(rowsPerBlock * static_cast<std::size_t>(m));
-    std::size_t blockStart = 0;
-    std::size_t blockEnd = 0;
+    constexpr std::size_t kBlockRows = 24; // even: row pairs never straddle two blocks
+    const auto frames = static_cast<std::size_t>(n);
+    const std::size_t blockSize = kBlockRows * static_cast<std::size_t>(m);
+    const std::size_t blocks = (frames + kBlockRows - 1) / kBlockRows;
+    // As many threads as OpenMP would take (OMP_NUM_THREADS, the affinity
+    // mask), at most one a block.
+    const std::size_t threads =
+        matrix.usesThreads() ? std::min(blocks, static_cast<std::size_t>(std::max(1, omp_get_max_threads()))) : 1;
+    const std::size_t slots = std::min(blocks, threads + 2);
+    std::vector<double> ring(slots * blockSize);
+    const auto firstRow = [](std::size_t block) { return block * kBlockRows; };
+    const auto endRow = [frames](std::size_t block) { return std::min(frames, (block + 1) * kBlockRows); };
 
-    for (int j = 1; j <= n;) {
-        const auto signalFrame = static_cast<std::size_t>(j - 1);
-        if (signalFrame >= blockEnd) {
-            blockStart = signalFrame;
-            blockEnd = std::min(static_cast<std::size_t>(n), blockStart + rowsPerBlock);
-            const auto fillStart = Clock::now();
-            matrix.fillRows(blockStart, blockEnd, block.data());
-            m_timings.distances += millisecondsSince(fillStart);
-        }
-        const double *distances = block.data() + (signalFrame - blockStart) * static_cast<std::size_t>(m);
+    const auto start = Clock::now();
+    BlockPipeline::run(
+        blocks, slots, threads - 1,
+        [&](std::size_t block, std::size_t slot) {
+            matrix.fillRowsSerial(firstRow(block), endRow(block), ring.data() + slot * blockSize);
+        },
+        [&](std::size_t block, std::size_t slot) {
+            const auto begin = Clock::now();
+            above = relaxRows(rows, above, ring.data() + slot * blockSize, firstRow(block), endRow(block), steps,
+                              moves);
+            m_timings.loop += millisecondsSince(begin);
+        });
+    m_timings.distances = millisecondsSince(start) - m_timings.loop;
+}
+
+CDTWService::CostRow *CDTWService::relaxRows(CostRow (&rows)[3], CostRow *above, const double *block,
+                                             std::size_t first, std::size_t last, const Steps &steps,
+                                             MoveMatrix &moves)
+{
+    const int n = static_cast<int>(signalStreams.front().size());
+    const std::size_t width = above->cost.size();
+    const std::size_t m = width - 1;
+    for (std::size_t signalFrame = first; signalFrame < last;) {
+        const int j = static_cast<int>(signalFrame) + 1;
+        const double *distances = block + (signalFrame - first) * m;
         CostRow *row = above == &rows[0] ? &rows[1] : &rows[0];
         row->begin(j, useFixedStartEnd);
-        if (signalFrame + 1 < blockEnd) {
+        if (signalFrame + 1 < last) {
             // Two signal frames at once, the second one cell behind: their
             // cells depend on each other only through the row between, so
             // the two chains of dependent additions overlap.
@@ -302,15 +327,16 @@ void CDTWService::runRecurrence(MoveMatrix &moves)
             finishRow(*row, j, n, moves);
             finishRow(*next, j + 1, n, moves);
             above = next;
-            j += 2;
+            signalFrame += 2;
         } else {
             for (std::size_t k = 1; k < width; ++k)
                 row->relax(*above, distances, k, steps);
             finishRow(*row, j, n, moves);
             above = row;
-            j += 1;
+            signalFrame += 1;
         }
     }
+    return above;
 }
 
 void CDTWService::finishRow(const CostRow &row, int j, int n, MoveMatrix &moves)
@@ -393,11 +419,6 @@ void CDTWService::compute()
 
         phase = Clock::now();
         runRecurrence(moves);
-        // Idle OpenMP workers spin for milliseconds before they sleep, which
-        // would burn a core while the caller goes on alone; the next fill
-        // starts them afresh (tens of microseconds).
-        omp_pause_resource_all(omp_pause_soft);
-        time.loop = millisecondsSince(phase) - time.distances;
         LOG_DEBUG << "CDTWService::compute - Distance matrix computation: " << time.distances << " ms";
         LOG_DEBUG << "CDTWService::compute - Initialization: " << time.init << " ms";
         LOG_DEBUG << "CDTWService::compute - DP loop: " << time.loop << " ms";

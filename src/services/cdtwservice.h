@@ -62,7 +62,7 @@ public:
     struct Timings
     {
         double precompute = 0.0;
-        double distances = 0.0; // the distance fill, summed over its blocks
+        double distances = 0.0; // the calling thread filling distances or waiting for them
         double init = 0.0;
         double loop = 0.0; // the recurrence without the fill
         double path = 0.0;
@@ -107,6 +107,10 @@ private:
 
     void prepareWeights();
     void runRecurrence(MoveMatrix &moves);
+    // Signal frames first .. last - 1 over their distances (frame j's at
+    // (j - first) * m in block), from the row above; returns the last row.
+    CostRow *relaxRows(CostRow (&rows)[3], CostRow *above, const double *block, std::size_t first, std::size_t last,
+                       const Steps &steps, MoveMatrix &moves);
     void finishRow(const CostRow &row, int j, int n, MoveMatrix &moves);
     void backtrack(const MoveMatrix &moves);
 

@@ -294,11 +294,6 @@ bool FrameDistanceMatrix::supports(DotKernel kernel)
     return kernel == DotKernel::None || kernel == best || (kernel == DotKernel::Avx2 && best == DotKernel::Avx512);
 }
 
-bool FrameDistanceMatrix::threads() const
-{
-    return m_threads;
-}
-
 void FrameDistanceMatrix::planStreams()
 {
     m_plans.resize(m_weights.size());
@@ -365,7 +360,7 @@ double FrameDistanceMatrix::cellDistance(std::size_t t, std::size_t j) const
 
 void FrameDistanceMatrix::fillRowsDirect(std::size_t j0, std::size_t j1, double *out) const
 {
-#pragma omp parallel for schedule(static) if (threads())
+#pragma omp parallel for schedule(static) if (m_threads)
     for (long long j = static_cast<long long>(j0); j < static_cast<long long>(j1); ++j)
         for (std::size_t t = 0; t < m_m; ++t)
             out[(static_cast<std::size_t>(j) - j0) * m_m + t] = cellDistance(t, static_cast<std::size_t>(j));
@@ -459,14 +454,20 @@ void FrameDistanceMatrix::addStream(std::size_t s, std::size_t j0, std::size_t j
 
 void FrameDistanceMatrix::fillRows(std::size_t j0, std::size_t j1, double *out) const
 {
-    std::fill(out, out + (j1 - j0) * m_m, 0.0);
-#pragma omp parallel if (threads())
+#pragma omp parallel if (m_threads)
     {
         const auto [first, last] = shareOf(j1 - j0);
-        for (std::size_t s = 0; s < m_plans.size(); ++s)
-            if (first < last)
-                addStream(s, j0 + first, j0 + last, j0, out);
+        fillRowsSerial(j0 + first, j0 + last, out + first * m_m);
     }
+}
+
+void FrameDistanceMatrix::fillRowsSerial(std::size_t j0, std::size_t j1, double *out) const
+{
+    if (j0 >= j1)
+        return;
+    std::fill(out, out + (j1 - j0) * m_m, 0.0);
+    for (std::size_t s = 0; s < m_plans.size(); ++s)
+        addStream(s, j0, j1, j0, out);
 }
 
 std::vector<double> FrameDistanceMatrix::fill() const

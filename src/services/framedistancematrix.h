@@ -49,6 +49,10 @@ public:
     // |a - b|. Within 1e-9 relative of the definition. Without AVX2 and FMA
     // (or AVX-512) every cell is computed straight from the definition.
     void fillRows(std::size_t j0, std::size_t j1, double *out) const;
+    // The same on the calling thread alone (the same values).
+    void fillRowsSerial(std::size_t j0, std::size_t j1, double *out) const;
+    // Whether fills are worth sharing among threads (see the constructor).
+    bool usesThreads() const { return m_threads; }
     // The same rows straight from the definition, cell by cell.
     void fillRowsDirect(std::size_t j0, std::size_t j1, double *out) const;
 
@@ -78,7 +82,6 @@ private:
     void addStream(std::size_t s, std::size_t j0, std::size_t j1, std::size_t outStart, double *out) const;
     void addWideStream(std::size_t s, std::size_t j0, std::size_t j1, std::size_t outStart, double *out) const;
     double cellDistance(std::size_t t, std::size_t j) const;
-    bool threads() const;
 
     const Side &m_template;
     const Side &m_signal;

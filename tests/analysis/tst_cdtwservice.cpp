@@ -358,12 +358,16 @@ void TestCdtwService::fastFillMatchesDefinition()
         for (int j : {0, n / 3, n - 1})
             QCOMPARE(direct[static_cast<std::size_t>(j) * m + t], service.calculateDistance(t, j));
 
-    // The whole alignment, threads or not, comes out the same.
-    omp_set_num_threads(1);
-    CDTWService one(templ, signal, {1, 1, 1, 1, 1, 1, 1}, 1, 1, 1, {}, {}, false);
-    one.compute();
-    QVERIFY(one.signalStreamDistances == service.signalStreamDistances);
-    QVERIFY(one.path == service.path);
+    // The whole alignment, threads or not, comes out the same (with two or
+    // three threads the ring of blocks is smaller than the matrix and wraps).
+    for (int threads : {1, 2, 3}) {
+        omp_set_num_threads(threads);
+        CDTWService other(templ, signal, {1, 1, 1, 1, 1, 1, 1}, 1, 1, 1, {}, {}, false);
+        other.compute();
+        QVERIFY(other.signalStreamDistances == service.signalStreamDistances);
+        QVERIFY(other.path == service.path);
+        QCOMPARE(other.minFinalCost, service.minFinalCost);
+    }
     omp_set_num_threads(omp_get_num_procs());
 }
 
