@@ -39,6 +39,30 @@ constexpr double kTransitionOffset = 0.02; // [s]
 constexpr double kCoarseBand = 2.7;
 // Rate the full-rate refinement runs at, at least (see rapt.h).
 constexpr double kRefinementRate = 16000.0; // [Hz]
+// A frame's strongest refined peaks are looked for again in the next frame,
+// whatever the coarse stage finds there. The coarse stage reads a band of a
+// few times f0Max only; a high note whose energy sits in a harmonic above it
+// (an /i/ at 784 Hz carries most of it in its fourth harmonic, near F3)
+// leaves little in that band, and in noise the coarse peak at its period can
+// vanish for a few frames. The dynamic programming then leaves the note for
+// another candidate and, the jump back costing as much as a dozen frames of
+// better peaks, stays there for tens of milliseconds. Measured on the
+// benchmark corpus at 10 dB (seeds 12345 and 777): two carried peaks gave
+// nearly all of the gain, three or five no more.
+constexpr int kCarriedPeaks = 2;
+// Peaks weaker than this are not carried. With 0.5 the carried peaks kept
+// the covered tail of a note in pink noise voiced for longer (VDE of that
+// signal 6.5 -> 13.1 % on one seed of four); 0.7 gains as much on the
+// ensembles and moves that tail on one seed only (to 10.2 %).
+constexpr double kCarriedFloor = 0.7;
+// A carried peak that has lost more than this since the last frame is
+// dropped: that is no longer the same periodicity, and keeping it let a chain
+// of weak peaks hold a note whose vibrato dips below f0Min, which was left
+// unvoiced before.
+constexpr double kCarriedLoss = 0.3;
+// A carried lag this close to a coarse one [samples at the refinement rate]
+// would climb to the same peak and is not looked for twice.
+constexpr double kCarriedNear = 2.0;
 // Back pointers of the dynamic programming are stored in 16 bits.
 constexpr int kMaxCandidates = 1000;
 // Below -80 dB of the signal's mean power a window counts as silent.
@@ -179,6 +203,30 @@ raptstage::Candidates emptyCandidates(size_t frames)
     candidates.peak.reserve(frames * kTypicalPerFrame);
     candidates.halfPeriod.reserve(frames * kTypicalPerFrame);
     return candidates;
+}
+
+// A lag [samples at the refinement rate] where refinement starts to climb,
+// and the least peak it must reach to be kept.
+struct Seed
+{
+    double lag;
+    double floor;
+};
+
+// The seeds one frame hands to the next: its kCarriedPeaks peaks of least
+// local cost (lags at fs; `lagScale` as in the dynamic programming) among
+// those of kCarriedFloor or more.
+std::vector<Seed> carriedSeeds(std::vector<std::pair<double, double>> peaks, double lagScale, int up)
+{
+    std::erase_if(peaks, [](const auto &p) { return p.second < kCarriedFloor; });
+    auto cost = [&](const std::pair<double, double> &p) { return 1.0 - p.second * (1.0 - lagScale * p.first); };
+    const auto kept = std::min(peaks.size(), static_cast<size_t>(kCarriedPeaks));
+    std::partial_sort(peaks.begin(), peaks.begin() + static_cast<long>(kept), peaks.end(),
+                      [&](const auto &l, const auto &r) { return cost(l) < cost(r); });
+    std::vector<Seed> seeds;
+    for (size_t k = 0; k < kept; ++k)
+        seeds.push_back({peaks[k].first * up, peaks[k].second - kCarriedLoss});
+    return seeds;
 }
 
 // Appends, for each of a frame's refined peaks (lags at fs), 1 when the
@@ -328,11 +376,24 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
     // valid when its stamp equals the frame number + 1.
     std::vector<double> phi(static_cast<size_t>(highestLag + 1), 0.0);
     std::vector<size_t> stamp(static_cast<size_t>(highestLag + 1), 0);
+    const double lagScale = o.lagWeight * o.f0Min / o.fs; // as in the dynamic programming
     std::vector<std::pair<double, double>> peaks;
     peaks.reserve(static_cast<size_t>(g.maxVoicedCandidates));
+    std::vector<Seed> seeds;
+    std::vector<Seed> carried;
     for (size_t i = 0; i < frames; ++i) {
         peaks.clear();
-        if (coarse.count(i) > 0) {
+        seeds.clear();
+        for (size_t c = coarse.first[i]; c < coarse.first[i + 1]; ++c)
+            seeds.push_back({coarse.lag[c] * g.decimation * up, -1.0}); // any peak is kept
+        const size_t fromCoarse = seeds.size();
+        for (const Seed &seed : carried) {
+            const bool found = std::any_of(seeds.begin(), seeds.begin() + static_cast<long>(fromCoarse),
+                                           [&](const Seed &s) { return std::abs(s.lag - seed.lag) < kCarriedNear; });
+            if (!found)
+                seeds.push_back(seed);
+        }
+        if (!seeds.empty()) {
             const int length = n + highestLag + 1;
             region.load(fine.stretch(static_cast<long>(i) * o.shift * up - n / 2, length), 0, length, n);
         }
@@ -343,13 +404,12 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
             }
             return phi[k];
         };
-        for (size_t c = coarse.first[i]; c < coarse.first[i + 1]; ++c) {
+        for (const Seed &seed : seeds) {
             // The full-rate NCCF ripples with the period of the highest
             // strong harmonic, so the search stays next to the coarse lag and
             // climbs to the nearest peak rather than taking the largest value
             // of a wide neighbourhood.
-            const double lag = coarse.lag[c] * g.decimation * up;
-            const int nearest = static_cast<int>(std::lround(lag));
+            const int nearest = static_cast<int>(std::lround(seed.lag));
             if (nearest - 1 < lowestLag || nearest + 1 > highestLag)
                 continue;
             int best = nearest;
@@ -365,6 +425,8 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
             if (best == lowestLag || best == highestLag || value(best) <= 0.0)
                 continue;
             const auto [offset, peak] = parabolicPeak(value(best - 1), value(best), value(best + 1));
+            if (peak < seed.floor)
+                continue;
             const double refined = std::clamp(best + offset, minLag, maxLag);
             peaks.emplace_back(refined / up, std::min(peak, 1.0));
         }
@@ -387,6 +449,7 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
         keepStrongest(peaks, g.maxVoicedCandidates);
         store(result, peaks);
         markHalfPeriods(peaks, up, highestLag, value, result.halfPeriod);
+        carried = carriedSeeds(peaks, lagScale, up);
     }
     return result;
 }

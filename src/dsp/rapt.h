@@ -120,7 +120,9 @@ Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, c
 
 // Stage 3: the same peaks located on the NCCF at the refinement rate (x
 // interpolated by geometry.upsampling around each frame), each marked when
-// the candidate at twice its lag shows it to be half the period.
+// the candidate at twice its lag shows it to be half the period. A frame's
+// two strongest refined peaks are also looked for in the next frame, so that
+// a period the coarse stage misses for a few frames keeps its candidate.
 Candidates refineCandidates(std::span<const double> x, const Candidates &coarse, const RaptOptions &options,
                             const Geometry &geometry);
 

@@ -182,6 +182,49 @@ private slots:
         }
     }
 
+    // When the coarse stage misses the period for a few frames (in noise, a
+    // high note whose energy lies above the coarse band), the refined peaks
+    // of the frame before still give those frames a candidate at the
+    // period, and the track stays on the note.
+    void coarseGapBridged()
+    {
+        synth::Segment s;
+        s.duration = 0.4;
+        s.f0Start = 784.0;
+        s.vowel = synth::Vowel::I;
+        RaptOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 1000.0;
+        const synth::Signal signal = synth::render({s}, 8000.0);
+        const raptstage::Geometry g = raptstage::geometry(o, signal.x);
+        const size_t frames = raptFrameCount(signal.x.size(), o);
+        const raptstage::Candidates coarse = raptstage::lowRateCandidates(
+            raptstage::decimate(signal.x, g.decimation, g.lowCutoff, g.lowTaps), frames, o, g);
+        const double period = 8000.0 / s.f0Start / g.decimation; // [samples at the low rate]
+        auto nearPeriod = [](double lag, double p) { return std::abs(lag / p - 1.0) < 0.03; };
+        // The same coarse candidates without the period in frames 40 .. 43.
+        raptstage::Candidates gapped;
+        for (size_t i = 0; i < frames; ++i) {
+            for (size_t c = coarse.first[i]; c < coarse.first[i + 1]; ++c) {
+                if (i >= 40 && i <= 43 && nearPeriod(coarse.lag[c], period))
+                    continue;
+                gapped.lag.push_back(coarse.lag[c]);
+                gapped.peak.push_back(coarse.peak[c]);
+            }
+            gapped.first.push_back(gapped.lag.size());
+        }
+        const raptstage::Candidates fine = raptstage::refineCandidates(signal.x, gapped, o, g);
+        for (size_t i = 40; i <= 43; ++i) {
+            bool found = false;
+            for (size_t c = fine.first[i]; c < fine.first[i + 1]; ++c)
+                found = found || (nearPeriod(fine.lag[c], 8000.0 / s.f0Start) && fine.peak[c] > 0.9);
+            QVERIFY2(found, qPrintable(QStringLiteral("frame %1 lost the period").arg(i)));
+        }
+        const std::vector<double> f0 = raptstage::dynamicProgramming(fine, steady(frames), o);
+        for (size_t i = 30; i <= 53; ++i)
+            QVERIFY2(std::abs(f0[i] / s.f0Start - 1.0) < 0.03, qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
+    }
+
     // A candidate marked as half the period loses to its double, though its
     // peak, with the lag weight, reads better.
     void halfPeriodLoses()
