@@ -2,6 +2,7 @@
 
 #include "dsp/dot.h"
 #include "dsp/framing.h"
+#include "dsp/halfperiod.h"
 #include "dsp/interpolation.h"
 #include "dsp/intervalf0.h"
 #include "dsp/meansquare.h"
@@ -10,6 +11,7 @@
 #include "dsp/zerophasefilter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -64,6 +66,10 @@ constexpr double kPeriodicityRate = 16000.0; // [Hz]
 // errors on the benchmark's corpus at 10 dB 7.9 / 10.0 / 10.4 % with 2,
 // 7.1 / 8.7 / 9.2 % with 0.5, white / pink / hum).
 constexpr double kSpreadWeight = 0.5;
+// Added to the cost of a candidate shown to be half the period: more than
+// the lag weight's preference for the half (2 to 3 per cent of periodicity
+// times the cost scale), less than what separates a true period from noise.
+constexpr double kHalfPeriodCost = 0.1;
 // Below -80 dB of the signal's mean power a frame is silent (no candidate).
 constexpr double kSilenceFloor = 1e-8;
 
@@ -208,6 +214,68 @@ int windowLength(double fs)
     return std::max(2, static_cast<int>(std::lround(kWindow * fs)));
 }
 
+// The correlation peak next to `lag` [samples], read off the band-limited
+// curve through the correlations around it (dsp/halfperiod.h); -1 where the
+// window does not reach that far.
+double bandLimitedPeakNear(LaggedWindows &windows, double lag)
+{
+    int k = static_cast<int>(std::lround(lag));
+    if (k - kBandLimitedPeakReach - 1 < 1 || k + kBandLimitedPeakReach + 1 > windows.maxLag())
+        return -1.0;
+    if (windows.at(k - 1) > windows.at(k))
+        --k;
+    else if (windows.at(k + 1) > windows.at(k))
+        ++k;
+    std::array<double, 2 * kBandLimitedPeakReach + 1> around{};
+    for (int j = 0; j < static_cast<int>(around.size()); ++j)
+        around[static_cast<std::size_t>(j)] = windows.at(k - kBandLimitedPeakReach + j);
+    return bandLimitedPeak(around);
+}
+
+// A frame's candidates: their periodicity peaks, and those peaks read off
+// the band-limited curve once asked for.
+struct FramePeaks
+{
+    std::vector<double> value;       // periodicity peak, 0 for none
+    std::vector<double> lag;         // its lag [samples at the periodicity rate], 0 for none
+    std::vector<double> bandLimited; // read off the curve; kUnread until then
+
+    static constexpr double kUnread = -2.0;
+
+    explicit FramePeaks(std::size_t width)
+        : value(width)
+        , lag(width)
+        , bandLimited(width)
+    {
+    }
+
+    double readBandLimited(LaggedWindows &windows, std::size_t k)
+    {
+        if (bandLimited[k] == kUnread)
+            bandLimited[k] = bandLimitedPeakNear(windows, lag[k]);
+        return bandLimited[k];
+    }
+};
+
+// True when candidate k's periodicity peak is half the period: another
+// candidate lies at twice its lag, and read off the band-limited curve the
+// peak there comes clearly closer to 1 (an open vowel whose first formant
+// sits on the second harmonic repeats after half a period almost as well as
+// after a whole one, and the lag weight then favours the half).
+bool isHalfOfAnother(LaggedWindows &windows, FramePeaks &peaks, std::size_t k)
+{
+    for (std::size_t j = 0; j < peaks.lag.size(); ++j) {
+        if (j == k || !(peaks.lag[j] > 0.0) || !isDoubleLag(peaks.lag[k], peaks.lag[j])
+            || !mayBeHalfPeriod(peaks.value[k], peaks.value[j]))
+            continue;
+        const double atLag = peaks.readBandLimited(windows, k);
+        const double atDouble = peaks.readBandLimited(windows, j);
+        if (atLag >= 0.0 && atDouble >= 0.0 && isHalfPeriod(atLag, atDouble))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool harvestOptionsValid(const HarvestOptions &o)
@@ -350,6 +418,7 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
     const double longestLag = o.fs / o.f0Min;
     const int length = windowLength(fineFs);
     LaggedWindows windows;
+    FramePeaks peaks(c.width);
     for (std::size_t i = 0; i < c.frames; ++i) {
         const long centre = static_cast<long>(i) * o.shift * up;
         // One copy of the frame's stretch serves every candidate.
@@ -359,10 +428,16 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
             if (c.f0[at] > 0.0 && kSpreadWeight * c.cost[at] < 1.0 && (lowest == 0.0 || c.f0[at] < lowest))
                 lowest = c.f0[at];
         }
+        // The window reaches far enough for each peak to be read off the
+        // band-limited curve as well.
         if (lowest > 0.0)
-            windows.load(signal, centre - length / 2, length, PeakSearch(fineFs / lowest).lastLag());
+            windows.load(signal, centre - length / 2, length,
+                         PeakSearch(fineFs / lowest).lastLag() + kBandLimitedPeakReach + 1);
         for (std::size_t k = 0; k < c.width; ++k) {
             const std::size_t at = i * c.width + k;
+            peaks.value[k] = 0.0;
+            peaks.lag[k] = 0.0;
+            peaks.bandLimited[k] = FramePeaks::kUnread;
             if (!(c.f0[at] > 0.0))
                 continue;
             // A spread this wide costs more than the unvoiced state whatever
@@ -376,10 +451,21 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
                 c.cost[at] = std::numeric_limits<double>::infinity();
                 continue;
             }
+            peaks.value[k] = peak.value;
+            peaks.lag[k] = fineFs / peak.f0;
             c.f0[at] = std::clamp(peak.f0, o.f0Min, o.f0Max);
             const double lag = o.fs / c.f0[at];
             const double r = peak.value * (1.0 - kLagWeight * lag / longestLag);
             c.cost[at] = (1.0 - r) * scale + kSpreadWeight * c.cost[at];
+        }
+        // Only a candidate that may be chosen is worth the closer reading.
+        double cheapest = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k < c.width; ++k)
+            cheapest = std::min(cheapest, c.cost[i * c.width + k]);
+        for (std::size_t k = 0; k < c.width; ++k) {
+            const std::size_t at = i * c.width + k;
+            if (peaks.lag[k] > 0.0 && c.cost[at] < cheapest + kHalfPeriodCost && isHalfOfAnother(windows, peaks, k))
+                c.cost[at] += kHalfPeriodCost;
         }
     }
 }

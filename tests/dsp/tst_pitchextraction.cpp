@@ -366,6 +366,12 @@ private slots:
             QTest::addRow("%s 381 Hz /i/ vibrato", name) << algorithm << 380.5 << 0.0 << 35.0 << 1000.0 << i;
             QTest::addRow("%s 350 Hz /i/ vibrato", name) << algorithm << 350.0 << 0.0 << 50.0 << 1000.0 << i;
         }
+        // Harvest read the same notes at twice f0: the half period's
+        // periodicity is nearly as high, and the weight that favours short
+        // lags decided.
+        QTest::addRow("Harvest 470 Hz /a/ F1 940") << PitchExtraction::kHarvest << 470.0 << 940.0 << 0.0 << 1000.0 << a;
+        QTest::addRow("Harvest 480 Hz /a/ F1 960 vibrato")
+            << PitchExtraction::kHarvest << 480.0 << 960.0 << 35.0 << 1000.0 << a;
         // REAPER never took the first lag of its range as a frame's best lag:
         // a note within a quarter tone of maxF0 came out an octave low.
         QTest::addRow("REAPER B4 at 500") << PitchExtraction::kReaper << 494.0 << 0.0 << 0.0 << 500.0 << a;
