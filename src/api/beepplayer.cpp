@@ -40,11 +40,15 @@ BeepPlayer::BeepPlayer(std::shared_ptr<AudioDevices> devices, QObject *parent)
 {
     m_outputTimeout.setSingleShot(true);
     connect(&m_outputTimeout, &QTimer::timeout, this, &BeepPlayer::onOutputTimeout);
+    m_playOut.setSingleShot(true);
+    m_playOut.setTimerType(Qt::PreciseTimer);
+    connect(&m_playOut, &QTimer::timeout, this, &BeepPlayer::finish);
 }
 
 BeepPlayer::~BeepPlayer()
 {
     m_outputTimeout.stop();
+    m_playOut.stop();
     // Deleted here, not later (see AudioDevices::releaseLater); a tone
     // stopped earlier was handed to the event loop and is no child of this.
     if (m_audioSink) {
@@ -111,21 +115,33 @@ void BeepPlayer::playBeep(double frequencyHz, int durationMs, double amplitude, 
                 onSinkState(state);
         },
         Qt::QueuedConnection);
+    m_started.start();
     sink->start(toneBuffer);
     if (sink->state() == QAudio::StoppedState && sink->error() != QAudio::NoError) {
         m_sinkFailed = true;
         QLOG_WARNING << "Failed to open audio output for beep; finishing after the tone's duration";
     }
 
-    const qint64 toneMs = m_toneData.size() / 2 * 1000 / kSampleRate;
-    m_outputTimeout.start(static_cast<int>(toneMs + kFinishMarginMs));
+    m_outputTimeout.start(static_cast<int>(toneMs() + kFinishMarginMs));
+}
+
+qint64 BeepPlayer::toneMs() const
+{
+    return m_toneData.size() / 2 * 1000 / kSampleRate;
 }
 
 void BeepPlayer::onSinkState(QAudio::State state)
 {
-    if (m_sinkFailed || !m_outputTimeout.isActive())
+    if (m_sinkFailed || !m_outputTimeout.isActive() || m_playOut.isActive())
         return;
-    if (state == QAudio::IdleState || state == QAudio::StoppedState)
+    if (state != QAudio::IdleState && state != QAudio::StoppedState)
+        return;
+    // A loaded sound server holds more of the tone in its buffer, so the
+    // report can come while much of the tone is still to be heard.
+    const qint64 left = toneMs() - m_started.elapsed();
+    if (left > 0)
+        m_playOut.start(static_cast<int>(left));
+    else
         finish();
 }
 
@@ -139,6 +155,7 @@ void BeepPlayer::onOutputTimeout()
 void BeepPlayer::finish()
 {
     m_outputTimeout.stop();
+    m_playOut.stop();
     if (m_audioSink) {
         m_audioSink->disconnect(this);
         m_audioSink->disconnect(m_audioSink);
@@ -150,6 +167,7 @@ void BeepPlayer::finish()
 void BeepPlayer::stop()
 {
     m_outputTimeout.stop();
+    m_playOut.stop();
     // Released later: stop() may run inside a handler of the sink's own
     // report (a new tone asked for from a finished() handler).
     if (m_audioSink) {

@@ -2,6 +2,7 @@
 
 #include <QAudio>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -13,7 +14,9 @@ class ToneSink;
 
 // Sine tones on the default output: 16-bit mono at 44100 Hz, one tone or two
 // with a 30 ms gap, always followed by 200 ms of silence. finished() comes
-// once per tone, through the event loop, when the output has played it out;
+// once per tone, through the event loop, when the output has played it out:
+// when it reports the end and, as it reports that once it has taken the
+// last sample into its buffer, no sooner than the tone's length after start;
 // a tone that is stopped or replaced ends without it. An output that cannot
 // start or never reports its end still finishes the tone, after its duration
 // and a margin, so nothing waiting for the tone hangs.
@@ -53,6 +56,8 @@ signals:
     void finished();
 
 private:
+    // The length of the current tone, its silences included [ms].
+    qint64 toneMs() const;
     void onSinkState(QAudio::State state);
     void onOutputTimeout();
     void finish();
@@ -61,5 +66,8 @@ private:
     ToneSink *m_audioSink = nullptr;
     QByteArray m_toneData;
     QTimer m_outputTimeout;
+    // From the output's report of the end to the end of the tone's length.
+    QTimer m_playOut;
+    QElapsedTimer m_started;
     bool m_sinkFailed = false;
 };

@@ -212,6 +212,8 @@ void TestAudioPulse::beepIsHeard()
     AudioApi recorder;
     recorder.startRecording();
     QVERIFY(recorder.isRecording());
+    // The input is open once it delivers: a beep before that is heard in part.
+    QVERIFY2(waitFor([&recorder] { return !recorder.captureBuffer().isEmpty(); }, 10000), "the input delivered nothing");
     AudioApi beeper;
     QSignalSpy finished(&beeper, &AudioApi::beepFinished);
     const LogCapture log;
@@ -224,7 +226,14 @@ void TestAudioPulse::beepIsHeard()
     // Ended by the output's own report, not given up on.
     QVERIFY(!log.containsPart(QStringLiteral("did not report the end")));
     QVERIFY(!log.containsPart(QStringLiteral("Failed to open audio output")));
-    waitFor([] { return false; }, 300);
+    // The capture runs behind the output, the more so on a loaded machine:
+    // it holds the whole beep once a quiet stretch follows a loud one.
+    const auto heardToItsEnd = [&recorder] {
+        const std::vector<double> x = samplesOf(recorder.captureBuffer());
+        const auto loud = std::find_if(x.rbegin(), x.rend(), [](double v) { return std::abs(v) > 2000.0; });
+        return loud != x.rend() && std::distance(x.rbegin(), loud) > static_cast<long>(kFs / 10);
+    };
+    QVERIFY2(waitFor(heardToItsEnd, 10000), "the capture never held the end of the beep");
     recorder.stopRecording();
 
     // The loud stretch of the capture, by zero crossings.

@@ -62,8 +62,8 @@ private slots:
     void replacedToneDoesNotFinish();
     void stoppedToneDoesNotFinish();
     void destroyedPlayerDeletesEachSinkOnce();
-    void outputThatCannotStart();
-    void outputThatNeverIdles();
+    void finishesOnceAfterTheTone_data();
+    void finishesOnceAfterTheTone();
     void audioApiBeeps();
     void playResolvesPaths_data();
     void playResolvesPaths();
@@ -249,39 +249,48 @@ void TestBeepPlayer::destroyedPlayerDeletesEachSinkOnce()
         QVERIFY(sink.isNull());
 }
 
-// As without an audio server: the output fails to open and reports nothing.
-void TestBeepPlayer::outputThatCannotStart()
+// However the output behaves, the tone finishes once and no sooner than its
+// length (tone and silence) after it started: an output that cannot start
+// or never reports the end is waited out, and one that reports the end as
+// soon as it has taken the last sample into its buffer (a loaded sound
+// server buffers much of a tone) is too.
+void TestBeepPlayer::finishesOnceAfterTheTone_data()
 {
-    m_devices->toneFails = true;
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<int>("idleReports");
+    QTest::addColumn<QString>("logged");
+    QTest::addRow("cannot start") << true << 0
+                                  << QStringLiteral("Failed to open audio output for beep; finishing after the tone's duration");
+    QTest::addRow("never reports the end") << false << 0
+                                           << QStringLiteral("Audio output did not report the end of the beep; finishing it");
+    QTest::addRow("reports the end early") << false << 2 << QString();
+}
+
+void TestBeepPlayer::finishesOnceAfterTheTone()
+{
+    QFETCH(bool, fails);
+    QFETCH(int, idleReports);
+    QFETCH(QString, logged);
+    m_devices->toneFails = fails;
     BeepPlayer player(m_devices);
     QSignalSpy finished(&player, &BeepPlayer::finished);
     const LogCapture log;
     QElapsedTimer clock;
     clock.start();
     player.playBeep(440.0, 100, 0.5, 0.0, 0);
-    QVERIFY(log.contains(QStringLiteral("Failed to open audio output for beep; finishing after the tone's duration")));
-    QVERIFY(finished.wait(5000));
-    QVERIFY(clock.elapsed() >= 300);
-    processEventsFor(100);
-    QCOMPARE(finished.size(), 1);
-}
-
-void TestBeepPlayer::outputThatNeverIdles()
-{
-    BeepPlayer player(m_devices);
-    QSignalSpy finished(&player, &BeepPlayer::finished);
-    const LogCapture log;
-    QElapsedTimer clock;
-    clock.start();
-    player.playBeep(440.0, 50, 0.5, 0.0, 0);
     FakeToneSink *sink = m_devices->lastToneSink();
-    QCOMPARE(sink->state(), QAudio::ActiveState);
+    QCOMPARE(sink->state(), fails ? QAudio::StoppedState : QAudio::ActiveState);
+    for (int i = 0; i < idleReports; ++i)
+        sink->report(QAudio::IdleState);
     QVERIFY(finished.wait(5000));
-    QVERIFY(clock.elapsed() >= 250);
-    QVERIFY(log.contains(QStringLiteral("Audio output did not report the end of the beep; finishing it")));
+    QVERIFY2(clock.elapsed() >= 100 + BeepPlayer::kTailMs, qPrintable(QString::number(clock.elapsed())));
+    if (logged.isEmpty())
+        QVERIFY(!log.containsPart(QStringLiteral("did not report the end")));
+    else
+        QVERIFY(log.contains(logged));
     QCOMPARE(sink->state(), QAudio::StoppedState);
     sink->report(QAudio::IdleState); // too late: ignored
-    processEventsFor(50);
+    processEventsFor(100);
     QCOMPARE(finished.size(), 1);
 }
 
