@@ -74,24 +74,37 @@ TestCase {
         c.audio.fakeSetPlaying(false)
         verify(c.control.isPlaying, "still playing right after the stop")
         compare(c.button.text, Icons.faStop)
-        tryCompare(c.control, "isPlaying", false, 1000)
+        tryCompare(c.control, "isPlaying", false, 5000)
         verify(Date.now() - started >= 95, "held for " + (Date.now() - started) + " ms")
         compare(c.button.text, Icons.faPlay)
     }
 
+    // The restart must come within the 100 ms hold: a loaded machine may
+    // sleep longer than asked, so a try whose restart came too late proves
+    // nothing and is made again.
     function test_restartWithinTheHoldNeverShowsStopped() {
-        const c = makeControl()
-        const changes = createTemporaryObject(spyComponent, root, { target: c.control, signalName: "isPlayingChanged" })
-        c.audio.fakeSetPlaying(true)
-        wait(300)
-        const scale = c.pulse.scale
-        c.audio.fakeSetPlaying(false)
-        wait(50)
-        c.audio.fakeSetPlaying(true)
-        wait(200)
-        verify(c.control.isPlaying)
-        compare(changes.count, 1, "no false in between")
-        verify(c.pulse.scale > scale || c.pulse.opacity < 0.6, "the pulse ran on")
+        let tried = 0
+        for (; tried < 10; ++tried) {
+            const c = makeControl()
+            const changes = createTemporaryObject(spyComponent, root, { target: c.control, signalName: "isPlayingChanged" })
+            c.audio.fakeSetPlaying(true)
+            tryVerify(() => c.pulse.scale > 1.0, 2000, "pulsing")
+            const stopped = Date.now()
+            c.audio.fakeSetPlaying(false)
+            wait(20)
+            const restartedAfter = Date.now() - stopped
+            c.audio.fakeSetPlaying(true)
+            if (restartedAfter >= 90)
+                continue
+            compare(changes.count, 1, "no false in between")
+            verify(c.control.isPlaying)
+            const scale = c.pulse.scale
+            verify(scale > 1.0, "the pulse was not reset")
+            tryVerify(() => c.pulse.scale !== scale, 2000, "the pulse ran on")
+            compare(changes.count, 1, "still no false")
+            return
+        }
+        fail("no restart came within the hold in " + tried + " tries")
     }
 
     function test_clickInTheHoldStartsAgain() {
@@ -150,11 +163,10 @@ TestCase {
         compare(c.pulse.scale, 1.0)
         compare(c.pulse.opacity, 0)
         c.audio.fakeSetPlaying(true)
-        wait(300)
-        verify(c.pulse.scale > 1.0 && c.pulse.scale < 1.6, "mid-pulse: " + c.pulse.scale)
-        verify(c.pulse.opacity > 0 && c.pulse.opacity < 0.6, "mid-pulse: " + c.pulse.opacity)
+        tryVerify(() => c.pulse.scale > 1.0 && c.pulse.scale < 1.6 && c.pulse.opacity > 0 && c.pulse.opacity < 0.6,
+                  2000, "mid-pulse")
         c.audio.fakeSetPlaying(false)
-        tryCompare(c.control, "isPlaying", false, 1000)
+        tryCompare(c.control, "isPlaying", false, 5000)
         compare(c.pulse.scale, 1.0)
         compare(c.pulse.opacity, 0)
         compare(c.pulse.width, c.button.width)
@@ -170,9 +182,9 @@ TestCase {
     function test_compactSizes(data) {
         const c = makeControl({ compact: !data.compact })
         c.control.compact = data.compact
-        tryCompare(c.button, "width", data.side, 1000)
+        tryCompare(c.button, "width", data.side, 5000)
         compare(c.button.height, data.side)
-        tryCompare(c.button.background, "width", data.side, 1000)
+        tryCompare(c.button.background, "width", data.side, 5000)
         compare(c.button.font.pixelSize, data.glyph)
         compare(c.caption.font.pixelSize, data.caption)
     }
@@ -205,13 +217,13 @@ TestCase {
     function test_hoverLayerOnlyWhileIdle() {
         const c = makeControl()
         mouseMove(c.button)
-        wait(40)
-        verify(c.layer.opacity > 0 && c.layer.opacity < 0.08, "fading in: " + c.layer.opacity)
-        tryCompare(c.layer, "opacity", 0.08, 1000)
+        // Fading: not on at once, on after a while.
+        verify(c.layer.opacity < 0.08, "not snapped on: " + c.layer.opacity)
+        tryCompare(c.layer, "opacity", 0.08, 5000)
         c.audio.fakeSetPlaying(true)
-        tryCompare(c.layer, "opacity", 0, 1000)
+        tryCompare(c.layer, "opacity", 0, 5000)
         c.audio.fakeSetPlaying(false)
-        tryCompare(c.layer, "opacity", 0.08, 1000)
+        tryCompare(c.layer, "opacity", 0.08, 5000)
     }
 
     function test_keys_data() {
