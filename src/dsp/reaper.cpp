@@ -1,6 +1,7 @@
 #include "dsp/reaper.h"
 
 #include "dsp/dot.h"
+#include "dsp/fft.h"
 #include "dsp/framing.h"
 #include "dsp/halfperiod.h"
 #include "dsp/interpolation.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -81,6 +83,15 @@ constexpr double kSameNote = 0.1;
 constexpr double kBestLagGap = 0.1;
 constexpr double kBestLagDeficitRatio = 0.5;
 constexpr double kMultipleTolerance = 0.2;
+// A best lag is also shown to be half the period when the spectra around its
+// frame show the odd harmonics of twice the lag (findSubharmonics()): read
+// over windows of this span [s], one every kSpectrumHop [s], above
+// kSubharmonicFloor [Hz] (mains hum and its first harmonics lie below).
+constexpr double kSubharmonicSpan = 0.08;
+constexpr double kSpectrumHop = 0.02;
+constexpr double kSubharmonicFloor = 320.0;
+constexpr double kSubharmonicRatio = 2.0;
+constexpr double kOddHarmonicFloor = 1e-3;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 int samplesOf(double seconds, double fs)
@@ -387,6 +398,134 @@ double wholePeriod(const Correlation &c, const float *row, std::size_t point, do
     return isDoubleLag(lag, doubled) && isHalfPeriod(reading(at), reading(atDouble)) ? doubled : lag;
 }
 
+// Power spectra of x in Hann windows of kSubharmonicSpan centred every
+// kSpectrumHop, computed when first asked for.
+struct Spectra
+{
+    int hop = 1;                           // [samples] between spectra
+    std::vector<double> window;            // Hann
+    std::vector<std::vector<double>> power; // per spectrum, |X|^2 per bin; empty until needed
+};
+
+Spectra spectra(std::size_t samples, double fs)
+{
+    Spectra s;
+    s.hop = samplesOf(kSpectrumHop, fs);
+    s.window.resize(static_cast<std::size_t>(samplesOf(kSubharmonicSpan, fs)));
+    for (std::size_t n = 0; n < s.window.size(); ++n)
+        s.window[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(n) + 0.5)
+                                           / static_cast<double>(s.window.size()));
+    s.power.resize(samples / static_cast<std::size_t>(s.hop) + 1);
+    return s;
+}
+
+// Power spectrum of the window nearest to sample `centre`, computed once.
+const std::vector<double> &spectrumAt(Spectra &s, RealFft &fft, std::span<const double> x, std::size_t centre)
+{
+    const auto hop = static_cast<std::size_t>(s.hop);
+    const std::size_t index = std::min(s.power.size() - 1, (centre + hop / 2) / hop);
+    std::vector<double> &power = s.power[index];
+    if (power.empty()) {
+        const long start = static_cast<long>(index) * s.hop - static_cast<long>(s.window.size() / 2);
+        std::vector<double> segment(s.window.size());
+        for (std::size_t n = 0; n < segment.size(); ++n)
+            segment[n] = s.window[n] * sampleAt(x, start + static_cast<long>(n));
+        power.assign(static_cast<std::size_t>(fft.bins()), 0.0);
+        fft.powerSpectrum(segment, power);
+    }
+    return power;
+}
+
+// What power spectrum `power` (of a `size`-point transform at fs) shows of
+// the odd harmonics of fs / (2 * lag) above kSubharmonicFloor.
+struct Subharmonics
+{
+    double logRatio = 0.0; // sum over the odd harmonics of ln(power there / mean power midway to either neighbour)
+    int count = 0;         // odd harmonics read
+    double odd = 0.0;      // summed power at the odd harmonics
+    double even = 0.0;     // summed power at the even harmonics after them
+
+    void add(const Subharmonics &other)
+    {
+        logRatio += other.logRatio;
+        count += other.count;
+        odd += other.odd;
+        even += other.even;
+    }
+    // The odd harmonics stand, on average, kSubharmonicRatio above the power
+    // midway (a per-harmonic mean, so that noise shaped by formants, strong
+    // in one or two bands, does not decide it), and carry at least
+    // kOddHarmonicFloor of the power of the even ones (in a clean note both
+    // places hold next to nothing).
+    bool shown() const
+    {
+        return count > 0 && logRatio >= count * std::log(kSubharmonicRatio) && odd >= kOddHarmonicFloor * even;
+    }
+};
+
+Subharmonics subharmonics(const std::vector<double> &power, int size, double lag, double fs)
+{
+    const double half = fs / (2.0 * lag); // [Hz]
+    auto at = [&](double frequency) {
+        const auto bin = static_cast<std::size_t>(std::lround(frequency * size / fs));
+        return (bin < power.size() ? power[bin] : 0.0) + std::numeric_limits<double>::min();
+    };
+    Subharmonics s;
+    for (int k = 0; (2 * k + 2) * half < fs / 2.0; ++k) {
+        if ((2 * k + 1) * half < kSubharmonicFloor)
+            continue;
+        const double odd = at((2 * k + 1) * half);
+        s.logRatio += std::log(odd / (0.5 * (at((2 * k + 0.5) * half) + at((2 * k + 1.5) * half))));
+        s.odd += odd;
+        s.even += at((2 * k + 2) * half);
+        ++s.count;
+    }
+    return s;
+}
+
+// Half periods in noise. The NCCF tells half a period from the period by a
+// per cent or so (wholePeriod()), which noise at 10 dB SNR covers; narrow
+// bands of the spectrum do not. When a lag is half the period, the odd
+// harmonics of fs / (2 * lag) are the note's own (on a 452 Hz /a/ whose first
+// formant lifts the second harmonic 20 dB above the first, the first still
+// stands some 9 dB above white noise at 10 dB SNR in an 80 ms window); when
+// the lag is the period there is only noise there, as midway between them.
+//
+// Frames whose best lag is not already shown to be half the period
+// (doubledLag 0) but whose double is a plausible period (`plausible`, the
+// double's NCCF peak, or 0) get that double in doubledLag when the spectra
+// show the odd harmonics: pooled over the windows at the frame and one
+// window length before and after it, where those frames carry the same note,
+// each read at its own frame's best lag (a vibrato moves the harmonics). One
+// window holds only four odd harmonics of a note near 1000 Hz, and noise
+// alone showed them in about one window in ten.
+void findSubharmonics(const Correlation &c, const std::vector<double> &plausible, std::span<const double> x,
+                      double fs, std::vector<double> &doubledLag)
+{
+    Spectra spectrum = spectra(x.size(), fs);
+    RealFft fft(static_cast<int>(std::bit_ceil(spectrum.window.size())));
+    const auto frames = static_cast<long>(c.bestLag.size());
+    const long apart = std::lround(static_cast<double>(spectrum.window.size()) / c.hop); // [frames]
+    for (long k = 0; k < frames; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        const double lag = c.bestLag[index];
+        if (plausible[index] <= 0.0 || doubledLag[index] > 0.0)
+            continue;
+        Subharmonics pooled;
+        for (const long j : {k - apart, k, k + apart}) {
+            if (j < 0 || j >= frames)
+                continue;
+            const double other = c.bestLag[static_cast<std::size_t>(j)];
+            if (other > 0.0 && std::abs(std::log(other / lag)) < kSameNote) {
+                const std::size_t centre = static_cast<std::size_t>(j) * static_cast<std::size_t>(c.hop);
+                pooled.add(subharmonics(spectrumAt(spectrum, fft, x, centre), fft.size(), other, fs));
+            }
+        }
+        if (pooled.shown())
+            doubledLag[index] = plausible[index];
+    }
+}
+
 // A half period shows in all of a note but its ends, where the correlation
 // window reaches into the attack or the silence and the double lag reads too
 // low; near note boundaries and at odd frames of ordinary notes a changing
@@ -469,6 +608,9 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
         double value = 0.0;    // NCCF
     };
     std::vector<RowPeak> peaks;
+    // Per frame, the lag of the NCCF peak at twice the best lag where that
+    // reads about as high as the best lag's, or 0.
+    std::vector<double> plausibleDouble(frames, 0.0);
     const auto w = static_cast<std::size_t>(window);
     for (std::size_t k = 0; k < frames; ++k) {
         const std::size_t start = k * static_cast<std::size_t>(c.hop);
@@ -514,10 +656,18 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
             }
         }
         if (best > 0.0) {
-            const double whole = wholePeriod(c, row, bestPoint, c.bestLag[k], periodMax);
-            doubledLag[k] = whole != c.bestLag[k] ? whole : 0.0;
+            const double lag = c.bestLag[k];
+            const double whole = wholePeriod(c, row, bestPoint, lag, periodMax);
+            doubledLag[k] = whole != lag ? whole : 0.0;
+            if (doubledLag[k] == 0.0 && 2.0 * lag <= periodMax) {
+                const double time = static_cast<double>(start);
+                const Correlation::Peak twice = c.peak(time, 2.0 * lag);
+                if (isDoubleLag(lag, twice.lag) && holdsWholePeriod(c.at(time, lag), twice.value))
+                    plausibleDouble[k] = twice.lag;
+            }
         }
     }
+    findSubharmonics(c, plausibleDouble, x, options.fs, doubledLag);
     doubleHalfPeriods(c, doubledLag, options.fs);
     return c;
 }

@@ -469,6 +469,7 @@ private slots:
         QTest::addColumn<double>("firstFormant");
         QTest::addColumn<double>("snr"); // [dB] white noise
         QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<double>("maxOff"); // share of the interior frames allowed off by more than 20 %
         const int a = int(synth::Vowel::A);
         const int i = int(synth::Vowel::I);
         // Harvest took the interval estimate of a noisy band as the lag at
@@ -477,20 +478,28 @@ private slots:
         for (const auto &[algorithm, name] : trackers()) {
             if (algorithm == PitchExtraction::kDio || algorithm == PitchExtraction::kSwipe)
                 continue;
-            QTest::addRow("%s 134 Hz F1 1000", name) << algorithm << 134.5 << a << 1000.0 << 10.0 << 12345u;
-            QTest::addRow("%s 269 Hz F1 800", name) << algorithm << 269.1 << a << 800.0 << 10.0 << 12345u;
+            QTest::addRow("%s 134 Hz F1 1000", name) << algorithm << 134.5 << a << 1000.0 << 10.0 << 12345u << 0.02;
+            QTest::addRow("%s 269 Hz F1 800", name) << algorithm << 269.1 << a << 800.0 << 10.0 << 12345u << 0.02;
             if (algorithm != PitchExtraction::kHarvest)
-                QTest::addRow("%s 538 Hz F1 1000", name) << algorithm << 538.2 << a << 1000.0 << 10.0 << 12345u;
+                QTest::addRow("%s 538 Hz F1 1000", name) << algorithm << 538.2 << a << 1000.0 << 10.0 << 12345u << 0.02;
         }
         // REAPER's predictors resolved each of the few harmonics of a high
         // note as a formant, and the residual lost its closure peaks: the
         // 905 Hz note had no voiced epoch path, the 960 Hz one a path that
         // skipped every third closure (721 Hz).
+        // The second harmonic on the first formant: the NCCF at the period
+        // stands a per cent or so above the one at half of it, and at 10 dB
+        // SNR noise covered that; REAPER read 85 % of the note an octave
+        // high. The spectrum's odd harmonics now show the period in most of
+        // it, though noise still hides them in stretches of a third or so.
+        for (const unsigned seed : {12345u, 777u})
+            QTest::addRow("REAPER 452 Hz /a/ F1 905 10 dB seed %u", seed)
+                << PitchExtraction::kReaper << 452.5 << a << 905.0 << 10.0 << seed << 0.5;
         for (const unsigned seed : {12345u, 777u}) {
             QTest::addRow("REAPER 905 Hz /i/ 20 dB seed %u", seed)
-                << PitchExtraction::kReaper << 905.1 << i << 995.6 << 20.0 << seed;
+                << PitchExtraction::kReaper << 905.1 << i << 995.6 << 20.0 << seed << 0.02;
             QTest::addRow("REAPER 960 Hz /i/ 20 dB seed %u", seed)
-                << PitchExtraction::kReaper << 960.0 << i << 1056.0 << 20.0 << seed;
+                << PitchExtraction::kReaper << 960.0 << i << 1056.0 << 20.0 << seed << 0.02;
         }
     }
 
@@ -504,6 +513,7 @@ private slots:
         QFETCH(double, firstFormant);
         QFETCH(double, snr);
         QFETCH(unsigned, seed);
+        QFETCH(double, maxOff);
         synth::Segment tone = note(f0, 0.8, static_cast<synth::Vowel>(vowel));
         tone.firstFormant = firstFormant;
         synth::Signal signal = synth::render(synth::withSilences({tone}, 0.3), kFs);
@@ -521,7 +531,7 @@ private slots:
             off += estimate[i] > 0.0 && std::abs(estimate[i] / truth[i] - 1.0) > 0.2 ? 1 : 0;
         }
         QVERIFY2(voiced >= 0.85 * sung, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(sung)));
-        QVERIFY2(off <= sung / 50, qPrintable(QStringLiteral("%1 of %2 off by more than 20 %").arg(off).arg(sung)));
+        QVERIFY2(off <= maxOff * sung, qPrintable(QStringLiteral("%1 of %2 off by more than 20 %").arg(off).arg(sung)));
     }
 
     // Voice bias shifts RAPT's voicing decision; on a noisy take some frames
