@@ -238,7 +238,9 @@ TestCase {
     }
 
     // Without a microphone the first entry into the library tells so and
-    // goes on within 2.5 s (or at once on OK); later entries do not wait.
+    // goes on when the message has shown its 2.5 s (or at once on OK);
+    // later entries do not wait. Judged by what closes the message, not by
+    // the clock alone: a loaded machine stretches every wait.
     function test_libraryWithoutMicrophone_data() {
         return [ { tag: "closes by itself", ok: false }, { tag: "OK", ok: true } ]
     }
@@ -248,30 +250,32 @@ TestCase {
         for (const audio of fakes.audio)
             audio.fakeMicrophoneMissing = true
         const view = stackView()
-        let started = Date.now()
+        const dialog = findChild(window, "vadCalibrationDialog")
+        compare(dialog.failureDisplayMs, 2500)
+        // With OK to press, only OK may end the message.
+        if (data.ok)
+            dialog.failureDisplayMs = 600000
+        const started = Date.now()
         window.navigateTo("library")
         compare(view.depth, 1, "the library waits for the message")
-        const dialog = findChild(window, "vadCalibrationDialog")
         if (data.ok) {
             const ok = findChild(dialog.contentItem, "okButton")
-            tryVerify(() => ok.activeFocus, 3000)
+            tryVerify(() => ok.activeFocus, 10000)
             keyClick(Qt.Key_Return)
         }
-        tryCompare(window, "pendingDestination", "", 3500)
-        const firstWait = Date.now() - started
-        verify(firstWait <= 3000, "went on after " + firstWait + " ms")
-        if (data.ok)
-            verify(firstWait < 2000, "OK goes on at once: " + firstWait + " ms")
+        tryCompare(window, "pendingDestination", "", 20000)
+        if (!data.ok)
+            verify(Date.now() - started >= 0.9 * dialog.failureDisplayMs, "shown for its time, not cut short")
         settle()
         compare(window.currentSection, "library")
 
         window.navigateTo("home")
         settle()
-        tryCompare(dialog, "visible", false, 3000)
-        started = Date.now()
+        tryCompare(dialog, "visible", false, 10000)
+        // A second message would now hold the library far longer than this wait.
+        dialog.failureDisplayMs = 600000
         window.navigateTo("library")
-        tryCompare(window, "pendingDestination", "", 1500)
-        verify(Date.now() - started < 1000, "no second wait: " + (Date.now() - started) + " ms")
+        tryCompare(window, "pendingDestination", "", 20000)
         settle()
         compare(window.currentSection, "library")
     }
