@@ -602,7 +602,10 @@ private slots:
 
     // A note dying away over 1.2 s: every tracker would follow the tail far
     // below the phrase; frames more than 25 dB down must be unvoiced, while
-    // the sustain and the audible start of the tail stay voiced.
+    // the sustain and the audible start of the tail stay voiced. The contour
+    // drawn from it must end cleanly: one voiced run from the sustain to
+    // where the tail is gated, at the note's pitch throughout (no octave
+    // jump, no voiced-unvoiced flicker as the tail decays).
     void releaseTailGated()
     {
         QFETCH(PitchExtraction::Algorithm, algorithm);
@@ -622,6 +625,16 @@ private slots:
         const std::size_t heard = static_cast<std::size_t>(1.1 * kFs / kShift);
         for (std::size_t i = tailStart; i < heard; ++i)
             QVERIFY2(estimate[i] > 0.0, qPrintable(QStringLiteral("frame %1 unvoiced in the audible tail").arg(i)));
+        const std::size_t sustain = static_cast<std::size_t>(0.35 * kFs / kShift);
+        std::size_t end = sustain;
+        while (end < estimate.size() && estimate[end] > 0.0)
+            ++end;
+        for (std::size_t i = sustain; i < estimate.size(); ++i) {
+            QVERIFY2((estimate[i] > 0.0) == (i < end), qPrintable(QStringLiteral("frame %1 voiced again after frame %2").arg(i).arg(end)));
+            if (estimate[i] > 0.0)
+                QVERIFY2(std::abs(estimate[i] / 220.0 - 1.0) < 0.03,
+                         qPrintable(QStringLiteral("frame %1: %2 Hz in the decay").arg(i).arg(estimate[i])));
+        }
     }
 
     void swipeZeroThresholdUsesDefault()
