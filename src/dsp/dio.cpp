@@ -1,9 +1,11 @@
 #include "dsp/dio.h"
 
-#include "dsp/contourpath.h"
+#include "dsp/dot.h"
 #include "dsp/framing.h"
+#include "dsp/interpolation.h"
 #include "dsp/intervalf0.h"
 #include "dsp/meansquare.h"
+#include "dsp/sincinterpolator.h"
 #include "dsp/stonemask.h"
 #include "dsp/zerophasefilter.h"
 
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace dsp {
 
@@ -28,6 +31,35 @@ constexpr double kSilenceFloor = 1e-8;
 // Frequencies below this fraction of f0Min are removed from every channel
 // (DC offset and rumble would otherwise move the zero crossings).
 constexpr double kLowCut = 0.5;
+// allowedRange is scaled by this into the largest spread of a candidate and
+// the largest aperiodicity worth voicing. In noise a note's own channel
+// spreads by 0.2 to 0.4 while its periodicity stays high; with the old
+// bound of allowedRange itself most such notes had no candidate.
+constexpr double kIrregularity = 5.0;
+// Candidates closer than this ratio are one (the one of lower spread).
+constexpr double kMergeRatio = 1.03;
+// Channel candidates scored per frame, those of lowest spread.
+constexpr std::size_t kChannelCandidates = 4;
+// Slots per frame: the channel candidates and one carried from either neighbour.
+constexpr std::size_t kSlots = kChannelCandidates + 2;
+// The periodicity peak is searched within this share of a candidate's lag
+// on either side: in noise a channel's estimate strays by several per cent,
+// and the correlation of a vowel with a high first formant ripples at the
+// formant's period, so the nearest local peak may not be the period's.
+constexpr double kPeakSearch = 0.1;
+// Periodicity window [s] and the rate it is read at [Hz]: at 8 kHz the
+// correlation of a vowel with strong formants near 3 kHz swings by half its
+// range between two lags, and the peak read off whole lags falls short.
+constexpr double kWindow = 0.01;
+constexpr double kPeriodicityRate = 16000.0;
+// Periodicity is weighted down by kLagWeight * lag / longest lag, so that of
+// a period and its multiple (as periodic) the period wins. 0.2 read the
+// /a/ notes whose second harmonic sits on F1 an octave high (their half
+// period repeats within 1 to 2 % as well as the period).
+constexpr double kLagWeight = 0.1;
+// Added to the cost of a candidate carried from a neighbouring frame, so
+// that a channel's own candidate at the same periodicity is preferred.
+constexpr double kCarriedCost = 0.1;
 
 // Half-width of a channel's range [octaves].
 double halfRange(const DioOptions &o)
@@ -65,7 +97,7 @@ std::vector<double> dio(std::span<const double> x, const DioOptions &options)
     if (!dioOptionsValid(options) || x.empty())
         return {};
     const diostage::Candidates c = diostage::candidates(x, options);
-    std::vector<double> f0 = diostage::choose(c, options);
+    std::vector<double> f0 = diostage::choose(diostage::score(x, c, options), options);
     if (options.refine)
         f0 = stoneMask(x, options.fs, options.shift, f0);
     return f0;
@@ -116,7 +148,7 @@ Candidates candidates(std::span<const double> x, const DioOptions &o)
         const IntervalF0 estimate = intervalF0(y, rate, positions, rate / lowest);
         for (std::size_t i = 0; i < result.frames; ++i) {
             const double v = estimate.f0[i];
-            if (v < lowest || v > highest || power[i] <= silence)
+            if (v < lowest || v > highest || power[i] <= silence || !(estimate.spread[i] < kIrregularity * o.allowedRange))
                 continue;
             result.f0[i * result.channels + c] = std::clamp(v, o.f0Min, o.f0Max);
             result.spread[i * result.channels + c] = estimate.spread[i];
@@ -125,16 +157,175 @@ Candidates candidates(std::span<const double> x, const DioOptions &o)
     return result;
 }
 
-std::vector<double> choose(const Candidates &c, const DioOptions &o)
+namespace {
+
+// x at kPeriodicityRate or above, with zeros around it for every window and lag read.
+struct FineSignal
 {
-    ContourCandidates path;
-    path.frames = c.frames;
-    path.width = c.channels;
-    path.f0 = c.f0;
-    path.cost.resize(c.spread.size());
-    // A candidate whose spread reaches the allowed range costs more than the unvoiced state.
-    std::transform(c.spread.begin(), c.spread.end(), path.cost.begin(), [&](double s) { return s / o.allowedRange; });
-    return cheapestContour(path, contourCostsForStep(o.fs, o.shift));
+    int up = 1;            // fine samples per sample of x
+    double rate = 0.0;     // [Hz]
+    int length = 0;        // periodicity window [fine samples]
+    int maxLag = 0;        // longest lag read [fine samples]
+    long pad = 0;          // zeros before x [fine samples]
+    std::vector<double> samples;
+
+    // The window of the frame centred on sample `centre` of x.
+    const double *window(long centre) const { return samples.data() + pad + centre * up - length / 2; }
+};
+
+FineSignal fineSignal(std::span<const double> x, const DioOptions &o)
+{
+    FineSignal f;
+    f.up = std::max(1, static_cast<int>(std::ceil(kPeriodicityRate / o.fs - 1e-9)));
+    f.rate = o.fs * f.up;
+    f.length = std::max(2, static_cast<int>(std::lround(kWindow * f.rate)));
+    // Candidates reach kRangeMargin below f0Min, their peaks kPeakSearch further.
+    f.maxLag = static_cast<int>(std::ceil(f.rate / o.f0Min * kRangeMargin * (1.0 + kPeakSearch))) + 2;
+    f.pad = f.length + f.maxLag + 2;
+    const std::size_t fine = x.size() * static_cast<std::size_t>(f.up);
+    f.samples.assign(fine + 2 * static_cast<std::size_t>(f.pad), 0.0);
+    const SincInterpolator interpolator(f.up);
+    for (std::size_t n = 0; n < fine; ++n)
+        f.samples[n + static_cast<std::size_t>(f.pad)] = f.up > 1 ? interpolator.at(x, static_cast<long>(n)) : x[n];
+    return f;
+}
+
+struct Peak
+{
+    double value = 0.0; // normalised cross-correlation, -1 .. 1
+    double lag = 0.0;   // [fine samples]
+};
+
+// Normalised cross-correlation of w[0 .. length) with the window `lag`
+// samples later, at its highest within kPeakSearch of `lag`, refined by a
+// parabola through the lags next to it.
+Peak peakNear(const FineSignal &f, const double *w, double lag)
+{
+    const int lowest = std::max(2, static_cast<int>(std::floor(lag / (1.0 + kPeakSearch))));
+    const int highest = std::min(f.maxLag - 1, std::max(lowest, static_cast<int>(std::ceil(lag * (1.0 + kPeakSearch)))));
+    const auto n = static_cast<std::size_t>(f.length);
+    const double own = dot(w, w, n);
+    if (!(own > 0.0) || highest < lowest)
+        return {0.0, lag};
+    // Correlations at lowest - 1 .. highest + 1; the lagged window's energy slides along.
+    double energy = dot(w + lowest - 1, w + lowest - 1, n);
+    double before = 0.0;
+    double best = -2.0;
+    double after = 0.0;
+    int at = lowest;
+    double previous = 0.0;
+    double current = 0.0;
+    for (int k = lowest - 1; k <= highest + 1; ++k) {
+        if (k > lowest - 1) {
+            const double leaving = w[k - 1];
+            const double entering = w[k - 1 + f.length];
+            energy = std::max(0.0, energy - leaving * leaving + entering * entering);
+        }
+        const double r = energy > 0.0 ? dot(w, w + k, n) / std::sqrt(own * energy) : 0.0;
+        if (k > lowest && k - 1 <= highest && current > best) {
+            before = previous;
+            best = current;
+            after = r;
+            at = k - 1;
+        }
+        previous = current;
+        current = r;
+    }
+    const auto [offset, value] = parabolicPeak(before, best, after);
+    return {std::min(1.0, value), at + offset};
+}
+
+// Local cost of a candidate whose periodicity peak is `peak`.
+double costOf(const Peak &peak, const FineSignal &f, const DioOptions &o)
+{
+    const double longestLag = f.rate / o.f0Min;
+    const double r = peak.value * (1.0 - kLagWeight * peak.lag / longestLag);
+    return (1.0 - r) / (kIrregularity * o.allowedRange);
+}
+
+// The frame's channel candidates as (f0, spread): merged where close, the
+// kChannelCandidates of lowest spread.
+void channelCandidates(const Candidates &c, std::size_t frame, std::vector<std::pair<double, double>> &list)
+{
+    list.clear();
+    for (std::size_t k = 0; k < c.channels; ++k) {
+        const std::size_t at = frame * c.channels + k;
+        if (c.f0[at] > 0.0)
+            list.emplace_back(c.f0[at], c.spread[at]);
+    }
+    std::sort(list.begin(), list.end());
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (kept > 0 && list[k].first < list[kept - 1].first * kMergeRatio) {
+            if (list[k].second < list[kept - 1].second)
+                list[kept - 1] = list[k];
+        } else {
+            list[kept++] = list[k];
+        }
+    }
+    list.resize(kept);
+    if (list.size() > kChannelCandidates) {
+        std::nth_element(list.begin(), list.begin() + static_cast<long>(kChannelCandidates), list.end(),
+                         [](const auto &a, const auto &b) { return a.second < b.second; });
+        list.resize(kChannelCandidates);
+    }
+}
+
+} // namespace
+
+ContourCandidates score(std::span<const double> x, const Candidates &c, const DioOptions &o)
+{
+    ContourCandidates result;
+    result.frames = c.frames;
+    result.width = kSlots;
+    result.f0.assign(c.frames * kSlots, 0.0);
+    result.cost.assign(c.frames * kSlots, std::numeric_limits<double>::infinity());
+    if (c.frames == 0)
+        return result;
+    const FineSignal fine = fineSignal(x, o);
+    auto place = [&](std::size_t frame, std::size_t slot, double f0, double extra) {
+        const double *w = fine.window(static_cast<long>(frame) * o.shift);
+        const Peak peak = peakNear(fine, w, fine.rate / f0);
+        result.f0[frame * kSlots + slot] = std::clamp(fine.rate / peak.lag, o.f0Min, o.f0Max);
+        result.cost[frame * kSlots + slot] = costOf(peak, fine, o) + extra;
+    };
+    std::vector<std::pair<double, double>> list;
+    for (std::size_t i = 0; i < c.frames; ++i) {
+        channelCandidates(c, i, list);
+        for (std::size_t k = 0; k < list.size(); ++k)
+            place(i, k, list[k].first, 0.0);
+    }
+    // The neighbour's best candidate worth voicing, where this frame has none near it.
+    auto carry = [&](std::size_t from, std::size_t to, std::size_t slot) {
+        double best = 1.0;
+        double f0 = 0.0;
+        for (std::size_t k = 0; k < kSlots; ++k) {
+            const std::size_t at = from * kSlots + k;
+            if (result.f0[at] > 0.0 && result.cost[at] < best) {
+                best = result.cost[at];
+                f0 = result.f0[at];
+            }
+        }
+        if (!(f0 > 0.0))
+            return;
+        for (std::size_t k = 0; k < kSlots; ++k) {
+            const double own = result.f0[to * kSlots + k];
+            if (own > 0.0 && std::abs(std::log(own / f0)) < std::log(kMergeRatio))
+                return;
+        }
+        place(to, slot, f0, kCarriedCost);
+    };
+    // Forward, then backward, so that a candidate may be carried on across several frames.
+    for (std::size_t i = 1; i < c.frames; ++i)
+        carry(i - 1, i, kChannelCandidates);
+    for (std::size_t i = c.frames - 1; i-- > 0;)
+        carry(i + 1, i, kChannelCandidates + 1);
+    return result;
+}
+
+std::vector<double> choose(const ContourCandidates &scored, const DioOptions &o)
+{
+    return cheapestContour(scored, contourCostsForStep(o.fs, o.shift));
 }
 
 } // namespace diostage

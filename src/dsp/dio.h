@@ -5,7 +5,7 @@
 // vibration of singing voice and speech", AES 35th International Conference,
 // 2009, followed by StoneMask refinement (dsp/stonemask.h).
 //
-// Stages, in the paper's order:
+// Stages, the paper's with a periodicity score added (3):
 //   1. the signal is low-pass filtered at several cut-offs (each output
 //      decimated to at least 4.5 times the highest F0), channelsPerOctave per octave: channel c
 //      is built for F0 near its nominal frequency f_c and passes it flat,
@@ -15,15 +15,33 @@
 //      crossings, peaks and dips give four F0 estimates per frame
 //      (dsp/intervalf0.h); their mean is the channel's candidate and their
 //      relative spread its score (0 for a pure sine);
-//   3. a candidate counts when it lies in its channel's range and in
-//      f0Min .. f0Max; the frame's candidates are chosen along time by the
-//      lowest total of score / allowedRange and of the cost of F0 jumps, with
-//      an unvoiced state of cost 1: candidates whose spread reaches the
-//      allowed range are worse than calling the frame unvoiced;
-//   4. the chosen contour is refined by StoneMask.
+//   3. a channel's estimate is a candidate when it lies in the channel's
+//      range and in f0Min .. f0Max and its spread stays below
+//      kIrregularity (5) * allowedRange. Close candidates are merged and the
+//      four of lowest spread kept; each is then scored by the periodicity of
+//      the waveform itself (normalised cross-correlation over 10 ms at
+//      16 kHz or more, at its highest within 10 % of the candidate's period,
+//      which also moves the candidate there). Each frame also gets the best
+//      candidate of either neighbouring frame, scored here, so a note whose
+//      channels miss it in some frames keeps a candidate there;
+//   4. the frames' candidates are chosen along time by the cheapest path
+//      (dsp/contourpath.h): a candidate costs its aperiodicity 1 - r (r
+//      weighted a little towards short periods) over
+//      kIrregularity * allowedRange, the unvoiced state 1, F0 jumps and
+//      voicing changes extra;
+//   5. optionally (refine), the chosen contour is refined by StoneMask. The
+//      periodicity peak of stage 3 already reads F0 closer than StoneMask
+//      does in noise (at 20 dB SNR 2.4 against 6.3 cents on the benchmark
+//      corpus, at 10 dB 4.7 against 14.2), so it is off by default.
+// In noise the low channels carry narrowband noise whose zero crossings are
+// as regular as a sine's, and the channel of a note's fundamental may be the
+// noisiest: the spread of a channel's estimates cannot tell the note from
+// the noise there, while the waveform's periodicity can.
 //
 // Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
 // frame i is centred on sample i * shift, f0 [Hz] with 0 for an unvoiced frame.
+
+#include "dsp/contourpath.h"
 
 #include <cstddef>
 #include <span>
@@ -37,9 +55,12 @@ struct DioOptions
     int shift = 32;             // [samples]
     double f0Min = 60.0;        // [Hz]
     double f0Max = 400.0;       // [Hz]
-    double allowedRange = 0.1;  // largest relative spread of a voiced frame's four estimates
+    // Irregularity allowed: a channel proposes a candidate while the relative
+    // spread of its four estimates stays below 5 * allowedRange, and a
+    // candidate is worth voicing while its aperiodicity stays below it.
+    double allowedRange = 0.1;
     int channelsPerOctave = 4;
-    bool refine = true;         // StoneMask on the chosen contour
+    bool refine = false;        // StoneMask on the chosen contour
 };
 
 // True when shift > 0, fs > 0, 0 < f0Min < f0Max < fs / 2, allowedRange > 0
@@ -69,8 +90,12 @@ std::vector<double> channelFrequencies(const DioOptions &options);
 // Stages 1 and 2, with each channel's range applied.
 Candidates candidates(std::span<const double> x, const DioOptions &options);
 
-// Stage 3: the chosen F0 per frame, 0 when unvoiced.
-std::vector<double> choose(const Candidates &candidates, const DioOptions &options);
+// Stage 3: each frame's candidates [Hz] at their periodicity peaks, with
+// their local costs (stage 4's).
+ContourCandidates score(std::span<const double> x, const Candidates &candidates, const DioOptions &options);
+
+// Stage 4: the chosen F0 per frame, 0 when unvoiced.
+std::vector<double> choose(const ContourCandidates &scored, const DioOptions &options);
 
 } // namespace diostage
 

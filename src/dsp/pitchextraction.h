@@ -11,9 +11,10 @@
 //           default of 0.0 still separates voiced from unvoiced frames.
 //           Frames down to 0.6 of the threshold are voiced when they continue
 //           a voiced note or hold a steady pitch for 60 ms (see dsp/swipe.h).
-//   kDio    allowed range: the largest relative spread of the interval
-//           estimates of a voiced frame (see dsp/dio.h), useful range
-//           0.02 .. 0.3; larger values give more voiced frames. A value of 0
+//   kDio    allowed range: five times it bounds the relative spread of a
+//           channel's interval estimates and the aperiodicity (1 - normalised
+//           correlation) of a voiced frame (see dsp/dio.h), useful range
+//           0.04 .. 0.16; larger values give more voiced frames. A value of 0
 //           or below selects the default of 0.1.
 //   kHarvest periodicity a voiced frame needs (normalised correlation at
 //           the candidate's period, see dsp/harvest.h), useful range

@@ -1,5 +1,5 @@
 // DIO stages on their own: the interval estimate of a filter output, the
-// channel layout, the allowed range and the refinement.
+// channel layout, the allowed range, notes in noise and the fine error.
 
 #include "dsp/dio.h"
 #include "dsp/intervalf0.h"
@@ -116,8 +116,8 @@ private slots:
         QCOMPARE(dio(harmonics(200.0, 0.0, 2000), o).empty(), !valid);
     }
 
-    // A wider allowed range accepts less consistent candidates: on a noisy
-    // take the voiced frame count grows with it.
+    // A wider allowed range accepts less consistent candidates and less
+    // periodic frames: on a noisy take the voiced frame count grows with it.
     void allowedRangeMovesVoicing()
     {
         synth::Signal signal = synth::render(
@@ -174,9 +174,67 @@ private slots:
         }
     }
 
-    // In noise the interval estimate wanders by several cents; StoneMask,
-    // which measures every harmonic, takes much of that off.
-    void refinementSharpens()
+    void noisyNotes_data()
+    {
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<int>("vowel");
+        QTest::addColumn<double>("firstFormant");
+        QTest::addColumn<int>("voices");
+        QTest::addColumn<bool>("pink");
+        // Open /a/ with F1 on a high harmonic: the channels around F1 hold
+        // clean sines of that harmonic, the note's own channel a noisy one.
+        QTest::addRow("95 Hz /a/, F1 700 Hz, pink") << 95.1 << static_cast<int>(synth::Vowel::A) << 700.0 << 1 << true;
+        QTest::addRow("113 Hz /a/, F1 900 Hz, white") << 113.1 << static_cast<int>(synth::Vowel::A) << 900.0 << 1 << false;
+        // Four voices on one /i/: detuned voices beat in the channel of the
+        // fundamental, which proposes the note in only some of the frames.
+        QTest::addRow("494 Hz /i/, four voices, pink") << 494.0 << static_cast<int>(synth::Vowel::I) << 0.0 << 4 << true;
+    }
+
+    // Notes at 10 dB SNR: noise in the low channels has zero crossings as
+    // regular as a sine's, and the note's own channel may be the noisiest.
+    // The waveform's periodicity tells the note from the noise, and a
+    // candidate followed from frame to frame bridges the frames whose
+    // channels miss it: the sustain is voiced and at its pitch.
+    void noisyNotes()
+    {
+        QFETCH(double, f0);
+        QFETCH(int, vowel);
+        QFETCH(double, firstFormant);
+        QFETCH(int, voices);
+        QFETCH(bool, pink);
+        synth::Segment s = note(f0, 0.6, static_cast<synth::Vowel>(vowel));
+        s.firstFormant = firstFormant;
+        s.voices = voices;
+        synth::Signal signal = synth::render(synth::withSilences({s}, 0.2), kFs);
+        if (pink)
+            synth::addPinkNoise(signal, 10.0, 7u);
+        else
+            synth::addWhiteNoise(signal, 10.0, 7u);
+        DioOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 1000.0;
+        const std::vector<double> estimate = dio(signal.x, o);
+        // The sustain: from 40 ms after the note's start to 40 ms before its end.
+        const auto first = static_cast<std::size_t>((0.2 + 0.04) * kFs / o.shift);
+        const auto last = static_cast<std::size_t>((0.2 + 0.6 - 0.04) * kFs / o.shift);
+        std::size_t voiced = 0;
+        std::size_t gross = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            voiced += estimate[i] > 0.0 ? 1 : 0;
+            gross += estimate[i] > 0.0 && std::abs(estimate[i] / f0 - 1.0) > 0.2 ? 1 : 0;
+        }
+        const auto frames = static_cast<double>(last - first);
+        QVERIFY2(voiced >= 0.9 * frames && gross <= 0.02 * frames,
+                 qPrintable(QStringLiteral("%1 of %2 frames voiced, %3 off by more than 20 %")
+                                .arg(voiced)
+                                .arg(last - first)
+                                .arg(gross)));
+    }
+
+    // In noise the interval estimates wander by several per cent; F0 is read
+    // at the waveform's periodicity peak instead, which at 20 dB SNR puts a
+    // glide within a few cents, closer than StoneMask's refinement.
+    void fineErrorInNoise()
     {
         synth::Segment s = note(150.0, 1.2, synth::Vowel::O);
         s.f0End = 300.0;
@@ -190,9 +248,10 @@ private slots:
             o.refine = refine;
             return synth::compare(truth, dio(signal.x, o)).fineErrorCents;
         };
-        const double raw = error(false);
+        const double plain = error(false);
         const double refined = error(true);
-        QVERIFY2(refined < 0.7 * raw, qPrintable(QStringLiteral("%1 cents, unrefined %2").arg(refined).arg(raw)));
+        QVERIFY2(plain < 3.0 && plain < refined,
+                 qPrintable(QStringLiteral("%1 cents, with StoneMask %2").arg(plain).arg(refined)));
     }
 };
 
