@@ -161,6 +161,30 @@ __attribute__((target("avx2"))) bool addFourDistances(const double *templateNorm
     return true;
 }
 
+// Squared distances, summed directly, of four template frames (interleaved:
+// value d of frame r at quad[4 d + r]) to one signal frame: each lane the
+// same subtractions, products and additions in the same order as
+// framedifference::paddedSquaredSum (no fused multiply-add), so the same
+// bits as summing each cell alone.
+__attribute__((target("avx2"))) void quadSquaredSums(const double *quad, const double *signal, std::size_t dim,
+                                                     double *sums)
+{
+    __m256d sum = _mm256_setzero_pd();
+    for (std::size_t d = 0; d < dim; ++d) {
+        const __m256d e = _mm256_sub_pd(_mm256_loadu_pd(quad + 4 * d), _mm256_set1_pd(signal[d]));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(e, e));
+    }
+    _mm256_storeu_pd(sums, sum);
+}
+
+// Four squared distances made distances and added to out with their weight:
+// the operations of addFourDistances' last step.
+__attribute__((target("avx2"))) void addFourSquared(const double *squared, double weight, double scale, double *out)
+{
+    const __m256d distances = _mm256_mul_pd(_mm256_sqrt_pd(_mm256_loadu_pd(squared)), _mm256_set1_pd(scale));
+    _mm256_storeu_pd(out, _mm256_add_pd(_mm256_loadu_pd(out), _mm256_mul_pd(_mm256_set1_pd(weight), distances)));
+}
+
 DotKernel processorKernel()
 {
     // Benchmarks measure a processor without AVX-512 on one that has it.
@@ -184,6 +208,10 @@ bool addFourDistances(const double *, double, const double *, double, double, do
 {
     return false;
 }
+
+void quadSquaredSums(const double *, const double *, std::size_t, double *) {}
+
+void addFourSquared(const double *, double, double, double *) {}
 
 DotKernel processorKernel()
 {
@@ -325,6 +353,14 @@ void FrameDistanceMatrix::planStreams()
             plan.templateNorms[t] = selfDot(m_kernel, a[t].data(), plan.dim);
         for (std::size_t j = 0; j < m_n; ++j)
             plan.signalNorms[j] = selfDot(m_kernel, b[j].data(), plan.dim);
+        // Frames interleaved by fours for the direct sums (with normalised
+        // features most cells of similar takes need them). A last group of
+        // fewer frames is left out: its cells are summed one by one.
+        const std::size_t grouped = m_m / kTileRows * kTileRows;
+        plan.templateQuads.resize(grouped * plan.dim);
+        for (std::size_t t = 0; t < grouped; ++t)
+            for (std::size_t d = 0; d < plan.dim; ++d)
+                plan.templateQuads[(t / kTileRows * plan.dim + d) * kTileRows + t % kTileRows] = a[t][d];
     }
     // One-value streams cost a nanosecond or two a cell: waking and joining
     // threads for every block of rows would cost more than it saves.
@@ -406,6 +442,16 @@ void FrameDistanceMatrix::addWideStream(std::size_t s, std::size_t j0, std::size
                             direct[directCount] = aRows[r];
                             directRow[directCount++] = r;
                         }
+                    }
+                    if (rows == kTileRows) {
+                        // Whole group: all four summed side by side in one
+                        // vector (t is a multiple of four here).
+                        double sums[kTileRows];
+                        quadSquaredSums(plan.templateQuads.data() + t * plan.dim, bRows[c], plan.dim, sums);
+                        for (int i = 0; i < directCount; ++i)
+                            squared[directRow[i]] = sums[directRow[i]];
+                        addFourSquared(squared, weight, plan.scale, cells);
+                        continue;
                     }
                     if (directCount > 0) {
                         double sums[kTileRows];

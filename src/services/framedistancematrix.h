@@ -76,6 +76,9 @@ private:
         // values, contiguous.
         std::vector<double> templateNorms;
         std::vector<double> signalNorms;
+        // Wide streams: the template frames by fours, value d of frame
+        // 4 g + r at (g * dim + d) * 4 + r.
+        std::vector<double> templateQuads;
     };
 
     void planStreams();
