@@ -70,6 +70,12 @@ constexpr double kSpreadWeight = 0.5;
 // the lag weight's preference for the half (2 to 3 per cent of periodicity
 // times the cost scale), less than what separates a true period from noise.
 constexpr double kHalfPeriodCost = 0.1;
+// Each frame's this many cheapest candidates are offered to the frames next
+// to it. In noise, and where detuned voices beat, a band's interval estimate
+// fails for single frames of a note (on the 784 Hz note of four voices at
+// 10 dB SNR one frame in three lacked a candidate near F0), and the path
+// then left the note unvoiced rather than pay for two voicing changes.
+constexpr std::size_t kBorrowed = 2;
 // Below -80 dB of the signal's mean power a frame is silent (no candidate).
 constexpr double kSilenceFloor = 1e-8;
 
@@ -276,6 +282,35 @@ bool isHalfOfAnother(LaggedWindows &windows, FramePeaks &peaks, std::size_t k)
     return false;
 }
 
+// True when frame i has a candidate within kMergeRatio of f0 [Hz] that is
+// cheaper than the unvoiced state.
+bool hasVoicedCandidateNear(const ContourCandidates &c, std::size_t i, double f0)
+{
+    for (std::size_t k = 0; k < c.width; ++k) {
+        const double other = c.f0[i * c.width + k];
+        if (other > 0.0 && c.cost[i * c.width + k] < 1.0 && other < f0 * kMergeRatio && f0 < other * kMergeRatio)
+            return true;
+    }
+    return false;
+}
+
+// Each frame's candidates of `a` followed by those of `b` (same frames).
+ContourCandidates joined(const ContourCandidates &a, const ContourCandidates &b)
+{
+    ContourCandidates result;
+    result.frames = a.frames;
+    result.width = a.width + b.width;
+    result.f0.resize(result.frames * result.width);
+    result.cost.resize(result.frames * result.width);
+    for (std::size_t i = 0; i < result.frames; ++i) {
+        std::copy_n(a.f0.begin() + static_cast<long>(i * a.width), a.width, result.f0.begin() + static_cast<long>(i * result.width));
+        std::copy_n(a.cost.begin() + static_cast<long>(i * a.width), a.width, result.cost.begin() + static_cast<long>(i * result.width));
+        std::copy_n(b.f0.begin() + static_cast<long>(i * b.width), b.width, result.f0.begin() + static_cast<long>(i * result.width + a.width));
+        std::copy_n(b.cost.begin() + static_cast<long>(i * b.width), b.width, result.cost.begin() + static_cast<long>(i * result.width + a.width));
+    }
+    return result;
+}
+
 } // namespace
 
 bool harvestOptionsValid(const HarvestOptions &o)
@@ -289,9 +324,12 @@ std::vector<double> harvest(std::span<const double> x, const HarvestOptions &opt
 {
     if (!harvestOptionsValid(options) || x.empty())
         return {};
-    ContourCandidates c = harveststage::candidates(x, options);
-    harveststage::score(x, options, c);
-    std::vector<double> f0 = cheapestContour(c, contourCostsForStep(options.fs, options.shift));
+    const ContourCandidates raw = harveststage::candidates(x, options);
+    ContourCandidates own = raw;
+    harveststage::score(x, options, own);
+    ContourCandidates offered = harveststage::borrowed(raw, own);
+    harveststage::score(x, options, offered);
+    std::vector<double> f0 = cheapestContour(joined(own, offered), contourCostsForStep(options.fs, options.shift));
     if (options.refine)
         f0 = stoneMask(x, options.fs, options.shift, f0);
     return f0;
@@ -468,6 +506,42 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
                 c.cost[at] += kHalfPeriodCost;
         }
     }
+}
+
+ContourCandidates borrowed(const ContourCandidates &raw, const ContourCandidates &scored)
+{
+    ContourCandidates result;
+    result.frames = scored.frames;
+    result.width = 2 * kBorrowed;
+    result.f0.assign(result.frames * result.width, 0.0);
+    result.cost.assign(result.frames * result.width, std::numeric_limits<double>::infinity());
+    std::vector<std::size_t> order(scored.width);
+    for (std::size_t i = 0; i < scored.frames; ++i) {
+        // This frame's cheapest voiced candidates.
+        for (std::size_t k = 0; k < scored.width; ++k)
+            order[k] = k;
+        const std::size_t base = i * scored.width;
+        std::partial_sort(order.begin(), order.begin() + static_cast<long>(std::min(kBorrowed, order.size())), order.end(),
+                          [&](std::size_t a, std::size_t b) { return scored.cost[base + a] < scored.cost[base + b]; });
+        for (std::size_t n = 0; n < std::min(kBorrowed, order.size()); ++n) {
+            const std::size_t k = order[n];
+            if (!(scored.cost[base + k] < 1.0))
+                break;
+            const double f0 = scored.f0[base + k];
+            for (const int side : {-1, 1}) {
+                const long j = static_cast<long>(i) + side;
+                if (j < 0 || j >= static_cast<long>(scored.frames))
+                    continue;
+                const auto target = static_cast<std::size_t>(j);
+                if (hasVoicedCandidateNear(scored, target, f0))
+                    continue;
+                const std::size_t slot = target * result.width + (side < 0 ? kBorrowed : 0) + n;
+                result.f0[slot] = f0;
+                result.cost[slot] = raw.cost[base + k];
+            }
+        }
+    }
+    return result;
 }
 
 } // namespace harveststage

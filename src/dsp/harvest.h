@@ -84,6 +84,13 @@ PeriodicityPeak periodicityPeak(std::span<const double> x, double fs, long centr
 // Stage 2: replaces every candidate's spread by its local cost.
 void score(std::span<const double> x, const HarvestOptions &options, ContourCandidates &candidates);
 
+// Stage 2, again for what the neighbours offer: each frame's cheapest
+// kBorrowed scored candidates (below the unvoiced cost) proposed to the
+// frames before and after it where these lack a voiced candidate within 3 %
+// of them, with the spread (from `raw`, the unscored candidates) of their
+// own frame; to be scored like a frame's own. `scored` is `raw` after score().
+ContourCandidates borrowed(const ContourCandidates &raw, const ContourCandidates &scored);
+
 } // namespace harveststage
 
 } // namespace dsp

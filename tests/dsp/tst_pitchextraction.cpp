@@ -54,6 +54,29 @@ std::vector<bool> interior(const std::vector<double> &truth, int margin)
     return keep;
 }
 
+// Of the interior frames truly sung: how many, how many voiced, and how many
+// voiced more than 20 % off the truth.
+struct SungFrames
+{
+    int sung = 0;
+    int voiced = 0;
+    int off = 0;
+};
+
+SungFrames sungFrames(const std::vector<double> &truth, const std::vector<double> &estimate)
+{
+    const std::vector<bool> keep = interior(truth, 10);
+    SungFrames f;
+    for (size_t i = 0; i < truth.size() && i < estimate.size(); ++i) {
+        if (!keep[i] || truth[i] == 0.0)
+            continue;
+        ++f.sung;
+        f.voiced += estimate[i] > 0.0 ? 1 : 0;
+        f.off += estimate[i] > 0.0 && std::abs(estimate[i] / truth[i] - 1.0) > 0.2 ? 1 : 0;
+    }
+    return f;
+}
+
 void addAlgorithms()
 {
     QTest::addColumn<PitchExtraction::Algorithm>("algorithm");
@@ -470,6 +493,7 @@ private slots:
         QTest::addColumn<double>("snr"); // [dB] white noise
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<double>("maxOff"); // share of the interior frames allowed off by more than 20 %
+        QTest::addColumn<int>("voices");
         const int a = int(synth::Vowel::A);
         const int i = int(synth::Vowel::I);
         // Harvest took the interval estimate of a noisy band as the lag at
@@ -478,10 +502,10 @@ private slots:
         for (const auto &[algorithm, name] : trackers()) {
             if (algorithm == PitchExtraction::kDio || algorithm == PitchExtraction::kSwipe)
                 continue;
-            QTest::addRow("%s 134 Hz F1 1000", name) << algorithm << 134.5 << a << 1000.0 << 10.0 << 12345u << 0.02;
-            QTest::addRow("%s 269 Hz F1 800", name) << algorithm << 269.1 << a << 800.0 << 10.0 << 12345u << 0.02;
+            QTest::addRow("%s 134 Hz F1 1000", name) << algorithm << 134.5 << a << 1000.0 << 10.0 << 12345u << 0.02 << 1;
+            QTest::addRow("%s 269 Hz F1 800", name) << algorithm << 269.1 << a << 800.0 << 10.0 << 12345u << 0.02 << 1;
             if (algorithm != PitchExtraction::kHarvest)
-                QTest::addRow("%s 538 Hz F1 1000", name) << algorithm << 538.2 << a << 1000.0 << 10.0 << 12345u << 0.02;
+                QTest::addRow("%s 538 Hz F1 1000", name) << algorithm << 538.2 << a << 1000.0 << 10.0 << 12345u << 0.02 << 1;
         }
         // REAPER's predictors resolved each of the few harmonics of a high
         // note as a formant, and the residual lost its closure peaks: the
@@ -494,17 +518,24 @@ private slots:
         // it, though noise still hides them in stretches of a third or so.
         for (const unsigned seed : {12345u, 777u})
             QTest::addRow("REAPER 452 Hz /a/ F1 905 10 dB seed %u", seed)
-                << PitchExtraction::kReaper << 452.5 << a << 905.0 << 10.0 << seed << 0.5;
+                << PitchExtraction::kReaper << 452.5 << a << 905.0 << 10.0 << seed << 0.5 << 1;
         for (const unsigned seed : {12345u, 777u}) {
             QTest::addRow("REAPER 905 Hz /i/ 20 dB seed %u", seed)
-                << PitchExtraction::kReaper << 905.1 << i << 995.6 << 20.0 << seed << 0.02;
+                << PitchExtraction::kReaper << 905.1 << i << 995.6 << 20.0 << seed << 0.02 << 1;
             QTest::addRow("REAPER 960 Hz /i/ 20 dB seed %u", seed)
-                << PitchExtraction::kReaper << 960.0 << i << 1056.0 << 20.0 << seed << 0.02;
+                << PitchExtraction::kReaper << 960.0 << i << 1056.0 << 20.0 << seed << 0.02 << 1;
+        }
+        // Four voices beating against each other: Harvest's band at F0 lost
+        // its estimate in single frames, and the path left half the note
+        // unvoiced rather than change voicing twice for each gap.
+        for (const unsigned seed : {12345u, 777u}) {
+            QTest::addRow("Harvest 587 Hz /i/ four voices seed %u", seed)
+                << PitchExtraction::kHarvest << 587.0 << i << 0.0 << 10.0 << seed << 0.02 << 4;
         }
     }
 
-    // A note in white noise, at the default range: most of the note voiced,
-    // hardly a frame off its pitch.
+    // A note in white noise, at the default range, by one voice or several:
+    // most of the note voiced, hardly a frame off its pitch.
     void notesInNoise()
     {
         QFETCH(PitchExtraction::Algorithm, algorithm);
@@ -514,24 +545,18 @@ private slots:
         QFETCH(double, snr);
         QFETCH(unsigned, seed);
         QFETCH(double, maxOff);
+        QFETCH(int, voices);
         synth::Segment tone = note(f0, 0.8, static_cast<synth::Vowel>(vowel));
         tone.firstFormant = firstFormant;
+        tone.voices = voices;
         synth::Signal signal = synth::render(synth::withSilences({tone}, 0.3), kFs);
         synth::addWhiteNoise(signal, snr, seed);
         const std::vector<double> truth = synth::referenceF0(signal, kShift);
         const std::vector<double> estimate = track(signal, algorithm, 0.0, 80.0, 1000.0);
         QCOMPARE(estimate.size(), truth.size());
-        const std::vector<bool> keep = interior(truth, 10);
-        int sung = 0, voiced = 0, off = 0;
-        for (size_t i = 0; i < truth.size(); ++i) {
-            if (!keep[i] || truth[i] == 0.0)
-                continue;
-            ++sung;
-            voiced += estimate[i] > 0.0 ? 1 : 0;
-            off += estimate[i] > 0.0 && std::abs(estimate[i] / truth[i] - 1.0) > 0.2 ? 1 : 0;
-        }
-        QVERIFY2(voiced >= 0.85 * sung, qPrintable(QStringLiteral("%1 of %2 voiced").arg(voiced).arg(sung)));
-        QVERIFY2(off <= maxOff * sung, qPrintable(QStringLiteral("%1 of %2 off by more than 20 %").arg(off).arg(sung)));
+        const SungFrames f = sungFrames(truth, estimate);
+        QVERIFY2(f.voiced >= 0.85 * f.sung, qPrintable(QStringLiteral("%1 of %2 voiced").arg(f.voiced).arg(f.sung)));
+        QVERIFY2(f.off <= maxOff * f.sung, qPrintable(QStringLiteral("%1 of %2 off by more than 20 %").arg(f.off).arg(f.sung)));
     }
 
     // Voice bias shifts RAPT's voicing decision; on a noisy take some frames
