@@ -2,6 +2,7 @@
 
 #include "dsp/dot.h"
 #include "dsp/framing.h"
+#include "dsp/halfperiod.h"
 #include "dsp/interpolation.h"
 #include "dsp/intervalf0.h"
 #include "dsp/meansquare.h"
@@ -10,6 +11,7 @@
 #include "dsp/zerophasefilter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -19,9 +21,9 @@ namespace dsp {
 
 namespace {
 
-// Channel outputs are decimated to no less than this multiple of f0Max (and
-// to a Nyquist rate above every channel's band), which leaves several
-// samples per period for locating the events.
+// A channel's output is decimated to no less than this multiple of the
+// highest F0 it proposes (and to a Nyquist rate above its band), which
+// leaves several samples per period for locating the events.
 constexpr double kRateOverF0Max = 4.5;
 // A channel's candidate counts within this factor of its nominal F0 beyond
 // half its share of the octave, so neighbouring channels overlap.
@@ -57,6 +59,16 @@ constexpr double kPeriodicityRate = 16000.0;
 // /a/ notes whose second harmonic sits on F1 an octave high (their half
 // period repeats within 1 to 2 % as well as the period).
 constexpr double kLagWeight = 0.1;
+// A candidate is shown to be half the period when its double lag repeats
+// the waveform better by this much, both read off the band-limited curve
+// (dsp/halfperiod.h). The test RAPT uses, on the deficits from 1, misses it
+// under noise, which lowers both alike: the 452 Hz /a/ with F1 at 905 Hz
+// read 0.973 at its half period and 0.991 at its period at 20 dB SNR.
+constexpr double kHalfPeriodGain = 0.01;
+// Added to the cost of a candidate shown to be half the period: more than
+// the lag weight's preference for the half, which let a note's onset
+// settle the octave for the whole note.
+constexpr double kHalfPeriodCost = 0.1;
 // Added to the cost of a candidate carried from a neighbouring frame, so
 // that a channel's own candidate at the same periodicity is preferred.
 constexpr double kCarriedCost = 0.1;
@@ -123,17 +135,11 @@ Candidates candidates(std::span<const double> x, const DioOptions &o)
     const auto padding = static_cast<std::size_t>(std::ceil(8.0 * o.fs / o.f0Min));
     ZeroPhaseFilter filter(x, o.fs, padding);
     const double spread = std::exp2(halfRange(o)) * kRangeMargin;
-    const double highestStop = 2.0 * nominal.back() / spread;
-    const int factor = filter.decimationFor(std::max(highestStop, 0.5 * kRateOverF0Max * o.f0Max));
-    const double rate = o.fs / factor;
-
-    std::vector<double> positions(result.frames);
-    for (std::size_t i = 0; i < result.frames; ++i)
-        positions[i] = static_cast<double>(i) * o.shift / factor;
     const long half = static_cast<long>(std::ceil(o.fs / o.f0Min));
     const std::vector<double> power = frameMeanSquare(x, o.shift, result.frames, half);
     const double silence = kSilenceFloor * meanSquare(x);
 
+    std::vector<double> positions(result.frames);
     std::vector<double> y;
     for (std::size_t c = 0; c < result.channels; ++c) {
         const double f = nominal[c];
@@ -142,8 +148,15 @@ Candidates candidates(std::span<const double> x, const DioOptions &o)
         // read a few tenths of a hertz below it and were left unvoiced.
         const double lowest = std::max(o.f0Min / kRangeMargin, f / spread);
         const double highest = std::min(o.f0Max * kRangeMargin, f * spread);
+        // Each channel is decimated as far as its own band allows: a low
+        // channel needs a small share of the samples a high one needs.
+        const double stop = 2.0 * f / spread;
+        const int factor = filter.decimationFor(std::max(stop, 0.5 * kRateOverF0Max * highest));
+        const double rate = o.fs / factor;
+        for (std::size_t i = 0; i < result.frames; ++i)
+            positions[i] = static_cast<double>(i) * o.shift / factor;
         filter.apply([&](double hz) { return channelGain(hz, f, kLowCut * o.f0Min, o); }, 0.5 * kLowCut * o.f0Min,
-                     2.0 * f / spread, factor, y);
+                     stop, factor, y);
         // Intervals within a period of the lowest F0 in range count for a frame.
         const IntervalF0 estimate = intervalF0(y, rate, positions, rate / lowest);
         for (std::size_t i = 0; i < result.frames; ++i) {
@@ -235,6 +248,32 @@ Peak peakNear(const FineSignal &f, const double *w, double lag)
     return {std::min(1.0, value), at + offset};
 }
 
+// Normalised cross-correlation of w[0 .. length) with the window `lag` samples later.
+double correlationAt(const FineSignal &f, const double *w, int lag)
+{
+    const auto n = static_cast<std::size_t>(f.length);
+    const double energy = dot(w, w, n) * dot(w + lag, w + lag, n);
+    return energy > 0.0 ? dot(w, w + lag, n) / std::sqrt(energy) : 0.0;
+}
+
+// The peak at `lag` [fine samples] read off the band-limited curve through
+// the correlations around its highest whole lag (dsp/halfperiod.h); -1
+// where those lags leave the range read.
+double bandLimitedPeakAt(const FineSignal &f, const double *w, double lag)
+{
+    int k = static_cast<int>(std::lround(lag));
+    if (k - kBandLimitedPeakReach - 2 < 1 || k + 2 > f.maxLag)
+        return -1.0;
+    if (correlationAt(f, w, k - 1) > correlationAt(f, w, k))
+        --k;
+    else if (correlationAt(f, w, k + 1) > correlationAt(f, w, k))
+        ++k;
+    std::array<double, 2 * kBandLimitedPeakReach + 1> around{};
+    for (std::size_t j = 0; j < around.size(); ++j)
+        around[j] = correlationAt(f, w, k - kBandLimitedPeakReach + static_cast<int>(j));
+    return bandLimitedPeak(around);
+}
+
 // Local cost of a candidate whose periodicity peak is `peak`.
 double costOf(const Peak &peak, const FineSignal &f, const DioOptions &o)
 {
@@ -288,12 +327,29 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
         const Peak peak = peakNear(fine, w, fine.rate / f0);
         result.f0[frame * kSlots + slot] = std::clamp(fine.rate / peak.lag, o.f0Min, o.f0Max);
         result.cost[frame * kSlots + slot] = costOf(peak, fine, o) + extra;
+        return peak;
     };
     std::vector<std::pair<double, double>> list;
+    std::array<Peak, kChannelCandidates> peaks{};
     for (std::size_t i = 0; i < c.frames; ++i) {
         channelCandidates(c, i, list);
         for (std::size_t k = 0; k < list.size(); ++k)
-            place(i, k, list[k].first, 0.0);
+            peaks[k] = place(i, k, list[k].first, 0.0);
+        // An open vowel whose F1 sits on the second harmonic repeats after
+        // half a period almost as well as after a whole one.
+        const double *w = fine.window(static_cast<long>(i) * o.shift);
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            for (std::size_t j = 0; j < list.size(); ++j) {
+                if (j == k || !isDoubleLag(peaks[k].lag, peaks[j].lag) || !mayBeHalfPeriod(peaks[k].value, peaks[j].value))
+                    continue;
+                const double atLag = bandLimitedPeakAt(fine, w, peaks[k].lag);
+                const double atDouble = bandLimitedPeakAt(fine, w, peaks[j].lag);
+                if (atLag >= 0.0 && atDouble >= 0.0 && atDouble - atLag >= kHalfPeriodGain) {
+                    result.cost[i * kSlots + k] += kHalfPeriodCost;
+                    break;
+                }
+            }
+        }
     }
     // The neighbour's best candidate worth voicing, where this frame has none near it.
     auto carry = [&](std::size_t from, std::size_t to, std::size_t slot) {

@@ -7,7 +7,8 @@
 //
 // Stages, the paper's with a periodicity score added (3):
 //   1. the signal is low-pass filtered at several cut-offs (each output
-//      decimated to at least 4.5 times the highest F0), channelsPerOctave per octave: channel c
+//      decimated to at least 4.5 times the highest F0 it proposes),
+//      channelsPerOctave per octave: channel c
 //      is built for F0 near its nominal frequency f_c and passes it flat,
 //      while it removes 2 * F0, so its output is close to a sine when F0
 //      lies within a quarter octave of f_c;
@@ -21,7 +22,9 @@
 //      four of lowest spread kept; each is then scored by the periodicity of
 //      the waveform itself (normalised cross-correlation over 10 ms at
 //      16 kHz or more, at its highest within 10 % of the candidate's period,
-//      which also moves the candidate there). Each frame also gets the best
+//      which also moves the candidate there); a candidate whose double lag
+//      is also a candidate and repeats the waveform clearly better is half
+//      the period and costs more. Each frame also gets the best
 //      candidate of either neighbouring frame, scored here, so a note whose
 //      channels miss it in some frames keeps a candidate there;
 //   4. the frames' candidates are chosen along time by the cheapest path

@@ -231,6 +231,28 @@ private slots:
                                 .arg(gross)));
     }
 
+    // An open /a/ whose F1 sits on its second harmonic repeats after half a
+    // period within 1 to 2 % as well as after a whole one; the lag weight
+    // favours the half, and the path kept the octave a note's first frames
+    // chose: on the note grid's /a/ phrase at 20 dB SNR the 452.5 Hz note
+    // (F1 900 Hz) was read at 905 Hz throughout. No frame of the phrase is
+    // read an octave off.
+    void halfPeriod()
+    {
+        const std::vector<synth::NamedSignal> grid = synth::noteGrid();
+        const auto phrase = std::find_if(grid.begin(), grid.end(), [](const auto &s) { return s.name == "grid_a"; });
+        QVERIFY(phrase != grid.end());
+        synth::Signal signal = synth::render(phrase->segments, kFs);
+        synth::addWhiteNoise(signal, 20.0);
+        const std::vector<double> truth = synth::referenceF0(signal, 32);
+        DioOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 1000.0;
+        const synth::Accuracy a = synth::compare(truth, dio(signal.x, o));
+        QVERIFY2(a.grossErrorRate == 0.0 && a.voicedShare > 0.95,
+                 qPrintable(QStringLiteral("gross errors %1 %, voiced %2 %").arg(100.0 * a.grossErrorRate).arg(100.0 * a.voicedShare)));
+    }
+
     // In noise the interval estimates wander by several per cent; F0 is read
     // at the waveform's periodicity peak instead, which at 20 dB SNR puts a
     // glide within a few cents, closer than StoneMask's refinement.
