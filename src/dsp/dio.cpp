@@ -62,9 +62,11 @@ constexpr double kLagWeight = 0.1;
 // A candidate is shown to be half the period when its double lag repeats
 // the waveform better by this much, both read off the band-limited curve
 // (dsp/halfperiod.h). The test RAPT uses, on the deficits from 1, misses it
-// under noise, which lowers both alike: the 452 Hz /a/ with F1 at 905 Hz
-// read 0.973 at its half period and 0.991 at its period at 20 dB SNR.
-constexpr double kHalfPeriodGain = 0.01;
+// under noise, which lowers both alike: the 452 Hz /a/ with F1 at 900 Hz
+// read 0.973 at its half period and 0.991 at its period at 20 dB SNR. A
+// clean 500 Hz /a/ with F1 at 1000 Hz reads 0.991 and 1.000: 0.01 left it
+// an octave high.
+constexpr double kHalfPeriodGain = 0.005;
 // Added to the cost of a candidate shown to be half the period: more than
 // the lag weight's preference for the half, which let a note's onset
 // settle the octave for the whole note.

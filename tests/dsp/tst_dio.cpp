@@ -253,6 +253,35 @@ private slots:
                  qPrintable(QStringLiteral("gross errors %1 %, voiced %2 %").arg(100.0 * a.grossErrorRate).arg(100.0 * a.voicedShare)));
     }
 
+    void halfPeriodNotes_data()
+    {
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<double>("firstFormant");
+        QTest::addColumn<double>("snr"); // [dB]; 0 for none
+        QTest::addRow("500 Hz, F1 1000 Hz, clean") << 500.0 << 1000.0 << 0.0;
+        QTest::addRow("470 Hz, F1 940 Hz, 20 dB") << 470.0 << 940.0 << 20.0;
+    }
+
+    // Single /a/ notes with F1 on the second harmonic, whose whole length
+    // was read an octave high.
+    void halfPeriodNotes()
+    {
+        QFETCH(double, f0);
+        QFETCH(double, firstFormant);
+        QFETCH(double, snr);
+        synth::Segment s = note(f0, 0.8);
+        s.firstFormant = firstFormant;
+        synth::Signal signal = synth::render(synth::withSilences({s}, 0.2), kFs);
+        if (snr > 0.0)
+            synth::addWhiteNoise(signal, snr);
+        DioOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 1000.0;
+        const synth::Accuracy a = synth::compare(synth::referenceF0(signal, 32), dio(signal.x, o));
+        QVERIFY2(a.grossErrorRate == 0.0 && a.voicedShare > 0.95,
+                 qPrintable(QStringLiteral("gross errors %1 %, voiced %2 %").arg(100.0 * a.grossErrorRate).arg(100.0 * a.voicedShare)));
+    }
+
     // In noise the interval estimates wander by several per cent; F0 is read
     // at the waveform's periodicity peak instead, which at 20 dB SNR puts a
     // glide within a few cents, closer than StoneMask's refinement.
