@@ -142,23 +142,20 @@ TileFunction vectorTile(DotKernel kernel, int rows, int cols)
     return kernel == DotKernel::Avx512 ? wide[c][r] : narrow[c][r];
 }
 
-// The distances of four template frames to one signal frame from their
-// norms and dot products, added to out with their weight: the same
-// operations as the cell-by-cell form below, four lanes at a time. False,
-// with nothing written, when a cell needs the direct sum.
-__attribute__((target("avx2"))) bool addFourDistances(const double *templateNorms, double signalNorm,
-                                                      const double *dots, double weight, double scale, double *out)
+// Squared distances of four template frames to one signal frame from their
+// norms and dot products, into squared: the same operations as the
+// cell-by-cell form below, four lanes at a time. Returns a bit for each cell
+// (1 << r) that needs the direct sum instead.
+__attribute__((target("avx2"))) int fourSquared(const double *templateNorms, double signalNorm, const double *dots,
+                                                double *squared)
 {
     const __m256d norms = _mm256_add_pd(_mm256_loadu_pd(templateNorms), _mm256_set1_pd(signalNorm));
-    const __m256d squared = _mm256_sub_pd(norms, _mm256_mul_pd(_mm256_set1_pd(2.0), _mm256_loadu_pd(dots)));
+    const __m256d expanded = _mm256_sub_pd(norms, _mm256_mul_pd(_mm256_set1_pd(2.0), _mm256_loadu_pd(dots)));
     const __m256d kept = _mm256_and_pd(
-        _mm256_cmp_pd(squared, _mm256_mul_pd(_mm256_set1_pd(kCancellationShare), norms), _CMP_GE_OQ),
+        _mm256_cmp_pd(expanded, _mm256_mul_pd(_mm256_set1_pd(kCancellationShare), norms), _CMP_GE_OQ),
         _mm256_cmp_pd(norms, _mm256_setzero_pd(), _CMP_NEQ_UQ));
-    if (_mm256_movemask_pd(kept) != 0xF)
-        return false;
-    const __m256d distances = _mm256_mul_pd(_mm256_sqrt_pd(squared), _mm256_set1_pd(scale));
-    _mm256_storeu_pd(out, _mm256_add_pd(_mm256_loadu_pd(out), _mm256_mul_pd(_mm256_set1_pd(weight), distances)));
-    return true;
+    _mm256_storeu_pd(squared, expanded);
+    return ~_mm256_movemask_pd(kept) & 0xF;
 }
 
 // Squared distances, summed directly, of four template frames (interleaved:
@@ -177,8 +174,8 @@ __attribute__((target("avx2"))) void quadSquaredSums(const double *quad, const d
     _mm256_storeu_pd(sums, sum);
 }
 
-// Four squared distances made distances and added to out with their weight:
-// the operations of addFourDistances' last step.
+// Four squared distances made distances and added to out with their weight,
+// four lanes at a time: the operations of the cell-by-cell form below.
 __attribute__((target("avx2"))) void addFourSquared(const double *squared, double weight, double scale, double *out)
 {
     const __m256d distances = _mm256_mul_pd(_mm256_sqrt_pd(_mm256_loadu_pd(squared)), _mm256_set1_pd(scale));
@@ -204,9 +201,9 @@ TileFunction vectorTile(DotKernel, int, int)
     return nullptr;
 }
 
-bool addFourDistances(const double *, double, const double *, double, double, double *)
+int fourSquared(const double *, double, const double *, double *)
 {
-    return false;
+    return 0xF;
 }
 
 void quadSquaredSums(const double *, const double *, std::size_t, double *) {}
@@ -427,9 +424,23 @@ void FrameDistanceMatrix::addWideStream(std::size_t s, std::size_t j0, std::size
                 for (int c = 0; c < cols; ++c) {
                     const std::size_t jj = j + static_cast<std::size_t>(c);
                     double *cells = out + (jj - outStart) * m_m + t;
-                    if (rows == kTileRows && addFourDistances(plan.templateNorms.data() + t, plan.signalNorms[jj],
-                                                              dots[c], weight, plan.scale, cells))
+                    if (rows == kTileRows) {
+                        // A whole group (t is a multiple of four here): the
+                        // cells that need it summed directly, all four side
+                        // by side in one vector.
+                        double squared[kTileRows];
+                        const int needs =
+                            fourSquared(plan.templateNorms.data() + t, plan.signalNorms[jj], dots[c], squared);
+                        if (needs != 0) {
+                            double sums[kTileRows];
+                            quadSquaredSums(plan.templateQuads.data() + t * plan.dim, bRows[c], plan.dim, sums);
+                            for (int r = 0; r < kTileRows; ++r)
+                                if (needs & (1 << r))
+                                    squared[r] = sums[r];
+                        }
+                        addFourSquared(squared, weight, plan.scale, cells);
                         continue;
+                    }
                     double squared[kTileRows];
                     const double *direct[kTileRows];
                     int directRow[kTileRows];
@@ -442,16 +453,6 @@ void FrameDistanceMatrix::addWideStream(std::size_t s, std::size_t j0, std::size
                             direct[directCount] = aRows[r];
                             directRow[directCount++] = r;
                         }
-                    }
-                    if (rows == kTileRows) {
-                        // Whole group: all four summed side by side in one
-                        // vector (t is a multiple of four here).
-                        double sums[kTileRows];
-                        quadSquaredSums(plan.templateQuads.data() + t * plan.dim, bRows[c], plan.dim, sums);
-                        for (int i = 0; i < directCount; ++i)
-                            squared[directRow[i]] = sums[directRow[i]];
-                        addFourSquared(squared, weight, plan.scale, cells);
-                        continue;
                     }
                     if (directCount > 0) {
                         double sums[kTileRows];
