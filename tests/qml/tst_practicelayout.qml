@@ -281,6 +281,68 @@ TestCase {
         host.settingsApi.fontSizeMultiplier = 1.0
     }
 
+    // Paused, at every size and font scale in both languages: the footer's
+    // controls can be reached inside the page (scrolled to its end where it
+    // scrolls), keep below them at least the margin the first card has above,
+    // and the pause button's label stays on its pill.
+    function test_pausedFooterInView_data() {
+        const rows = []
+        for (const size of [[360, 640], [1280, 900], [1280, 600], [380, 250]])
+            for (const language of ["en", "ru"])
+                for (const scale of [1.0, 1.6])
+                    rows.push({ tag: `${size[0]}x${size[1]} ${language} ${scale}`, width: size[0], height: size[1],
+                                language: language, scale: scale })
+        return rows
+    }
+
+    // Until the end holds over a turn of the event loop: a scroll bar that
+    // comes with the first move narrows the page and can make it taller.
+    function scrollToEnd(flick) {
+        waitForRendering(host.contentItem)
+        tryVerify(() => {
+            const end = Math.max(0, flick.contentHeight - flick.height)
+            const there = Math.abs(flick.contentY - end) < 0.5
+            flick.contentY = end
+            return there
+        })
+        waitForRendering(host.contentItem)
+    }
+
+    function test_pausedFooterInView(data) {
+        makeHost(data.width, data.height)
+        host.settingsApi.language = data.language
+        host.settingsApi.fontSizeMultiplier = data.scale
+        const page = openPage()
+        verify(findChild(page, "trainingAudioApi").isRecording)
+        // Scrolled to its end, as a user would to reach the button.
+        const scroll = findChild(page, "pageScroll")
+        const flick = scroll.contentItem
+        scrollToEnd(flick)
+        const pause = findChild(page, "pauseVadButton")
+        mouseClick(pause)
+        verify(page._isVadPaused)
+        scrollToEnd(flick)
+
+        const top = findChild(page, "pageLayout").y
+        for (const name of ["playReferenceBtn", "playUserBtn", "pauseVadButton"]) {
+            const control = findChild(page, name)
+            const box = control.mapToItem(scroll, 0, 0, control.width, control.height)
+            verify(box.x >= 0 && box.x + box.width <= scroll.width, `${name} within the page's width`)
+            verify(box.y >= 0 && box.y + box.height <= scroll.height,
+                   `${name} at ${box.y}..${box.y + box.height} outside 0..${scroll.height}`)
+        }
+        const bottom = pause.mapToItem(scroll, 0, pause.height).y
+        verify(scroll.height - bottom >= top, `${scroll.height - bottom} under the footer, ${top} over the cards`)
+
+        const label = pause.contentItem
+        verify(!label.truncated, `"${label.text}" cut`)
+        const ink = label.mapToItem(pause, (label.width - label.contentWidth) / 2, 0, label.contentWidth, label.height)
+        const pill = pause.background
+        verify(ink.x >= pill.x && ink.x + ink.width <= pill.x + pill.width,
+               `label ${ink.x}..${ink.x + ink.width} beyond its pill ${pill.x}..${pill.x + pill.width}`)
+        host.settingsApi.fontSizeMultiplier = 1.0
+    }
+
     // A hint longer than the column keeps to its lines (two when compact)
     // and ends in an ellipsis.
     function test_longHintElides() {

@@ -102,9 +102,15 @@ AppPage {
         const available = scrollView.availableHeight
         if (!(available > 0))
             return graphFloor
-        const card = isCompact ? 48 : 64
-        const gaps = isCompact ? 28 : 48
-        return Math.max(100, Math.floor(Math.min(graphFloor, available - card - controlFooterMinHeight - gaps)))
+        // Every other row as laid out, so that a large font or the pause
+        // row takes its room from the chart before the footer is pushed
+        // out of the window.
+        const gap = pageLayout.spacing
+        const notice = takeNotice.text.length > 0 ? takeNotice.implicitHeight + gap : 0
+        const pauseRow = automaticMode ? pauseVadButton.Layout.preferredHeight + gap : 0
+        const others = notice + shapeSimilarityCard.Layout.preferredHeight + gap + controlFooterMinHeight
+                       + controlRow.Layout.topMargin + gap + pauseRow + 2 * pageLayout.margin
+        return Math.max(100, Math.floor(Math.min(graphFloor, available - others)))
     }
     // The nucleus captions from the lesson's file name.
     readonly property var cueNLabels: {
@@ -574,8 +580,12 @@ AppPage {
         anchors.fill: parent
         clip: true
         contentWidth: availableWidth
+        // The margin under the last row is part of what scrolls: without it
+        // the footer of a page taller than the window could not be reached.
+        contentHeight: pageLayout.height + 2 * pageLayout.margin
         // No bar over the cards while the page fits.
-        ScrollBar.vertical.policy: pageLayout.y + pageLayout.implicitHeight <= availableHeight ? ScrollBar.AlwaysOff
+        ScrollBar.vertical.policy: pageLayout.implicitHeight + 2 * pageLayout.margin <= availableHeight
+                                   ? ScrollBar.AlwaysOff
                                    : (page.settingsApi !== null && !page.settingsApi.showNavigationMenu
                                       ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded)
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
@@ -583,15 +593,21 @@ AppPage {
         ColumnLayout {
             id: pageLayout
 
+            // As much room under the footer as over the cards.
+            readonly property int margin: page.isCompact ? 4 : 8
+
+            objectName: "pageLayout"
             width: Math.max(0, Math.min(AppScale.maxContentWidth, scrollView.availableWidth - 2 * page.pagePadding))
             x: (scrollView.availableWidth - width) / 2
-            y: page.isCompact ? 4 : 8
-            height: Math.max(implicitHeight, scrollView.availableHeight - y)
+            y: margin
+            height: Math.max(implicitHeight, scrollView.availableHeight - 2 * margin)
             spacing: page.isCompact ? 10 : 16
 
             // Why the last take left no result: it could not be saved, the
             // microphone went away, or the files were refused for analysis.
             Text {
+                id: takeNotice
+
                 objectName: "takeNotice"
                 Layout.fillWidth: true
                 visible: text.length > 0
@@ -713,6 +729,8 @@ AppPage {
             }
 
             RowLayout {
+                id: controlRow
+
                 objectName: "controlRow"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignHCenter
@@ -1058,17 +1076,38 @@ AppPage {
                     id: pauseVadButton
 
                     objectName: "pauseVadButton"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: page.isCompact ? 140 : 160
-                    Layout.maximumWidth: page.isCompact ? 140 : 160
-                    Layout.preferredHeight: 48
+                    // As wide as the longer of its two labels, so that it
+                    // keeps its size when it flips, and no wider than the page.
+                    Layout.preferredWidth: Math.max(page.isCompact ? 140 : 160,
+                                                    Math.ceil(Math.max(pauseMetrics.advanceWidth,
+                                                                       continueMetrics.advanceWidth))
+                                                    + leftPadding + rightPadding)
+                    Layout.maximumWidth: pageLayout.width
+                    Layout.preferredHeight: Math.max(48, implicitHeight)
                     visible: page.automaticMode
                     flat: false
                     text: page._isVadPaused ? qsTr("Continue") : qsTr("Pause")
                     onClicked: page.togglePause()
 
+                    TextMetrics {
+                        id: pauseMetrics
+
+                        text: qsTr("Pause")
+                        font.pixelSize: AppScale.fs(16)
+                        font.weight: Font.DemiBold
+                    }
+
+                    TextMetrics {
+                        id: continueMetrics
+
+                        text: qsTr("Continue")
+                        font.pixelSize: AppScale.fs(16)
+                        font.weight: Font.DemiBold
+                    }
+
                     contentItem: Text {
                         text: pauseVadButton.text
+                        elide: Text.ElideRight
                         font.pixelSize: AppScale.fs(16)
                         font.weight: Font.DemiBold
                         color: Theme.onSecondaryContainer(page.Material.theme)
