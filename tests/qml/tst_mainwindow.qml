@@ -74,6 +74,7 @@ TestCase {
             window.settingsApi.showNavigationMenu = false
             window.settingsApi.fontSizeMultiplier = 1.0
             window.settingsApi.primaryColor = "blue"
+            window.settingsApi.guidedModeEnabled = true
             window.destroy()
             window = null
         }
@@ -526,12 +527,26 @@ TestCase {
         collectCuts(window.contentItem, "practice with a take")
         compare(findChild(practice, "pageScroll").ScrollBar.vertical.policy, ScrollBar.AlwaysOff,
                 "no scroll bar over a page that fits")
-        // Both play buttons with their captions on the first screen.
-        for (const name of ["playReferenceBtn", "playUserBtn"]) {
-            const button = findChild(practice, name)
-            if (button.visible) {
-                const bottom = button.mapToItem(stackView(), 0, button.height).y
-                verify(bottom <= stackView().height, name + " ends at " + bottom + " below " + stackView().height)
+        // The footer on the first screen, with a take and paused after it.
+        const pause = findChild(practice, "pauseVadButton")
+        for (const paused of [false, true]) {
+            if (paused) {
+                // The pause button belongs to the automatic mode.
+                window.settingsApi.guidedModeEnabled = false
+                tryVerify(() => pause.visible)
+                // Clicked where it is once the page is laid out again.
+                waitForRendering(window.contentItem)
+                mouseClick(pause)
+                verify(practice._isVadPaused)
+                collectCuts(window.contentItem, "practice paused")
+            }
+            for (const name of ["playReferenceBtn", "playUserBtn", "pauseVadButton"]) {
+                const button = findChild(practice, name)
+                if (button.visible) {
+                    const bottom = button.mapToItem(stackView(), 0, button.height).y
+                    verify(bottom <= stackView().height,
+                           `${name} ends at ${bottom} below ${stackView().height}${paused ? ", paused" : ""}`)
+                }
             }
         }
         pushPage("qrc:/qt/qml/tarvik/ui/pages/TemplatesPage.qml")

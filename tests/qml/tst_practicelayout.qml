@@ -249,6 +249,19 @@ TestCase {
         verify(!findChild(page, "trainingAudioApi").isRecording)
     }
 
+    // The mode switched while the page is open: the pause row comes and goes
+    // with the automatic mode, however the page started.
+    function test_pauseRowFollowsTheMode() {
+        host.settingsApi.guidedModeEnabled = true
+        const page = openPage()
+        const pause = findChild(page, "pauseVadButton")
+        verify(!pause.visible)
+        host.settingsApi.guidedModeEnabled = false
+        tryVerify(() => pause.visible)
+        host.settingsApi.guidedModeEnabled = true
+        tryVerify(() => !pause.visible)
+    }
+
     // The side buttons' captions in both languages at both sizes and font
     // scales: one line on a wide window, at most two when narrow, never cut,
     // and inside the window.

@@ -1070,7 +1070,9 @@ AppPage {
 
                 Layout.alignment: Qt.AlignHCenter
                 spacing: page.isCompact ? 8 : 12
-                visible: pauseVadButton.visible
+                // Not the button's own visibility, which stays false under a
+                // hidden row: the row would never show again.
+                visible: page.automaticMode
 
                 Button {
                     id: pauseVadButton
@@ -1084,7 +1086,6 @@ AppPage {
                                                     + leftPadding + rightPadding)
                     Layout.maximumWidth: pageLayout.width
                     Layout.preferredHeight: Math.max(48, implicitHeight)
-                    visible: page.automaticMode
                     flat: false
                     text: page._isVadPaused ? qsTr("Continue") : qsTr("Pause")
                     onClicked: page.togglePause()
