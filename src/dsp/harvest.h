@@ -23,8 +23,13 @@
 //      the unvoiced state (dsp/contourpath.h), where a candidate costs
 //      (1 - periodicity) / (1 - voicingThreshold) plus a share of its
 //      spread, unvoiced costs 1, and F0 jumps and voicing changes cost extra;
-//   4. the chosen contour is refined by the instantaneous frequencies of its
-//      harmonics (StoneMask, dsp/stonemask.h).
+//   4. optionally (refine), the chosen contour is refined by the
+//      instantaneous frequencies of its harmonics (StoneMask,
+//      dsp/stonemask.h). The periodicity peak of stage 2 already reads F0
+//      closer than StoneMask does in noise (on the benchmark corpus at
+//      80..1000 Hz, 6.3 against 2.4 cents at 20 dB SNR, 14.2 against 4.6 at
+//      10 dB), and StoneMask took a fifth of the time, so it is off by
+//      default.
 // The paper scores candidates by the consistency of their instantaneous
 // frequencies and repairs the contour with rules; the periodicity score and
 // the path search here do those two jobs at a fraction of the cost.
@@ -48,7 +53,7 @@ struct HarvestOptions
     double f0Max = 400.0;          // [Hz]
     double voicingThreshold = 0.5; // periodicity a frame needs to be voiced, 0 .. 1 (exclusive)
     int channelsPerOctave = 6;
-    bool refine = true;            // StoneMask on the chosen contour
+    bool refine = false;           // StoneMask on the chosen contour
 };
 
 // True when shift > 0, fs > 0, 0 < f0Min < f0Max < fs / 2,

@@ -129,6 +129,23 @@ private slots:
         QVERIFY2(lenient > normal && normal > strict,
                  qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(lenient).arg(normal).arg(strict)));
     }
+
+    // In noise StoneMask's harmonics wander with the noise, while the
+    // periodicity peak the candidates were read at stays near the period:
+    // the default leaves the refinement out, and reads closer.
+    void fineErrorInNoise()
+    {
+        synth::Segment s = note(220.0, 0.8, synth::Vowel::A);
+        s.vibratoDepth = 35.0;
+        synth::Signal signal = synth::render(synth::withSilences({s}, 0.2), kFs);
+        synth::addWhiteNoise(signal, 10.0, 777u);
+        const std::vector<double> truth = synth::referenceF0(signal, 32);
+        HarvestOptions o = options();
+        const double plain = synth::compare(truth, harvest(signal.x, o)).fineErrorCents;
+        o.refine = true;
+        const double refined = synth::compare(truth, harvest(signal.x, o)).fineErrorCents;
+        QVERIFY2(plain < 6.0 && plain < refined, qPrintable(QStringLiteral("%1 cents, with StoneMask %2").arg(plain).arg(refined)));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestHarvest)
