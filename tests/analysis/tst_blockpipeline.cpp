@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <stdexcept>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@ private slots:
     void everyBlockMadeOnceAndUsedInOrder_data();
     void everyBlockMadeOnceAndUsedInOrder();
     void helpersMakeBlocksWhileTheCallerUsesOne();
+    void aThrowOnTheCallingThreadReachesTheCaller();
 };
 
 void TestBlockPipeline::everyBlockMadeOnceAndUsedInOrder_data()
@@ -114,6 +117,41 @@ void TestBlockPipeline::helpersMakeBlocksWhileTheCallerUsesOne()
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     QVERIFY(helped);
+}
+
+// A step that throws on the calling thread (out of memory, say) must come
+// out of run() as that exception, with every helper joined: helpers waiting
+// for a buffer the caller will never free would hang the join instead. Run
+// on a thread of its own so that a hang fails the test rather than stalls it.
+void TestBlockPipeline::aThrowOnTheCallingThreadReachesTheCaller()
+{
+    for (const bool inUse : {true, false}) {
+        auto outcome = std::make_shared<std::promise<bool>>();
+        std::future<bool> thrown = outcome->get_future();
+        std::thread([outcome, inUse] {
+            const auto caller = std::this_thread::get_id();
+            try {
+                BlockPipeline::run(
+                    64, 2, 3,
+                    [&](std::size_t block, std::size_t) {
+                        if (!inUse && block >= 1 && std::this_thread::get_id() == caller)
+                            throw std::runtime_error("make");
+                    },
+                    [&](std::size_t block, std::size_t) {
+                        // Let the helpers fill the ring and wait on it first.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        if (inUse && block == 1)
+                            throw std::runtime_error("use");
+                    });
+                outcome->set_value(false);
+            } catch (const std::runtime_error &) {
+                outcome->set_value(true);
+            }
+        }).detach();
+        if (thrown.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+            QFAIL(inUse ? "run() hung after use threw" : "run() hung after make threw");
+        QVERIFY2(thrown.get() || !inUse, "use's exception was lost");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBlockPipeline)

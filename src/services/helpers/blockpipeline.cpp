@@ -75,6 +75,15 @@ public:
         }
     }
 
+    // After a step threw on the calling thread: no block is begun any more,
+    // and threads waiting for a free buffer wake to find nothing left.
+    void abandon()
+    {
+        m_next.store(m_count, std::memory_order_relaxed);
+        m_used.store(m_count, std::memory_order_release);
+        m_used.notify_all();
+    }
+
     // Another thread's part: blocks as long as there are any to begin.
     void makeAll(const BlockPipeline::Step &make)
     {
@@ -126,5 +135,12 @@ void BlockPipeline::run(std::size_t count, std::size_t slots, std::size_t helper
             break; // fewer helpers: the calling thread makes what they leave
         }
     }
-    ring.useAll(make, use);
+    try {
+        ring.useAll(make, use);
+    } catch (...) {
+        // The helpers finish what they began and are joined before the
+        // exception leaves (the buffers they write outlive this call).
+        ring.abandon();
+        throw;
+    }
 }

@@ -12,7 +12,8 @@
 //
 // Each block is made exactly once, into buffer block % slots, and used after
 // it is complete; block b + slots is not begun before the caller is done with
-// block b. The callbacks must not throw (they run on helper threads too).
+// block b. make must not throw on a helper thread; an exception from a step
+// on the calling thread leaves run() once the helpers have stopped.
 class BlockPipeline
 {
 public:
