@@ -109,6 +109,14 @@ TestCase {
         const play = findChild(opened.page, "playButton")
         compare(play.file, root.savedTake)
         waitForRendering(opened.host.contentItem)
+        // The glyph and its word, which runs on past the circle, stand
+        // together under the microphone.
+        const record = findChild(opened.page, "recordButton")
+        const middle = record.mapToItem(opened.page, record.width / 2, 0).x
+        const word = findChild(play, "word")
+        const left = findChild(play, "glyph").mapToItem(opened.page, 0, 0).x
+        const right = word.mapToItem(opened.page, word.width, 0).x
+        verify(Math.abs((left + right) / 2 - middle) <= 1, `${left}..${right} about ${middle}`)
         mouseClick(play)
         compare(fakes.lastAudio.callsOf("play"), [[root.savedTake]])
         compare(findChild(play, "word").text, "Stop")

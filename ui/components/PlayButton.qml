@@ -25,6 +25,9 @@ RoundFileButton {
     // width, known from the start, where the background's own would come
     // later and animate. Never 0, which a font refuses.
     property int glyphPixelSize: Math.max(1, Math.floor(width / 2 + (hovered ? 4 : 0)))
+    // Where the middle of the glyph and its word falls, from the button's
+    // left edge: a button standing alone is centred on this, not on its circle.
+    readonly property real inkCentre: ink.x + ink.implicitWidth / 2
 
     // The button's player, made now if it has none yet.
     function player(): AudioApi {
@@ -56,6 +59,8 @@ RoundFileButton {
     }
 
     Row {
+        id: ink
+
         anchors.left: parent.left
         anchors.leftMargin: root.width / 3
         anchors.top: parent.top

@@ -117,6 +117,8 @@ AppPage {
 
             objectName: "playButton"
             anchors.horizontalCenter: parent.horizontalCenter
+            // The word runs on past the circle: the two together sit under the microphone.
+            anchors.horizontalCenterOffset: width / 2 - inkCentre
             width: 50
             file: page.lastRecordedFile
             showLabel: true
