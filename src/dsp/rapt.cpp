@@ -7,7 +7,9 @@
 #include "dsp/interpolation.h"
 #include "dsp/lpc.h"
 #include "dsp/meansquare.h"
+#include "dsp/oddharmonics.h"
 #include "dsp/sincinterpolator.h"
+#include "dsp/windowedspectra.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace dsp {
@@ -63,6 +66,20 @@ constexpr double kCarriedLoss = 0.3;
 // A carried lag this close to a coarse one [samples at the refinement rate]
 // would climb to the same peak and is not looked for twice.
 constexpr double kCarriedNear = 2.0;
+// Spectra read by markSubharmonics(): Hann windows of this span [s], one
+// every kSpectrumHop [s]. An 80 ms window resolves the odd harmonics of a
+// note of 80 Hz from its even ones, and holds the first odd harmonic of a
+// 452 Hz /a/ whose first formant lifts the second 20 dB above it some 9 dB
+// above white noise at 10 dB SNR.
+constexpr double kSubharmonicSpan = 0.08;
+constexpr double kSpectrumHop = 0.02;
+// Frames whose candidates lie within this much [ln of the lag ratio] of each
+// other, with an NCCF peak of at least kSameNotePeak, carry the same note.
+// Windows reaching beyond a note's end read its harmonics weaker, and at 10
+// dB pooling them marked the true period of a 452 Hz /a/ as a subharmonic
+// in its last frames, enough to read the whole note an octave high.
+constexpr double kSameNote = 0.1;
+constexpr double kSameNotePeak = 0.5;
 // Back pointers of the dynamic programming are stored in 16 bits.
 constexpr int kMaxCandidates = 1000;
 // Below -80 dB of the signal's mean power a window counts as silent.
@@ -264,6 +281,54 @@ void markHalfPeriods(const std::vector<std::pair<double, double>> &peaks, int up
     }
 }
 
+// The candidate of frame `frame` whose lag is half that of candidate `c`, if any.
+std::optional<size_t> shorterHalf(const raptstage::Candidates &candidates, size_t frame, size_t c)
+{
+    for (size_t h = candidates.first[frame]; h < candidates.first[frame + 1]; ++h) {
+        if (h != c && isDoubleLag(candidates.lag[h], candidates.lag[c]))
+            return h;
+    }
+    return std::nullopt;
+}
+
+// Lag of the strongest candidate of frame `frame` within kSameNote of `lag`
+// and of kSameNotePeak or more (that frame carries the same note), or 0.
+double sameNoteLag(const raptstage::Candidates &candidates, size_t frame, double lag)
+{
+    const double below = lag * std::exp(-kSameNote);
+    const double above = lag * std::exp(kSameNote);
+    double found = 0.0;
+    double strongest = kSameNotePeak;
+    for (size_t q = candidates.first[frame]; q < candidates.first[frame + 1]; ++q) {
+        if (candidates.lag[q] > below && candidates.lag[q] < above && candidates.peak[q] >= strongest) {
+            strongest = candidates.peak[q];
+            found = candidates.lag[q];
+        }
+    }
+    return found;
+}
+
+// The two candidates of frame `frame` of least local cost in the dynamic
+// programming (before any mark; lagScale as there); the frame's end where it
+// has fewer.
+std::array<size_t, 2> cheapestTwo(const raptstage::Candidates &candidates, size_t frame, double lagScale)
+{
+    const size_t end = candidates.first[frame + 1];
+    std::array<size_t, 2> best{end, end};
+    std::array<double, 2> cost{2.0, 2.0};
+    for (size_t q = candidates.first[frame]; q < end; ++q) {
+        const double local = 1.0 - candidates.peak[q] * (1.0 - lagScale * candidates.lag[q]);
+        if (local < cost[0]) {
+            best = {q, best[0]};
+            cost = {local, cost[0]};
+        } else if (local < cost[1]) {
+            best[1] = q;
+            cost[1] = local;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 bool raptOptionsValid(const RaptOptions &o)
@@ -291,7 +356,8 @@ std::vector<double> rapt(std::span<const double> x, const RaptOptions &options)
     const std::size_t frames = raptFrameCount(x.size(), options);
     const std::vector<double> xLow = raptstage::decimate(x, g.decimation, g.lowCutoff, g.lowTaps);
     const raptstage::Candidates coarse = raptstage::lowRateCandidates(xLow, frames, options, g);
-    const raptstage::Candidates fine = raptstage::refineCandidates(x, coarse, options, g);
+    raptstage::Candidates fine = raptstage::refineCandidates(x, coarse, options, g);
+    raptstage::markSubharmonics(x, fine, options);
     const raptstage::TransitionMeasures measures = raptstage::transitionMeasures(x, frames, options);
     return raptstage::dynamicProgramming(fine, measures, options);
 }
@@ -454,6 +520,50 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
     return result;
 }
 
+void markSubharmonics(std::span<const double> x, Candidates &candidates, const RaptOptions &o)
+{
+    WindowedSpectra spectra(x, o.fs, kSubharmonicSpan, kSpectrumHop);
+    candidates.subharmonic.assign(candidates.lag.size(), 0);
+    candidates.halfPeriod.resize(candidates.lag.size(), 0);
+    const size_t frames = candidates.frames();
+    const auto apart = static_cast<size_t>(std::lround(static_cast<double>(spectra.windowLength()) / o.shift));
+    const double lagScale = o.lagWeight * o.f0Min / o.fs; // as in the dynamic programming
+    for (size_t i = 0; i < frames; ++i) {
+        // Only pairs the path may choose between are read: one of the two
+        // is among the frame's two cheapest candidates. At 10 dB every
+        // multiple of a period reads alike, and reading all their pairs
+        // cost 40 % more instructions in RAPT.
+        const std::array<size_t, 2> cheapest = cheapestTwo(candidates, i, lagScale);
+        auto cheap = [&](size_t q) { return q == cheapest[0] || q == cheapest[1]; };
+        for (size_t c = candidates.first[i]; c < candidates.first[i + 1]; ++c) {
+            const bool halfCheap = std::any_of(cheapest.begin(), cheapest.end(), [&](size_t q) {
+                return q < candidates.first[i + 1] && isDoubleLag(candidates.lag[q], candidates.lag[c]);
+            });
+            if (!cheap(c) && !halfCheap)
+                continue;
+            const auto h = shorterHalf(candidates, i, c);
+            if (!h || candidates.halfPeriod[*h] != 0)
+                continue;
+            // Pooled over the windows at the frame and one window length
+            // before and after it where those frames carry the same note,
+            // each read at its own lag (a vibrato moves the harmonics).
+            OddHarmonics odd;
+            for (const size_t j : {i - apart, i, i + apart}) {
+                if (j >= frames) // also below 0, wrapped
+                    continue;
+                const double lag = j == i ? candidates.lag[*h] : sameNoteLag(candidates, j, candidates.lag[*h]);
+                if (lag > 0.0)
+                    odd.add(oddHarmonics(spectra.nearest(j * static_cast<size_t>(o.shift)), spectra.transformSize(),
+                                         lag, o.fs));
+            }
+            if (odd.shown())
+                candidates.halfPeriod[*h] = 1;
+            else if (odd.absent())
+                candidates.subharmonic[c] = 1;
+        }
+    }
+}
+
 TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t frames, const RaptOptions &o)
 {
     const int length = std::max(4, static_cast<int>(std::lround(kTransitionWindow * o.fs)));
@@ -562,6 +672,8 @@ std::vector<double> dynamicProgramming(const Candidates &candidates, const Trans
                 local = 1.0 - candidates.peak[base + s - 1] * (1.0 - lagScale * lag);
                 if (!candidates.halfPeriod.empty() && candidates.halfPeriod[base + s - 1] != 0)
                     local += o.halfPeriodCost;
+                if (!candidates.subharmonic.empty() && candidates.subharmonic[base + s - 1] != 0)
+                    local += o.subharmonicCost;
                 currentLogF0[s] = std::log(o.fs / lag);
             }
             if (i == 0) {

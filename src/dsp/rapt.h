@@ -57,6 +57,12 @@ struct RaptOptions
     // preference for the shorter lag and the first frames of a note, where
     // the two read alike, so a note is not held an octave high for them.
     double halfPeriodCost = 0.1;
+    // Added to the local cost of a candidate shown to be twice the period by
+    // the spectrum (raptstage::markSubharmonics()). Over a note the path at
+    // the period of a near-sine /o/ may gain less than one octave jump
+    // costs, so the track kept the octave it entered the note in; 0.05 was
+    // not always enough (one ensemble at 10 dB on one seed of four).
+    double subharmonicCost = 0.1;
     double windowLength = 0.0075;    // [s] NCCF correlation window
     int candidates = 20;             // N_CANDS: per frame, the unvoiced hypothesis included
 };
@@ -104,8 +110,12 @@ struct Candidates
     std::vector<double> lag;    // fractional lag of the peak [samples at the low rate, or at fs after refinement]
     std::vector<double> peak;   // NCCF value at the peak (-1 .. 1)
     // Per candidate after refinement, 1 when a candidate at twice its lag
-    // shows it to be half the period; empty when no stage has looked.
+    // (or the spectrum, markSubharmonics()) shows it to be half the period;
+    // empty when no stage has looked.
     std::vector<std::uint8_t> halfPeriod;
+    // Per candidate, 1 when the spectrum shows it to be twice the period
+    // (markSubharmonics()); empty when that stage has not run.
+    std::vector<std::uint8_t> subharmonic;
 
     std::size_t frames() const { return first.size() - 1; }
     std::size_t count(std::size_t frame) const { return first[frame + 1] - first[frame]; }
@@ -125,6 +135,21 @@ Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, c
 // a period the coarse stage misses for a few frames keeps its candidate.
 Candidates refineCandidates(std::span<const double> x, const Candidates &coarse, const RaptOptions &options,
                             const Geometry &geometry);
+
+// Octaves the correlation cannot tell apart, told by the spectrum
+// (dsp/oddharmonics.h). For every refined candidate whose lag is twice that
+// of another candidate of its frame, the odd harmonics of fs / lag (the
+// components only a true period of that lag has) are read in the spectra
+// around the frame: where they stand above the noise, the shorter candidate
+// is marked as half the period; where they look like the noise around them
+// or like nothing, the longer one is marked as a subharmonic. A note close to
+// a sine (an /o/ or /u/ whose first formant sits on its fundamental)
+// correlates as well at twice its period as at its period, in noise often
+// better; a note whose second harmonic sits on the first formant repeats
+// almost as well after half its period, and at 10 dB SNR the per cent that
+// tells them apart is gone. Spectra are computed only around frames that
+// have such a pair.
+void markSubharmonics(std::span<const double> x, Candidates &candidates, const RaptOptions &options);
 
 // Per-frame inputs of the voicing transition costs.
 struct TransitionMeasures

@@ -1,17 +1,17 @@
 #include "dsp/reaper.h"
 
 #include "dsp/dot.h"
-#include "dsp/fft.h"
 #include "dsp/framing.h"
 #include "dsp/halfperiod.h"
 #include "dsp/interpolation.h"
 #include "dsp/lpc.h"
 #include "dsp/meansquare.h"
+#include "dsp/oddharmonics.h"
 #include "dsp/sincinterpolator.h"
+#include "dsp/windowedspectra.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -85,13 +85,9 @@ constexpr double kBestLagDeficitRatio = 0.5;
 constexpr double kMultipleTolerance = 0.2;
 // A best lag is also shown to be half the period when the spectra around its
 // frame show the odd harmonics of twice the lag (findSubharmonics()): read
-// over windows of this span [s], one every kSpectrumHop [s], above
-// kSubharmonicFloor [Hz] (mains hum and its first harmonics lie below).
+// over windows of this span [s], one every kSpectrumHop [s].
 constexpr double kSubharmonicSpan = 0.08;
 constexpr double kSpectrumHop = 0.02;
-constexpr double kSubharmonicFloor = 320.0;
-constexpr double kSubharmonicRatio = 2.0;
-constexpr double kOddHarmonicFloor = 1e-3;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 int samplesOf(double seconds, double fs)
@@ -398,91 +394,6 @@ double wholePeriod(const Correlation &c, const float *row, std::size_t point, do
     return isDoubleLag(lag, doubled) && isHalfPeriod(reading(at), reading(atDouble)) ? doubled : lag;
 }
 
-// Power spectra of x in Hann windows of kSubharmonicSpan centred every
-// kSpectrumHop, computed when first asked for.
-struct Spectra
-{
-    int hop = 1;                           // [samples] between spectra
-    std::vector<double> window;            // Hann
-    std::vector<std::vector<double>> power; // per spectrum, |X|^2 per bin; empty until needed
-};
-
-Spectra spectra(std::size_t samples, double fs)
-{
-    Spectra s;
-    s.hop = samplesOf(kSpectrumHop, fs);
-    s.window.resize(static_cast<std::size_t>(samplesOf(kSubharmonicSpan, fs)));
-    for (std::size_t n = 0; n < s.window.size(); ++n)
-        s.window[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(n) + 0.5)
-                                           / static_cast<double>(s.window.size()));
-    s.power.resize(samples / static_cast<std::size_t>(s.hop) + 1);
-    return s;
-}
-
-// Power spectrum of the window nearest to sample `centre`, computed once.
-const std::vector<double> &spectrumAt(Spectra &s, RealFft &fft, std::span<const double> x, std::size_t centre)
-{
-    const auto hop = static_cast<std::size_t>(s.hop);
-    const std::size_t index = std::min(s.power.size() - 1, (centre + hop / 2) / hop);
-    std::vector<double> &power = s.power[index];
-    if (power.empty()) {
-        const long start = static_cast<long>(index) * s.hop - static_cast<long>(s.window.size() / 2);
-        std::vector<double> segment(s.window.size());
-        for (std::size_t n = 0; n < segment.size(); ++n)
-            segment[n] = s.window[n] * sampleAt(x, start + static_cast<long>(n));
-        power.assign(static_cast<std::size_t>(fft.bins()), 0.0);
-        fft.powerSpectrum(segment, power);
-    }
-    return power;
-}
-
-// What power spectrum `power` (of a `size`-point transform at fs) shows of
-// the odd harmonics of fs / (2 * lag) above kSubharmonicFloor.
-struct Subharmonics
-{
-    double logRatio = 0.0; // sum over the odd harmonics of ln(power there / mean power midway to either neighbour)
-    int count = 0;         // odd harmonics read
-    double odd = 0.0;      // summed power at the odd harmonics
-    double even = 0.0;     // summed power at the even harmonics after them
-
-    void add(const Subharmonics &other)
-    {
-        logRatio += other.logRatio;
-        count += other.count;
-        odd += other.odd;
-        even += other.even;
-    }
-    // The odd harmonics stand, on average, kSubharmonicRatio above the power
-    // midway (a per-harmonic mean, so that noise shaped by formants, strong
-    // in one or two bands, does not decide it), and carry at least
-    // kOddHarmonicFloor of the power of the even ones (in a clean note both
-    // places hold next to nothing).
-    bool shown() const
-    {
-        return count > 0 && logRatio >= count * std::log(kSubharmonicRatio) && odd >= kOddHarmonicFloor * even;
-    }
-};
-
-Subharmonics subharmonics(const std::vector<double> &power, int size, double lag, double fs)
-{
-    const double half = fs / (2.0 * lag); // [Hz]
-    auto at = [&](double frequency) {
-        const auto bin = static_cast<std::size_t>(std::lround(frequency * size / fs));
-        return (bin < power.size() ? power[bin] : 0.0) + std::numeric_limits<double>::min();
-    };
-    Subharmonics s;
-    for (int k = 0; (2 * k + 2) * half < fs / 2.0; ++k) {
-        if ((2 * k + 1) * half < kSubharmonicFloor)
-            continue;
-        const double odd = at((2 * k + 1) * half);
-        s.logRatio += std::log(odd / (0.5 * (at((2 * k + 0.5) * half) + at((2 * k + 1.5) * half))));
-        s.odd += odd;
-        s.even += at((2 * k + 2) * half);
-        ++s.count;
-    }
-    return s;
-}
-
 // Half periods in noise. The NCCF tells half a period from the period by a
 // per cent or so (wholePeriod()), which noise at 10 dB SNR covers; narrow
 // bands of the spectrum do not. When a lag is half the period, the odd
@@ -502,23 +413,22 @@ Subharmonics subharmonics(const std::vector<double> &power, int size, double lag
 void findSubharmonics(const Correlation &c, const std::vector<double> &plausible, std::span<const double> x,
                       double fs, std::vector<double> &doubledLag)
 {
-    Spectra spectrum = spectra(x.size(), fs);
-    RealFft fft(static_cast<int>(std::bit_ceil(spectrum.window.size())));
+    WindowedSpectra spectra(x, fs, kSubharmonicSpan, kSpectrumHop);
     const auto frames = static_cast<long>(c.bestLag.size());
-    const long apart = std::lround(static_cast<double>(spectrum.window.size()) / c.hop); // [frames]
+    const long apart = std::lround(static_cast<double>(spectra.windowLength()) / c.hop); // [frames]
     for (long k = 0; k < frames; ++k) {
         const auto index = static_cast<std::size_t>(k);
         const double lag = c.bestLag[index];
         if (plausible[index] <= 0.0 || doubledLag[index] > 0.0)
             continue;
-        Subharmonics pooled;
+        OddHarmonics pooled;
         for (const long j : {k - apart, k, k + apart}) {
             if (j < 0 || j >= frames)
                 continue;
             const double other = c.bestLag[static_cast<std::size_t>(j)];
             if (other > 0.0 && std::abs(std::log(other / lag)) < kSameNote) {
                 const std::size_t centre = static_cast<std::size_t>(j) * static_cast<std::size_t>(c.hop);
-                pooled.add(subharmonics(spectrumAt(spectrum, fft, x, centre), fft.size(), other, fs));
+                pooled.add(oddHarmonics(spectra.nearest(centre), spectra.transformSize(), other, fs));
             }
         }
         if (pooled.shown())

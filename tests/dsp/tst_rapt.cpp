@@ -55,6 +55,17 @@ raptstage::Candidates refined(const synth::Segment &segment, const RaptOptions &
     return raptstage::refineCandidates(signal.x, coarse, o, g);
 }
 
+// A steady half-second note.
+synth::Segment note(double f0, int vowel, double firstFormant)
+{
+    synth::Segment s;
+    s.duration = 0.5;
+    s.f0Start = f0;
+    s.vowel = static_cast<synth::Vowel>(vowel);
+    s.firstFormant = firstFormant;
+    return s;
+}
+
 raptstage::TransitionMeasures steady(size_t frames)
 {
     return {std::vector<double>(frames, 1.0), std::vector<double>(frames, 1.0)};
@@ -160,11 +171,7 @@ private slots:
         QFETCH(int, vowel);
         QFETCH(double, firstFormant);
         QFETCH(bool, marked);
-        synth::Segment s;
-        s.duration = 0.5;
-        s.f0Start = f0;
-        s.vowel = static_cast<synth::Vowel>(vowel);
-        s.firstFormant = firstFormant;
+        const synth::Segment s = note(f0, vowel, firstFormant);
         RaptOptions o;
         o.f0Min = 80.0;
         o.f0Max = 1000.0;
@@ -223,6 +230,71 @@ private slots:
         const std::vector<double> f0 = raptstage::dynamicProgramming(fine, steady(frames), o);
         for (size_t i = 30; i <= 53; ++i)
             QVERIFY2(std::abs(f0[i] / s.f0Start - 1.0) < 0.03, qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
+    }
+
+    // Octaves the correlation cannot tell apart in noise at 10 dB SNR. A
+    // note close to a sine (four voices on an /o/ whose first formant sits
+    // on the fundamental) correlates as well at twice its period as at its
+    // period, often better, and was held an octave low from its first frames
+    // on most noise seeds: its spectrum has nothing at the odd harmonics of
+    // half its frequency. A note whose second harmonic sits on the first
+    // formant repeats almost as well after half its period and was read an
+    // octave high in pink noise: there its spectrum shows the odd harmonics.
+    // A low note with a weak fundamental has all its other odd harmonics and
+    // must not be pushed up.
+    void octaveInNoise_data()
+    {
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<int>("vowel");
+        QTest::addColumn<double>("firstFormant");
+        QTest::addColumn<int>("voices");
+        QTest::addColumn<double>("fundamentalGain");
+        QTest::addColumn<bool>("pink");
+        QTest::addColumn<unsigned>("seed");
+        for (const unsigned seed : {1u, 2u, 3u, 4u, 777u, 12345u}) {
+            QTest::addRow("523 Hz /o/, four voices, white, seed %u", seed)
+                << 523.0 << int(synth::Vowel::O) << 523.0 << 4 << 1.0 << false << seed;
+        }
+        for (const unsigned seed : {1u, 777u, 12345u}) {
+            QTest::addRow("452 Hz /a/ F1 905, pink, seed %u", seed)
+                << 452.5 << int(synth::Vowel::A) << 905.0 << 1 << 1.0 << true << seed;
+            QTest::addRow("110 Hz /a/, fundamental -20 dB, white, seed %u", seed)
+                << 110.0 << int(synth::Vowel::A) << 0.0 << 1 << 0.1 << false << seed;
+        }
+    }
+
+    void octaveInNoise()
+    {
+        QFETCH(double, f0);
+        QFETCH(int, vowel);
+        QFETCH(double, firstFormant);
+        QFETCH(int, voices);
+        QFETCH(double, fundamentalGain);
+        QFETCH(bool, pink);
+        QFETCH(unsigned, seed);
+        synth::Segment s = note(f0, vowel, firstFormant);
+        s.voices = voices;
+        s.fundamentalGain = fundamentalGain;
+        synth::Signal signal = synth::render(synth::withSilences({s}, 0.1), 8000.0);
+        if (pink)
+            synth::addPinkNoise(signal, 10.0, seed);
+        else
+            synth::addWhiteNoise(signal, 10.0, seed);
+        RaptOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 1000.0;
+        const std::vector<double> truth = synth::referenceF0(signal, o.shift);
+        const std::vector<double> track = rapt(signal.x, o);
+        int voiced = 0;
+        int octave = 0;
+        for (size_t i = 0; i < truth.size() && i < track.size(); ++i) {
+            if (truth[i] > 0.0 && track[i] > 0.0) {
+                ++voiced;
+                octave += std::abs(std::log2(track[i] / truth[i])) > 0.5 ? 1 : 0;
+            }
+        }
+        QVERIFY(voiced > 100);
+        QVERIFY2(octave <= 3, qPrintable(QStringLiteral("%1 of %2 frames an octave off").arg(octave).arg(voiced)));
     }
 
     // A candidate marked as half the period loses to its double, though its

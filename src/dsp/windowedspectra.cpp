@@ -1,0 +1,49 @@
+#include "dsp/windowedspectra.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+namespace dsp {
+
+namespace {
+
+std::size_t samplesOf(double seconds, double fs)
+{
+    return static_cast<std::size_t>(std::max(1L, std::lround(seconds * fs)));
+}
+
+} // namespace
+
+WindowedSpectra::WindowedSpectra(std::span<const double> x, double fs, double span, double hop)
+    : m_x(x)
+    , m_hop(samplesOf(hop, fs))
+    , m_window(samplesOf(span, fs))
+    , m_power(x.size() / m_hop + 1)
+    , m_segment(m_window.size())
+    , m_fft(static_cast<int>(std::bit_ceil(m_window.size())))
+{
+    const auto length = static_cast<double>(m_window.size());
+    for (std::size_t n = 0; n < m_window.size(); ++n)
+        m_window[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(n) + 0.5) / length);
+}
+
+const std::vector<double> &WindowedSpectra::nearest(std::size_t centre)
+{
+    const std::size_t index = std::min(m_power.size() - 1, (centre + m_hop / 2) / m_hop);
+    std::vector<double> &power = m_power[index];
+    if (power.empty()) {
+        const long start = static_cast<long>(index * m_hop) - static_cast<long>(m_window.size() / 2);
+        const auto size = static_cast<long>(m_x.size());
+        for (std::size_t n = 0; n < m_segment.size(); ++n) {
+            const long s = start + static_cast<long>(n);
+            m_segment[n] = m_window[n] * (s >= 0 && s < size ? m_x[static_cast<std::size_t>(s)] : 0.0);
+        }
+        power.assign(static_cast<std::size_t>(m_fft.bins()), 0.0);
+        m_fft.powerSpectrum(m_segment, power);
+    }
+    return power;
+}
+
+} // namespace dsp

@@ -1,0 +1,41 @@
+#pragma once
+
+// Power spectra of a signal in Hann windows centred at regular steps,
+// computed only where asked for and kept. Used to read narrow bands (single
+// harmonics) around many analysis frames that share few windows.
+//
+// Glossary: x input signal, fs sample rate [Hz], centre [samples of x].
+
+#include "dsp/fft.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace dsp {
+
+class WindowedSpectra
+{
+public:
+    // Windows of `span` seconds, one centred every `hop` seconds from sample
+    // 0; x is zero outside its samples. x must outlive the object.
+    WindowedSpectra(std::span<const double> x, double fs, double span, double hop);
+
+    // |X(b)|^2 of the window whose centre lies nearest to `centre`, one value
+    // per bin of a transform of transformSize() points.
+    const std::vector<double> &nearest(std::size_t centre);
+
+    int transformSize() const { return m_fft.size(); }
+    // Window length [samples].
+    std::size_t windowLength() const { return m_window.size(); }
+
+private:
+    std::span<const double> m_x;
+    std::size_t m_hop = 1;                   // [samples] between window centres
+    std::vector<double> m_window;            // Hann
+    std::vector<std::vector<double>> m_power; // per window; empty until asked for
+    std::vector<double> m_segment;           // windowed samples of the window being transformed
+    RealFft m_fft;
+};
+
+} // namespace dsp
