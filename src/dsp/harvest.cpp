@@ -6,8 +6,10 @@
 #include "dsp/interpolation.h"
 #include "dsp/intervalf0.h"
 #include "dsp/meansquare.h"
+#include "dsp/oddharmonics.h"
 #include "dsp/sincinterpolator.h"
 #include "dsp/stonemask.h"
+#include "dsp/windowedspectra.h"
 #include "dsp/zerophasefilter.h"
 
 #include <algorithm>
@@ -76,6 +78,16 @@ constexpr double kHalfPeriodCost = 0.1;
 // 10 dB SNR one frame in three lacked a candidate near F0), and the path
 // then left the note unvoiced rather than pay for two voicing changes.
 constexpr std::size_t kBorrowed = 2;
+// A candidate whose double F0 is a more periodic candidate is a subharmonic
+// when the spectra around its frame show none of its odd harmonics
+// (isSubharmonic(), dsp/oddharmonics.h). Four detuned voices on a near-sine
+// 523 Hz note in white noise at 10 dB repeat after two periods about as well
+// as after one, the lag weight separates the two by 0.04 of cost, and the
+// whole note was read an octave low. Spectra span kSpectrumSpan [s], one
+// every kSpectrumHop [s].
+constexpr double kSpectrumSpan = 0.08;
+constexpr double kSpectrumHop = 0.02;
+constexpr double kSubharmonicCost = 0.1;
 // Below -80 dB of the signal's mean power a frame is silent (no candidate).
 constexpr double kSilenceFloor = 1e-8;
 
@@ -245,6 +257,7 @@ struct FramePeaks
     std::vector<double> value;       // periodicity peak, 0 for none
     std::vector<double> lag;         // its lag [samples at the periodicity rate], 0 for none
     std::vector<double> bandLimited; // read off the curve; kUnread until then
+    std::vector<char> half;          // shown to be half the period (isHalfOfAnother())
 
     static constexpr double kUnread = -2.0;
 
@@ -252,6 +265,7 @@ struct FramePeaks
         : value(width)
         , lag(width)
         , bandLimited(width)
+        , half(width)
     {
     }
 
@@ -278,6 +292,32 @@ bool isHalfOfAnother(LaggedWindows &windows, FramePeaks &peaks, std::size_t k)
         const double atDouble = peaks.readBandLimited(windows, j);
         if (atLag >= 0.0 && atDouble >= 0.0 && isHalfPeriod(atLag, atDouble))
             return true;
+    }
+    return false;
+}
+
+// True when candidate k is a subharmonic: another candidate lies at half its
+// lag, more periodic (where the true period is the longer lag, noise lifts
+// the shorter above it about as often as not, and the check then needs no
+// more), not itself shown to be half the period (the band-limited
+// correlation is the surer sign where it has one: a 452 Hz /a/ whose first
+// formant lifts the second harmonic 20 dB over the first shows its odd
+// harmonics barely above white noise at 10 dB), and the spectra show the odd
+// harmonics of candidate k's F0 absent.
+bool isSubharmonic(WindowedSpectra &spectra, const FramePeaks &peaks, std::size_t k, long centre, double fs, double fineFs)
+{
+    for (std::size_t j = 0; j < peaks.lag.size(); ++j) {
+        if (j == k || !(peaks.lag[j] > 0.0) || peaks.half[j] || !isDoubleLag(peaks.lag[j], peaks.lag[k])
+            || !(peaks.value[j] > peaks.value[k]))
+            continue;
+        // Pooled over the window nearest the frame and those half a window
+        // before and after it.
+        const double rivalLag = 0.5 * peaks.lag[k] * fs / fineFs; // [samples at fs]
+        const auto apart = static_cast<long>(spectra.windowLength() / 2);
+        OddHarmonics pooled;
+        for (const long at : {centre - apart, centre, centre + apart})
+            pooled.add(oddHarmonics(spectra.nearest(static_cast<std::size_t>(std::max(0L, at))), spectra.transformSize(), rivalLag, fs));
+        return pooled.absent();
     }
     return false;
 }
@@ -457,6 +497,7 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
     const int length = windowLength(fineFs);
     LaggedWindows windows;
     FramePeaks peaks(c.width);
+    WindowedSpectra spectra(x, o.fs, kSpectrumSpan, kSpectrumHop);
     for (std::size_t i = 0; i < c.frames; ++i) {
         const long centre = static_cast<long>(i) * o.shift * up;
         // One copy of the frame's stretch serves every candidate.
@@ -502,8 +543,15 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
             cheapest = std::min(cheapest, c.cost[i * c.width + k]);
         for (std::size_t k = 0; k < c.width; ++k) {
             const std::size_t at = i * c.width + k;
-            if (peaks.lag[k] > 0.0 && c.cost[at] < cheapest + kHalfPeriodCost && isHalfOfAnother(windows, peaks, k))
+            peaks.half[k] = peaks.lag[k] > 0.0 && c.cost[at] < cheapest + kHalfPeriodCost && isHalfOfAnother(windows, peaks, k);
+        }
+        for (std::size_t k = 0; k < c.width; ++k) {
+            const std::size_t at = i * c.width + k;
+            if (peaks.half[k])
                 c.cost[at] += kHalfPeriodCost;
+            else if (peaks.lag[k] > 0.0 && c.cost[at] < cheapest + kSubharmonicCost
+                     && isSubharmonic(spectra, peaks, k, static_cast<long>(i) * o.shift, o.fs, fineFs))
+                c.cost[at] += kSubharmonicCost;
         }
     }
 }

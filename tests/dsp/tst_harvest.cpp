@@ -130,6 +130,26 @@ private slots:
                  qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(lenient).arg(normal).arg(strict)));
     }
 
+    // One line by four detuned voices in white noise at 10 dB: on its
+    // near-sine 523 Hz /o/ the waveform repeats after two periods about as
+    // well as after one, and the lag weight alone held that whole note an
+    // octave low (10 % of the line's frames). Its spectrum shows no odd
+    // harmonics of 262 Hz, and the lower candidate now costs more.
+    void ensembleNotReadAnOctaveLowInNoise()
+    {
+        const std::vector<synth::NamedSignal> lines = synth::ensembles();
+        const auto four = std::find_if(lines.begin(), lines.end(), [](const auto &s) { return s.name == "ensemble4"; });
+        QVERIFY(four != lines.end());
+        synth::Signal signal = synth::render(four->segments, kFs);
+        synth::addWhiteNoise(signal, 10.0, 12345u);
+        HarvestOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 1000.0;
+        const synth::Accuracy a = synth::compare(synth::referenceF0(signal, o.shift), harvest(signal.x, o));
+        QVERIFY2(a.grossErrorRate < 0.03 && a.voicedShare > 0.9,
+                 qPrintable(QStringLiteral("gross errors %1, voiced %2").arg(a.grossErrorRate).arg(a.voicedShare)));
+    }
+
     // In noise StoneMask's harmonics wander with the noise, while the
     // periodicity peak the candidates were read at stays near the period:
     // the default leaves the refinement out, and reads closer.
