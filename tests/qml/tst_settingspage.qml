@@ -126,6 +126,41 @@ TestCase {
         return result
     }
 
+    Component {
+        id: cardComponent
+
+        SettingsCard {
+            title: "Automatisierte Aufnahmesteuerung (VAD)"
+        }
+    }
+
+    // A card's title keeps its size while every word fits, wrapping between
+    // words; a word wider than the card shrinks it just enough, down to its
+    // least size; it never breaks inside a word.
+    function test_cardTitleFit_data() {
+        return [
+            { tag: "one line", width: 900, size: 20 },
+            { tag: "wraps, every word fits", width: 420, size: 20 },
+            { tag: "its longest word too wide", width: 250, smaller: true },
+            { tag: "far too narrow", width: 120, size: 14 },
+        ]
+    }
+
+    function test_cardTitleFit(data) {
+        const card = createTemporaryObject(cardComponent, root, { width: data.width })
+        waitForRendering(card)
+        const title = findChild(card, "cardTitle")
+        if (data.size) {
+            compare(title.font.pixelSize, data.size)
+        } else {
+            verify(title.font.pixelSize > 14 && title.font.pixelSize < 20, String(title.font.pixelSize))
+            verify(title.contentWidth <= title.width, `${title.contentWidth} in ${title.width}`)
+        }
+        if (data.width === 900)
+            compare(title.lineCount, 1)
+        verify(title.lineCount <= title.text.split(" ").length, "no word broken inside")
+    }
+
     function test_pageContract() {
         compare(page().title, "Settings")
         compare(page().navId, "settings")

@@ -64,17 +64,27 @@ Frame {
         width: card.availableWidth
         spacing: 10
 
+        // Breaks between words; a word wider than the card shrinks the title
+        // just enough to fit rather than break inside. (The toolkit's own fit
+        // drops a title that wraps straight to its least size.)
+        FontMetrics {
+            id: titleMetrics
+
+            font: Qt.font({ family: card.font.family, bold: true, pixelSize: AppScale.fs(20) })
+        }
+
         Label {
             id: titleLabel
 
+            readonly property real widestWord: Math.max(1, ...text.split(/\s+/).map(word => titleMetrics.advanceWidth(word)))
+
+            objectName: "cardTitle"
             Layout.fillWidth: true
             font.bold: true
-            font.pixelSize: AppScale.fs(20)
-            // Breaks between words; a word wider than the card shrinks the
-            // title rather than break inside.
+            font.pixelSize: Math.max(AppScale.fs(14), Math.min(titleMetrics.font.pixelSize,
+                                                               Math.floor(titleMetrics.font.pixelSize
+                                                                          * card.availableWidth / widestWord)))
             wrapMode: Text.WordWrap
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: AppScale.fs(14)
             color: Theme.primary(card.Material.theme)
         }
 
