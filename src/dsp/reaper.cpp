@@ -88,6 +88,11 @@ constexpr double kMultipleTolerance = 0.2;
 // over windows of this span [s], one every kSpectrumHop [s].
 constexpr double kSubharmonicSpan = 0.08;
 constexpr double kSpectrumHop = 0.02;
+// A run's start is carried back over closures whose period before them
+// keeps at least this share of the run's mean square over its first
+// kHoldLevelSpan [s] (extendRunStarts()).
+constexpr double kHoldLevelSpan = 0.1;
+constexpr double kHoldLevelDrop = 0.1; // -10 dB
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 int samplesOf(double seconds, double fs)
@@ -191,7 +196,8 @@ ReaperResult reaper(std::span<const double> x, const ReaperOptions &options)
     }
     const std::vector<reaperstage::Candidate> candidates = reaperstage::candidates(residual, options.fs);
     const reaperstage::Correlation correlation = reaperstage::correlation(filtered, options);
-    const auto runs = reaperstage::voicedRuns(candidates, correlation, options);
+    auto runs = reaperstage::voicedRuns(candidates, correlation, options);
+    reaperstage::extendRunStarts(filtered, candidates, runs, correlation, options);
     result.f0 = reaperstage::f0FromEpochs(candidates, runs, correlation, x.size(), options);
     for (const auto &run : runs) {
         for (const std::size_t c : run)
@@ -670,6 +676,97 @@ std::vector<std::vector<std::size_t>> voicedRuns(const std::vector<Candidate> &c
     }
     std::reverse(runs.begin(), runs.end());
     return runs;
+}
+
+void extendRunStarts(std::span<const double> x, const std::vector<Candidate> &candidates,
+                     std::vector<std::vector<std::size_t>> &runs, const Correlation &correlation,
+                     const ReaperOptions &o)
+{
+    const std::vector<double> energy = energyPrefix(x);
+    // Mean square of x over [from, to) [samples].
+    auto level = [&](double from, double to) {
+        auto index = [&](double t) {
+            return static_cast<std::size_t>(std::clamp(std::lround(t), 0L, static_cast<long>(x.size())));
+        };
+        const std::size_t a = index(from), b = index(to);
+        return b > a ? (energy[b] - energy[a]) / static_cast<double>(b - a) : 0.0;
+    };
+    const double jitter = kEpochJitter * o.fs;  // [samples]
+    const double periodMin = shortestPeriod(o); // [samples]
+    const double periodMax = longestPeriod(o);  // [samples]
+    auto tolerance = [&](double period) { return std::max(kJitter, jitter / period); }; // [ln]
+    // The lag of the NCCF peak next to `period` for the interval starting at
+    // `time` when that is the same period and reads at least the hold
+    // threshold, else 0.
+    auto holds = [&](double time, double period) {
+        const Correlation::Peak p = correlation.peak(time, period);
+        const bool same = std::abs(std::log(p.lag / period)) <= tolerance(period);
+        return same && p.value >= o.holdThreshold && p.lag >= periodMin && p.lag <= periodMax ? p.lag : 0.0;
+    };
+    // True when half of `period` holds as well: the run may have started on
+    // twice the period (aspiration through narrow formants before a note
+    // reads about as high there), and carrying it back would lengthen an
+    // octave error.
+    auto halfHolds = [&](double time, double period) {
+        return 0.5 * period >= periodMin && correlation.at(time, 0.5 * period) >= o.holdThreshold;
+    };
+    // The candidate after `low` with the cleanest peak within the jitter of
+    // `target`, else the one nearest to it within a quarter period (in noise
+    // a high note's closures may have no candidate that close), or -1.
+    auto closure = [&](double target, double period, double low) {
+        const double spread = period * (std::exp(tolerance(period)) - 1.0);
+        auto it = std::lower_bound(candidates.begin(), candidates.end(), target - 0.25 * period,
+                                   [](const Candidate &c, double t) { return c.time < t; });
+        long cleanest = -1, nearest = -1;
+        for (; it != candidates.end() && it->time <= target + 0.25 * period; ++it) {
+            if (it->markOnly || it->time <= low)
+                continue;
+            const long k = it - candidates.begin();
+            const double distance = std::abs(it->time - target);
+            if (distance <= spread && (cleanest < 0 || it->peak > candidates[static_cast<std::size_t>(cleanest)].peak))
+                cleanest = k;
+            if (nearest < 0 || distance < std::abs(candidates[static_cast<std::size_t>(nearest)].time - target))
+                nearest = k;
+        }
+        return cleanest >= 0 ? cleanest : nearest;
+    };
+    std::vector<double> intervals;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        std::vector<std::size_t> &run = runs[r];
+        if (run.size() < 2)
+            continue;
+        double edge = candidates[run.front()].time;
+        // The run's period at its start: the median interval over its first
+        // kAverageSpan (a single interval may skip a closure).
+        intervals.clear();
+        for (std::size_t k = 1; k < run.size() && (k == 1 || candidates[run[k]].time - edge < kAverageSpan * o.fs); ++k)
+            intervals.push_back(candidates[run[k]].time - candidates[run[k - 1]].time);
+        const auto middle = intervals.begin() + static_cast<long>(intervals.size() / 2);
+        std::nth_element(intervals.begin(), middle, intervals.end());
+        double period = *middle;
+        const double runLevel = level(edge, edge + kHoldLevelSpan * o.fs);
+        const double low = r > 0 ? candidates[runs[r - 1].back()].time + periodMin : -kInfinity;
+        std::vector<std::size_t> before;
+        for (;;) {
+            // A closure joins when the signal is periodic on both sides of it
+            // and the period before it is not far below the run's level: a
+            // window straddling the onset reads a high NCCF from the note
+            // alone.
+            const double lag = holds(edge - period, period);
+            if (lag == 0.0 || holds(edge - 2.0 * lag, lag) == 0.0 || halfHolds(edge - lag, lag))
+                break;
+            const long c = closure(edge - lag, lag, low);
+            if (c < 0 || candidates[static_cast<std::size_t>(c)].time > edge - periodMin)
+                break;
+            const double t = candidates[static_cast<std::size_t>(c)].time;
+            if (level(t - lag, t) < kHoldLevelDrop * runLevel)
+                break;
+            before.push_back(static_cast<std::size_t>(c));
+            edge = t;
+            period = lag;
+        }
+        run.insert(run.begin(), before.rbegin(), before.rend());
+    }
 }
 
 std::vector<double> f0FromEpochs(const std::vector<Candidate> &candidates,

@@ -22,6 +22,8 @@
 //      epoch jitter, less a reward for each well-correlated epoch; unvoiced
 //      time costs the unvoiced cost per second; each voicing change costs a
 //      fixed amount;
+//   5b. voicing hysteresis at note onsets: a voiced run's start is carried
+//      back while the NCCF at its own period holds a lower threshold;
 //   6. F0 per frame from the median interval of the voiced epochs around it,
 //      moved to the NCCF peak next to it.
 //
@@ -57,6 +59,7 @@ struct ReaperOptions
     double peakWeight = 0.2;        // weight of the peak quality in the voiced cost
     double epochReward = 0.0003;    // per voiced epoch, times its NCCF: a path through every closure beats one skipping some
     double correlationWindow = 0.015; // [s] NCCF window
+    double holdThreshold = 0.4;       // NCCF at a run's own period that carries its start back (extendRunStarts())
 };
 
 struct ReaperResult
@@ -135,6 +138,18 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
 // split into runs of consecutive voiced epochs.
 std::vector<std::vector<std::size_t>> voicedRuns(const std::vector<Candidate> &candidates,
                                                  const Correlation &correlation, const ReaperOptions &options);
+
+// Stage 5b: voicing hysteresis at note onsets. Each run's start is
+// carried back one period at a time while the NCCF at its own period stays
+// at or above `holdThreshold` on both sides of the added closure and the
+// signal keeps near the run's level; runs never grow into each other. The
+// detuned voices of an ensemble start out of phase, and their weak sum
+// reads an NCCF of 0.5 to 0.7 in noise for the first 50 to 120 ms of a
+// note, which the path leaves unvoiced: a voiced stretch there gains less
+// per second over the unvoiced cost than its voicing changes cost.
+void extendRunStarts(std::span<const double> x, const std::vector<Candidate> &candidates,
+                     std::vector<std::vector<std::size_t>> &runs, const Correlation &correlation,
+                     const ReaperOptions &options);
 
 // Stage 6: F0 per frame from the epoch times of the voiced runs.
 // The mean interval around each frame is refined on the NCCF peak next to it.

@@ -28,6 +28,19 @@ synth::Segment note(double f0, double duration = 0.6, synth::Vowel vowel = synth
     return s;
 }
 
+// One note of `voices` voices between 0.3 s of silence, in white noise
+// `snr` dB below it; firstFormant 0 keeps the vowel's own.
+synth::Signal noteInNoise(double f0, double duration, synth::Vowel vowel, double firstFormant, int voices, double snr,
+                          unsigned seed)
+{
+    synth::Segment tone = note(f0, duration, vowel);
+    tone.firstFormant = firstFormant;
+    tone.voices = voices;
+    synth::Signal signal = synth::render(synth::withSilences({tone}, 0.3), kFs);
+    synth::addWhiteNoise(signal, snr, seed);
+    return signal;
+}
+
 std::vector<double> track(const synth::Signal &signal, PitchExtraction::Algorithm algorithm, double threshold = 0.0,
                           double minF0 = 60.0, double maxF0 = 600.0)
 {
@@ -546,17 +559,55 @@ private slots:
         QFETCH(unsigned, seed);
         QFETCH(double, maxOff);
         QFETCH(int, voices);
-        synth::Segment tone = note(f0, 0.8, static_cast<synth::Vowel>(vowel));
-        tone.firstFormant = firstFormant;
-        tone.voices = voices;
-        synth::Signal signal = synth::render(synth::withSilences({tone}, 0.3), kFs);
-        synth::addWhiteNoise(signal, snr, seed);
+        const synth::Signal signal = noteInNoise(f0, 0.8, static_cast<synth::Vowel>(vowel), firstFormant, voices, snr, seed);
         const std::vector<double> truth = synth::referenceF0(signal, kShift);
         const std::vector<double> estimate = track(signal, algorithm, 0.0, 80.0, 1000.0);
         QCOMPARE(estimate.size(), truth.size());
         const SungFrames f = sungFrames(truth, estimate);
         QVERIFY2(f.voiced >= 0.85 * f.sung, qPrintable(QStringLiteral("%1 of %2 voiced").arg(f.voiced).arg(f.sung)));
         QVERIFY2(f.off <= maxOff * f.sung, qPrintable(QStringLiteral("%1 of %2 off by more than 20 %").arg(f.off).arg(f.sung)));
+    }
+
+    void ensembleOnsetVoiced_data()
+    {
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<int>("vowel");
+        QTest::addColumn<int>("voices");
+        QTest::addColumn<unsigned>("seed");
+        // Without the carried run starts 12 to 21 of these 30 frames were voiced.
+        for (const unsigned seed : {12345u, 777u}) {
+            QTest::addRow("262 Hz /i/ three voices seed %u", seed) << 262.0 << int(synth::Vowel::I) << 3 << seed;
+            QTest::addRow("247 Hz /i/ three voices seed %u", seed) << 247.0 << int(synth::Vowel::I) << 3 << seed;
+        }
+    }
+
+    // Detuned voices of one section start with their own phases: their sum
+    // is weak until they drift together and reads an NCCF of only 0.5 to 0.7
+    // in noise. REAPER left the first 50 to 120 ms of such notes unvoiced at
+    // 10 dB SNR; the start of a voiced run is now carried back while the
+    // NCCF at its period holds.
+    void ensembleOnsetVoiced()
+    {
+        QFETCH(double, f0);
+        QFETCH(int, vowel);
+        QFETCH(int, voices);
+        QFETCH(unsigned, seed);
+        const synth::Signal signal = noteInNoise(f0, 0.5, static_cast<synth::Vowel>(vowel), 0.0, voices, 10.0, seed);
+        const std::vector<double> truth = synth::referenceF0(signal, kShift);
+        const std::vector<double> estimate = track(signal, PitchExtraction::kReaper, 0.0, 80.0, 1000.0);
+        QCOMPARE(estimate.size(), truth.size());
+        // The note's first 120 ms.
+        const auto onset = static_cast<std::size_t>(0.3 * kFs / kShift);
+        const auto end = static_cast<std::size_t>(0.42 * kFs / kShift);
+        int voiced = 0, off = 0;
+        for (std::size_t i = onset; i < end; ++i) {
+            QVERIFY(truth[i] > 0.0);
+            voiced += estimate[i] > 0.0 ? 1 : 0;
+            off += estimate[i] > 0.0 && std::abs(estimate[i] / truth[i] - 1.0) > 0.2 ? 1 : 0;
+        }
+        const int frames = static_cast<int>(end - onset);
+        QVERIFY2(voiced >= frames - 5, qPrintable(QStringLiteral("%1 of the first %2 frames voiced").arg(voiced).arg(frames)));
+        QCOMPARE(off, 0);
     }
 
     // Voice bias shifts RAPT's voicing decision; on a noisy take some frames
