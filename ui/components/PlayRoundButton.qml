@@ -126,11 +126,10 @@ ColumnLayout {
 
     // The caption's own line break ("Listen to\nYours") is for a narrow
     // slot: where the whole caption fits on one line it takes one.
-    TextMetrics {
-        id: oneLine
+    FontMetrics {
+        id: captionMetrics
 
         font: caption.font
-        text: root.text.replace(/\n/g, " ")
     }
 
     Text {
@@ -139,7 +138,10 @@ ColumnLayout {
         objectName: "caption"
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignHCenter
-        text: oneLine.advanceWidth <= width ? oneLine.text : root.text
+        text: {
+            const oneLine = root.text.replace(/\n/g, " ")
+            return captionMetrics.advanceWidth(oneLine) <= width ? oneLine : root.text
+        }
         textFormat: Text.PlainText
         font.pixelSize: root.compact ? AppScale.fs(12) : AppScale.fs(14)
         font.weight: Font.Medium
