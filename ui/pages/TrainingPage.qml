@@ -1081,36 +1081,28 @@ AppPage {
                     // As wide as the longer of its two labels, so that it
                     // keeps its size when it flips, and no wider than the page.
                     Layout.preferredWidth: Math.max(page.isCompact ? 140 : 160,
-                                                    Math.ceil(Math.max(pauseMetrics.advanceWidth,
-                                                                       continueMetrics.advanceWidth))
+                                                    Math.ceil(Math.max(labelMetrics.advanceWidth(qsTr("Pause")),
+                                                                       labelMetrics.advanceWidth(qsTr("Continue"))))
                                                     + leftPadding + rightPadding)
                     Layout.maximumWidth: pageLayout.width
                     Layout.preferredHeight: Math.max(48, implicitHeight)
                     flat: false
                     text: page._isVadPaused ? qsTr("Continue") : qsTr("Pause")
+                    font.pixelSize: AppScale.fs(16)
+                    font.weight: Font.DemiBold
                     onClicked: page.togglePause()
 
-                    TextMetrics {
-                        id: pauseMetrics
+                    // One measure of the label's font for both words.
+                    FontMetrics {
+                        id: labelMetrics
 
-                        text: qsTr("Pause")
-                        font.pixelSize: AppScale.fs(16)
-                        font.weight: Font.DemiBold
-                    }
-
-                    TextMetrics {
-                        id: continueMetrics
-
-                        text: qsTr("Continue")
-                        font.pixelSize: AppScale.fs(16)
-                        font.weight: Font.DemiBold
+                        font: pauseVadButton.font
                     }
 
                     contentItem: Text {
                         text: pauseVadButton.text
                         elide: Text.ElideRight
-                        font.pixelSize: AppScale.fs(16)
-                        font.weight: Font.DemiBold
+                        font: pauseVadButton.font
                         color: Theme.onSecondaryContainer(page.Material.theme)
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
