@@ -222,6 +222,18 @@ raptstage::Candidates emptyCandidates(size_t frames)
     return candidates;
 }
 
+// Weight of the lag in a candidate's local cost, per sample of lag at fs.
+double lagScaleOf(const RaptOptions &o)
+{
+    return o.lagWeight * o.f0Min / o.fs;
+}
+
+// A candidate's local cost in the dynamic programming before any mark (lag at fs).
+double localCost(double peak, double lag, double lagScale)
+{
+    return 1.0 - peak * (1.0 - lagScale * lag);
+}
+
 // A lag [samples at the refinement rate] where refinement starts to climb,
 // and the least peak it must reach to be kept.
 struct Seed
@@ -231,12 +243,12 @@ struct Seed
 };
 
 // The seeds one frame hands to the next: its kCarriedPeaks peaks of least
-// local cost (lags at fs; `lagScale` as in the dynamic programming) among
+// local cost (lags at fs; `lagScale` from lagScaleOf()) among
 // those of kCarriedFloor or more.
 std::vector<Seed> carriedSeeds(std::vector<std::pair<double, double>> peaks, double lagScale, int up)
 {
     std::erase_if(peaks, [](const auto &p) { return p.second < kCarriedFloor; });
-    auto cost = [&](const std::pair<double, double> &p) { return 1.0 - p.second * (1.0 - lagScale * p.first); };
+    auto cost = [&](const std::pair<double, double> &p) { return localCost(p.second, p.first, lagScale); };
     const auto kept = std::min(peaks.size(), static_cast<size_t>(kCarriedPeaks));
     std::partial_sort(peaks.begin(), peaks.begin() + static_cast<long>(kept), peaks.end(),
                       [&](const auto &l, const auto &r) { return cost(l) < cost(r); });
@@ -309,7 +321,7 @@ double sameNoteLag(const raptstage::Candidates &candidates, size_t frame, double
 }
 
 // The two candidates of frame `frame` of least local cost in the dynamic
-// programming (before any mark; lagScale as there); the frame's end where it
+// programming (before any mark; lagScale from lagScaleOf()); the frame's end where it
 // has fewer.
 std::array<size_t, 2> cheapestTwo(const raptstage::Candidates &candidates, size_t frame, double lagScale)
 {
@@ -317,7 +329,7 @@ std::array<size_t, 2> cheapestTwo(const raptstage::Candidates &candidates, size_
     std::array<size_t, 2> best{end, end};
     std::array<double, 2> cost{2.0, 2.0};
     for (size_t q = candidates.first[frame]; q < end; ++q) {
-        const double local = 1.0 - candidates.peak[q] * (1.0 - lagScale * candidates.lag[q]);
+        const double local = localCost(candidates.peak[q], candidates.lag[q], lagScale);
         if (local < cost[0]) {
             best = {q, best[0]};
             cost = {local, cost[0]};
@@ -442,7 +454,7 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
     // valid when its stamp equals the frame number + 1.
     std::vector<double> phi(static_cast<size_t>(highestLag + 1), 0.0);
     std::vector<size_t> stamp(static_cast<size_t>(highestLag + 1), 0);
-    const double lagScale = o.lagWeight * o.f0Min / o.fs; // as in the dynamic programming
+    const double lagScale = lagScaleOf(o);
     std::vector<std::pair<double, double>> peaks;
     peaks.reserve(static_cast<size_t>(g.maxVoicedCandidates));
     std::vector<Seed> seeds;
@@ -527,7 +539,7 @@ void markSubharmonics(std::span<const double> x, Candidates &candidates, const R
     candidates.halfPeriod.resize(candidates.lag.size(), 0);
     const size_t frames = candidates.frames();
     const auto apart = static_cast<size_t>(std::lround(static_cast<double>(spectra.windowLength()) / o.shift));
-    const double lagScale = o.lagWeight * o.f0Min / o.fs; // as in the dynamic programming
+    const double lagScale = lagScaleOf(o);
     for (size_t i = 0; i < frames; ++i) {
         // Only pairs the path may choose between are read: one of the two
         // is among the frame's two cheapest candidates. At 10 dB every
@@ -637,7 +649,7 @@ std::vector<double> dynamicProgramming(const Candidates &candidates, const Trans
         return f0;
     const double scale = kTunedFrameStep * o.fs / o.shift;
     const double frequencyWeight = o.frequencyWeight * o.fs / o.shift;
-    const double lagScale = o.lagWeight * o.f0Min / o.fs; // lag weight per sample of lag at fs
+    const double lagScale = lagScaleOf(o);
     size_t widest = 0;
     for (size_t i = 0; i < frames; ++i)
         widest = std::max(widest, candidates.count(i));
@@ -669,7 +681,7 @@ std::vector<double> dynamicProgramming(const Candidates &candidates, const Trans
                 local = o.voiceBias + strongest;
             } else {
                 const double lag = candidates.lag[base + s - 1];
-                local = 1.0 - candidates.peak[base + s - 1] * (1.0 - lagScale * lag);
+                local = localCost(candidates.peak[base + s - 1], lag, lagScale);
                 if (!candidates.halfPeriod.empty() && candidates.halfPeriod[base + s - 1] != 0)
                     local += o.halfPeriodCost;
                 if (!candidates.subharmonic.empty() && candidates.subharmonic[base + s - 1] != 0)
