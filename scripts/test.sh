@@ -55,7 +55,9 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 300 -j "$(nproc)"
+# The window suites take up to five minutes each on a machine shared with
+# other builds; the limit only catches a hang.
+ctest --output-on-failure --timeout 900 -j "$(nproc)"
 
 [ "$QUICK" = 1 ] && exit 0
 
