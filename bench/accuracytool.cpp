@@ -7,10 +7,13 @@
 //                        [tracker=-1 (all)] [seed=12345] [signal prefix]
 // Prints one line per tracker, signal and condition, then pooled lines per
 // tracker and condition: "all_<condition>" (every signal), "notegrid_"
-// (grid_* and gridvib_*), "ensemble_" (ensemble*).
+// (grid_* and gridvib_*), "ensemble_" (ensemble*), "run_" (coloratura),
+// "humphrase_", "singers_".
 // Columns: GPE, FPE and VDE; "voiced", the share of the truly voiced frames
 // the tracker voices; "kept", the share of the truly voiced frames the
-// tracker voices without the level gate that it still voices with it.
+// tracker voices without the level gate that it still voices with it; RPA,
+// the share of the truly voiced frames voiced within 50 cents; flips, runs
+// of 30 ms or more over 20 % off; lost notes of all notes (synth::noteAccuracy).
 
 #include "dsp/pitchextraction.h"
 #include "signals.h"
@@ -49,11 +52,13 @@ double kept(const Frames &f)
     return before > 0 ? static_cast<double>(after) / static_cast<double>(before) : 1.0;
 }
 
-void print(const char *tracker, const std::string &signal, const Frames &f)
+void print(const char *tracker, const std::string &signal, const Frames &f, double frameSeconds)
 {
     const synth::Accuracy a = synth::compare(f.truth, f.gated);
-    std::printf("%-8s %-22s %8.2f %8.2f %8.2f %8.2f %8.2f\n", tracker, signal.c_str(), 100.0 * a.grossErrorRate,
-                a.fineErrorCents, 100.0 * a.voicingErrorRate, 100.0 * a.voicedShare, 100.0 * kept(f));
+    const synth::NoteAccuracy n = synth::noteAccuracy(f.truth, f.gated, frameSeconds);
+    std::printf("%-8s %-22s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %6zu %4zu/%-4zu\n", tracker, signal.c_str(),
+                100.0 * a.grossErrorRate, a.fineErrorCents, 100.0 * a.voicingErrorRate, 100.0 * a.voicedShare,
+                100.0 * kept(f), 100.0 * n.rawPitchAccuracy, n.flips, n.lostNotes, n.notes);
 }
 
 std::vector<double> run(const dsp::PitchExtraction &extraction, const std::vector<double> &x)
@@ -65,6 +70,15 @@ std::vector<double> run(const dsp::PitchExtraction &extraction, const std::vecto
     }
     return f0;
 }
+
+// Signals pooled per condition besides "all_": name prefix, group.
+struct Group
+{
+    const char *prefix;
+    const char *label;
+};
+constexpr Group kGroups[] = {{"grid", "notegrid_"}, {"ensemble", "ensemble_"}, {"run_", "run_"},
+                             {"humphrase", "humphrase_"}, {"singers_", "singers_"}};
 
 bool startsWith(const std::string &s, const std::string &prefix)
 {
@@ -83,7 +97,9 @@ int main(int argc, char **argv)
     const auto seed = static_cast<unsigned>(argc > 6 ? std::strtoul(argv[6], nullptr, 10) : 12345ul);
     const std::string prefix = argc > 7 ? argv[7] : "";
     constexpr double kFs = 8000.0;
-    std::printf("%-8s %-22s %8s %8s %8s %8s %8s\n", "tracker", "signal", "GPE%", "FPE ct", "VDE%", "voiced%", "kept%");
+    const double frameSeconds = shift / kFs;
+    std::printf("%-8s %-22s %8s %8s %8s %8s %8s %8s %6s %9s\n", "tracker", "signal", "GPE%", "FPE ct", "VDE%", "voiced%",
+                "kept%", "RPA%", "flips", "lost/notes");
     const char *names[] = {"RAPT", "SWIPE'", "REAPER", "DIO", "Harvest"};
     const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
     for (int index = 0; index < 5; ++index) {
@@ -100,22 +116,25 @@ int main(int argc, char **argv)
             for (const synth::NamedSignal &named : synth::extendedCorpus()) {
                 if (!startsWith(named.name, prefix))
                     continue;
-                synth::Signal signal = synth::render(named.segments, kFs);
+                synth::Signal signal = synth::render(named, kFs);
                 synth::applyCondition(signal, condition, seed);
                 Frames f{synth::referenceF0(signal, shift), run(extraction, signal.x), run(ungated, signal.x)};
-                print(names[index], named.name + "_" + condition.name, f);
+                print(names[index], named.name + "_" + condition.name, f, frameSeconds);
                 pooled["all_" + condition.name].append(f);
-                if (startsWith(named.name, "grid"))
-                    pooled["notegrid_" + condition.name].append(f);
-                if (startsWith(named.name, "ensemble"))
-                    pooled["ensemble_" + condition.name].append(f);
+                for (const Group &group : kGroups) {
+                    if (startsWith(named.name, group.prefix))
+                        pooled[group.label + condition.name].append(f);
+                }
             }
         }
-        for (const char *group : {"all_", "notegrid_", "ensemble_"}) {
+        std::vector<std::string> labels{"all_"};
+        for (const Group &group : kGroups)
+            labels.emplace_back(group.label);
+        for (const std::string &label : labels) {
             for (const synth::Condition &condition : conditions) {
-                const auto it = pooled.find(group + condition.name);
+                const auto it = pooled.find(label + condition.name);
                 if (it != pooled.end())
-                    print(names[index], it->first, it->second);
+                    print(names[index], it->first, it->second, frameSeconds);
             }
         }
     }

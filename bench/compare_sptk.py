@@ -3,9 +3,10 @@
 and `-a 1`) on the extended benchmark corpus.
 
 Generates the corpus with tarvik_synth (notes, glides, vibrato, notes with
-long releases and breathy onsets, each clean, with white noise at 20 dB SNR,
-and at 10 dB with white noise, pink noise, and white noise with 50 Hz mains
-hum), runs every tracker on every signal and prints, per tracker and
+long releases and breathy onsets, the note grid, level signals, ensembles,
+coloratura runs, phrases with mains hum and phrases of six voices, each
+clean, with white noise at 20 dB SNR, and at 10 dB with white noise, pink
+noise, white noise with 50 Hz mains hum, and babble), runs every tracker on every signal and prints, per tracker and
 condition (all signals of the condition pooled), gross pitch error (> 20 %
 off, over frames voiced in both), fine pitch error (mean |error| in cents
 over the other frames voiced in both), voicing decision error (share of all
@@ -38,7 +39,7 @@ import tempfile
 # (label, implementation, algorithm index)
 TRACKERS = [("RAPT", "ours", 0), ("SWIPE'", "ours", 1), ("REAPER", "ours", 2), ("DIO", "ours", 3),
             ("Harvest", "ours", 4), ("RAPT", "SPTK 3.9", 0), ("SWIPE'", "SPTK 3.9", 1)]
-CONDITIONS = ["clean", "snr20", "white10", "pink10", "hum10"]
+CONDITIONS = ["clean", "snr20", "white10", "pink10", "hum10", "babble10"]
 
 
 def run_timed(command, repeat):

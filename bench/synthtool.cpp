@@ -1,6 +1,6 @@
 // tarvik_synth: writes the extended benchmark corpus for the comparison
 // script. For every signal and condition (clean; white noise at 20 dB; white,
-// pink, and white with mains hum at 10 dB) it writes <name>.wav (16-bit
+// pink, white with mains hum, and babble at 10 dB) it writes <name>.wav (16-bit
 // PCM), <name>.f32 (raw little-endian float, for tools that read that) and
 // <name>.ref (true F0 [Hz] per frame of the given shift, 0 when unvoiced).
 
@@ -28,7 +28,7 @@ int main(int argc, char **argv)
     }
     for (const synth::Condition &condition : synth::benchmarkConditions()) {
         for (const synth::NamedSignal &named : synth::extendedCorpus()) {
-            synth::Signal signal = synth::render(named.segments, fs);
+            synth::Signal signal = synth::render(named, fs);
             synth::applyCondition(signal, condition);
             const std::string base = dir + "/" + named.name + "_" + condition.name;
             std::string error;

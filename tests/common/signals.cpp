@@ -65,8 +65,24 @@ private:
     double m_a1 = 0.0, m_a2 = 0.0, m_gain = 1.0, m_y1 = 0.0, m_y2 = 0.0;
 };
 
+// F0 of a legato run at t [s]: the note sung then, or the glide between two.
+double runF0(const Segment &s, double t)
+{
+    const double note = s.duration / static_cast<double>(s.run.size());
+    const double position = std::min(t, s.duration) / note;
+    const auto last = s.run.size() - 1;
+    const auto boundary = static_cast<std::size_t>(std::lround(position));
+    const double fromBoundary = (position - static_cast<double>(boundary)) * note; // [s]
+    if (boundary == 0 || boundary > last || std::abs(fromBoundary) >= s.runGlide / 2.0)
+        return s.run[std::min(static_cast<std::size_t>(position), last)];
+    const double blend = 0.5 - 0.5 * std::cos(std::numbers::pi * (fromBoundary / s.runGlide + 0.5));
+    return s.run[boundary - 1] * std::pow(s.run[boundary] / s.run[boundary - 1], blend);
+}
+
 double instantaneousF0(const Segment &s, double t)
 {
+    if (!s.run.empty())
+        return runF0(s, t);
     const double end = s.f0End > 0.0 ? s.f0End : s.f0Start;
     // A release tail holds the pitch the note ends on.
     const double base = s.f0Start * std::pow(end / s.f0Start, std::min(t, s.duration) / s.duration);
@@ -344,6 +360,14 @@ Signal render(const std::vector<Segment> &segments, double fs, double rms)
     return out;
 }
 
+Signal render(const NamedSignal &named, double fs)
+{
+    Signal signal = render(named.segments, fs);
+    if (named.humDb > -200.0)
+        addHum(signal, named.humDb, 50.0);
+    return signal;
+}
+
 double voicedPower(const Signal &signal)
 {
     double power = 0.0;
@@ -423,11 +447,106 @@ void addHum(Signal &signal, double levelDb, double mains)
     }
 }
 
+namespace {
+
+// Uniform numbers in [0, 1) from the raw engine output, the same on every platform.
+class Uniform
+{
+public:
+    explicit Uniform(unsigned seed)
+        : m_engine(seed)
+    {
+    }
+    double operator()() { return static_cast<double>(m_engine()) / 4294967296.0; }
+    double between(double low, double high) { return low + (high - low) * (*this)(); }
+
+private:
+    std::mt19937 m_engine;
+};
+
+// One talker of a babble, `n` samples: syllables on random vowels with a
+// gliding F0 around `pitch` [Hz], separated by short pauses. The source is
+// an impulse train (split between the two samples around each period's
+// start) through a leaky integrator, which gives the 1 / k harmonic slope of
+// the sung voice at a fraction of the cost of summing harmonics.
+std::vector<double> talker(std::size_t n, double fs, double pitch, unsigned seed)
+{
+    Uniform random(seed);
+    std::vector<double> y(n, 0.0);
+    std::size_t start = static_cast<std::size_t>(random.between(0.0, 0.2) * fs);
+    while (start < n) {
+        const auto length = static_cast<std::size_t>(random.between(0.1, 0.3) * fs);
+        const double f0Start = pitch * random.between(0.85, 1.15);
+        const double f0End = f0Start * random.between(0.8, 1.2);
+        const double gain = std::pow(10.0, random.between(-6.0, 0.0) / 20.0);
+        std::vector<Resonator> filters =
+            vocalTract(static_cast<Vowel>(std::min(4, static_cast<int>(random() * 5.0))), fs);
+        const auto edge = static_cast<std::size_t>(0.03 * fs);
+        double phase = random();
+        double integrated = 0.0, previousIn = 0.0, blocked = 0.0;
+        std::vector<double> source(length + 1, 0.0);
+        for (std::size_t i = 0; i < length; ++i) {
+            const double f0 = f0Start * std::pow(f0End / f0Start, static_cast<double>(i) / static_cast<double>(length));
+            phase += f0 / fs;
+            if (phase >= 1.0) {
+                phase -= 1.0;
+                const double late = phase * fs / f0; // samples since the period began
+                source[i] += 1.0 - std::min(late, 1.0);
+                source[i + 1] += std::min(late, 1.0);
+            }
+        }
+        for (std::size_t i = 0; i < length && start + i < n; ++i) {
+            integrated = 0.97 * integrated + source[i];
+            // DC blocker: the integrated pulse train has a large mean.
+            blocked = integrated - previousIn + 0.995 * blocked;
+            previousIn = integrated;
+            double v = blocked;
+            for (Resonator &r : filters)
+                v = r.process(v);
+            double envelope = 1.0;
+            if (i < edge)
+                envelope = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / edge);
+            else if (length - 1 - i < edge)
+                envelope = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(length - 1 - i) / edge);
+            y[start + i] = gain * envelope * v;
+        }
+        start += length + static_cast<std::size_t>(random.between(0.02, 0.35) * fs);
+    }
+    return y;
+}
+
+} // namespace
+
+void addBabble(Signal &signal, double snrDb, unsigned seed, int talkers)
+{
+    const double power = voicedPower(signal);
+    if (power <= 0.0 || signal.x.empty() || talkers <= 0)
+        return;
+    // Men's and women's speaking pitches.
+    constexpr std::array<double, 6> kPitch = {105.0, 215.0, 125.0, 190.0, 145.0, 240.0};
+    std::vector<double> babble(signal.x.size(), 0.0);
+    for (int k = 0; k < talkers; ++k) {
+        const std::vector<double> one = talker(babble.size(), signal.fs,
+                                               kPitch[static_cast<std::size_t>(k) % kPitch.size()],
+                                               seed * 7919u + static_cast<unsigned>(k));
+        // Every talker equally loud over the signal's length.
+        const double level = rmsOf(one, one.size());
+        for (std::size_t i = 0; level > 0.0 && i < babble.size(); ++i)
+            babble[i] += one[i] / level;
+    }
+    const double babbleRms = rmsOf(babble, babble.size());
+    if (babbleRms <= 0.0)
+        return;
+    const double scale = std::sqrt(power / std::pow(10.0, snrDb / 10.0)) / babbleRms;
+    for (std::size_t i = 0; i < babble.size(); ++i)
+        signal.x[i] = quantise(signal.x[i] + scale * babble[i]);
+}
+
 std::vector<Condition> benchmarkConditions()
 {
     return {
-        {"clean", Noise::None, 0.0},     {"snr20", Noise::White, 20.0}, {"white10", Noise::White, 10.0},
-        {"pink10", Noise::Pink, 10.0},   {"hum10", Noise::WhiteHum, 10.0},
+        {"clean", Noise::None, 0.0},   {"snr20", Noise::White, 20.0},    {"white10", Noise::White, 10.0},
+        {"pink10", Noise::Pink, 10.0}, {"hum10", Noise::WhiteHum, 10.0}, {"babble10", Noise::Babble, 10.0},
     };
 }
 
@@ -446,6 +565,9 @@ void applyCondition(Signal &signal, const Condition &condition, unsigned seed)
     case Noise::WhiteHum:
         addHum(signal, kHumDb, 50.0);
         addWhiteNoise(signal, condition.snrDb, seed);
+        break;
+    case Noise::Babble:
+        addBabble(signal, condition.snrDb, seed);
         break;
     }
     if (condition.noise == Noise::None)
@@ -520,6 +642,59 @@ Accuracy compare(const std::vector<double> &truth, const std::vector<double> &es
     return a;
 }
 
+NoteAccuracy noteAccuracy(const std::vector<double> &truth, const std::vector<double> &estimate, double frameSeconds,
+                          double minFlip)
+{
+    // [cents/s] Faster than a vibrato of +-50 cents at 5.5 Hz (1730 at
+    // most) or any glide of the corpus, slower than the middle of a legato
+    // run's step: a new note begins there.
+    constexpr double kNoteStep = 5000.0;
+    NoteAccuracy a;
+    const std::size_t frames = std::min(truth.size(), estimate.size());
+    auto close = [&](std::size_t i) {
+        return truth[i] > 0.0 && estimate[i] > 0.0 && std::abs(1200.0 * std::log2(estimate[i] / truth[i])) <= 50.0;
+    };
+    auto gross = [&](std::size_t i) {
+        return truth[i] > 0.0 && estimate[i] > 0.0 && std::abs(estimate[i] / truth[i] - 1.0) > 0.2;
+    };
+    std::size_t voiced = 0, right = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        voiced += truth[i] > 0.0 ? 1 : 0;
+        right += close(i) ? 1 : 0;
+    }
+    a.rawPitchAccuracy = voiced > 0 ? static_cast<double>(right) / static_cast<double>(voiced) : 1.0;
+    const auto shortestFlip = static_cast<std::size_t>(std::ceil(minFlip / frameSeconds - 1e-9));
+    for (std::size_t i = 0; i < frames;) {
+        std::size_t end = i;
+        while (end < frames && gross(end))
+            ++end;
+        if (end - i >= shortestFlip && end > i)
+            ++a.flips;
+        i = std::max(end, i + 1);
+    }
+    const auto shortestNote = static_cast<std::size_t>(std::ceil(0.04 / frameSeconds - 1e-9));
+    for (std::size_t i = 0; i < frames;) {
+        if (truth[i] <= 0.0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        std::size_t hits = 0;
+        do {
+            hits += close(end) ? 1 : 0;
+            ++end;
+        } while (end < frames && truth[end] > 0.0
+                 && std::abs(1200.0 * std::log2(truth[end] / truth[end - 1])) <= kNoteStep * frameSeconds);
+        if (end - i >= shortestNote) {
+            ++a.notes;
+            if (2 * hits < end - i)
+                ++a.lostNotes;
+        }
+        i = end;
+    }
+    return a;
+}
+
 std::vector<NamedSignal> benchmarkCorpus()
 {
     auto note = [](double f0, Vowel v, double duration = 0.6) {
@@ -587,6 +762,10 @@ std::vector<NamedSignal> extendedCorpus()
     corpus.push_back({"breathy", withSilences({breathy(147, Vowel::A, 0.0), breathy(262, Vowel::E, 30.0),
                                                breathy(392, Vowel::O, 0.0), breathy(523, Vowel::A, 30.0)})});
     for (auto *more : {noteGrid, levelSignals, ensembles}) {
+        for (NamedSignal &named : more())
+            corpus.push_back(std::move(named));
+    }
+    for (auto *more : {runs, humPhrases, singers}) {
         for (NamedSignal &named : more())
             corpus.push_back(std::move(named));
     }
@@ -728,6 +907,116 @@ std::vector<NamedSignal> ensembles()
             notes.push_back(s);
         }
         result.push_back({"ensemble" + std::to_string(voices), phrase(notes, 0.1)});
+    }
+    return result;
+}
+
+namespace {
+
+// Pitches [Hz] `semitones` above `tonic`.
+std::vector<double> degrees(double tonic, const std::vector<int> &semitones)
+{
+    std::vector<double> pitches;
+    for (const int k : semitones)
+        pitches.push_back(tonic * std::exp2(k / 12.0));
+    return pitches;
+}
+
+} // namespace
+
+std::vector<NamedSignal> runs()
+{
+    // A major scale up and down the octave, then the arpeggio twice: 32 notes
+    // of 125 ms, 4 s of legato.
+    const std::vector<int> figure = {0, 2, 4, 5, 7, 9, 11, 12, 11, 9, 7, 5, 4, 2, 0, 4,
+                                     7, 12, 7, 4, 0, 4, 7, 12, 16, 12, 7, 4, 0, 2, 4, 0};
+    struct Voice
+    {
+        const char *name;
+        double tonic; // [Hz]
+        Vowel vowel;
+    };
+    const std::array<Voice, 4> voices = {{{"soprano", 440.0, Vowel::A},
+                                          {"mezzo", 349.2, Vowel::A},
+                                          {"tenor", 196.0, Vowel::O},
+                                          {"baritone", 146.8, Vowel::E}}};
+    std::vector<NamedSignal> result;
+    for (const Voice &voice : voices) {
+        std::vector<double> pitches = degrees(voice.tonic, figure);
+        // The arpeggio reaches a tenth; keep the run within the octave.
+        for (double &p : pitches)
+            p = std::min(p, 2.0 * voice.tonic);
+        Segment run = sung(pitches.front(), voice.vowel, 0.125 * static_cast<double>(pitches.size()));
+        run.run = pitches;
+        run.runGlide = 0.025;
+        result.push_back({std::string("run_") + voice.name, phrase({run}, 0.3)});
+    }
+    // Octave leaps within a run, on a close vowel, with quick glides.
+    const std::vector<int> leaps = {0, 12, 11, 9, 7, 5, 4, 2, 0, 12, 7, 4, 0, 7, 12, 0,
+                                    12, 0, 12, 9, 5, 2, 0, 12, 0, 4, 7, 12, 9, 5, 2, 0};
+    for (const Voice &voice : voices) {
+        Segment run = sung(voice.tonic, Vowel::I, 0.125 * static_cast<double>(leaps.size()));
+        run.run = degrees(voice.tonic, leaps);
+        run.runGlide = 0.012;
+        // Singers raise F1 to just above the highest note.
+        run.firstFormant = 1.1 * 2.0 * voice.tonic;
+        result.push_back({std::string("run_leaps_") + voice.name, phrase({run}, 0.3)});
+    }
+    return result;
+}
+
+std::vector<NamedSignal> humPhrases()
+{
+    // Four phrases, 8 + 8 + 8 + 7 notes, bass to soprano.
+    const std::array<double, 4> tonics = {110.0, 196.0, 262.0, 392.0};
+    const std::vector<int> melody = {0, 2, 4, 7, 5, 4, 2, 0};
+    std::vector<Segment> notes;
+    for (std::size_t v = 0; v < tonics.size(); ++v) {
+        const std::vector<double> pitches = degrees(tonics[v], melody);
+        const std::size_t count = v + 1 < tonics.size() ? pitches.size() : pitches.size() - 1;
+        for (std::size_t k = 0; k < count; ++k) {
+            Segment s = sung(pitches[k], kVowels[(k + v) % kVowels.size()], k % 2 == 0 ? 0.45 : 0.35);
+            s.vibratoDepth = k % 3 == 2 ? 40.0 : 0.0;
+            notes.push_back(s);
+        }
+    }
+    NamedSignal hum{"humphrase", phrase(notes, 0.1)};
+    hum.humDb = -10.0;
+    return {hum};
+}
+
+std::vector<NamedSignal> singers()
+{
+    struct Voice
+    {
+        const char *name;
+        double tonic; // [Hz]
+    };
+    const std::array<Voice, 6> voices = {{{"bass", 98.0},
+                                          {"baritone", 123.5},
+                                          {"tenor", 174.6},
+                                          {"alto", 233.1},
+                                          {"soprano", 349.2},
+                                          {"child", 293.7}}};
+    const std::vector<int> melody = {0, 4, 7, 5, 9, 7, 4, 2, 4, 0};
+    const std::array<double, 4> lengths = {0.4, 0.6, 0.3, 0.5};
+    std::vector<NamedSignal> result;
+    for (std::size_t v = 0; v < voices.size(); ++v) {
+        const std::vector<double> pitches = degrees(voices[v].tonic, melody);
+        std::vector<Segment> notes;
+        for (std::size_t k = 0; k < pitches.size(); ++k) {
+            // The last three notes fade into a soft passage, 4, 6 and 8 dB
+            // down: under noise at 10 dB SNR still above the noise.
+            const double level = k + 3 >= pitches.size() ? -4.0 - 2.0 * static_cast<double>(k + 3 - pitches.size()) : 0.0;
+            Segment s = sung(pitches[k], kVowels[(k + v) % kVowels.size()], lengths[k % lengths.size()], level);
+            s.vibratoDepth = lengths[k % lengths.size()] >= 0.5 ? 45.0 : 0.0;
+            if ((k + v) % 3 == 0) {
+                s.breathDb = -18.0;
+                s.attack = 0.06;
+            }
+            notes.push_back(s);
+        }
+        result.push_back({std::string("singers_") + voices[v].name, phrase(notes, 0.08)});
     }
     return result;
 }

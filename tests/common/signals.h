@@ -48,6 +48,12 @@ struct Segment
     // decaying noise with this RMS over its length [dB relative to the
     // render's rms], unvoiced in the reference. -300: silence.
     double knockDb = -300.0;
+    // A legato run: these pitches [Hz] sung in turn, each for an equal share
+    // of `duration`, joined by raised-cosine glides of `runGlide` seconds in
+    // log frequency centred on the note boundaries. Empty for one note
+    // (f0Start, f0End); a run ignores f0End and vibrato.
+    std::vector<double> run;
+    double runGlide = 0.02; // [s]
 };
 
 struct Signal
@@ -84,16 +90,21 @@ void addPinkNoise(Signal &signal, double snrDb, unsigned seed = 12345u);
 // power of the voiced samples, over the whole signal.
 void addHum(Signal &signal, double levelDb, double mains = 50.0);
 
+// Babble: the sum of `talkers` synthetic voices speaking at once (syllables
+// of 0.1 .. 0.3 s on random vowels and gliding F0 at 85 .. 260 Hz, with
+// pauses), at snrDb below the mean power of the voiced samples.
+void addBabble(Signal &signal, double snrDb, unsigned seed = 12345u, int talkers = 6);
+
 // Recording conditions of the benchmark.
-enum class Noise { None, White, Pink, WhiteHum };
+enum class Noise { None, White, Pink, WhiteHum, Babble };
 struct Condition
 {
     std::string name;   // suffix of the signal names, e.g. "snr20"
     Noise noise = Noise::None;
     double snrDb = 0.0; // noise level below the voiced power
 };
-// clean; white noise at 20 dB; and at 10 dB: white, pink, and white with 50 Hz
-// hum 20 dB below the voice.
+// clean; white noise at 20 dB; and at 10 dB: white, pink, white with 50 Hz
+// hum 20 dB below the voice, and babble.
 std::vector<Condition> benchmarkConditions();
 // Adds the condition's noise. Parts of long attacks and release tails that
 // the noise covers (envelope below the noise level) become unvoiced in the
@@ -119,12 +130,33 @@ struct Accuracy
 // Compares over the shorter of the two contours; a frame is voiced when > 0.
 Accuracy compare(const std::vector<double> &truth, const std::vector<double> &estimate);
 
+// What a singer would notice: notes lost and the pitch jumping away.
+struct NoteAccuracy
+{
+    double rawPitchAccuracy = 0.0; // share of the truly voiced frames voiced and within 50 cents
+    std::size_t flips = 0;         // runs of frames > 20 % off (voiced in both) lasting minFlip or more
+    std::size_t notes = 0;         // see noteAccuracy()
+    std::size_t lostNotes = 0;     // notes with fewer than half of their frames within 50 cents
+};
+// A note is a run of truly voiced frames whose F0 moves by less than 5000
+// cents a second (a legato run's notes split in the middle of their glides;
+// a vibrato or a glide stays one note); notes shorter than 40 ms are not
+// counted.
+// frameSeconds is the frame shift [s]; minFlip 30 ms.
+NoteAccuracy noteAccuracy(const std::vector<double> &truth, const std::vector<double> &estimate, double frameSeconds,
+                          double minFlip = 0.03);
+
 // The signals the benchmark and the comparison run on.
 struct NamedSignal
 {
     std::string name;
     std::vector<Segment> segments;
+    // Mains hum in the recording itself, under every condition [dB relative
+    // to the voiced power, 50 Hz and five harmonics]; -300: none.
+    double humDb = -300.0;
 };
+// Renders the signal with its own hum, before any condition's noise.
+Signal render(const NamedSignal &named, double fs);
 std::vector<NamedSignal> benchmarkCorpus();
 // The benchmark corpus plus notes with long releases and breathy onsets,
 // the note grid, the level signals and the ensembles (below).
@@ -141,5 +173,15 @@ std::vector<NamedSignal> noteGrid();
 std::vector<NamedSignal> levelSignals();
 // One line sung by three and by four voices ("ensemble3", "ensemble4").
 std::vector<NamedSignal> ensembles();
+// Coloratura: legato scales and arpeggios over an octave at 8 notes a second
+// for four voices ("run_<voice>").
+std::vector<NamedSignal> runs();
+// Sung phrases (31 notes over four voices) with 50 Hz mains hum and its
+// harmonics 10 dB under the voice ("humphrase").
+std::vector<NamedSignal> humPhrases();
+// Phrases for bass, baritone, tenor, alto, soprano and a child on every
+// vowel, some breathy, each ending in a soft passage 4 to 8 dB down
+// ("singers_<voice>").
+std::vector<NamedSignal> singers();
 
 } // namespace synth
