@@ -45,8 +45,11 @@ struct ReaperOptions
     double f0Max = 400.0; // [Hz]
     // Cost per second of unvoiced time. Voiced speech costs about 0.1 .. 0.3
     // per second and noise 0.6 or more, so higher values give more voiced
-    // frames.
-    double unvoicedCost = 0.45;
+    // frames. A note a few dB under its phrase in noise at 10 dB SNR, or
+    // under mains hum, costs 0.45 to 0.6: with 0.45 such soft endings and
+    // hummed phrases were left unvoiced (VDE 12.7 % on the six voices' phrases
+    // at 10 dB, 19.5 % under hum, against 1.6 and 1.2 % with 0.6).
+    double unvoicedCost = 0.6;
     // Cost per second of a step's interval differing from the frame's best
     // lag (highest lag-weighted NCCF), times |ln(interval / best lag)| beyond
     // the epoch jitter: keeps paths off multiples of the period, where the

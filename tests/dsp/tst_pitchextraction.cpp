@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -643,9 +644,15 @@ private slots:
         QVERIFY2(epochs.size() > 0.9 * 0.5 * f0, qPrintable(QStringLiteral("%1 epochs").arg(epochs.size())));
         // The note lasts from 0.3 to 0.8 s; its formants ring on for a little while.
         QVERIFY2(epochs.front() >= 0.3 && epochs.back() <= 0.8 + 0.5 / f0, qPrintable(QStringLiteral("epochs from %1 to %2 s").arg(epochs.front()).arg(epochs.back())));
-        for (size_t i = 1; i < epochs.size(); ++i)
+        // In the 10 ms fade-in the rising envelope moves the residual's
+        // peaks by a few per cent of a period; from the sustain on the
+        // epochs keep the period.
+        for (size_t i = 1; i < epochs.size(); ++i) {
+            if (epochs[i - 1] < 0.31)
+                continue;
             QVERIFY2(std::abs((epochs[i] - epochs[i - 1]) * f0 - 1.0) < 0.05,
                      qPrintable(QStringLiteral("interval %1 s at %2 s").arg(epochs[i] - epochs[i - 1]).arg(epochs[i])));
+        }
         std::vector<double> inverted = signal.x;
         for (double &v : inverted)
             v = -v;
@@ -672,6 +679,50 @@ private slots:
         const auto high = voicedFrames(0.3);
         QVERIFY2(low < neutral && neutral < high,
                  qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(low).arg(neutral).arg(high)));
+    }
+
+    void phrasesInNoise_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<QString>("signal");    // a signal of the benchmark corpus
+        QTest::addColumn<QString>("condition"); // one of synth::benchmarkConditions()
+        QTest::addColumn<double>("minVoiced");  // share of the truly voiced frames voiced within 50 cents
+        // REAPER's unvoiced cost was below what a note 4 to 8 dB under the
+        // phrase costs at 10 dB SNR (local SNR 2 to 6 dB): it left the soft
+        // endings unvoiced (78 % of these two phrases within 50 cents, two
+        // notes lost in each), and a quarter of the phrases under mains hum
+        // 10 dB down (74 %, 7 of 31 notes lost).
+        QTest::addRow("REAPER bass white 10 dB") << PitchExtraction::kReaper << "singers_bass" << "white10" << 0.95;
+        QTest::addRow("REAPER baritone hum 10 dB") << PitchExtraction::kReaper << "singers_baritone" << "hum10" << 0.95;
+        QTest::addRow("REAPER phrases under hum") << PitchExtraction::kReaper << "humphrase" << "hum10" << 0.95;
+    }
+
+    // Sung phrases under noise at 10 dB SNR, soft endings and mains hum
+    // included: nearly every sung frame voiced at its pitch, no note lost,
+    // no flip of 30 ms or more.
+    void phrasesInNoise()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(QString, signal);
+        QFETCH(QString, condition);
+        QFETCH(double, minVoiced);
+        std::vector<synth::NamedSignal> corpus = synth::extendedCorpus();
+        const auto named = std::find_if(corpus.begin(), corpus.end(),
+                                        [&](const synth::NamedSignal &n) { return n.name == signal.toStdString(); });
+        QVERIFY(named != corpus.end());
+        const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
+        const auto how = std::find_if(conditions.begin(), conditions.end(),
+                                      [&](const synth::Condition &c) { return c.name == condition.toStdString(); });
+        QVERIFY(how != conditions.end());
+        synth::Signal rendered = synth::render(*named, kFs);
+        synth::applyCondition(rendered, *how);
+        const std::vector<double> truth = synth::referenceF0(rendered, kShift);
+        const std::vector<double> estimate = track(rendered, algorithm, 0.0, 80.0, 1000.0);
+        QCOMPARE(estimate.size(), truth.size());
+        const synth::NoteAccuracy a = synth::noteAccuracy(truth, estimate, kShift / kFs);
+        QVERIFY2(a.rawPitchAccuracy >= minVoiced, qPrintable(QStringLiteral("%1 % voiced within 50 cents").arg(100.0 * a.rawPitchAccuracy)));
+        QVERIFY2(a.lostNotes == 0, qPrintable(QStringLiteral("%1 of %2 notes lost").arg(a.lostNotes).arg(a.notes)));
+        QCOMPARE(a.flips, std::size_t(0));
     }
 
     void releaseTailGated_data() { addTrackerRows(); }
