@@ -21,30 +21,20 @@ if ! cmake --build "$BUILD_DIR" --target all_qmllint >"$lint_log" 2>&1 || grep -
 fi
 rm -f "$lint_log"
 
-# A private PulseAudio server for the audio test on the real device path: a
-# null sink whose monitor, remapped to a source, is the default input. A
-# low-latency stream of silence keeps the null sink rendering in small blocks
-# (idle, it renders in 2 s bursts, and a capture would hear nothing between
-# them). Both are stopped by their pids when this script ends.
+# A private PulseAudio server for the audio tests on the real device path
+# (scripts/private-pulse.sh), stopped by its pids when this script ends. The
+# practice page's end-to-end test kills it mid-take and starts it again in
+# the same folder, which TARVIK_PULSE_DIR names.
 PULSE_DIR="$(mktemp -d)"
-PULSE_PIDS=()
 stop_private_pulse() {
-    local i
-    for ((i = ${#PULSE_PIDS[@]} - 1; i >= 0; i--)); do kill "${PULSE_PIDS[$i]}" 2>/dev/null || true; done
+    "$ROOT/scripts/private-pulse.sh" stop "$PULSE_DIR" || true
     rm -rf "$PULSE_DIR" 2>/dev/null || true
 }
 trap stop_private_pulse EXIT
 start_private_pulse() {
+    "$ROOT/scripts/private-pulse.sh" start "$PULSE_DIR" || return 1
     export PULSE_RUNTIME_PATH="$PULSE_DIR/run"
-    mkdir -p "$PULSE_RUNTIME_PATH"
-    HOME="$PULSE_DIR" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
-        --load="module-null-sink sink_name=vsink" --load=module-native-protocol-unix 2>/dev/null || return 1
-    PULSE_PIDS+=("$(cat "$PULSE_RUNTIME_PATH/pid")")
-    pactl load-module module-remap-source master=vsink.monitor source_name=vmic >/dev/null || return 1
-    pactl set-default-source vmic || return 1
-    pactl set-default-sink vsink || return 1
-    pacat --playback --latency-msec=10 --rate=8000 --channels=1 --format=s16le /dev/zero &
-    PULSE_PIDS+=("$!")
+    export TARVIK_PULSE_DIR="$PULSE_DIR"
     export TARVIK_PULSE_TEST=1
 }
 # Without it the tests of the real audio path (the audio object's and the

@@ -273,6 +273,10 @@
         <source>Save again</source>
         <translation>Сохранить снова</translation>
     </message>
+    <message>
+        <source>No microphone is available. Check that one is connected, then press to try again.</source>
+        <translation>Микрофон недоступен. Проверьте, что он подключён, и нажмите, чтобы повторить попытку.</translation>
+    </message>
 </context>
 <context>
     <name>RecordingPage</name>
@@ -1149,6 +1153,34 @@ Yours</source>
         <source>Pause</source>
         <translation>Пауза</translation>
     </message>
+    <message>
+        <source>Save again</source>
+        <translation>Сохранить снова</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation>Не сохранено</translation>
+    </message>
+    <message>
+        <source>No microphone</source>
+        <translation>Нет микрофона</translation>
+    </message>
+    <message>
+        <source>No microphone is available. Check that one is connected, then try again.</source>
+        <translation>Микрофон недоступен. Проверьте, что он подключён, и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The recording did not stop by itself: the room may be too noisy for the automatic stop. Calibrate again, or use manual mode.</source>
+        <translation>Запись не остановилась сама: возможно, в комнате слишком шумно для автоматической остановки. Откалибруйте снова или перейдите в ручной режим.</translation>
+    </message>
 </context>
 <context>
     <name>UserGuidePage</name>
@@ -1182,6 +1214,10 @@ Yours</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The room is too loud for the voice detector to hear singing, so recordings may not stop by themselves. Find a quieter place and calibrate again, or use manual mode.</source>
+        <translation>В комнате слишком шумно, чтобы детектор голоса услышал пение, поэтому запись может не останавливаться сама. Найдите место потише и откалибруйте снова или перейдите в ручной режим.</translation>
     </message>
 </context>
 <context>

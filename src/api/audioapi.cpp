@@ -151,7 +151,7 @@ bool AudioApi::requestAudioPermission()
 
 // ---------------------------------------------------------------- capture
 
-void AudioApi::startRecording(int durationSeconds, int minimumRecordLength)
+void AudioApi::startRecording(int durationSeconds, int minimumRecordLength, int maximumRecordLength)
 {
     QLOG_DEBUG << "Start: startRecording - durationSeconds=" << durationSeconds;
     if (m_isRecording) {
@@ -167,6 +167,7 @@ void AudioApi::startRecording(int durationSeconds, int minimumRecordLength)
     m_autoStopSilenceDuration = settings.autoStopSilenceDuration;
     m_vadMethod = settings.vadMethod;
     m_minimumRecordLength = minimumRecordLength;
+    m_maximumRecordLength = maximumRecordLength;
     resetDetectors(settings);
     setVoiceDetected(false);
     m_captureBuffer.clear();
@@ -174,7 +175,7 @@ void AudioApi::startRecording(int durationSeconds, int minimumRecordLength)
     m_droppedBytes = 0;
     setAudioLevel(0.0);
     setLastSaveError(QString());
-    setMicrophoneLost(false);
+    setLengthLimitReached(false);
 
     releaseCaptureSource();
     m_audioSource = createCaptureSource();
@@ -182,8 +183,10 @@ void AudioApi::startRecording(int durationSeconds, int minimumRecordLength)
     if (!device) {
         QLOG_WARNING << "Failed to open microphone for recording";
         releaseCaptureSource();
+        setMicrophoneUnavailable(true);
         return;
     }
+    setMicrophoneUnavailable(false);
     const uint64_t take = ++m_take;
     connect(device, &QIODevice::readyRead, this,
             [this, device, durationSeconds, take] { onCaptureReady(device, durationSeconds, take); });
@@ -254,6 +257,8 @@ void AudioApi::onCaptureReady(QIODevice *device, int durationSeconds, uint64_t t
     const std::vector<double> energy = m_energyVad->processAudioSamples(samples.data(), count);
     const std::vector<double> correlation = m_autocorrelationVad->processAudioSamples(samples.data(), count);
     if (m_autoStopRecording && !passFramesToDecision(energy, correlation, take))
+        return;
+    if (endAtLengthLimit())
         return;
 
     const double level = static_cast<double>(sum) / static_cast<double>(count) / kFullScaleLevel;
@@ -387,10 +392,43 @@ void AudioApi::stopRecording(bool isAutoStop)
             emit isVoiceDetectedChanged();
             QLOG_DEBUG << "Auto-stop: Recording too short (" << length << " < " << m_minimumRecordLength
                        << "), resetting VAD and continuing";
+            dropRejectedSpan();
             return;
         }
     }
+    // The microphone delivered until this stop.
+    setMicrophoneLost(false);
     finishTake();
+}
+
+// A rejected span belongs to no take: only what may become the margin
+// before the next onset stays, so a later take holds the span that ends it
+// and nothing of an earlier cough or knock.
+void AudioApi::dropRejectedSpan()
+{
+    const int64_t kept = kBytesPerSample * kMarginSamples;
+    int64_t removed = m_captureBuffer.size() - kept;
+    removed -= removed % kBytesPerSample;
+    if (removed <= 0)
+        return;
+    m_captureBuffer.remove(0, static_cast<qsizetype>(removed));
+    m_droppedBytes += removed;
+    QLOG_DEBUG << "Auto-stop: dropped the rejected span," << removed << "bytes";
+}
+
+// A take that never ends by itself (a room too loud for the detector to
+// hear silence, or to hear singing at all) ends when it is as long as a
+// take may be.
+bool AudioApi::endAtLengthLimit()
+{
+    if (m_maximumRecordLength <= 0 || m_captureBuffer.size() / kBytesPerSample < m_maximumRecordLength)
+        return false;
+    QLOG_WARNING << "The take reached its longest length of" << m_maximumRecordLength
+                 << "samples without stopping by itself; ending it";
+    setLengthLimitReached(true);
+    setMicrophoneLost(false);
+    finishTake();
+    return true;
 }
 
 void AudioApi::onCaptureLost(const QString &reason, uint64_t take)
@@ -432,6 +470,22 @@ void AudioApi::setLastSaveError(const QString &error)
         return;
     m_lastSaveError = error;
     emit lastSaveErrorChanged();
+}
+
+void AudioApi::setMicrophoneUnavailable(bool unavailable)
+{
+    if (unavailable == m_microphoneUnavailable)
+        return;
+    m_microphoneUnavailable = unavailable;
+    emit microphoneUnavailableChanged();
+}
+
+void AudioApi::setLengthLimitReached(bool reached)
+{
+    if (reached == m_lengthLimitReached)
+        return;
+    m_lengthLimitReached = reached;
+    emit lengthLimitReachedChanged();
 }
 
 void AudioApi::setMicrophoneLost(bool lost)
@@ -676,6 +730,11 @@ void AudioApi::calibrateVadEnergy()
     const double threshold = VadCalibration::energyThreshold(values, settings.vadThreshold);
     QLOG_DEBUG << "Calibration done: threshold=" << threshold << " (from" << static_cast<qint64>(values.size())
                << "frames)";
+    if (!values.empty() && VadCalibration::tooLoudForSinging(threshold)) {
+        QLOG_WARNING << "The room is too loud for the energy detector to hear singing: threshold" << threshold
+                     << "above" << VadCalibration::kLoudestRoomThreshold;
+        emit calibrationRoomTooLoud();
+    }
     emit calibrationFinishedEnergy(threshold);
     QLOG_DEBUG << "Finish: calibrateVad";
 }

@@ -43,6 +43,8 @@ class AudioApi : public QObject
     Q_PROPERTY(int vadMethod READ vadMethod WRITE setVadMethod NOTIFY vadMethodChanged FINAL)
     Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY lastSaveErrorChanged FINAL)
     Q_PROPERTY(bool microphoneLost READ microphoneLost NOTIFY microphoneLostChanged FINAL)
+    Q_PROPERTY(bool microphoneUnavailable READ microphoneUnavailable NOTIFY microphoneUnavailableChanged FINAL)
+    Q_PROPERTY(bool lengthLimitReached READ lengthLimitReached NOTIFY lengthLimitReachedChanged FINAL)
 
 public:
     static constexpr int kSampleRate = 8000;   // [Hz] of every capture
@@ -76,13 +78,24 @@ public:
     QString lastSaveError() const { return m_lastSaveError; }
     // Whether the last take ended because the microphone failed or stopped
     // delivering audio (it is then ended as a stop by the user would end
-    // it, and what was captured can be saved); false again from the next
-    // start.
+    // it, and what was captured can be saved); false again once a later
+    // take ends with the microphone still delivering.
     bool microphoneLost() const { return m_microphoneLost; }
+    // Whether the last startRecording() could not open the microphone;
+    // false again from the next start that opens it. Every start looks the
+    // device up afresh, so a server or device that came back is used.
+    bool microphoneUnavailable() const { return m_microphoneUnavailable; }
+    // Whether the last take was ended because it reached the longest take
+    // given to startRecording() without stopping by itself; false again
+    // from the next start.
+    bool lengthLimitReached() const { return m_lengthLimitReached; }
 
 public slots:
     bool requestAudioPermission();
-    void startRecording(int durationSeconds = -1, int minimumRecordLength = -1);
+    // minimumRecordLength: the shortest voiced span the detector may end
+    // [samples]; maximumRecordLength: the take ends when it holds this many
+    // samples [samples]; -1 for none.
+    void startRecording(int durationSeconds = -1, int minimumRecordLength = -1, int maximumRecordLength = -1);
     void stopRecording(bool isAutoStop = false);
     QVariantList getVadA() const;
     QVariantList getVadU() const;
@@ -116,9 +129,14 @@ signals:
     // Before the fallback result of a calibration that could not open the
     // microphone: the result is then the stored threshold, nothing measured.
     void calibrationMicrophoneUnavailable();
+    // Before the result of an energy calibration whose threshold lies above
+    // what singing reaches: the detector would not hear the user.
+    void calibrationRoomTooLoud();
     void beepFinished();
     void lastSaveErrorChanged();
     void microphoneLostChanged();
+    void microphoneUnavailableChanged();
+    void lengthLimitReachedChanged();
     // In place of the result signals of a calibration that was cancelled.
     void calibrationCancelled();
 
@@ -139,6 +157,10 @@ private:
     void finishTake();
     void setLastSaveError(const QString &error);
     void setMicrophoneLost(bool lost);
+    void setMicrophoneUnavailable(bool unavailable);
+    void setLengthLimitReached(bool reached);
+    bool endAtLengthLimit();
+    void dropRejectedSpan();
     bool passFramesToDecision(const std::vector<double> &energy, const std::vector<double> &correlation,
                               uint64_t take);
     void applyRollingWindow(int durationSeconds);
@@ -180,10 +202,13 @@ private:
     int64_t m_silenceFrames = 0;
     int m_speechFrames = 0;
     int m_minimumRecordLength = -1; // [samples]
+    int m_maximumRecordLength = -1; // [samples]
     uint64_t m_take = 0;            // counts started takes, so a stale chunk loop can tell
     QTimer *m_stallTimer = nullptr; // restarted by every chunk that brings bytes
     QString m_lastSaveError;
     bool m_microphoneLost = false;
+    bool m_microphoneUnavailable = false;
+    bool m_lengthLimitReached = false;
     QEventLoop *m_calibrationLoop = nullptr; // the running calibration's wait
     bool m_calibrationCancelled = false;
 };

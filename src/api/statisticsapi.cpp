@@ -69,6 +69,13 @@ void StatisticsApi::registerResult(const QString &filePath, double result, doubl
     emit statisticsUpdated();
 }
 
+void StatisticsApi::registerTake(const QString &filePath, double result, double error, const QString &userRecordPath)
+{
+    Statistics::registerTake(rel(filePath), result, error, rel(userRecordPath));
+    emit resultRegistered(filePath, result);
+    emit statisticsUpdated();
+}
+
 double StatisticsApi::getAvgResultForFile(const QString &filePath) const
 {
     return Statistics::getAvgResultForFile(rel(filePath));

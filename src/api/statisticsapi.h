@@ -50,6 +50,10 @@ public:
     Q_INVOKABLE void reloadStatistics();
     // Reads the file on a worker thread unless it is loaded or being read.
     Q_INVOKABLE void loadInBackground();
+    // A take recorded by the user: the result and the history entry that
+    // names its recording, in one rewrite of the file.
+    Q_INVOKABLE void registerTake(const QString &filePath, double result, double error,
+                                  const QString &userRecordPath);
     Q_INVOKABLE void registerHistoryEntry(const QString &userRecordPath, const QString &patternPath, double result);
     Q_INVOKABLE QVariantList getAllHistory() const;
     Q_INVOKABLE void clearAllStatistics();

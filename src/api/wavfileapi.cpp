@@ -1,5 +1,6 @@
 #include "api/wavfileapi.h"
 
+#include "api/audioapi.h"
 #include "api/featureframes.h"
 #include "api/helpers/settingranges.h"
 #include "api/helpers/settings.h"
@@ -294,6 +295,13 @@ try {
     return true;
 } catch (const std::bad_alloc &) {
     return outOfMemory("checkAnalysisBounds", false);
+}
+
+int WavFileApi::takeSampleLimit(int lessonSamples) const
+{
+    const double rate = AudioApi::kSampleRate;
+    const double limit = std::max(kShortestTakeLimit * rate, kTakeToLessonRatio * std::max(lessonSamples, 0));
+    return static_cast<int>(std::floor(limit));
 }
 
 QVariant WavFileApi::openWavFile(const QString &filePath)

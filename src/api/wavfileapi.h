@@ -67,6 +67,10 @@ public:
     static constexpr double kShortestTakeLimit = 60.0; // [s]
 
     explicit WavFileApi(QObject *parent = nullptr);
+
+    // The longest take compared with a lesson of lessonSamples samples, in
+    // samples; both counted at the capture's rate (that of the lesson set).
+    Q_INVOKABLE int takeSampleLimit(int lessonSamples) const;
     ~WavFileApi() override;
 
     static QVariant handle(WaveFile *waveFile) { return waveFile ? QVariant::fromValue(waveFile) : QVariant(); }

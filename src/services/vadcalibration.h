@@ -13,6 +13,12 @@ public:
     // 1; the fallback when there are none.
     static double energyThreshold(const std::vector<double> &vValues, double fallback);
 
+    // The highest energy threshold at which the detector still hears a take
+    // sung at the level of the lesson set: above it a room is too loud for
+    // the automatic stop (bench/README.md, "Noisy rooms", has the figures).
+    static constexpr double kLoudestRoomThreshold = 700.0;
+    static bool tooLoudForSinging(double energyThreshold) { return energyThreshold > kLoudestRoomThreshold; }
+
     struct Result
     {
         double value = 0.0;

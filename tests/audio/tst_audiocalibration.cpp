@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // What a calibration's fresh detectors make of the same samples.
@@ -56,6 +58,8 @@ private slots:
 
     void energyCalibration();
     void quietRoomRaisesEnergyThresholdToOne();
+    void roomTooLoudForSinging_data();
+    void roomTooLoudForSinging();
     void timeWithoutValuesKeepsSetting_data();
     void timeWithoutValuesKeepsSetting();
     void autocorrelationCalibration();
@@ -189,6 +193,34 @@ void TestAudioCalibration::quietRoomRaisesEnergyThresholdToOne()
     api.calibrateVadEnergy();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toDouble(), 1.0);
+}
+
+// A room whose threshold lies above what singing reaches is reported before
+// the result, which is still the measured threshold.
+void TestAudioCalibration::roomTooLoudForSinging_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("tooLoud");
+    QTest::addRow("quiet") << 0.02 << false;
+    QTest::addRow("loud") << 1.0 << true;
+}
+
+void TestAudioCalibration::roomTooLoudForSinging()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, tooLoud);
+    std::vector<int16_t> noise = audiosignals::wobble(8000);
+    for (int16_t &s : noise)
+        s = static_cast<int16_t>(std::clamp(s * scale, -32768.0, 32767.0));
+    m_devices->captureFeed = audiosignals::bytes(noise);
+    AudioApi api(m_devices);
+    QSignalSpy finished(&api, &AudioApi::calibrationFinishedEnergy);
+    QSignalSpy loud(&api, &AudioApi::calibrationRoomTooLoud);
+    api.calibrateVadEnergy();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(loud.size(), tooLoud ? 1 : 0);
+    QCOMPARE(finished.at(0).at(0).toDouble(), VadCalibration::energyThreshold(energyValues(noise), 0.0));
+    QCOMPARE(finished.at(0).at(0).toDouble() > VadCalibration::kLoudestRoomThreshold, tooLoud);
 }
 
 void TestAudioCalibration::timeWithoutValuesKeepsSetting_data()

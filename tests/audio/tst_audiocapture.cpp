@@ -90,6 +90,7 @@ private slots:
     void cleanup();
 
     void failedStartEmitsNothing();
+    void failedStartIsReportedUntilAStartOpens();
     void startAndStop();
     void sourceIsReleasedLater();
     void levels_data();
@@ -103,6 +104,8 @@ private slots:
     void methods();
     void tooShortSpanIsRejected_data();
     void tooShortSpanIsRejected();
+    void rejectedSpanIsDropped();
+    void takeEndsAtItsLongestLength();
     void manualStopCropsToVoicedSpan();
     void earlyOnsetCropsFromStart();
     void withoutAutoStopNothingIsDecided();
@@ -149,6 +152,25 @@ void TestAudioCapture::failedStartEmitsNothing()
     QVERIFY(messages.contains(QStringLiteral("Failed to open microphone for recording")));
     QVERIFY(!log.containsPart(QStringLiteral("Finish: startRecording")));
     QVERIFY(api.captureBuffer().isEmpty());
+}
+
+// A start that cannot open the microphone says so, and every start opens the
+// device afresh: once it can be opened again, the next start records.
+void TestAudioCapture::failedStartIsReportedUntilAStartOpens()
+{
+    m_devices->captureFails = true;
+    AudioApi api(m_devices);
+    QSignalSpy unavailable(&api, &AudioApi::microphoneUnavailableChanged);
+    api.startRecording();
+    QVERIFY(!api.isRecording());
+    QVERIFY(api.microphoneUnavailable());
+    api.startRecording();
+    QCOMPARE(unavailable.size(), 1);
+    m_devices->captureFails = false;
+    api.startRecording();
+    QVERIFY(api.isRecording());
+    QVERIFY(!api.microphoneUnavailable());
+    QCOMPARE(unavailable.size(), 2);
 }
 
 void TestAudioCapture::startAndStop()
@@ -433,6 +455,52 @@ void TestAudioCapture::tooShortSpanIsRejected()
     // A stop by the user is never declined.
     api.stopRecording();
     QVERIFY(!api.isRecording());
+}
+
+// A span the detector rejects as too short is dropped at once but for the
+// margin before a next onset: a take that ends later, even without a voiced
+// span of its own (a stop by the user), holds nothing of it.
+void TestAudioCapture::rejectedSpanIsDropped()
+{
+    AudioDataDir::writeSettings([](AppSettings &s) { s.vadThreshold = 1.0e9; });
+    AudioApi api(m_devices);
+    api.startRecording(-1, 4000);
+    const QByteArray fragment = ramp(12000);
+    m_devices->lastCapture()->push(fragment);
+    for (int frame = 100; frame <= 150; ++frame)
+        AudioApiTestAccess::frame(api, frame, 2.0e9, 0.0);
+    api.stopRecording(true);
+    QVERIFY(api.isRecording());
+    const QByteArray margin = fragment.right(2 * 2400);
+    QCOMPARE(api.captureBuffer(), margin);
+
+    const QByteArray later = audiosignals::bytes(std::vector<int16_t>(6000, 7));
+    m_devices->lastCapture()->push(later);
+    api.stopRecording();
+    QVERIFY(!api.isRecording());
+    QCOMPARE(api.captureBuffer(), margin + later);
+}
+
+// A take that does not stop by itself ends once it holds the longest length
+// it was started with, and says so until the next start.
+void TestAudioCapture::takeEndsAtItsLongestLength()
+{
+    // A detector that never hears the voice, as in a room louder than it.
+    AudioDataDir::writeSettings([](AppSettings &s) { s.vadThreshold = 1.0e9; });
+    AudioApi api(m_devices);
+    QSignalSpy stops(&api, &AudioApi::isRecordingChanged);
+    api.startRecording(-1, -1, 8000);
+    const QByteArray noise = ramp(12000);
+    pushWhileRecording(api, m_devices->lastCapture(), noise, 1000);
+    QVERIFY(!api.isRecording());
+    QVERIFY(api.lengthLimitReached());
+    QCOMPARE(stops.size(), 2);
+    QCOMPARE(api.captureBuffer(), noise.left(16000));
+    api.startRecording(-1, -1, 8000);
+    QVERIFY(api.isRecording());
+    QVERIFY(!api.lengthLimitReached());
+    api.stopRecording();
+    QVERIFY(!api.lengthLimitReached());
 }
 
 void TestAudioCapture::manualStopCropsToVoicedSpan()
@@ -771,15 +839,17 @@ void TestAudioCapture::lostMicrophoneEndsTheTake()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll().mid(44), captured);
 
-    // A late report of the old source changes nothing; the next take starts clean.
+    // A late report of the old source changes nothing; the report of the
+    // loss stays until a later take ends with the microphone delivering.
     if (source)
         source->fail(QStringLiteral("late"));
     api.startRecording();
     QVERIFY(api.isRecording());
-    QVERIFY(!api.microphoneLost());
-    QCOMPARE(lost.size(), 2);
+    QVERIFY(api.microphoneLost());
+    QCOMPARE(lost.size(), 1);
     api.stopRecording();
     QVERIFY(!api.microphoneLost());
+    QCOMPARE(lost.size(), 2);
 }
 
 void TestAudioCapture::destructionWhileRecordingIsSilent()

@@ -294,12 +294,13 @@ void TestAudioPulse::stoppedSourceEndsTheTake()
     QCOMPARE(QFileInfo(path).size(), 44 + captured);
     qInfo("%lld bytes captured before the source stopped delivering", static_cast<long long>(captured));
 
-    // The source is back: the next take records again.
+    // The source is back: the next take records again, and its end clears
+    // the report of the loss.
     recorder.startRecording();
     QVERIFY(recorder.isRecording());
-    QVERIFY(!recorder.microphoneLost());
     QVERIFY(waitFor([&recorder] { return recorder.captureBuffer().size() >= 1600; }, 5000));
     recorder.stopRecording();
+    QVERIFY(!recorder.microphoneLost());
 }
 
 QTEST_GUILESS_MAIN(TestAudioPulse)

@@ -5,6 +5,9 @@
 // microphone (scripts/test.sh starts it and sets TARVIK_PULSE_TEST). The
 // take must be recorded, end by itself, be saved, scored fairly and stored
 // once, in automatic mode and in a guided attempt started by its button.
+// The server is also killed mid-take and started again: the page says that
+// no microphone is available, "Try again" then records on the new server,
+// and a cough before the take is no part of it.
 
 #include "api/helpers/statistics.h"
 #include "audiotestsupport.h"
@@ -25,8 +28,13 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <cmath>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <numbers>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -53,6 +61,29 @@ int storedResults(const QJsonArray &items)
     return count;
 }
 
+// Warnings and errors that the interface's QML printed.
+class QmlWarnings
+{
+public:
+    QmlWarnings() { s_previous = qInstallMessageHandler(&QmlWarnings::handle); }
+    ~QmlWarnings() { qInstallMessageHandler(s_previous); }
+    QmlWarnings(const QmlWarnings &) = delete;
+    QmlWarnings &operator=(const QmlWarnings &) = delete;
+    static QStringList messages() { return s_messages; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        const bool fromQml = (context.file && QByteArray(context.file).endsWith(".qml")) || message.contains(u".qml:");
+        if (type != QtDebugMsg && type != QtInfoMsg && fromQml)
+            s_messages << message;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_messages;
+};
+
 } // namespace
 
 class TestPracticePulse : public QObject
@@ -65,12 +96,19 @@ private slots:
     void cleanup();
     void automaticTakeIsRecordedScoredAndStored();
     void guidedAttemptIsRecordedScoredAndStored();
+    void restartedServerIsUsedAfterTryAgain();
+    void failedSaveIsHeldUntilSavedAgain_data();
+    void failedSaveIsHeldUntilSavedAgain();
 
 private:
+    // Presses the guided start button and returns once the listen window is open.
+    void startGuidedAttempt();
+    void click(QQuickItem *item);
     // Writes the settings, the lesson and the take, loads the window and
     // opens the lesson on the practice page.
     void openLesson(bool guided);
     void playTake();
+    void play(const QString &path);
     void verifyOneScoredTake();
 
     QObject *page() const;
@@ -191,8 +229,15 @@ QObject *TestPracticePulse::pageChild(const char *name) const
 
 void TestPracticePulse::playTake()
 {
+    play(m_takePath);
+}
+
+void TestPracticePulse::play(const QString &path)
+{
+    if (m_player)
+        m_player->waitForFinished(kStateTimeoutMs);
     m_player = std::make_unique<QProcess>();
-    m_player->start(QStringLiteral("paplay"), {m_takePath});
+    m_player->start(QStringLiteral("paplay"), {path});
     QVERIFY2(m_player->waitForStarted(10000), "paplay did not start");
 }
 
@@ -256,6 +301,21 @@ void TestPracticePulse::automaticTakeIsRecordedScoredAndStored()
 void TestPracticePulse::guidedAttemptIsRecordedScoredAndStored()
 {
     openLesson(true);
+    startGuidedAttempt();
+    playTake();
+    verifyOneScoredTake();
+    QCOMPARE(page()->property("guidedState").toInt(), page()->property("gsIdle").toInt());
+    QVERIFY(!page()->property("guidedTimedOut").toBool());
+}
+
+void TestPracticePulse::click(QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+void TestPracticePulse::startGuidedAttempt()
+{
     QObject *current = page();
     QObject *audio = pageChild("trainingAudioApi");
     auto *button = qobject_cast<QQuickItem *>(pageChild("guidedPlayBtn"));
@@ -278,10 +338,147 @@ void TestPracticePulse::guidedAttemptIsRecordedScoredAndStored()
     QVERIFY2(waitForState([current, gsListening] { return current->property("guidedState").toInt() == gsListening; }),
              "the listen window did not open after the lesson");
     QVERIFY(audio->property("isRecording").toBool());
+}
+
+// The recordings folder cannot be written (a regular file stands in its
+// place, as a full disk refuses the file): the take that ends is held, the
+// page says why and waits, recording nothing; once the folder is back,
+// "Save again" stores and scores that very take.
+void TestPracticePulse::failedSaveIsHeldUntilSavedAgain_data()
+{
+    QTest::addColumn<bool>("guided");
+    QTest::addRow("automatic") << false;
+    QTest::addRow("guided") << true;
+}
+
+void TestPracticePulse::failedSaveIsHeldUntilSavedAgain()
+{
+    QFETCH(bool, guided);
+    openLesson(guided);
+    QObject *current = page();
+    QObject *audio = pageChild("trainingAudioApi");
+    if (guided)
+        startGuidedAttempt();
+    QVERIFY(waitForState([audio] { return audio->property("isRecording").toBool(); }));
+    QVERIFY(QDir(m_dir->records()).removeRecursively());
+    QFile blocker(m_dir->records());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
     playTake();
+    auto *saveAgain = qobject_cast<QQuickItem *>(pageChild("saveAgainButton"));
+    QVERIFY(saveAgain);
+    QVERIFY2(waitForState([saveAgain] { return saveAgain->isVisible(); }), "the failed save offered no way on");
+    QVERIFY(pageChild("takeNotice")->property("text").toString().startsWith(QStringLiteral("The take could not be saved: ")));
+    QVERIFY(!current->property("hasSimilarityScore").toBool());
+    QTest::qWait(1500);
+    QVERIFY2(!audio->property("isRecording").toBool(), "a new recording started over the unsaved take");
+
+    QVERIFY(QFile::remove(m_dir->records()));
+    QVERIFY(QDir().mkpath(m_dir->records()));
+    click(saveAgain);
     verifyOneScoredTake();
-    QCOMPARE(current->property("guidedState").toInt(), current->property("gsIdle").toInt());
-    QVERIFY(!current->property("guidedTimedOut").toBool());
+    QVERIFY(!saveAgain->isVisible());
+    QCOMPARE(pageChild("takeNotice")->property("text").toString(), QString());
+    if (guided)
+        QVERIFY(qobject_cast<QQuickItem *>(pageChild("guidedPlayBtn"))->isVisible());
+    else
+        QVERIFY2(waitForState([audio] { return audio->property("isRecording").toBool(); }),
+                 "recording did not go on after the take was saved");
+}
+
+// The server dies mid-take (as when the user's sound system restarts): the
+// take ends, the automatic restart cannot open the microphone and the page
+// says so with "Try again" instead of idling. A new server on the same
+// runtime path is then used by "Try again" without restarting the
+// application, a cough is rejected and dropped, and the take that follows is
+// scored alone. No QML warning from the moment the server dies.
+void TestPracticePulse::restartedServerIsUsedAfterTryAgain()
+{
+    const QString pulseDir = qEnvironmentVariable("TARVIK_PULSE_DIR");
+    if (pulseDir.isEmpty())
+        QSKIP("Needs scripts/test.sh's private server folder (TARVIK_PULSE_DIR) to restart the server");
+    openLesson(false);
+    QObject *current = page();
+    QObject *audio = pageChild("trainingAudioApi");
+    QVERIFY(waitForState([audio] { return audio->property("isRecording").toBool(); }));
+    // From here on: what the page says about the lost server must come
+    // without a warning (the opening itself is another matter).
+    const QmlWarnings warnings;
+
+    QFile pidFile(pulseDir + QStringLiteral("/run/pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t server = static_cast<pid_t>(pidFile.readAll().trimmed().toLongLong());
+    QVERIFY(server > 0);
+    QCOMPARE(::kill(server, SIGKILL), 0);
+    QVERIFY2(waitForState([audio] { return audio->property("microphoneLost").toBool(); }),
+             "the take did not end when the server died");
+    auto *retry = qobject_cast<QQuickItem *>(pageChild("retryMicrophoneButton"));
+    QVERIFY(retry);
+    QVERIFY2(waitForState([retry] { return retry->isVisible(); }), "the failed restart offered no way on");
+    QVERIFY(!audio->property("isRecording").toBool());
+    QCOMPARE(pageChild("takeNotice")->property("text").toString(),
+             QStringLiteral("No microphone is available. Check that one is connected, then try again."));
+    QCOMPARE(pageChild("hintLabel")->property("text").toString(), QStringLiteral("No microphone"));
+
+    QProcess restart;
+    restart.start(QStringLiteral(TARVIK_PULSE_SCRIPT), {QStringLiteral("start"), pulseDir});
+    QVERIFY(restart.waitForFinished(30000));
+    QCOMPARE(restart.exitCode(), 0);
+    // The toolkit connects to the new server on its own time: as a user
+    // would, press again while the page still offers it.
+    for (int attempt = 0; attempt < 5 && !audio->property("isRecording").toBool(); ++attempt) {
+        QVERIFY(waitForState([retry] { return retry->isVisible() && retry->width() > 0; }));
+        const QPointF centre = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        waitFor([audio] { return audio->property("isRecording").toBool(); }, 5000);
+    }
+    QVERIFY2(audio->property("isRecording").toBool(), "\"Try again\" did not record on the new server");
+    QVERIFY(!retry->isVisible());
+    // Said until a take succeeds.
+    QVERIFY(audio->property("microphoneLost").toBool());
+
+    // A cough, shorter than the shortest take: heard, rejected, dropped.
+    voice::SungLine cough;
+    for (int n = 0; n < 2400; ++n)
+        cough.samples.push_back(static_cast<int16_t>(6000.0 * std::sin(2.0 * std::numbers::pi * 180.0 * n / 8000.0)));
+    cough.samples.resize(cough.samples.size() + 8000, 0);
+    const QString coughPath = m_dir->path(QStringLiteral("played/cough.wav"));
+    QVERIFY(lessons::LessonWriter::writeTake(cough, coughPath.toStdString()));
+    play(coughPath);
+    QVERIFY2(waitForState([audio] { return audio->property("isVoiceDetected").toBool(); }), "the cough was not heard");
+    QVERIFY(waitForState([audio] { return !audio->property("isVoiceDetected").toBool(); }));
+    QVERIFY2(audio->property("isRecording").toBool(), "the cough ended the take");
+
+    const QString lostTake = current->property("userFilePath").toString();
+    playTake();
+    QVERIFY2(waitForState([current, lostTake] {
+                 const QString path = current->property("userFilePath").toString();
+                 return !path.isEmpty() && path != lostTake;
+             }),
+             "the take did not end by itself");
+    QVERIFY2(current->property("hasSimilarityScore").toBool(), "the take was not scored");
+    QVERIFY2(current->property("shapeSimilarity").toDouble() > 80.0,
+             qPrintable(QString::number(current->property("shapeSimilarity").toDouble())));
+    QVERIFY(!audio->property("microphoneLost").toBool());
+    QCOMPARE(pageChild("takeNotice")->property("text").toString(), QString());
+
+    // The take holds its own span and its margins, nothing of the cough 1 s
+    // before it.
+    QFile saved(current->property("userFilePath").toString());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const double savedSeconds = static_cast<double>(saved.size() - 44) / 2.0 / 8000.0;
+    QFile played(m_takePath);
+    QVERIFY(played.open(QIODevice::ReadOnly));
+    const double playedSeconds = static_cast<double>(played.size() - 44) / 2.0 / 8000.0;
+    qInfo("saved take %.2f s of a played take of %.2f s", savedSeconds, playedSeconds);
+    QVERIFY2(savedSeconds < playedSeconds + 0.5, qPrintable(QString::number(savedSeconds)));
+
+    const QJsonArray history = m_dir->readStatisticsJson().value(QStringLiteral("history")).toArray();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.at(0).toObject().value(QStringLiteral("userRecordPath")).toString(),
+             QDir(m_dir->dataDir()).relativeFilePath(saved.fileName()));
+    QVERIFY2(QmlWarnings::messages().isEmpty(), qPrintable(QmlWarnings::messages().join(u'\n')));
 }
 
 QTEST_MAIN(TestPracticePulse)

@@ -31,7 +31,7 @@ TestCase {
         audio.startRecording()
         verify(audio.isRecording)
         audio.startRecording(5, 800)
-        compare(audio.callsOf("startRecording"), [[-1, -1], [5, 800]], "defaults as the real slots have them")
+        compare(audio.callsOf("startRecording"), [[-1, -1, -1], [5, 800, -1]], "defaults as the real slots have them")
     }
 
     function test_testDrivesWhatADeviceWould() {

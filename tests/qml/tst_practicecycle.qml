@@ -91,6 +91,19 @@ TestCase {
         return audio.callsOf(method).length
     }
 
+    function statisticsWrites() {
+        return testLog.lines().filter(line => line.indexOf("Saved statistics to:") >= 0).length
+    }
+
+    // Starts a guided attempt and returns when its listen window is open.
+    function openListenWindow(page, audio) {
+        mouseClick(findChild(page, "guidedPlayBtn"))
+        tryCompare(page, "guidedState", page.gsPlaying)
+        buttonAudio(findChild(page, "playReferenceBtn")).fakeSetPlaying(false)
+        tryCompare(page, "guidedState", page.gsListening)
+        verify(audio.isRecording)
+    }
+
     function test_automaticTakeOrder_data() {
         return [
             { tag: "both beeps", before: true, after: true },
@@ -116,11 +129,15 @@ TestCase {
         compare(start[0], -1)
         compare(start[1], Math.floor(page.referenceWaveData.length * host.settingsApi.minimumRecordLengthPercent))
         compare(findChild(page, "hintLabel").text, "Listening...")
-        // The detector ends the take: saved, scored, stored with its history.
+        // The detector ends the take: saved, scored, stored with its history
+        // in one rewrite of the statistics file, so that no moment leaves a
+        // stored result without the entry that names its recording.
+        const writesBefore = statisticsWrites()
         audio.fakeSetRecording(false)
         compare(calls(audio, "saveWavFile"), 1)
         verify(page.hasSimilarityScore)
         compare(store.getAllHistory().length, 1)
+        compare(statisticsWrites() - writesBefore, 1)
         compare(calls(audio, "playDoubleBeep"), data.after ? 1 : 0)
         if (data.after) {
             wait(200)
@@ -151,10 +168,13 @@ TestCase {
         verify(notice.visible)
 
         audio.fakeSavePath = testData.path("data/records/take.wav")
-        tryVerify(() => audio.isRecording, 2000)
-        audio.fakeSetRecording(false)
+        const saveAgain = findChild(page, "saveAgainButton")
+        tryVerify(() => saveAgain.visible && saveAgain.width > 0)
+        waitForRendering(saveAgain)
+        mouseClick(saveAgain)
         verify(page.hasSimilarityScore)
         compare(notice.text, "")
+        tryVerify(() => audio.isRecording, 2000)
 
         // A take far longer than its lesson is refused, with the reason.
         verify(testData.writeTake("data/records/long.wav", 0, 32.0))
@@ -163,6 +183,156 @@ TestCase {
         verify(notice.text.indexOf("too long") >= 0, notice.text)
         page.updateUserUMP(testData.path("data/records/take.wav"), true)
         verify(page.hasSimilarityScore)
+        compare(notice.text, "")
+    }
+
+    // A take that cannot be saved is held, not lost: nothing restarts (a
+    // new recording would drop its audio), the page says why with "Save
+    // again" and "Discard", and only a save that succeeds or a discard lets
+    // the cycle go on.
+    function test_failedSaveHoldsTheTake_data() {
+        return [
+            { tag: "automatic, saved again", guided: false, discard: false },
+            { tag: "automatic, discarded", guided: false, discard: true },
+            { tag: "guided, saved again", guided: true, discard: false },
+            { tag: "guided, discarded", guided: true, discard: true },
+        ]
+    }
+
+    function test_failedSaveHoldsTheTake(data) {
+        host.settingsApi.playSignalBeforeRecording = false
+        host.settingsApi.guidedModeEnabled = data.guided
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        if (data.guided)
+            openListenWindow(page, audio)
+        verify(audio.isRecording)
+        audio.fakeSavePath = ""
+        audio.fakeSetRecording(false)
+        verify(!page.hasSimilarityScore)
+        const notice = findChild(page, "takeNotice")
+        const saveAgain = findChild(page, "saveAgainButton")
+        const discard = findChild(page, "discardTakeButton")
+        compare(notice.text, "The take could not be saved: no space left on device")
+        verify(saveAgain.visible && discard.visible)
+        compare(findChild(page, "hintLabel").text, "Not saved")
+        verify(!findChild(page, "guidedPlayBtn").visible)
+        wait(300)
+        verify(!audio.isRecording)
+        compare(calls(audio, "startRecording"), 1)
+        compare(calls(audio, "playDoubleBeep"), 0)
+
+        // Still failing: still held.
+        waitForRendering(saveAgain)
+        mouseClick(saveAgain)
+        compare(calls(audio, "saveWavFile"), 2)
+        verify(saveAgain.visible)
+        compare(notice.text, "The take could not be saved: no space left on device")
+
+        if (data.discard) {
+            mouseClick(discard)
+            compare(store.getAllHistory().length, 0)
+        } else {
+            audio.fakeSavePath = testData.path("data/records/take.wav")
+            mouseClick(saveAgain)
+            verify(page.hasSimilarityScore)
+            compare(store.getAllHistory().length, 1)
+            compare(calls(audio, "playDoubleBeep"), 1)
+        }
+        verify(!saveAgain.visible && !discard.visible)
+        compare(notice.text, "")
+        if (data.guided) {
+            compare(page.guidedState, page.gsIdle)
+            verify(findChild(page, "guidedPlayBtn").visible)
+            compare(findChild(page, "hintLabel").text, "Press to start")
+            wait(300)
+            verify(!audio.isRecording)
+            return
+        }
+        if (!data.discard)
+            audio.beepFinished()
+        tryVerify(() => audio.isRecording, 2000)
+        compare(calls(audio, "startRecording"), 2)
+    }
+
+    // The microphone goes away mid-take and the restart cannot open it: the
+    // page says so with "Try again" instead of waiting silently; the loss
+    // stays said until a take ends with the microphone delivering.
+    function test_microphoneUnavailableAutomatic() {
+        host.settingsApi.playSignalBeforeRecording = false
+        host.settingsApi.playSignalAfterRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        const notice = findChild(page, "takeNotice")
+        const retry = findChild(page, "retryMicrophoneButton")
+        verify(audio.isRecording)
+        verify(!retry.visible)
+        audio.fakeOpenFails = true
+        audio.fakeLoseMicrophone()
+        tryVerify(() => calls(audio, "startRecording") === 2, 2000)
+        verify(!audio.isRecording)
+        compare(notice.text, "No microphone is available. Check that one is connected, then try again.")
+        compare(findChild(page, "hintLabel").text, "No microphone")
+        verify(retry.visible)
+        wait(300)
+        compare(calls(audio, "startRecording"), 2)
+
+        waitForRendering(retry)
+        mouseClick(retry)
+        compare(calls(audio, "startRecording"), 3)
+        verify(retry.visible)
+        audio.fakeOpenFails = false
+        mouseClick(retry)
+        verify(audio.isRecording)
+        verify(!retry.visible)
+        compare(notice.text, "The microphone was lost. What was recorded until then has been saved.")
+        audio.stopRecording(true)
+        verify(page.hasSimilarityScore)
+        compare(notice.text, "")
+    }
+
+    // In guided mode the start button is the way to try again.
+    function test_microphoneUnavailableGuided() {
+        host.settingsApi.guidedModeEnabled = true
+        host.settingsApi.playSignalBeforeRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        audio.fakeOpenFails = true
+        mouseClick(findChild(page, "guidedPlayBtn"))
+        tryCompare(page, "guidedState", page.gsPlaying)
+        buttonAudio(findChild(page, "playReferenceBtn")).fakeSetPlaying(false)
+        tryVerify(() => calls(audio, "startRecording") === 1, 2000)
+        compare(page.guidedState, page.gsIdle)
+        compare(findChild(page, "takeNotice").text,
+                "No microphone is available. Check that one is connected, then try again.")
+        verify(findChild(page, "guidedPlayBtn").visible)
+        verify(!findChild(page, "retryMicrophoneButton").visible)
+        audio.fakeOpenFails = false
+        openListenWindow(page, audio)
+        compare(findChild(page, "takeNotice").text, "")
+    }
+
+    // A take that never stops by itself (a room too loud for the detector)
+    // ends where the analysis would refuse it; it is kept and scored, and the
+    // page waits for "Continue" and says why it stopped.
+    function test_takeThatNeverStopsEndsAtTheAnalysisBound() {
+        host.settingsApi.playSignalBeforeRecording = false
+        host.settingsApi.playSignalAfterRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        const notice = findChild(page, "takeNotice")
+        // A lesson of a few seconds: the bound is a minute of the capture's 8000 Hz.
+        compare(audio.callsOf("startRecording")[0][2], 60 * 8000)
+        audio.fakeReachLengthLimit()
+        verify(page.hasSimilarityScore)
+        compare(store.getAllHistory().length, 1)
+        compare(notice.text, "The recording did not stop by itself: the room may be too noisy for the automatic "
+                + "stop. Calibrate again, or use manual mode.")
+        compare(findChild(page, "hintLabel").text, "Paused")
+        wait(300)
+        verify(!audio.isRecording)
+        mouseClick(findChild(page, "pauseVadButton"))
+        verify(audio.isRecording)
         compare(notice.text, "")
     }
 

@@ -186,6 +186,9 @@ TestCase {
         host.settingsApi.playSignalAfterRecording = data.state === "between"
         const page = openPage()
         const audio = findChild(page, "trainingAudioApi")
+        // A take that ends is saved (a failed save would hold the page).
+        verify(testData.writeTake("data/records/take.wav", 0, 1.0))
+        audio.fakeSavePath = testData.path("data/records/take.wav")
         const lesson = buttonAudio(findChild(page, "playReferenceBtn"))
         const theme = page.Material.theme
         const roles = {

@@ -47,7 +47,7 @@ TestCase {
         verify(shown(page, "recordButton"))
         verify(!shown(page, "volumeIndicator") && !shown(page, "playButton") && !shown(page, "openButton"))
         mouseClick(findChild(page, "recordButton"))
-        compare(opened.audio.callsOf("startRecording"), [[-1, -1]])
+        compare(opened.audio.callsOf("startRecording"), [[-1, -1, -1]])
         compare(findChild(page, "recordGlyph").text, Icons.faMicrophoneLines)
         verify(Qt.colorEqual(findChild(page, "recordGlyph").color, Theme.error(page.Material.theme)))
         verify(shown(page, "volumeIndicator"))

@@ -64,7 +64,7 @@ TestCase {
         compare(c.glyph.text, Icons.faMicrophone)
         mouseClick(c.clickArea)
         compare(c.audio.callsOf("requestAudioPermission").length, 1)
-        compare(c.audio.callsOf("startRecording"), [[-1, -1]], "no duration limit, no minimum length")
+        compare(c.audio.callsOf("startRecording"), [[-1, -1, -1]], "no duration limit, no minimum or longest length")
         verify(c.control.isRecording)
         compare(c.caption.text, "Recording")
         compare(c.glyph.text, Icons.faStop)
@@ -147,10 +147,17 @@ TestCase {
         compare(c.clicks.count, 1)
         compare(c.finished.count, 0)
         compare(c.glyph.text, Icons.faMicrophone, "still idle")
+        const status = findChild(c.control, "status")
+        compare(status.text, "No microphone is available. Check that one is connected, then press to try again.")
+        verify(status.visible)
         mouseClick(c.clickArea)
         compare(c.audio.callsOf("startRecording").length, 2, "the next click tries again")
         compare(c.audio.callsOf("stopRecording").length, 0)
         compare(c.audio.callsOf("saveWavFile").length, 0)
+        c.audio.fakeOpenFails = false
+        mouseClick(c.clickArea)
+        verify(c.control.isRecording)
+        verify(!status.visible)
     }
 
     function test_innerCircleShrinksWithAnOvershoot() {

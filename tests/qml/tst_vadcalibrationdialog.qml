@@ -236,6 +236,45 @@ TestCase {
         verify(!named("failureLabel").visible)
     }
 
+    // A room louder than singing is said at the end of the run, which keeps
+    // the measured thresholds and waits for OK before the caller goes on.
+    function test_roomTooLoud_data() {
+        return [
+            { tag: "energy", method: 0, writes: ["vadThreshold"] },
+            { tag: "both", method: 2, writes: ["vadThreshold", "autoCorrEnergyThreshold", "autoCorrThreshold"] }
+        ]
+    }
+
+    function test_roomTooLoud(data) {
+        const dialog = window.dialog
+        const fake = audio()
+        fake.fakeRoomTooLoud = true
+        fake.fakeEnergyThreshold = 900
+        fake.fakeEnergyGate = 0.07
+        fake.fakeAutocorrelationThreshold = 0.41
+        window.settingsApi.vadMethod = data.method
+        writes = []
+        const done = doneSpy(dialog)
+        dialog.open()
+        tryVerify(() => named("loudRoomLabel").visible, 3000)
+        compare(writes, data.writes)
+        compare(window.settingsApi.vadThreshold, 900)
+        verify(!named("instructionLabel").visible)
+        verify(!named("cancelButton").visible)
+        wait(300)
+        verify(dialog.visible, "waits for OK")
+        compare(done.count, 0)
+        verify(named("okButton").activeFocus)
+        keyClick(Qt.Key_Space)
+        tryCompare(dialog, "visible", false, 3000)
+        compare(done.count, 1)
+        // A quiet room closes as before.
+        fake.fakeRoomTooLoud = false
+        dialog.open()
+        tryCompare(done, "count", 2, 3000)
+        verify(!named("loudRoomLabel").visible)
+    }
+
     // Runs action on the event loop of a calibration that waits in its own
     // nested loop, where the test's own code cannot run.
     function later(action) {

@@ -25,6 +25,8 @@ ColumnLayout {
     readonly property string saveError: audio.lastSaveError
     // The last take ended because the microphone went away.
     readonly property bool microphoneLost: audio.microphoneLost
+    // The last click could not open the microphone.
+    readonly property bool microphoneUnavailable: audio.microphoneUnavailable
 
     signal clicked
     // Once per ended take with the saved path, "" when saving failed; a
@@ -215,13 +217,14 @@ ColumnLayout {
         visible: text.length > 0
         text: root.isRecording ? ""
             : root.saveError.length > 0 ? qsTr("The take could not be saved: %1").arg(root.saveError)
+            : root.microphoneUnavailable ? qsTr("No microphone is available. Check that one is connected, then press to try again.")
             : root.microphoneLost ? qsTr("The microphone was lost. What was recorded until then has been saved.")
             : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: AppScale.fs(13)
-        color: root.saveError.length > 0 ? Theme.error(Material.theme) : Theme.onSurfaceVariant(Material.theme)
+        color: root.saveError.length > 0 || root.microphoneUnavailable ? Theme.error(Material.theme) : Theme.onSurfaceVariant(Material.theme)
     }
 
     Button {

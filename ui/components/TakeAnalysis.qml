@@ -130,9 +130,10 @@ QtObject {
         hasTonalError = true
 
         if (statistics) {
-            statistics.registerResult(lesson.filePath, shapeSimilarity, tonalErrorPercent)
             if (isMicrophoneRecording)
-                statistics.registerHistoryEntry(userFilePath, lesson.filePath, shapeSimilarity)
+                statistics.registerTake(lesson.filePath, shapeSimilarity, tonalErrorPercent, userFilePath)
+            else
+                statistics.registerResult(lesson.filePath, shapeSimilarity, tonalErrorPercent)
         }
         loadPreviousResults()
     }

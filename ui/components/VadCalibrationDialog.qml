@@ -24,6 +24,11 @@ Dialog {
 
     property int calibrationMethod: 0
     property bool microphoneFailed: false
+    // The energy measurement found the room louder than singing: said at
+    // the end of the run, which then waits for OK.
+    property bool roomTooLoud: false
+    property bool _loudRoomMeasured: false
+    readonly property bool measuring: !microphoneFailed && !roomTooLoud
     // How long the microphone failure shows before the dialog closes by itself.
     property int failureDisplayMs: 2500
     property bool reportsMissingMicrophoneOnce: false
@@ -40,6 +45,8 @@ Dialog {
             return
         calibrationMethod = settings ? settings.vadMethod : 0
         microphoneFailed = false
+        roomTooLoud = false
+        _loudRoomMeasured = false
         running = true
         if (!_calibrationAudioApi.requestAudioPermission())
             return
@@ -65,6 +72,11 @@ Dialog {
                 AppContext.missingMicrophoneReported = true
             // Closing waits until the user could read why nothing changed.
             failureTimer.restart()
+            okButton.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+        if (_loudRoomMeasured) {
+            roomTooLoud = true
             okButton.forceActiveFocus(Qt.TabFocusReason)
             return
         }
@@ -146,6 +158,7 @@ Dialog {
         id: _calibrationAudioApi
 
         onCalibrationMicrophoneUnavailable: root.microphoneFailed = true
+        onCalibrationRoomTooLoud: root._loudRoomMeasured = true
         onCalibrationFinishedEnergy: (threshold) => {
             if (!root.running)
                 return
@@ -200,7 +213,7 @@ Dialog {
         Label {
             objectName: "instructionLabel"
             Layout.fillWidth: true
-            visible: !root.microphoneFailed
+            visible: root.measuring
             wrapMode: Text.WordWrap
             font.pixelSize: AppScale.fs(15)
             color: Theme.onSurface(root.Material.theme)
@@ -209,23 +222,23 @@ Dialog {
 
         Row {
             Layout.alignment: Qt.AlignHCenter
-            visible: !root.microphoneFailed
+            visible: root.measuring
             spacing: 8
 
             PulseDot {
                 pauseMs: 0
                 ink: Theme.primary(root.Material.theme)
-                pulsing: root.visible && !root.microphoneFailed
+                pulsing: root.visible && root.measuring
             }
             PulseDot {
                 pauseMs: 200
                 ink: Theme.primary(root.Material.theme)
-                pulsing: root.visible && !root.microphoneFailed
+                pulsing: root.visible && root.measuring
             }
             PulseDot {
                 pauseMs: 400
                 ink: Theme.primary(root.Material.theme)
-                pulsing: root.visible && !root.microphoneFailed
+                pulsing: root.visible && root.measuring
             }
         }
 
@@ -239,12 +252,22 @@ Dialog {
             text: qsTr("The microphone could not be opened, so nothing was measured. The thresholds stay as they were.")
         }
 
+        Label {
+            objectName: "loudRoomLabel"
+            Layout.fillWidth: true
+            visible: root.roomTooLoud
+            wrapMode: Text.WordWrap
+            font.pixelSize: AppScale.fs(15)
+            color: Theme.onSurface(root.Material.theme)
+            text: qsTr("The room is too loud for the voice detector to hear singing, so recordings may not stop by themselves. Find a quieter place and calibrate again, or use manual mode.")
+        }
+
         Button {
             id: cancelButton
 
             objectName: "cancelButton"
             Layout.alignment: Qt.AlignRight
-            visible: !root.microphoneFailed
+            visible: root.measuring
             text: qsTr("Cancel")
             flat: true
             onClicked: root.cancel()
@@ -263,7 +286,7 @@ Dialog {
 
             objectName: "okButton"
             Layout.alignment: Qt.AlignRight
-            visible: root.microphoneFailed
+            visible: !root.measuring
             text: qsTr("OK")
             font.pixelSize: AppScale.fs(14)
             flat: true

@@ -77,8 +77,14 @@ AppPage {
     property bool _isVadPaused: false
     property bool _wasRecordingBeforeDialog: false
     property bool _wasRecordingBeforePlayback: false
+    // A take whose save failed: its audio stays in the audio object and the
+    // cycle holds until "Save again" stores it or "Discard" lets it go.
+    property bool _unsavedTake: false
     readonly property bool automaticMode: trainingMode === 0 && settingsApi !== null && settingsApi.autoStopRecording
     readonly property bool isAnyPlaybackActive: playReferenceBtn.isPlaying || playUserBtn.isPlaying
+    // Automatic mode could not open the microphone and waits for "Try again".
+    readonly property bool microphoneMissing: automaticMode && trainingAudioApi.microphoneUnavailable
+                                              && !trainingAudioApi.isRecording
 
     // Layout values.
     readonly property bool isNarrow: AppScale.isNarrow
@@ -107,8 +113,9 @@ AppPage {
         // out of the window.
         const gap = pageLayout.spacing
         const notice = takeNotice.text.length > 0 ? takeNotice.implicitHeight + gap : 0
+        const noticeButtons = noticeActions.visible ? noticeActions.implicitHeight + gap : 0
         const pauseRow = automaticMode ? pauseVadButton.Layout.preferredHeight + gap : 0
-        const others = notice + shapeSimilarityCard.Layout.preferredHeight + gap + controlFooterMinHeight
+        const others = notice + noticeButtons + shapeSimilarityCard.Layout.preferredHeight + gap + controlFooterMinHeight
                        + controlRow.Layout.topMargin + gap + pauseRow + 2 * pageLayout.margin
         return Math.max(100, Math.floor(Math.min(graphFloor, available - others)))
     }
@@ -158,7 +165,8 @@ AppPage {
     // --- The practice cycle ---------------------------------------------
 
     function canStartRecording(): bool {
-        return visible && !_isExiting && !_isVadPaused && !isAnyPlaybackActive && !trainingAudioApi.isRecording
+        return visible && !_isExiting && !_isVadPaused && !_unsavedTake && !isAnyPlaybackActive
+            && !trainingAudioApi.isRecording
             && (trainingMode === 0 || guidedState === gsPending)
     }
 
@@ -192,9 +200,16 @@ AppPage {
         if (!canStartRecording())
             return
         let minimumLength = -1
-        if (referenceWaveData !== null && referenceWaveData !== undefined && settingsApi !== null)
-            minimumLength = Math.max(0, Math.floor(referenceWaveData.length * settingsApi.minimumRecordLengthPercent))
-        trainingAudioApi.startRecording(-1, minimumLength)
+        let maximumLength = -1
+        if (referenceWaveData !== null && referenceWaveData !== undefined) {
+            if (settingsApi !== null)
+                minimumLength = Math.max(0, Math.floor(referenceWaveData.length
+                                                       * settingsApi.minimumRecordLengthPercent))
+            // A take that never stops by itself ends where the analysis
+            // would refuse it.
+            maximumLength = wavFileApi.takeSampleLimit(referenceWaveData.length)
+        }
+        trainingAudioApi.startRecording(-1, minimumLength, maximumLength)
         if (trainingMode !== 1)
             return
         if (trainingAudioApi.isRecording) {
@@ -221,11 +236,16 @@ AppPage {
     }
 
     // The take the detector (or "Pause") ended: saved, and analysed when it
-    // holds samples. Returns whether it was analysed.
+    // holds samples. Returns whether it was analysed. A take that cannot be
+    // saved is held, not lost: the audio object keeps it until its next start.
     function saveAndScoreTake(logLine: string): bool {
         const path = trainingAudioApi.saveWavFile()
-        const file = path.length > 0 ? wavFileApi.openWavFile(path) : null
-        const samples = path.length > 0 ? wavFileApi.getWaveData(file) : []
+        _unsavedTake = path.length === 0
+        if (_unsavedTake) {
+            Logger.warning("The take could not be saved; holding it until it is saved again or discarded")
+            return false
+        }
+        const samples = wavFileApi.getWaveData(wavFileApi.openWavFile(path))
         if (samples.length === 0)
             return false
         Logger.info(logLine)
@@ -239,16 +259,28 @@ AppPage {
                                         settingsApi.beepAfterDoubleAmplitude)
     }
 
+    // After an automatic take: the double beep, then the next recording.
+    function continueAutomaticCycle() {
+        if (settingsApi.playSignalAfterRecording) {
+            _pendingAfterBeep = true
+            playDoubleBeep()
+        } else if (!isAnyPlaybackActive) {
+            restartRecordingTimer.start()
+        }
+    }
+
     function onRecordingStopped() {
         if (automaticMode) {
-            if (!saveAndScoreTake("Recording successful, backend minimum length enforced."))
+            // A take that had to be ended for its length would end so again:
+            // the page waits for the user (the notice says why).
+            if (trainingAudioApi.lengthLimitReached)
+                _isVadPaused = true
+            const scored = saveAndScoreTake("Recording successful, backend minimum length enforced.")
+            if (_unsavedTake)
+                return
+            if (!scored)
                 Logger.info("Recording save failed or no wave data available.")
-            if (settingsApi.playSignalAfterRecording) {
-                _pendingAfterBeep = true
-                playDoubleBeep()
-            } else if (!isAnyPlaybackActive) {
-                restartRecordingTimer.start()
-            }
+            continueAutomaticCycle()
         } else if (trainingMode === 1 && guidedState === gsListening) {
             guidedTimeoutTimer.stop()
             guidedState = gsProcessing
@@ -258,6 +290,36 @@ AppPage {
             guidedState = gsIdle
             guidedTimedOut = false
         }
+    }
+
+    // "Save again": the held take is stored and scored, and the cycle goes
+    // on as after a take saved at once.
+    function saveHeldTake() {
+        if (!_unsavedTake || trainingAudioApi.isRecording)
+            return
+        const scored = saveAndScoreTake("Saved again: take captured — processing")
+        if (_unsavedTake)
+            return
+        if (automaticMode)
+            continueAutomaticCycle()
+        else if (scored && trainingMode === 1 && settingsApi !== null && settingsApi.playSignalAfterRecording)
+            playDoubleBeep()
+    }
+
+    // "Discard": the held take is given up and the cycle goes on.
+    function discardHeldTake() {
+        if (!_unsavedTake)
+            return
+        _unsavedTake = false
+        Logger.info("The unsaved take was discarded")
+        if (automaticMode && visible && !_isExiting && !_isVadPaused && !isAnyPlaybackActive)
+            restartRecordingTimer.start()
+    }
+
+    // "Try again" after the microphone could not be opened.
+    function retryMicrophone() {
+        _isVadPaused = false
+        startRecording()
     }
 
     function onPlaybackChanged() {
@@ -611,16 +673,89 @@ AppPage {
                 objectName: "takeNotice"
                 Layout.fillWidth: true
                 visible: text.length > 0
-                text: trainingAudioApi.lastSaveError.length > 0
+                text: page._unsavedTake
                       ? qsTr("The take could not be saved: %1").arg(trainingAudioApi.lastSaveError)
-                      : trainingAudioApi.microphoneLost
-                        ? qsTr("The microphone was lost. What was recorded until then has been saved.")
-                        : wavFileApi.analysisError
+                      : trainingAudioApi.microphoneUnavailable
+                        ? qsTr("No microphone is available. Check that one is connected, then try again.")
+                        : trainingAudioApi.microphoneLost
+                          ? qsTr("The microphone was lost. What was recorded until then has been saved.")
+                          : trainingAudioApi.lengthLimitReached
+                            ? qsTr("The recording did not stop by itself: the room may be too noisy for the automatic stop. Calibrate again, or use manual mode.")
+                            : wavFileApi.analysisError
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: page.isCompact ? AppScale.fs(12) : AppScale.fs(14)
                 color: Theme.error(page.Material.theme)
+            }
+
+            // The ways on from a take that could not be saved, or from a
+            // microphone that could not be opened.
+            RowLayout {
+                id: noticeActions
+
+                objectName: "noticeActions"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: pageLayout.width
+                visible: page._unsavedTake || page.microphoneMissing
+                spacing: page.isCompact ? 8 : 12
+
+                Button {
+                    id: saveAgainButton
+
+                    objectName: "saveAgainButton"
+                    visible: page._unsavedTake
+                    text: qsTr("Save again")
+                    font.pixelSize: AppScale.fs(14)
+                    flat: true
+                    onClicked: page.saveHeldTake()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+
+                    FocusRing {
+                        shown: saveAgainButton.visualFocus
+                        shape: saveAgainButton.background
+                        shapeRadius: 2
+                    }
+                }
+
+                Button {
+                    id: retryMicrophoneButton
+
+                    objectName: "retryMicrophoneButton"
+                    visible: page.microphoneMissing && !page._unsavedTake
+                    text: qsTr("Try again")
+                    font.pixelSize: AppScale.fs(14)
+                    flat: true
+                    onClicked: page.retryMicrophone()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+
+                    FocusRing {
+                        shown: retryMicrophoneButton.visualFocus
+                        shape: retryMicrophoneButton.background
+                        shapeRadius: 2
+                    }
+                }
+
+                Button {
+                    id: discardTakeButton
+
+                    objectName: "discardTakeButton"
+                    visible: page._unsavedTake
+                    text: qsTr("Discard")
+                    font.pixelSize: AppScale.fs(14)
+                    flat: true
+                    onClicked: page.discardHeldTake()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+
+                    FocusRing {
+                        shown: discardTakeButton.visualFocus
+                        shape: discardTakeButton.background
+                        shapeRadius: 2
+                    }
+                }
             }
 
             Rectangle {
@@ -780,6 +915,7 @@ AppPage {
 
                     readonly property bool showPlayButton: page.trainingMode === 1 && page.guidedState === page.gsIdle
                                                            && !page.isAnyPlaybackActive && !trainingAudioApi.isRecording
+                                                           && !page._unsavedTake
 
                     Item {
                         id: playSlot
@@ -994,6 +1130,10 @@ AppPage {
                                                           : qsTr("Press to start")
                             if (page.isAnyPlaybackActive)
                                 return qsTr("Listen carefully")
+                            if (page._unsavedTake)
+                                return qsTr("Not saved")
+                            if (page.microphoneMissing)
+                                return qsTr("No microphone")
                             if (page._isVadPaused)
                                 return qsTr("Paused")
                             if (page.trainingMode === 1) {
@@ -1009,7 +1149,7 @@ AppPage {
                         }
                         color: {
                             const theme = page.Material.theme
-                            if (page._isVadPaused || page.guidedTimedOut)
+                            if (page._isVadPaused || page.guidedTimedOut || page._unsavedTake || page.microphoneMissing)
                                 return Theme.error(theme)
                             if (!centerControls.showPlayButton && page.trainingMode === 1
                                     && page.guidedState === page.gsListening)

@@ -357,18 +357,36 @@ void Statistics::refreshAncestors(const std::string &path)
 void Statistics::registerResult(const std::string &path, double result, double error)
 {
     ensureLoaded();
+    if (addResult(path, result, error))
+        saveStatistics(cachedStatistics);
+}
+
+void Statistics::registerTake(const std::string &patternPath, double result, double error,
+                              const std::string &userRecordPath)
+{
+    ensureLoaded();
+    // Both changes reach the file in one rewrite: a process ended between
+    // two writes would leave a stored take without its history entry.
+    const bool resultAdded = addResult(patternPath, result, error);
+    const bool historyAdded = addHistoryEntry(userRecordPath, patternPath, result);
+    if (resultAdded || historyAdded)
+        saveStatistics(cachedStatistics);
+}
+
+bool Statistics::addResult(const std::string &path, double result, double error)
+{
     const std::optional<std::string> storePath = toStorePath(path);
     if (!storePath || !fitsFile(*storePath))
-        return;
+        return false;
     const StatisticsItemPtr item = findOrCreateItem(*storePath, true);
     if (!item) {
         QLOG_WARNING << "Failed to create statistics item for:" << fromUtf8(path);
-        return;
+        return false;
     }
     StatisticsTree::addResult(*item, result, error);
     refreshAncestors(*storePath);
-    saveStatistics(cachedStatistics);
     QLOG_INFO << "Registered result for file:" << fromUtf8(path) << "Result:" << result;
+    return true;
 }
 
 double Statistics::getAvgResultForFile(const std::string &path)
@@ -442,18 +460,24 @@ void Statistics::registerHistoryEntry(const std::string &userRecordPath, const s
                                       double result)
 {
     ensureLoaded();
+    if (addHistoryEntry(userRecordPath, patternPath, result))
+        saveStatistics(cachedStatistics);
+}
+
+bool Statistics::addHistoryEntry(const std::string &userRecordPath, const std::string &patternPath, double result)
+{
     const std::optional<std::string> userPath = toStorePath(userRecordPath);
     const std::optional<std::string> lessonPath = toStorePath(patternPath);
     if (!userPath || !lessonPath)
-        return;
+        return false;
     HistoryEntry entry;
     entry.userRecordPath = *userPath;
     entry.patternPath = *lessonPath;
     entry.result = result;
     cachedStatistics.history.push_back(entry);
-    saveStatistics(cachedStatistics);
     QLOG_INFO << "Registered history entry for user record:" << fromUtf8(entry.userRecordPath) << "Pattern:"
               << fromUtf8(entry.patternPath) << "Result:" << result;
+    return true;
 }
 
 void Statistics::removeHistoryEntry(const std::string &userRecordPath)

@@ -57,6 +57,9 @@ public:
     static StatisticsMap getOverallStatistics();
     static std::vector<HistoryEntry> getAllHistory();
     static void registerHistoryEntry(const std::string &userRecordPath, const std::string &patternPath, double result);
+    // A recorded take: its result and its history entry, stored together.
+    static void registerTake(const std::string &patternPath, double result, double error,
+                             const std::string &userRecordPath);
     static void removeHistoryEntry(const std::string &userRecordPath);
     static void clearAllStatistics();
 
@@ -72,6 +75,9 @@ public:
 
 private:
     static void ensureLoaded();
+    // Change the cache only; false when nothing changed.
+    static bool addResult(const std::string &path, double result, double error);
+    static bool addHistoryEntry(const std::string &userRecordPath, const std::string &patternPath, double result);
     // Reads the file as it is, touching nothing else (safe on any thread).
     static StatisticsFileRead readFile(const QString &path);
     // What the store makes of a read: the statistics, a tree built from the

@@ -6,14 +6,9 @@
 
 #include <QMediaDevices>
 
-QtAudioDevices::QtAudioDevices()
-    : m_inputDevice(QMediaDevices::defaultAudioInput())
-{
-}
-
 AudioCaptureSource *QtAudioDevices::createCaptureSource(const QAudioFormat &format, QObject *parent)
 {
-    return new QtAudioCaptureSource(m_inputDevice, format, parent);
+    return new QtAudioCaptureSource(QMediaDevices::defaultAudioInput(), format, parent);
 }
 
 ToneSink *QtAudioDevices::createToneSink(const QAudioFormat &format, QObject *parent)

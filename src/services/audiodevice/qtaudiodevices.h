@@ -2,20 +2,13 @@
 
 #include "services/audiodevice/audiodevices.h"
 
-#include <QAudioDevice>
-
-// The platform's devices through Qt Multimedia: captures use the default
-// input as it was when this object was made; every tone looks up the default
-// output afresh.
+// The platform's devices through Qt Multimedia: every capture and every tone
+// looks up the default device afresh, so that a device or an audio server
+// that went away and came back is used without restarting.
 class QtAudioDevices : public AudioDevices
 {
 public:
-    QtAudioDevices();
-
     AudioCaptureSource *createCaptureSource(const QAudioFormat &format, QObject *parent) override;
     ToneSink *createToneSink(const QAudioFormat &format, QObject *parent) override;
     MediaPlayback *createMediaPlayback(QObject *parent) override;
-
-private:
-    QAudioDevice m_inputDevice;
 };

@@ -35,6 +35,14 @@ void FakeAudioApi::fakeSetRecording(bool recording)
     emit isRecordingChanged();
 }
 
+void FakeAudioApi::endTake()
+{
+    // As the real object: a take that ends with the microphone delivering
+    // ends a report of a lost one.
+    setMicrophoneLost(false);
+    fakeSetRecording(false);
+}
+
 void FakeAudioApi::fakeSetAudioLevel(double level)
 {
     m_audioLevel = level;
@@ -65,6 +73,14 @@ void FakeAudioApi::fakeLoseMicrophone()
     fakeSetRecording(false);
 }
 
+void FakeAudioApi::fakeReachLengthLimit()
+{
+    if (!m_isRecording)
+        return;
+    setLengthLimitReached(true);
+    endTake();
+}
+
 void FakeAudioApi::fakeFinishCalibration()
 {
     if (m_holdLoop)
@@ -77,6 +93,22 @@ void FakeAudioApi::setLastSaveError(const QString &error)
         return;
     m_lastSaveError = error;
     emit lastSaveErrorChanged();
+}
+
+void FakeAudioApi::setMicrophoneUnavailable(bool unavailable)
+{
+    if (unavailable == m_microphoneUnavailable)
+        return;
+    m_microphoneUnavailable = unavailable;
+    emit microphoneUnavailableChanged();
+}
+
+void FakeAudioApi::setLengthLimitReached(bool reached)
+{
+    if (reached == m_lengthLimitReached)
+        return;
+    m_lengthLimitReached = reached;
+    emit lengthLimitReachedChanged();
 }
 
 void FakeAudioApi::setMicrophoneLost(bool lost)
@@ -125,13 +157,14 @@ bool FakeAudioApi::requestAudioPermission()
     return m_fakePermissionAtOnce;
 }
 
-void FakeAudioApi::startRecording(int durationSeconds, int minimumRecordLength)
+void FakeAudioApi::startRecording(int durationSeconds, int minimumRecordLength, int maximumRecordLength)
 {
-    record(QStringLiteral("startRecording"), {durationSeconds, minimumRecordLength});
+    record(QStringLiteral("startRecording"), {durationSeconds, minimumRecordLength, maximumRecordLength});
     if (m_isRecording)
         return;
     setLastSaveError(QString());
-    setMicrophoneLost(false);
+    setLengthLimitReached(false);
+    setMicrophoneUnavailable(m_fakeOpenFails);
     if (m_fakeOpenFails)
         return;
     fakeSetVoiceDetected(false);
@@ -142,7 +175,8 @@ void FakeAudioApi::startRecording(int durationSeconds, int minimumRecordLength)
 void FakeAudioApi::stopRecording(bool isAutoStop)
 {
     record(QStringLiteral("stopRecording"), {isAutoStop});
-    fakeSetRecording(false);
+    if (m_isRecording)
+        endTake();
 }
 
 QString FakeAudioApi::saveWavFile(const QString &fileName)
@@ -188,6 +222,8 @@ void FakeAudioApi::calibrateVadEnergy()
         emit calibrationMicrophoneUnavailable();
     } else if (!holdCalibration()) {
         return;
+    } else if (m_fakeRoomTooLoud) {
+        emit calibrationRoomTooLoud();
     }
     emit calibrationFinishedEnergy(m_fakeEnergyThreshold);
 }

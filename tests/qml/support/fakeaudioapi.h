@@ -25,11 +25,14 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
     Q_PROPERTY(int vadMethod READ vadMethod WRITE setVadMethod NOTIFY vadMethodChanged FINAL)
     Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY lastSaveErrorChanged FINAL)
     Q_PROPERTY(bool microphoneLost READ microphoneLost NOTIFY microphoneLostChanged FINAL)
+    Q_PROPERTY(bool microphoneUnavailable READ microphoneUnavailable NOTIFY microphoneUnavailableChanged FINAL)
+    Q_PROPERTY(bool lengthLimitReached READ lengthLimitReached NOTIFY lengthLimitReachedChanged FINAL)
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged FINAL)
     Q_PROPERTY(QString fakeSavePath MEMBER m_fakeSavePath NOTIFY fakeSavePathChanged FINAL)
     // The cause that lastSaveError reports while fakeSavePath is empty.
     Q_PROPERTY(QString fakeSaveError MEMBER m_fakeSaveError NOTIFY fakeSavePathChanged FINAL)
-    // A microphone that cannot be opened: startRecording() changes nothing.
+    // A microphone that cannot be opened: startRecording() records nothing
+    // and reports the microphone unavailable.
     Q_PROPERTY(bool fakeOpenFails MEMBER m_fakeOpenFails NOTIFY fakeOpenFailsChanged FINAL)
     // What the calibrations report, inside the call as the real object does.
     // Without a microphone each reports calibrationMicrophoneUnavailable and
@@ -38,6 +41,8 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
     Q_PROPERTY(double fakeEnergyGate MEMBER m_fakeEnergyGate NOTIFY fakeCalibrationChanged FINAL)
     Q_PROPERTY(double fakeAutocorrelationThreshold MEMBER m_fakeAutocorrelationThreshold NOTIFY fakeCalibrationChanged FINAL)
     Q_PROPERTY(bool fakeMicrophoneMissing MEMBER m_fakeMicrophoneMissing NOTIFY fakeCalibrationChanged FINAL)
+    // The energy calibration reports calibrationRoomTooLoud before its result.
+    Q_PROPERTY(bool fakeRoomTooLoud MEMBER m_fakeRoomTooLoud NOTIFY fakeCalibrationChanged FINAL)
     // requestAudioPermission() answers this; false leaves the answer to a
     // later permissionResultReceived that the test emits.
     Q_PROPERTY(bool fakePermissionAtOnce MEMBER m_fakePermissionAtOnce NOTIFY fakeCalibrationChanged FINAL)
@@ -57,6 +62,8 @@ public:
     void setVadMethod(int method);
     QString lastSaveError() const { return m_lastSaveError; }
     bool microphoneLost() const { return m_microphoneLost; }
+    bool microphoneUnavailable() const { return m_microphoneUnavailable; }
+    bool lengthLimitReached() const { return m_lengthLimitReached; }
     bool fakeCalibrating() const { return m_holdLoop != nullptr; }
     QVariantList calls() const { return m_calls; }
 
@@ -71,6 +78,8 @@ public:
     // The microphone goes away mid-take: the take ends as the real object
     // ends it, with microphoneLost set first.
     Q_INVOKABLE void fakeLoseMicrophone();
+    // The take reaches the longest length it was started with and ends.
+    Q_INVOKABLE void fakeReachLengthLimit();
     // Ends a held calibration with its results.
     Q_INVOKABLE void fakeFinishCalibration();
     // name: "A", "U", "V", "Corr", "CorrU"; points: list of {x, y} or QPointF.
@@ -81,7 +90,7 @@ public:
 
 public slots:
     bool requestAudioPermission();
-    void startRecording(int durationSeconds = -1, int minimumRecordLength = -1);
+    void startRecording(int durationSeconds = -1, int minimumRecordLength = -1, int maximumRecordLength = -1);
     void stopRecording(bool isAutoStop = false);
     QVariantList getVadA() const { return m_vadSeries.value(QStringLiteral("A")).toList(); }
     QVariantList getVadU() const { return m_vadSeries.value(QStringLiteral("U")).toList(); }
@@ -110,9 +119,12 @@ signals:
     void calibrationFinishedAutocorrelation(double threshold);
     void calibrationEnergyGateChanged(double threshold);
     void calibrationMicrophoneUnavailable();
+    void calibrationRoomTooLoud();
     void beepFinished();
     void lastSaveErrorChanged();
     void microphoneLostChanged();
+    void microphoneUnavailableChanged();
+    void lengthLimitReachedChanged();
     void calibrationCancelled();
 
     void callsChanged();
@@ -123,8 +135,11 @@ signals:
 
 private:
     void record(const QString &method, const QVariantList &arguments = {});
+    void endTake();
     void setLastSaveError(const QString &error);
     void setMicrophoneLost(bool lost);
+    void setMicrophoneUnavailable(bool unavailable);
+    void setLengthLimitReached(bool reached);
     // False when the held calibration was cancelled (or this object went).
     bool holdCalibration();
 
@@ -137,6 +152,8 @@ private:
     QString m_fakeSaveError = QStringLiteral("no space left on device");
     QString m_lastSaveError;
     bool m_microphoneLost = false;
+    bool m_microphoneUnavailable = false;
+    bool m_lengthLimitReached = false;
     bool m_fakeCalibrationHolds = false;
     QEventLoop *m_holdLoop = nullptr;
     bool m_holdCancelled = false;
@@ -145,6 +162,7 @@ private:
     double m_fakeEnergyGate = 0.02;
     double m_fakeAutocorrelationThreshold = 0.3;
     bool m_fakeMicrophoneMissing = false;
+    bool m_fakeRoomTooLoud = false;
     bool m_fakePermissionAtOnce = true;
     QVariantList m_calls;
     QVariantMap m_vadSeries;

@@ -9,9 +9,12 @@ import tarvik
 //
 // automatic mode: "recording" (the meter showing a voice), "processing"
 // (a take scored, the next start waiting for the double beep), "paused"
-// (a take kept with "Pause"), "playing" (the lesson played back);
+// (a take kept with "Pause"), "playing" (the lesson played back),
+// "unsaved" (a take whose save failed, held for "Save again"),
+// "noMicrophone" (the microphone went away and could not be opened again),
+// "noisyRoom" (a take ended at the longest length it may have);
 // guided mode: "guidedIdle", "guidedPlaying", "guidedPending" (waiting for
-// the before-beep), "guidedListening", "guidedTimedOut".
+// the before-beep), "guidedListening", "guidedTimedOut", "guidedUnsaved".
 Main {
     id: mainWindow
 
@@ -83,6 +86,23 @@ Main {
             break
         case "guidedTimedOut":
             page.guidedTimedOut = true
+            break
+        case "unsaved":
+            audio.fakeSavePath = ""
+            audio.fakeSetRecording(false)
+            break
+        case "guidedUnsaved":
+            page.guidedState = page.gsPending
+            page.startRecording()
+            audio.fakeSavePath = ""
+            audio.fakeSetRecording(false)
+            break
+        case "noMicrophone":
+            audio.fakeOpenFails = true
+            audio.fakeLoseMicrophone()
+            break
+        case "noisyRoom":
+            audio.fakeReachLengthLimit()
             break
         }
     }

@@ -1,0 +1,6 @@
+import tarvik
+
+// The practice page after the microphone could not be opened again.
+PracticeCycleWindow {
+    cycleState: "noMicrophone"
+}
