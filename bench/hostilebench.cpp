@@ -1,6 +1,6 @@
 // One hostile value in settings.ini, then an 11 s lesson and an 11 s take
-// through the practice page's road (every stream the settings switch on,
-// the alignment, both UMP contours and the comparison). The value goes
+// through the practice page's own objects (every stream the settings switch
+// on, the alignment, both UMP contours and the comparison). The value goes
 // through the settings reader, as in the application, so what is timed is
 // what its range lets through. Peak memory is the process's, so run one
 // setting per process:
@@ -10,15 +10,13 @@
 //
 // bench/hostile.sh runs every setting of the range table at both ends.
 
-#include "api/analysisapi.h"
 #include "api/helpers/settingranges.h"
 #include "api/helpers/settings.h"
-#include "api/wavfileapi.h"
 #include "lessonwav.h"
 #include "log/logger.h"
-#include "scoringroad.h"
+#include "pageroad.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -71,20 +69,17 @@ void BM_HostileSetting(benchmark::State &state)
         file.setValue(QString::fromStdString(g_setting.substr(0, equals)),
                       QString::fromStdString(g_setting.substr(equals + 1)));
     }
-    const AppSettings settings = Settings::loadSettings();
     const lessonwav::Take lessonTake = lessonwav::sing(elevenSeconds(), 0.3, 0.3);
     const QString lessonPath = writeWav(folder.filePath(QStringLiteral("lesson.wav")), lessonTake);
     const QString takePath =
         writeWav(folder.filePath(QStringLiteral("take.wav")), lessonwav::sing(elevenSeconds(), 0.3, 0.3, 30.0, 1.02));
 
-    WavFileApi api;
-    AnalysisApi analysis;
     bool refused = false;
     for (auto _ : state) {
-        const scoring::Lesson lesson = scoring::analyseLesson(api, lessonPath, settings);
-        const scoring::Streams take = scoring::extract(api, takePath, settings);
-        const scoring::Score score = scoring::score(api, analysis, lesson, take, settings);
-        refused = !api.analysisError().isEmpty();
+        scoring::PageRoad road;
+        road.openLesson(lessonPath);
+        const scoring::Score score = road.score(takePath);
+        refused = !road.analysisError().isEmpty();
         benchmark::DoNotOptimize(score);
     }
     state.counters["peak_MB"] = peakMegabytes();
@@ -128,7 +123,8 @@ int main(int argc, char **argv)
             break;
         }
     }
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("by.morvath"));
     QCoreApplication::setApplicationName(QStringLiteral("Solvane"));

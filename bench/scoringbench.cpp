@@ -1,7 +1,7 @@
 // tarvik_scoringbench: are the scores fair? For every shipped lesson it
 // synthesises takes with known faults (tools/lessons/faulttakes.h), records
 // each through the audio object's automatic stop with every detector method,
-// and scores it along the practice page's road (tests/common/scoringroad.h)
+// and scores it with the practice page's own objects (tests/common/pageroad.h)
 // under one or more settings. It prints, per fault class, the similarity and
 // tonal error (min / median / max) and how many takes would stop by
 // themselves, be kept or be dropped by the distance limit.
@@ -9,7 +9,14 @@
 //   tarvik_scoringbench [--config before|defaults|"key=value ..."]...
 //                       [--streams] [--grid] [--thresholds a,b,...]
 //                       [--lessons a-b|a,b,c] [--every n] [--threads n]
-//                       [--summary]
+//                       [--classes a,b,...] [--summary]
+//   tarvik_scoringbench --pair LESSON TAKE [--config ...]...
+//   tarvik_scoringbench --shipped DATA_FOLDER [--config ...]...
+//
+// --pair scores one file against one lesson as a microphone take; --shipped
+// scores the shipped test takes against their lessons, each also
+// time-stretched by sox with its pitch kept (15 % and 30 %, faster and
+// slower).
 //
 // Every configuration is the settings record's defaults with the given keys
 // of the settings file changed. "before" names the defaults this benchmark
@@ -23,11 +30,13 @@
 #include "faulttakes.h"
 #include "lessonwriter.h"
 #include "log/logger.h"
-#include "scoringroad.h"
+#include "pageroad.h"
+#include "takeeffects.h"
 #include "voicedspans.h"
 #include "voicesynth.h"
 
-#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -37,6 +46,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -231,8 +241,9 @@ void printTable(const std::vector<TakeResult> &takes, std::size_t config, const 
                 continue;
             ++count;
             const scoring::Score &score = take.scores[config];
-            cost.push_back(score.cost);
-            if (scoring::droppedByLimit(score, s.dtwDistanceLimit) || !score.valid) {
+            if (!std::isnan(score.cost))
+                cost.push_back(score.cost);
+            if (!score.kept) {
                 ++dropped;
             } else {
                 ++kept;
@@ -242,6 +253,8 @@ void printTable(const std::vector<TakeResult> &takes, std::size_t config, const 
             for (std::size_t d = 0; d < detectors.size(); ++d)
                 stopped[d] += passes(take, d, s.minimumRecordLengthPercent) ? 1 : 0;
         }
+        if (count == 0)
+            continue;
         std::string costCell;
         {
             const Range r = range(cost);
@@ -258,13 +271,13 @@ void printTable(const std::vector<TakeResult> &takes, std::size_t config, const 
 }
 
 // One line per configuration: the separation of the fault classes the
-// defaults are chosen by, and the alignment's CPU time.
+// defaults are chosen by, and the CPU time of the page's analysis.
 void printSummaryHeader()
 {
-    std::printf("\n| Configuration | Faithful sim. min / p5 / median | Faithful error median / max | Transposed sim. min | "
-                "Inverted sim. median / max | Other melody sim. median / max | Halved sim. median | "
-                "One note +200 sim. median | Half phrase sim. median | Faithful cost max | Silence, noise cost min | "
-                "Sine cost min | Babble cost min | Alignment CPU ms per 10 s |\n"
+    std::printf("\n| Configuration | Faithful sim. min / p5 / median | Faithful kept | Faithful error median / max | "
+                "Faithful cost max | Inverted sim. median / max | Other melody sim. median / max | "
+                "Lesson i + 5 sim. median / max | Speech kept, sim. max | Babble kept | Halved sim. median | "
+                "Half phrase kept | Silence, noise cost min | Analysis CPU ms per 10 s |\n"
                 "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
@@ -278,40 +291,46 @@ double percentile(std::vector<double> values, double p)
     return values[index];
 }
 
+// "Faithful" are the classes a teacher passes (FaultClass::faithful); a
+// dropped take counts as similarity 0 here.
 void printSummary(const std::vector<TakeResult> &takes, std::size_t config, const Config &cfg)
 {
     std::map<Fault, std::vector<double>> similarity, cost;
+    std::map<Fault, int> kept;
     std::vector<double> faithful, faithfulError, faithfulCost, silent;
-    double alignMs = 0.0, seconds = 0.0;
+    int faithfulKept = 0;
+    double cpuMs = 0.0, seconds = 0.0;
     for (const TakeResult &take : takes) {
         const scoring::Score &score = take.scores[config];
-        const double sim = score.valid ? score.similarity : 0.0;
+        const double sim = score.kept ? score.similarity : 0.0;
         similarity[take.fault].push_back(sim);
-        cost[take.fault].push_back(score.cost);
-        alignMs += score.alignMs;
+        if (!std::isnan(score.cost))
+            cost[take.fault].push_back(score.cost);
+        kept[take.fault] += score.kept ? 1 : 0;
+        cpuMs += score.cpuMs;
         seconds += take.takeSamples / voice::SungLine::kSampleRate;
-        if (lessons::faultClass(take.fault).faithful && take.fault != Fault::TransposedUp &&
-            take.fault != Fault::TransposedDown) {
+        if (lessons::faultClass(take.fault).faithful) {
             faithful.push_back(sim);
-            faithfulError.push_back(score.tonalError);
-            faithfulCost.push_back(score.cost);
+            faithfulKept += score.kept ? 1 : 0;
+            if (score.kept)
+                faithfulError.push_back(score.tonalError);
+            if (!std::isnan(score.cost))
+                faithfulCost.push_back(score.cost);
         }
-        if (take.fault == Fault::Silence || take.fault == Fault::WhiteNoise)
+        if ((take.fault == Fault::Silence || take.fault == Fault::WhiteNoise) && !std::isnan(score.cost))
             silent.push_back(score.cost);
     }
-    std::vector<double> transposed = similarity[Fault::TransposedUp];
-    transposed.insert(transposed.end(), similarity[Fault::TransposedDown].begin(),
-                      similarity[Fault::TransposedDown].end());
     const Range inverted = range(similarity[Fault::Inverted]);
     const Range other = range(similarity[Fault::OtherMelody]);
-    std::printf("| %s | %.0f / %.0f / %.0f | %.0f / %.0f | %.0f | %.0f / %.0f | %.0f / %.0f | %.0f | %.0f | %.0f | "
-                "%.1f | %.1f | %.1f | %.1f | %.0f |\n",
-                cfg.name.c_str(), range(faithful).min, percentile(faithful, 0.05), range(faithful).median,
-                range(faithfulError).median, range(faithfulError).max, range(transposed).min, inverted.median,
-                inverted.max, other.median, other.max, range(similarity[Fault::IntervalsHalved]).median,
-                range(similarity[Fault::OneNoteUp200]).median, range(similarity[Fault::HalfPhrase]).median,
-                range(faithfulCost).max, range(silent).min, range(cost[Fault::SteadySine]).min,
-                range(cost[Fault::Babble]).min, seconds > 0.0 ? alignMs * 10.0 / seconds : 0.0);
+    const Range rotated = range(similarity[Fault::Rotated]);
+    std::printf("| %s | %.0f / %.0f / %.0f | %d of %zu | %.0f / %.0f | %.1f | %.0f / %.0f | %.0f / %.0f | %.0f / %.0f | "
+                "%d, %.0f | %d | %.0f | %d | %.1f | %.0f |\n",
+                cfg.name.c_str(), range(faithful).min, percentile(faithful, 0.05), range(faithful).median, faithfulKept,
+                faithful.size(), range(faithfulError).median, range(faithfulError).max, range(faithfulCost).max,
+                inverted.median, inverted.max, other.median, other.max, rotated.median, rotated.max,
+                kept[Fault::Speech], range(similarity[Fault::Speech]).max, kept[Fault::Babble],
+                range(similarity[Fault::IntervalsHalved]).median, kept[Fault::HalfPhrase], range(silent).min,
+                seconds > 0.0 ? cpuMs * 10.0 / seconds : 0.0);
     std::fflush(stdout);
 }
 
@@ -328,6 +347,8 @@ void printSpans(const std::vector<TakeResult> &takes, const std::vector<Detector
         std::printf("---|");
     std::printf("\n");
     for (const FaultClass &c : lessons::faultClasses()) {
+        if (std::none_of(takes.begin(), takes.end(), [&c](const TakeResult &t) { return t.fault == c.fault; }))
+            continue;
         std::printf("| %s |", c.name);
         for (std::size_t d = 0; d < detectors.size(); ++d) {
             std::vector<double> shares;
@@ -371,19 +392,95 @@ void printOneNoteLessons(const std::vector<lessons::Lesson> &set, const std::vec
     }
 }
 
-void printStreamTimes(const scoring::Timings &timings, double takeSeconds)
+std::string scoreText(const scoring::Score &score)
 {
-    std::printf("\nExtraction CPU per 10 s of take (one thread):");
-    for (const auto &[name, ms] : timings)
-        std::printf(" %s %.0f ms;", name.c_str(), ms * 10.0 / takeSeconds);
-    std::printf("\n");
+    char text[64];
+    if (score.kept)
+        std::snprintf(text, sizeof text, "%.1f / %.1f", score.similarity, score.tonalError);
+    else
+        std::snprintf(text, sizeof text, "dropped (cost %.1f)", score.cost);
+    return text;
+}
+
+// One file against one lesson as a microphone take, under each configuration.
+int scorePair(const std::vector<Config> &configs, const QString &lesson, const QString &take)
+{
+    std::printf("| Configuration | Melodic Similarity / Tonal Error %% | Cost |\n|---|---|---|\n");
+    for (const Config &config : configs) {
+        writeSettings(config.overrides);
+        scoring::PageRoad road;
+        if (!road.openLesson(lesson)) {
+            std::fprintf(stderr, "%s\n", qPrintable(road.error()));
+            return 1;
+        }
+        const scoring::Score score = road.score(take);
+        std::printf("| %s | %s | %.2f |\n", config.name.c_str(), scoreText(score).c_str(), score.cost);
+    }
+    return 0;
+}
+
+// The shipped test takes against their lessons, at their own tempo and
+// time-stretched with the pitch kept, under each configuration.
+int scoreShipped(const std::vector<Config> &configs, const QString &data, const QString &scratch)
+{
+    const QString ode = QStringLiteral("patterns/3 Song examples/(3 Ode to Joy, alto)  Mi, Mi, Fa, Sol, Sol, Fa, Mi, "
+                                       "Re, Do, Do, Re, Mi, Mi, Re, Re.wav");
+    const QString scale =
+        QStringLiteral("patterns/2 Singing exercises/1 Scales/(2 Five-note scale, baritone)  Do, Re, Mi, Fa, Sol, Fa, "
+                       "Mi, Re, Do.wav");
+    const std::pair<QString, QString> pairs[] = {
+        {ode, QStringLiteral("test/Ode to Joy alto - near copy.wav")},
+        {ode, QStringLiteral("test/Ode to Joy alto - sung by a mezzo-soprano.wav")},
+        {ode, QStringLiteral("test/Ode to Joy alto - melody inverted.wav")},
+        {scale, QStringLiteral("test/Scale baritone - near copy, own timing.wav")},
+        {scale, QStringLiteral("test/Scale baritone - near copy, small pitch errors.wav")},
+        {scale, QStringLiteral("test/Scale baritone - a semitone higher.wav")},
+        {scale, QStringLiteral("test/Scale baritone - sung by a tenor.wav")},
+        {scale, QStringLiteral("test/Scale baritone - melody inverted.wav")},
+    };
+    const double tempi[] = {1.0, 1.15, 0.85, 1.3, 0.7};
+    QDir().mkpath(scratch);
+    // Every stretched take once, under a name of its own.
+    std::vector<std::vector<QString>> files;
+    for (std::size_t p = 0; p < std::size(pairs); ++p) {
+        files.emplace_back();
+        for (double tempo : tempi) {
+            const QString source = data + QLatin1Char('/') + pairs[p].second;
+            if (tempo == 1.0) {
+                files.back().push_back(source);
+                continue;
+            }
+            const QString path = scratch + QStringLiteral("/shipped-%1-%2.wav").arg(p).arg(tempo);
+            if (!lessons::TakeEffects::soxFile(source.toStdString(), path.toStdString(),
+                                               {"tempo", "-s", QString::number(tempo).toStdString()}))
+                std::fprintf(stderr, "sox failed on %s\n", qPrintable(source));
+            files.back().push_back(path);
+        }
+    }
+    for (const Config &config : configs) {
+        writeSettings(config.overrides);
+        std::printf("\n%s (similarity / tonal error %%):\n\n| Take | at its tempo | 15 %% faster | 15 %% slower | "
+                    "30 %% faster | 30 %% slower |\n|---|---|---|---|---|---|\n",
+                    config.name.c_str());
+        for (std::size_t p = 0; p < std::size(pairs); ++p) {
+            scoring::PageRoad road;
+            road.openLesson(data + QLatin1Char('/') + pairs[p].first);
+            std::printf("| %s |", qPrintable(pairs[p].second.mid(5)));
+            for (const QString &file : files[p])
+                std::printf(" %s |", scoreText(road.score(file)).c_str());
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTemporaryDir workDir;
     QDir::setCurrent(workDir.path()); // application.log lands there
     Logger::setSink(nullptr);
@@ -398,9 +495,19 @@ int main(int argc, char **argv)
     std::vector<QString> extraThresholds;
     std::vector<std::size_t> chosen;
     bool summaryOnly = false;
+    std::vector<std::size_t> chosenClasses;
+    QString pairLesson, pairTake, shipped;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--config" && i + 1 < argc) {
+        if (arg == "--pair" && i + 2 < argc) {
+            pairLesson = QString::fromLocal8Bit(argv[++i]);
+            pairTake = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--shipped" && i + 1 < argc) {
+            shipped = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == "--classes" && i + 1 < argc) {
+            for (const QString &item : QString::fromLatin1(argv[++i]).split(QLatin1Char(',')))
+                chosenClasses.push_back(item.toULongLong());
+        } else if (arg == "--config" && i + 1 < argc) {
             configs.push_back(parseConfig(argv[++i]));
         } else if (arg == "--lessons" && i + 1 < argc) {
             // "a-b" or "a,b,c"
@@ -448,6 +555,10 @@ int main(int argc, char **argv)
     }
     if (configs.empty())
         configs.push_back({"defaults", {}});
+    if (!pairLesson.isEmpty())
+        return scorePair(configs, pairLesson, pairTake);
+    if (!shipped.isEmpty())
+        return scoreShipped(configs, shipped, dataDir.path(QStringLiteral("bench")));
 
     const std::vector<lessons::Lesson> set = lessons::lessonSet();
     lastLesson = std::min(lastLesson, set.size() - 1);
@@ -474,9 +585,11 @@ int main(int argc, char **argv)
     for (const QString &t : extraThresholds)
         detectors.push_back({"energy, vadThreshold " + t.toStdString(), 0, false, {{"vadThreshold", t}}});
 
-    const std::vector<FaultClass> &classes = lessons::faultClasses();
+    std::vector<FaultClass> classes;
+    for (std::size_t c = 0; c < lessons::faultClasses().size(); ++c)
+        if (chosenClasses.empty() || std::find(chosenClasses.begin(), chosenClasses.end(), c) != chosenClasses.end())
+            classes.push_back(lessons::faultClasses()[c]);
     std::vector<TakeResult> results;
-    scoring::Timings timings;
     double takeSeconds = 0.0;
     const QString folder = dataDir.path(QStringLiteral("bench"));
     QDir().mkpath(folder);
@@ -484,7 +597,10 @@ int main(int argc, char **argv)
         if (l >= set.size())
             continue;
         const lessons::Lesson &lesson = set[l];
-        const QString lessonPath = folder + QStringLiteral("/lesson.wav");
+        // A file name of its own for every lesson and take: the analysis
+        // object knows a file by its path.
+        const QString lessonPath = folder + QStringLiteral("/lesson-%1.wav").arg(l);
+        const auto takePath = [&](std::size_t c) { return folder + QStringLiteral("/take-%1-%2.wav").arg(l).arg(c); };
         const voice::SungLine lessonLine = lessons::LessonWriter::renderLesson(lesson);
         lessons::LessonWriter::writeLesson(lesson, lessonLine, lessonPath.toStdString());
         const double lessonSeconds = lessonLine.samples.size() / voice::SungLine::kSampleRate;
@@ -495,9 +611,9 @@ int main(int argc, char **argv)
         });
         std::vector<TakeResult> lessonResults(classes.size());
         for (std::size_t c = 0; c < classes.size(); ++c) {
-            const QString path = folder + QStringLiteral("/take%1.wav").arg(c);
-            lessons::LessonWriter::writeTake(lines[c], path.toStdString());
+            lessons::LessonWriter::writeTake(lines[c], takePath(c).toStdString());
             TakeResult &r = lessonResults[c];
+            r.scores.resize(configs.size());
             r.lesson = l;
             r.fault = classes[c].fault;
             r.lessonSamples = static_cast<int>(lessonLine.samples.size());
@@ -520,47 +636,43 @@ int main(int argc, char **argv)
             }
         }
 
-        // Every stream that some configuration switches on.
-        AppSettings extraction = writeSettings(configs.front().overrides);
-        for (const Config &config : configs) {
-            const AppSettings s = writeSettings(config.overrides);
-            extraction.dpUsePitchLog = extraction.dpUsePitchLog || s.dpUsePitchLog || s.dpUsePitchLogAsMask;
-            extraction.dpUsePitchDerivative = extraction.dpUsePitchDerivative || s.dpUsePitchDerivative;
-            extraction.dpUseAmplitude = extraction.dpUseAmplitude || s.dpUseAmplitude;
-            extraction.dpUseAmplitudeDerivative = extraction.dpUseAmplitudeDerivative || s.dpUseAmplitudeDerivative;
-            extraction.dpUseSpectrum = extraction.dpUseSpectrum || s.dpUseSpectrum;
-            extraction.dpUseCepstrum = extraction.dpUseCepstrum || s.dpUseCepstrum;
-        }
-        WavFileApi lessonApi;
-        const scoring::Lesson analysed = scoring::analyseLesson(lessonApi, lessonPath, extraction);
-        std::vector<scoring::Streams> streams(classes.size());
-        std::vector<scoring::Timings> takeTimings(classes.size());
-        parallelFor(classes.size(), threads, [&](std::size_t c) {
-            WavFileApi api;
-            streams[c] = scoring::extract(api, folder + QStringLiteral("/take%1.wav").arg(c), extraction, &takeTimings[c]);
+        // Scored by the page's own objects: one road a worker thread (its
+        // engine lives there), every configuration in turn. The settings
+        // file is rewritten only while every worker waits, since the
+        // analysis reads it at each call.
+        const int workers = std::max(1, threads);
+        std::size_t phase = 0;
+        std::barrier sync(workers, [&]() noexcept {
+            if (phase % 2 == 0)
+                writeSettings(configs[phase / 2].overrides);
+            ++phase;
         });
-        for (const scoring::Timings &t : takeTimings)
-            for (const auto &[name, ms] : t)
-                timings[name] += ms;
-
-        for (const Config &config : configs) {
-            const AppSettings settings = writeSettings(config.overrides);
-            std::vector<scoring::Score> scores(classes.size());
-            parallelFor(classes.size(), threads, [&](std::size_t c) {
-                WavFileApi api;
-                AnalysisApi analysis;
-                scores[c] = scoring::score(api, analysis, analysed, streams[c], settings);
+        std::vector<std::thread> pool;
+        for (int w = 0; w < workers; ++w)
+            pool.emplace_back([&, w] {
+                omp_set_num_threads(1);
+                scoring::PageRoad road;
+                for (std::size_t k = 0; k < configs.size(); ++k) {
+                    sync.arrive_and_wait();
+                    if (k == 0)
+                        road.openLesson(lessonPath);
+                    else
+                        road.reloadSettings();
+                    for (std::size_t c = static_cast<std::size_t>(w); c < classes.size(); c += workers)
+                        lessonResults[c].scores[k] = road.score(takePath(c));
+                    sync.arrive_and_wait();
+                }
             });
-            for (std::size_t c = 0; c < classes.size(); ++c)
-                lessonResults[c].scores.push_back(scores[c]);
-        }
+        for (std::thread &worker : pool)
+            worker.join();
+        for (std::size_t c = 0; c < classes.size(); ++c)
+            QFile::remove(takePath(c));
         results.insert(results.end(), lessonResults.begin(), lessonResults.end());
         std::fprintf(stderr, "lesson %zu/%zu %s\n", l + 1, set.size(), lesson.title.c_str());
     }
 
     std::printf("\n%zu lessons, %zu takes, %.0f s of takes\n", results.size() / classes.size(), results.size(),
                 takeSeconds);
-    printStreamTimes(timings, takeSeconds);
     printSummaryHeader();
     for (std::size_t c = 0; c < configs.size(); ++c)
         printSummary(results, c, configs[c]);

@@ -8,10 +8,15 @@ namespace dsp {
 
 namespace {
 
-// Power floor [squared sample units] before the logarithm. Far below the
-// quantisation noise of 16-bit audio (1/12 per sample), so it only decides
-// what digital silence turns into: a finite, flat envelope.
-constexpr double kPowerFloor = 1e-10;
+// Power floor [squared sample units] before the logarithm: the quantisation
+// noise of 16-bit audio, 1/12 per sample, and so per bin under a window of
+// unit energy. No recording from a microphone lies below it, but digital
+// silence (the exact zeros of a muted or suspended source) did, by twenty
+// orders of magnitude: those frames then set the lower end of a take's
+// scaled spectrum and cepstrum, the sung frames no longer matched the
+// lesson's, and a take stopped late scored worse than the same take stopped
+// at once. At this floor such silence reads as the quietest room.
+constexpr double kPowerFloor = 1.0 / 12.0;
 
 // The spectrum with `margin` more bins at either end, mirrored at 0 Hz and at
 // half the sample rate, as the spectrum of a real signal continues.

@@ -273,10 +273,13 @@ void TestSpectrumExtraction::refinementCorrectsDetunedF0()
 }
 
 // Every stage is linear in power or, for the lifter, keeps the mean log level,
-// so the envelope is a power spectrum in the samples' own units.
+// so the envelope is a power spectrum in the samples' own units (above the
+// floor of 16-bit quantisation noise, where a recording's vowel lies).
 void TestSpectrumExtraction::powerScalesWithSquaredAmplitude()
 {
-    const Contour wave = vowel(220.0, {660.0, 1100.0}, 4000);
+    Contour wave = vowel(220.0, {660.0, 1100.0}, 4000);
+    for (double &value : wave)
+        value *= 100.0;
     Contour louder = wave;
     for (double &value : louder)
         value *= 10.0;

@@ -1,18 +1,17 @@
 // The default settings decide what a singer gets: whether a take ends by
 // itself, whether it is scored at all, and how a wrong melody scores. These
 // tests sing generated takes of shipped lessons through the audio object's
-// automatic stop and the practice page's scoring road with the defaults, so
+// automatic stop and the practice page's own scoring objects with the
+// defaults, so
 // a change of a default, of the detector or of the alignment that treats a
 // singer unfairly shows here. bench/README.md has the measurements over the
 // whole lesson set that chose the defaults.
 
-#include "api/analysisapi.h"
 #include "api/helpers/settings.h"
-#include "api/wavfileapi.h"
 #include "datadirfixture.h"
 #include "faulttakes.h"
 #include "lessonwriter.h"
-#include "scoringroad.h"
+#include "pageroad.h"
 #include "voicedspans.h"
 #include "voicesynth.h"
 
@@ -55,22 +54,26 @@ private slots:
     void distanceLimit();
     void wrongMelodyScoresLow_data();
     void wrongMelodyScoresLow();
+    void silenceAroundTake_data();
+    void silenceAroundTake();
 
 private:
     struct Analysed
     {
         std::size_t index = 0;
         int samples = 0;
-        scoring::Lesson lesson;
+        QString path;
     };
 
     const Analysed &lesson(const std::string &title);
     voice::SungLine take(const Analysed &lesson, Fault fault) const;
     scoring::Score score(const std::string &title, Fault fault);
+    scoring::Score score(const std::string &title, const voice::SungLine &line);
 
     std::vector<lessons::Lesson> m_set;
     std::unique_ptr<DataDirFixture> m_dataDir;
     std::map<std::string, Analysed> m_lessons;
+    int m_takes = 0;
 };
 
 void TestScoringDefaults::initTestCase()
@@ -96,12 +99,10 @@ const TestScoringDefaults::Analysed &TestScoringDefaults::lesson(const std::stri
     if (analysed.index >= m_set.size())
         qFatal("no shipped lesson is titled %s", title.c_str());
     const lessons::Lesson &l = m_set[analysed.index];
-    const QString path = m_dataDir->path(QStringLiteral("takes/lesson%1.wav").arg(analysed.index));
+    analysed.path = m_dataDir->path(QStringLiteral("takes/lesson%1.wav").arg(analysed.index));
     const voice::SungLine line = lessons::LessonWriter::renderLesson(l);
-    lessons::LessonWriter::writeLesson(l, line, path.toStdString());
+    lessons::LessonWriter::writeLesson(l, line, analysed.path.toStdString());
     analysed.samples = static_cast<int>(line.samples.size());
-    WavFileApi api;
-    analysed.lesson = scoring::analyseLesson(api, path, Settings::loadSettings());
     return m_lessons.emplace(title, std::move(analysed)).first->second;
 }
 
@@ -112,13 +113,18 @@ voice::SungLine TestScoringDefaults::take(const Analysed &lesson, Fault fault) c
 
 scoring::Score TestScoringDefaults::score(const std::string &title, Fault fault)
 {
+    return score(title, take(lesson(title), fault));
+}
+
+scoring::Score TestScoringDefaults::score(const std::string &title, const voice::SungLine &line)
+{
     const Analysed &l = lesson(title);
-    const QString path = m_dataDir->path(QStringLiteral("takes/take.wav"));
-    lessons::LessonWriter::writeTake(take(l, fault), path.toStdString());
-    const AppSettings settings = Settings::loadSettings();
-    WavFileApi api;
-    AnalysisApi analysis;
-    return scoring::score(api, analysis, l.lesson, scoring::extract(api, path, settings), settings);
+    const QString path = m_dataDir->path(QStringLiteral("takes/take%1.wav").arg(m_takes++));
+    lessons::LessonWriter::writeTake(line, path.toStdString());
+    scoring::PageRoad road;
+    if (!road.openLesson(l.path))
+        qFatal("%s", qPrintable(road.error()));
+    return road.score(path);
 }
 
 // A faithful take ends by itself with every detector, calibrated on the
@@ -201,10 +207,8 @@ void TestScoringDefaults::distanceLimit()
     QFETCH(bool, dropped);
 
     const scoring::Score s = score(title, fault);
-    QVERIFY2(scoring::droppedByLimit(s, Settings::getDefaultSettings().dtwDistanceLimit) == dropped,
-             qPrintable(QStringLiteral("cost %1").arg(s.cost)));
-    if (!dropped)
-        QVERIFY(s.valid);
+    QVERIFY2(s.kept != dropped, qPrintable(QStringLiteral("cost %1").arg(s.cost)));
+    QCOMPARE(s.cost >= Settings::getDefaultSettings().dtwDistanceLimit, dropped);
 }
 
 // The alignment must not squeeze a wrong melody into the lesson's shape: an
@@ -233,10 +237,52 @@ void TestScoringDefaults::wrongMelodyScoresLow()
     QFETCH(double, atMost);
 
     const scoring::Score s = score(title, fault);
-    QVERIFY(!scoring::droppedByLimit(s, Settings::getDefaultSettings().dtwDistanceLimit));
-    const double similarity = s.valid ? s.similarity : 0.0;
+    QVERIFY2(s.cost < Settings::getDefaultSettings().dtwDistanceLimit, qPrintable(QStringLiteral("cost %1").arg(s.cost)));
+    const double similarity = s.kept ? s.similarity : 0.0;
     QVERIFY2(similarity >= atLeast && similarity <= atMost, qPrintable(QStringLiteral("similarity %1").arg(similarity)));
 }
 
-QTEST_GUILESS_MAIN(TestScoringDefaults)
+// A take stopped by hand long after the last note, or started long before
+// the first, scores as the same take stopped at once, also when the quiet
+// around it is digital silence (exact zeros, as from a muted or suspended
+// source).
+void TestScoringDefaults::silenceAroundTake_data()
+{
+    QTest::addColumn<std::string>("title");
+    QTest::addColumn<double>("before");
+    QTest::addColumn<double>("after");
+
+    const std::string scale = "2 Five-note scale, baritone";
+    const std::string song = "2 Scale with a turn";
+    QTest::newRow("20 s after") << scale << 0.0 << 20.0;
+    QTest::newRow("20 s before") << scale << 20.0 << 0.0;
+    QTest::newRow("10 s on both sides") << scale << 10.0 << 10.0;
+    QTest::newRow("20 s after, another lesson") << song << 0.0 << 20.0;
+}
+
+void TestScoringDefaults::silenceAroundTake()
+{
+    QFETCH(std::string, title);
+    QFETCH(double, before);
+    QFETCH(double, after);
+
+    const voice::SungLine sung = take(lesson(title), Fault::Faithful);
+    const scoring::Score atOnce = score(title, sung);
+    QVERIFY(atOnce.kept);
+
+    voice::SungLine padded = sung;
+    padded.samples.assign(static_cast<std::size_t>(before * voice::SungLine::kSampleRate), 0);
+    padded.samples.insert(padded.samples.end(), sung.samples.begin(), sung.samples.end());
+    padded.samples.resize(padded.samples.size() + static_cast<std::size_t>(after * voice::SungLine::kSampleRate), 0);
+    const scoring::Score late = score(title, padded);
+    QVERIFY2(late.kept, qPrintable(QStringLiteral("cost %1").arg(late.cost)));
+    QVERIFY2(std::fabs(late.similarity - atOnce.similarity) < 0.5 && std::fabs(late.tonalError - atOnce.tonalError) < 0.5,
+             qPrintable(QStringLiteral("%1 / %2 % against %3 / %4 %")
+                            .arg(late.similarity)
+                            .arg(late.tonalError)
+                            .arg(atOnce.similarity)
+                            .arg(atOnce.tonalError)));
+}
+
+QTEST_MAIN(TestScoringDefaults)
 #include "tst_scoringdefaults.moc"

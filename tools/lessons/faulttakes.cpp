@@ -1,6 +1,7 @@
 #include "faulttakes.h"
 
 #include "noise.h"
+#include "takeeffects.h"
 #include "voicesynth.h"
 
 #include <algorithm>
@@ -76,6 +77,42 @@ VoiceType otherVoice(VoiceType voice)
     return voice;
 }
 
+// A voice type an octave away, and the octave [semitones].
+std::pair<VoiceType, double> octaveOff(VoiceType voice)
+{
+    switch (voice) {
+    case VoiceType::Bass:
+        return {VoiceType::Alto, 12.0};
+    case VoiceType::Baritone:
+        return {VoiceType::MezzoSoprano, 12.0};
+    case VoiceType::Tenor:
+        return {VoiceType::Soprano, 12.0};
+    case VoiceType::Alto:
+        return {VoiceType::Baritone, -12.0};
+    case VoiceType::MezzoSoprano:
+        return {VoiceType::Baritone, -12.0};
+    case VoiceType::Soprano:
+        return {VoiceType::Tenor, -12.0};
+    }
+    return {voice, 0.0};
+}
+
+// Another singer of the same voice type: a longer tract, a wider and
+// quicker vibrato, a breathier and less regular source.
+voice::VoiceProfile secondSinger(VoiceType type)
+{
+    voice::VoiceProfile profile = voice::voiceProfile(type);
+    profile.formantScale *= 0.93;
+    profile.vibratoDepth = 60.0;
+    profile.vibratoRate = 6.3;
+    profile.breathiness = 0.09;
+    profile.jitter = 0.008;
+    profile.shimmer = 0.04;
+    profile.openPhase = 0.5;
+    profile.closingPhase = 0.14;
+    return profile;
+}
+
 void shiftNote(Note &note, double semitones)
 {
     note.pitch += semitones;
@@ -118,6 +155,18 @@ double shapeCorrelation(const std::vector<double> &a, const std::vector<double> 
     return saa > 0.0 && sbb > 0.0 ? sab / std::sqrt(saa * sbb) : 0.0;
 }
 
+// A melody moved to this lesson's register and voice.
+Performance inRegister(const Performance &melody, const Performance &own)
+{
+    Performance result = melody;
+    result.voice = own.voice;
+    result.loudness = own.loudness;
+    const double shift = std::round(meanPitch(own) - meanPitch(result));
+    for (Note *note : notesOf(result))
+        shiftNote(*note, shift);
+    return result;
+}
+
 // Another lesson's melody whose shape is unrelated to this one's (the
 // written contours least correlated, either way), moved to this lesson's
 // register and voice. Among equals the first in a fixed stride through the
@@ -139,13 +188,25 @@ Performance otherMelody(const std::vector<Lesson> &set, std::size_t lesson, cons
             other = candidate;
         }
     }
-    Performance result = set[other].performance;
-    result.voice = own.voice;
-    result.loudness = own.loudness;
-    const double shift = std::round(meanPitch(own) - meanPitch(result));
-    for (Note *note : notesOf(result))
-        shiftNote(*note, shift);
-    return result;
+    return inRegister(set[other].performance, own);
+}
+
+// A note a tone above the `index`-th note (counted through the phrases),
+// one beat long, right after it.
+void addNeighbourNote(Performance &performance, std::size_t index)
+{
+    for (Phrase &phrase : performance.phrases) {
+        if (index >= phrase.notes.size()) {
+            index -= phrase.notes.size();
+            continue;
+        }
+        Note extra = phrase.notes[index];
+        extra.pitch = (extra.glideTo > 0.0 ? extra.glideTo : extra.pitch) + 2.0;
+        extra.glideTo = 0.0;
+        extra.beats = 1.0;
+        phrase.notes.insert(phrase.notes.begin() + static_cast<std::ptrdiff_t>(index) + 1, extra);
+        return;
+    }
 }
 
 void keepFirstHalf(Performance &performance)
@@ -202,6 +263,41 @@ Performance babble(const Performance &own, double seconds, uint64_t seed)
     return result;
 }
 
+// Speech: sentences of voiced syllables at about five a second, each
+// syllable falling, each sentence falling from its start to its end, at
+// speaking pitch, for about `seconds`.
+Performance speech(const Performance &own, double seconds, uint64_t seed)
+{
+    static const char *const syllables[] = {"Na", "Mo", "Le", "Ma", "No", "Li", "Ra", "Do", "Me", "Lu"};
+    voice::Noise noise(seed);
+    Performance result;
+    result.voice = own.voice;
+    result.tempo = 300.0;
+    result.loudness = own.loudness;
+    result.seed = seed;
+    const double beat = 60.0 / result.tempo;
+    const double centre = meanPitch(own) - 4.0;
+    double elapsed = 0.0;
+    while (elapsed < seconds - 1.0) {
+        Phrase phrase;
+        phrase.restAfter = 1.5 + noise.uniform();
+        const int count = 6 + static_cast<int>(6.0 * noise.uniform());
+        for (int i = 0; i < count; ++i) {
+            Note note;
+            const double declination = 4.0 * i / count;
+            note.pitch = std::round(centre + 2.0 - declination + noise.symmetric());
+            note.glideTo = note.pitch - 1.0 - noise.uniform();
+            note.beats = 0.8 + 0.4 * noise.uniform();
+            note.syllable = syllables[static_cast<std::size_t>(noise.uniform() * std::size(syllables))];
+            elapsed += note.beats * beat;
+            phrase.notes.push_back(note);
+        }
+        elapsed += phrase.restAfter * beat;
+        result.phrases.push_back(phrase);
+    }
+    return result;
+}
+
 // A signal without a voice over the room's noise floor, as long as the lesson.
 SungLine unsung(Fault fault, double seconds, double toneHz, uint64_t seed)
 {
@@ -240,6 +336,31 @@ const std::vector<FaultClass> &faultClasses()
         {Fault::WhiteNoise, "white noise", false, false},
         {Fault::SteadySine, "steady sine", false, false},
         {Fault::Babble, "speech-like babble", false, false},
+        {Fault::SecondVoice, "second voice", true, true},
+        {Fault::SecondVoiceFaster15, "second voice, 15 % faster (stretched)", true, true},
+        {Fault::SecondVoiceSlower15, "second voice, 15 % slower (stretched)", true, true},
+        {Fault::SecondVoiceFaster30, "second voice, 30 % faster (stretched)", false, true},
+        {Fault::SecondVoiceSlower30, "second voice, 30 % slower (stretched)", false, true},
+        {Fault::Faster30, "faithful, 30 % faster (stretched)", false, true},
+        {Fault::Slower30, "faithful, 30 % slower (stretched)", false, true},
+        {Fault::OctaveOff, "an octave off, another voice type", true, true},
+        {Fault::RoomReverb, "room reverb", true, true},
+        {Fault::HallReverb, "hall reverb", false, true},
+        {Fault::Clipped6, "clipped 6 dB over full scale", true, true},
+        {Fault::Clipped20, "clipped 20 dB over full scale", false, true},
+        {Fault::PinkNoise20, "pink noise at 20 dB", true, true},
+        {Fault::PinkNoise10, "pink noise at 10 dB", true, true},
+        {Fault::Humming, "humming (low-passed at 350 Hz)", true, true},
+        {Fault::Flat20, "flat by 20 cents", false, true},
+        {Fault::Flat50, "flat by 50 cents", false, true},
+        {Fault::Flat100, "flat by 100 cents", false, true},
+        {Fault::Drift100, "drifting to -100 cents", false, true},
+        {Fault::Drift200, "drifting to -200 cents", false, true},
+        {Fault::Scoops, "a scoop into every note", false, true},
+        {Fault::LongNote, "the middle note twice as long", false, true},
+        {Fault::ExtraNote, "an extra note", false, true},
+        {Fault::Rotated, "lesson i + 5's melody", false, true},
+        {Fault::Speech, "speech", false, false},
     };
     return classes;
 }
@@ -308,10 +429,63 @@ Performance FaultTakes::performance(const std::vector<Lesson> &set, std::size_t 
     case Fault::HalfPhrase:
         keepFirstHalf(result);
         break;
+    case Fault::SecondVoice:
+    case Fault::SecondVoiceFaster15:
+    case Fault::SecondVoiceSlower15:
+    case Fault::SecondVoiceFaster30:
+    case Fault::SecondVoiceSlower30:
+        result.profile = secondSinger(own.voice);
+        result.onsetJitter = 0.03;
+        break;
+    case Fault::OctaveOff: {
+        const auto [voice, octave] = octaveOff(own.voice);
+        result.voice = voice;
+        result.transpose = octave;
+        break;
+    }
+    case Fault::Flat20:
+    case Fault::Flat50:
+    case Fault::Flat100:
+        result.transpose = fault == Fault::Flat20 ? -0.2 : fault == Fault::Flat50 ? -0.5 : -1.0;
+        break;
+    case Fault::Drift100:
+    case Fault::Drift200:
+        result.driftCents = fault == Fault::Drift100 ? -100.0 : -200.0;
+        break;
+    case Fault::Scoops:
+        result.scoopCents = 100.0;
+        break;
+    case Fault::LongNote: {
+        const std::vector<Note *> notes = notesOf(result);
+        notes[notes.size() / 2]->beats *= 2.0;
+        break;
+    }
+    case Fault::ExtraNote:
+        addNeighbourNote(result, notesOf(result).size() / 2);
+        break;
+    case Fault::Rotated: {
+        const uint64_t seed = result.seed;
+        result = inRegister(set[(lesson + 5) % set.size()].performance, own);
+        result.seed = seed;
+        result.onsetJitter = 0.02;
+        result.pitchErrorCents = 6.0;
+        break;
+    }
+    case Fault::Faster30:
+    case Fault::Slower30:
+    case Fault::RoomReverb:
+    case Fault::HallReverb:
+    case Fault::Clipped6:
+    case Fault::Clipped20:
+    case Fault::PinkNoise20:
+    case Fault::PinkNoise10:
+    case Fault::Humming:
+        break; // the faithful take, changed after rendering
     case Fault::Silence:
     case Fault::WhiteNoise:
     case Fault::SteadySine:
     case Fault::Babble:
+    case Fault::Speech:
         return {};
     }
     return result;
@@ -328,9 +502,85 @@ SungLine FaultTakes::render(const std::vector<Lesson> &set, std::size_t lesson, 
         return unsung(fault, lessonSeconds, 440.0 * std::pow(2.0, (meanPitch(own) - 69.0) / 12.0), seed);
     case Fault::Babble:
         return voice::VoiceSynth::trimmed(voice::VoiceSynth::render(babble(own, lessonSeconds, seed)), kMargin);
+    case Fault::Speech:
+        return voice::VoiceSynth::trimmed(voice::VoiceSynth::render(speech(own, lessonSeconds, seed)), kMargin);
     default:
-        return voice::VoiceSynth::trimmed(voice::VoiceSynth::render(performance(set, lesson, fault)), kMargin);
+        break;
     }
+    // The faithful take (or the second singer's) through the room, the
+    // microphone or a time stretch.
+    Fault sung = fault;
+    switch (fault) {
+    case Fault::Faster30:
+    case Fault::Slower30:
+    case Fault::RoomReverb:
+    case Fault::HallReverb:
+    case Fault::Clipped6:
+    case Fault::Clipped20:
+    case Fault::PinkNoise20:
+    case Fault::PinkNoise10:
+    case Fault::Humming:
+        sung = Fault::Faithful;
+        break;
+    case Fault::SecondVoiceFaster15:
+    case Fault::SecondVoiceSlower15:
+    case Fault::SecondVoiceFaster30:
+    case Fault::SecondVoiceSlower30:
+        sung = Fault::SecondVoice;
+        break;
+    default:
+        break;
+    }
+    SungLine line = voice::VoiceSynth::trimmed(voice::VoiceSynth::render(performance(set, lesson, sung)), kMargin);
+    std::vector<int16_t> &x = line.samples;
+    switch (fault) {
+    case Fault::Faster30:
+        x = TakeEffects::tempo(x, 1.3);
+        break;
+    case Fault::Slower30:
+        x = TakeEffects::tempo(x, 0.7);
+        break;
+    case Fault::SecondVoiceFaster15:
+        x = TakeEffects::tempo(x, 1.15);
+        break;
+    case Fault::SecondVoiceSlower15:
+        x = TakeEffects::tempo(x, 0.85);
+        break;
+    case Fault::SecondVoiceFaster30:
+        x = TakeEffects::tempo(x, 1.3);
+        break;
+    case Fault::SecondVoiceSlower30:
+        x = TakeEffects::tempo(x, 0.7);
+        break;
+    case Fault::RoomReverb:
+        x = TakeEffects::roomReverb(x);
+        break;
+    case Fault::HallReverb:
+        x = TakeEffects::hallReverb(x);
+        break;
+    case Fault::Clipped6:
+        x = TakeEffects::clipped(x, 6.0);
+        break;
+    case Fault::Clipped20:
+        x = TakeEffects::clipped(x, 20.0);
+        break;
+    case Fault::PinkNoise20:
+        x = TakeEffects::withPinkNoise(x, 20.0, seed);
+        break;
+    case Fault::PinkNoise10:
+        x = TakeEffects::withPinkNoise(x, 10.0, seed);
+        break;
+    case Fault::Humming:
+        x = TakeEffects::hummed(x);
+        break;
+    default:
+        return line;
+    }
+    // What the synthesiser knew of the timing no longer holds.
+    line.nuclei.clear();
+    line.f0.clear();
+    line.singing = {0, static_cast<uint32_t>(x.size())};
+    return line;
 }
 
 } // namespace lessons

@@ -37,6 +37,42 @@ enum class Fault {
     WhiteNoise,
     SteadySine,
     Babble,
+    // A second singer (another timbre and vibrato, rubato of about 30 ms),
+    // at tempo and time-stretched with the pitch kept.
+    SecondVoice,
+    SecondVoiceFaster15,
+    SecondVoiceSlower15,
+    SecondVoiceFaster30,
+    SecondVoiceSlower30,
+    // The faithful take time-stretched 30 % with the pitch kept.
+    Faster30,
+    Slower30,
+    // An octave off: a man singing a woman's lesson an octave down, a woman
+    // a man's an octave up.
+    OctaveOff,
+    // The faithful take as a room or a microphone gives it.
+    RoomReverb,
+    HallReverb,
+    Clipped6,
+    Clipped20,
+    PinkNoise20,
+    PinkNoise10,
+    Humming,
+    // The whole take flat, or sinking through the phrase.
+    Flat20,
+    Flat50,
+    Flat100,
+    Drift100,
+    Drift200,
+    // Every note entered from a semitone below.
+    Scoops,
+    // Note lengths and notes: the middle note twice as long; a note added.
+    LongNote,
+    ExtraNote,
+    // Lesson i sung with lesson i + 5's notes, in its own register.
+    Rotated,
+    // Speech: voiced syllables with falling intonation, as long as the lesson.
+    Speech,
 };
 
 struct FaultClass
@@ -44,7 +80,8 @@ struct FaultClass
     Fault fault;
     const char *name;
     // What a fair score does with it: a teacher would pass it (true), or it
-    // is a mistake or no singing at all (false).
+    // is a mistake, no singing at all, or a take whose fairness is only
+    // measured (false).
     bool faithful;
     // Whether a voice sings the lesson's notes, some of them wrong (false for
     // silence, noise, a tone and babble).

@@ -170,7 +170,7 @@ std::vector<double> smoothed(const std::vector<double> &x, int width)
     return y;
 }
 
-void writePitch(ControlTracks &tracks, const VoiceProfile &profile, Noise &noise)
+void writePitch(ControlTracks &tracks, const Performance &performance, const VoiceProfile &profile, Noise &noise)
 {
     const std::vector<TimedNote> &notes = tracks.notes;
     const std::size_t size = tracks.size();
@@ -214,6 +214,11 @@ void writePitch(ControlTracks &tracks, const VoiceProfile &profile, Noise &noise
                 else
                     value -= scoop;
             }
+            if (performance.scoopCents > 0.0) {
+                // Entered from below: the scoop settles over some 60 ms of the vowel.
+                const double since = std::max(0.0, t - note.vowelOnset + 0.03);
+                value -= performance.scoopCents * std::exp(-since / 0.06);
+            }
             if (longNote) {
                 const double onset = smoothstep((t - note.vowelOnset - 0.22) / 0.35);
                 const double fade = 1.0 - smoothstep((t - note.soundEnd + 0.04) / 0.08);
@@ -225,6 +230,13 @@ void writePitch(ControlTracks &tracks, const VoiceProfile &profile, Noise &noise
         }
     }
 
+    // The take's drift of intonation, from the first vowel to the last note's end.
+    const double driftFrom = notes.front().vowelOnset;
+    const double driftSpan = std::max(notes.back().soundEnd - driftFrom, 1e-3);
+    const auto driftAt = [&](std::size_t i) {
+        return performance.driftCents * std::clamp((static_cast<double>(i) * kMs - driftFrom) / driftSpan, 0.0, 1.0);
+    };
+
     // Vibrato with a slowly wandering rate, and a slow drift of intonation.
     double phase = noise.uniform();
     double wander = 0.0;
@@ -234,7 +246,7 @@ void writePitch(ControlTracks &tracks, const VoiceProfile &profile, Noise &noise
         drift += 0.004 * (67.0 * noise.gaussian() - drift); // about 3 cents SD, below 1 Hz
         phase += profile.vibratoRate * (1.0 + 0.04 * wander) * kMs;
         const double vibrato = profile.vibratoDepth * extent[i] * std::sin(2.0 * std::numbers::pi * phase);
-        tracks.f0[i] = hertz(cents[i] + vibrato + drift);
+        tracks.f0[i] = hertz(cents[i] + vibrato + drift + driftAt(i));
     }
 }
 
@@ -351,7 +363,7 @@ ControlTracks buildControlTracks(const Performance &performance)
     for (const Phrase &phrase : performance.phrases)
         if (phrase.notes.empty())
             return tracks;
-    const VoiceProfile profile = voiceProfile(performance.voice);
+    const VoiceProfile profile = performance.profile ? *performance.profile : voiceProfile(performance.voice);
     Noise noise(performance.seed);
     tracks.notes = timeNotes(performance, profile, noise);
     if (tracks.notes.empty())
@@ -366,7 +378,7 @@ ControlTracks buildControlTracks(const Performance &performance)
     tracks.fricationFrequency.assign(size, 3000.0);
     tracks.fricationBandwidth.assign(size, 2000.0);
 
-    writePitch(tracks, profile, noise);
+    writePitch(tracks, performance, profile, noise);
     writeVoice(tracks, profile, performance.loudness);
     return tracks;
 }

@@ -6,6 +6,7 @@
 #include "voiceprofile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct Performance
     double pitchErrorCents = 0.0;  // [cents] SD of each note's intonation
     double transpose = 0.0;        // [semitones]
     bool invert = false;           // mirrored about the middle of the line's range
+    double scoopCents = 0.0;       // [cents] every note entered from this far below
+    double driftCents = 0.0;       // [cents] intonation drifts to this by the last note
+    // Another singer of the voice type (timbre, vibrato, irregularity).
+    std::optional<VoiceProfile> profile;
 };
 
 } // namespace voice

@@ -146,7 +146,8 @@ SungLine VoiceSynth::render(const Performance &performance)
     if (tracks.notes.empty())
         return line;
 
-    Voice voice(voiceProfile(performance.voice), performance.seed ^ 0xA5A5A5A5ull);
+    Voice voice(performance.profile ? *performance.profile : voiceProfile(performance.voice),
+                performance.seed ^ 0xA5A5A5A5ull);
     const std::vector<double> high = voice.render(tracks);
     std::vector<double> x = Decimator(kOversampling, 0.92, 24).run(high);
 
