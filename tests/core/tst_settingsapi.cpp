@@ -121,7 +121,7 @@ const std::vector<PropertyRow> &propertyTable()
         {"dpCepstrumCoef", 1.0, 1.5, nullptr},
         {"dpMatchCoef", 1.0, 1.5, nullptr},
         {"dpInsertionCoef", 1.0, 1.5, nullptr},
-        {"dpDeletionCoef", 1.005, 1.5, nullptr},
+        {"dpDeletionCoef", 1.002, 1.5, nullptr},
         {"dpUseFixedStartEndDP", false, true, nullptr},
         {"dtwDistanceLimit", 10.0, 10.5, nullptr},
         {"playSignalBeforeRecording", true, false, nullptr},

@@ -227,6 +227,13 @@ void TestScoringDefaults::wrongMelodyScoresLow_data()
     QTest::newRow("scale, inverted") << scale << Fault::Inverted << 0.0 << 10.0;
     QTest::newRow("swell, faithful") << swell << Fault::Faithful << 95.0 << 100.0;
     QTest::newRow("swell, inverted") << swell << Fault::Inverted << 0.0 << 10.0;
+    // Deletions must stay cheap enough for a quicker singer: another voice
+    // 15 % faster (time-stretched, pitch kept) lost the song's shape when
+    // each deletion cost 0.5 % of the cost so far.
+    const std::string ode = "3 Ode to Joy, alto";
+    QTest::newRow("song, another singer 15 % faster") << ode << Fault::SecondVoiceFaster15 << 95.0 << 100.0;
+    QTest::newRow("song, room reverb") << ode << Fault::RoomReverb << 95.0 << 100.0;
+    QTest::newRow("song, inverted") << ode << Fault::Inverted << 0.0 << 10.0;
 }
 
 void TestScoringDefaults::wrongMelodyScoresLow()

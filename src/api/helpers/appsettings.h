@@ -119,9 +119,12 @@ struct AppSettings
     // scales the cost so far: a long run of them, which squeezes part of
     // the lesson onto one take frame and lets a wrong melody look similar,
     // becomes dear, while a faster tempo's spread deletions stay cheap.
+    // Not too dear: at 1.003 and more a take sung 15 % faster by another
+    // voice already lost its shape (62 % at 1.005), so 1.002 is the largest
+    // that keeps every faithful take of the lesson set at 95 % or more.
     // Above about 1.01 the lesson's longer lead-in alone grows the cost
     // out of reach.
-    double dpDeletionCoef = 1.005;
+    double dpDeletionCoef = 1.002;
     bool dpUseFixedStartEndDP = false;
     // Well above the costliest faithful take and below the cheapest silence
     // or noise from the microphone: those are dropped rather than stored
