@@ -695,6 +695,9 @@ AppPage {
                 id: noticeActions
 
                 objectName: "noticeActions"
+                // A layout fills its column unless told not to: the buttons
+                // stay together under the message.
+                Layout.fillWidth: false
                 Layout.alignment: Qt.AlignHCenter
                 Layout.maximumWidth: pageLayout.width
                 visible: page._unsavedTake || page.microphoneMissing
@@ -704,6 +707,7 @@ AppPage {
                     id: saveAgainButton
 
                     objectName: "saveAgainButton"
+                    Material.foreground: Theme.primary(page.Material.theme)
                     visible: page._unsavedTake
                     text: qsTr("Save again")
                     font.pixelSize: AppScale.fs(14)
@@ -723,6 +727,7 @@ AppPage {
                     id: retryMicrophoneButton
 
                     objectName: "retryMicrophoneButton"
+                    Material.foreground: Theme.primary(page.Material.theme)
                     visible: page.microphoneMissing && !page._unsavedTake
                     text: qsTr("Try again")
                     font.pixelSize: AppScale.fs(14)
@@ -742,6 +747,7 @@ AppPage {
                     id: discardTakeButton
 
                     objectName: "discardTakeButton"
+                    Material.foreground: Theme.primary(page.Material.theme)
                     visible: page._unsavedTake
                     text: qsTr("Discard")
                     font.pixelSize: AppScale.fs(14)
