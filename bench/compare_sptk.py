@@ -13,6 +13,10 @@ over the other frames voiced in both), voicing decision error (share of all
 frames) and CPU time (user + system of the process, trimmed mean of --repeat
 runs) per second of audio; then the same per signal with --per-signal.
 
+The trackers take turns on every file (each repetition in another order),
+so that the load of a shared machine, which changes from minute to minute,
+falls on all of them alike and the CPU times of one run compare fairly.
+
 CPU time per signal includes starting the process, which for files of a few
 seconds is a large share. The summary at the end therefore also times every
 tracker on one long file (all signals, repeated --long-repeat times) and on a
@@ -42,25 +46,42 @@ TRACKERS = [("RAPT", "ours", 0), ("SWIPE'", "ours", 1), ("REAPER", "ours", 2), (
 CONDITIONS = ["clean", "snr20", "white10", "pink10", "hum10", "babble10"]
 
 
-def run_timed(command, repeat):
-    """Runs command `repeat` times; returns its stdout and the CPU seconds per
-    run, averaged without the fastest and slowest run when there are five or
+def run_once(command):
+    """Runs command once; returns its stdout and the CPU seconds it took."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    if result.returncode != 0:
+        sys.exit("failed: %s\n%s" % (" ".join(command), result.stderr.decode(errors="replace")))
+    return result.stdout, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def trimmed_mean(times):
+    """Average without the fastest and slowest run when there are five or
     more. Process CPU time is counted in scheduler ticks on many kernels, so
     an average of several runs is closer than any single run."""
-    times = []
-    output = b""
-    for _ in range(repeat):
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        if result.returncode != 0:
-            sys.exit("failed: %s\n%s" % (" ".join(command), result.stderr.decode(errors="replace")))
-        times.append((after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime))
-        output = result.stdout
-    times.sort()
+    times = sorted(times)
     if len(times) >= 5:
         times = times[1:-1]
-    return output, statistics.mean(times)
+    return statistics.mean(times)
+
+
+def run_interleaved(commands, repeat):
+    """Runs every command `repeat` times, taking turns (each round in another
+    order), so that a change in the load of a shared machine falls on all of
+    them alike; returns each one's last stdout and trimmed mean CPU seconds."""
+    outputs = [b""] * len(commands)
+    times = [[] for _ in commands]
+    for r in range(repeat):
+        order = list(range(len(commands)))
+        shift = r % len(order)
+        order = order[shift:] + order[:shift]
+        if r % 2:
+            order.reverse()
+        for k in order:
+            outputs[k], cpu = run_once(commands[k])
+            times[k].append(cpu)
+    return outputs, [trimmed_mean(t) for t in times]
 
 
 def read_reference(path):
@@ -127,15 +148,16 @@ def concatenate(bases, target, copies, fs, limit=None):
 
 
 def command_for(implementation, index, base, args, fs):
-    if implementation == "ours":
-        return [args.pitch_tool, "-a", str(index), "-s", str(args.shift), "-L", str(args.min),
+    if implementation in ("ours", "other build"):
+        tool = args.pitch_tool if implementation == "ours" else args.other_pitch_tool
+        return [tool, "-a", str(index), "-s", str(args.shift), "-L", str(args.min),
                 "-H", str(args.max), base + ".wav"]
     return [args.sptk, "-a", str(index), "-s", str(fs / 1000.0), "-p", str(args.shift),
             "-L", str(args.min), "-H", str(args.max), "-o", "1", base + ".f32"]
 
 
 def parse(implementation, output):
-    if implementation == "ours":
+    if implementation in ("ours", "other build"):
         return [float(v) for v in output.decode().split()]
     return list(struct.unpack("<%df" % (len(output) // 4), output))
 
@@ -152,6 +174,10 @@ def main():
     parser.add_argument("--long-repeat", type=int, default=1, help="copies of the corpus in the long file")
     parser.add_argument("--per-signal", action="store_true", help="also print every signal")
     parser.add_argument("--markdown", action="store_true", help="print Markdown tables")
+    parser.add_argument("--other-pitch-tool", metavar="PATH",
+                        help="also time and score RAPT by this tarvik_pitch (another build, e.g. before a change)")
+    parser.add_argument("--only", action="append", metavar="TRACKER",
+                        help='run only this tracker, e.g. "RAPT (ours)" or "RAPT (SPTK 3.9)" (repeatable)')
     args = parser.parse_args()
 
     synth_tool = os.path.join(args.build_dir, "bench", "tarvik_synth")
@@ -164,31 +190,37 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         listing = subprocess.run([synth_tool, work, str(args.shift), str(fs)], stdout=subprocess.PIPE, check=True)
         bases = listing.stdout.decode().split()
-        results = {}  # (label, implementation) -> (offset, {base: (accuracy per offset, cpu, seconds)})
-        for label, implementation, index in TRACKERS:
-            per_signal = {}
-            for base in bases:
-                output, cpu = run_timed(command_for(implementation, index, base, args, fs), args.repeat)
+        candidates = TRACKERS + ([("RAPT", "other build", 0)] if args.other_pitch_tool else [])
+        trackers = [t for t in candidates if not args.only or t[0] + " (" + t[1] + ")" in args.only]
+        per_signal = {(label, implementation): {} for label, implementation, _ in trackers}
+        for base in bases:
+            truth = read_reference(base + ".ref")
+            seconds = len(truth) * args.shift / fs
+            commands = [command_for(implementation, index, base, args, fs) for _, implementation, index in trackers]
+            outputs, cpus = run_interleaved(commands, args.repeat)
+            for (label, implementation, _), output, cpu in zip(trackers, outputs, cpus):
                 estimate = parse(implementation, output)
-                truth = read_reference(base + ".ref")
-                seconds = len(truth) * args.shift / fs
-                per_signal[base] = ({o: accuracy(truth, estimate, o) for o in range(-3, 4)}, cpu, seconds)
+                per_signal[(label, implementation)][base] = (
+                    {o: accuracy(truth, estimate, o) for o in range(-3, 4)}, cpu, seconds)
+        results = {}  # (label, implementation) -> (offset, {base: (accuracy per offset, cpu, seconds)})
+        for label, implementation, _ in trackers:
+            signals = per_signal[(label, implementation)]
             # One offset per implementation and tracker: the one with the
             # lowest fine error on the clean signals (glides and vibrato
             # make a misaligned contour show at once).
             clean = [b for b in bases if b.endswith("_clean")]
-            offset = min(range(-3, 4), key=lambda o: rates(merge(per_signal[b][0][o] for b in clean))[1])
-            results[(label, implementation)] = (offset, per_signal)
+            offset = min(range(-3, 4), key=lambda o: rates(merge(signals[b][0][o] for b in clean))[1])
+            results[(label, implementation)] = (offset, signals)
 
         long_base = os.path.join(work, "long")
         seconds_long = concatenate(bases, long_base, args.long_repeat, fs)
         short_base = os.path.join(work, "short")
         concatenate([bases[0]], short_base, 1, fs, limit=int(0.1 * fs))
         timings = {}
-        for label, implementation, index in TRACKERS:
-            for base, length in ((long_base, "long"), (short_base, "short")):
-                timings[(label, implementation, length)] = run_timed(
-                    command_for(implementation, index, base, args, fs), args.repeat)[1]
+        for base, length in ((long_base, "long"), (short_base, "short")):
+            commands = [command_for(implementation, index, base, args, fs) for _, implementation, index in trackers]
+            for (label, implementation, _), cpu in zip(trackers, run_interleaved(commands, args.repeat)[1]):
+                timings[(label, implementation, length)] = cpu
 
     def row_for(label, implementation, picked):
         offset, per_signal = results[(label, implementation)]
@@ -205,14 +237,14 @@ def main():
         if args.per_signal:
             groups += [(os.path.basename(b), [b]) for b in picked_all]
         for signal, picked in groups:
-            for label, implementation, _ in TRACKERS:
-                rows.append([signal, label + (" (SPTK 3.9)" if implementation != "ours" else "")]
+            for label, implementation, _ in trackers:
+                rows.append([signal, label + ("" if implementation == "ours" else " (" + implementation + ")")]
                             + row_for(label, implementation, picked))
 
     header = ["signals", "tracker", "GPE %", "FPE ct", "VDE %", "CPU ms/s"]
     print("frame shift %d samples at %g Hz, F0 range %g..%g Hz, CPU time averaged over %d runs" %
           (args.shift, fs, args.min, args.max, args.repeat))
-    for label, implementation, _ in TRACKERS:
+    for label, implementation, _ in trackers:
         print("frame offset %s (%s): %+d" % (label, implementation, results[(label, implementation)][0]))
     if args.markdown:
         print("| " + " | ".join(header) + " |")
@@ -231,14 +263,24 @@ def main():
     if args.markdown:
         print("| " + " | ".join(summary) + " |")
         print("|" + "---|" * len(summary))
-    for label, implementation, _ in TRACKERS:
-        name = label + (" (SPTK 3.9)" if implementation != "ours" else "")
+    for label, implementation, _ in trackers:
+        name = label + ("" if implementation == "ours" else " (" + implementation + ")")
         values = [1000.0 * timings[(label, implementation, "long")] / seconds_long,
                   1000.0 * timings[(label, implementation, "short")]]
         if args.markdown:
             print("| " + " | ".join([name] + ["%.2f" % v for v in values]) + " |")
         else:
             print("%-20s" % name + "".join("%16.2f" % v for v in values))
+
+    ours, sptk = ("RAPT", "ours"), ("RAPT", "SPTK 3.9")
+    if ours in results and sptk in results:
+        print()
+        print("CPU of our RAPT over SPTK 3.9's RAPT, same run:")
+        for condition in CONDITIONS:
+            picked = [b for b in bases if b.endswith("_" + condition)]
+            print("  %-8s %.2f" % (condition, row_for("RAPT", "ours", picked)[3] / row_for("RAPT", "SPTK 3.9", picked)[3]))
+        print("  %-8s %.2f" % ("all", row_for("RAPT", "ours", bases)[3] / row_for("RAPT", "SPTK 3.9", bases)[3]))
+        print("  %-8s %.2f" % ("long", timings[("RAPT", "ours", "long")] / timings[("RAPT", "SPTK 3.9", "long")]))
 
 
 if __name__ == "__main__":

@@ -28,24 +28,32 @@ std::vector<double> decimate(std::span<const double> x, int factor)
     return decimate(x, factor, 0.45 / factor, 8 * factor);
 }
 
+double decimatedSample(std::span<const double> x, std::span<const double> h, int factor, long j)
+{
+    const long n = static_cast<long>(x.size());
+    const long half = static_cast<long>(h.size() / 2);
+    const long centre = j * std::max(1, factor);
+    if (j < 0 || centre >= n)
+        return 0.0;
+    double acc = 0.0;
+    const long from = std::max(-half, -centre);
+    const long to = std::min(half, n - 1 - centre);
+    // A single running sum keeps the filter's rounding; unrolling only
+    // sheds the loop overhead, which was as large as the arithmetic.
+#pragma GCC unroll 4
+    for (long t = from; t <= to; ++t)
+        acc += h[t + half] * x[centre + t];
+    return acc;
+}
+
 std::vector<double> decimate(std::span<const double> x, int factor, double cutoff, int half)
 {
     factor = std::max(1, factor);
     const std::vector<double> h = lowPassKernel(cutoff, half);
     const long n = static_cast<long>(x.size());
     std::vector<double> y(static_cast<std::size_t>((n + factor - 1) / factor));
-    for (std::size_t j = 0; j < y.size(); ++j) {
-        const long centre = static_cast<long>(j) * factor;
-        double acc = 0.0;
-        const long from = std::max(-static_cast<long>(half), -centre);
-        const long to = std::min(static_cast<long>(half), n - 1 - centre);
-        // A single running sum keeps the filter's rounding; unrolling only
-        // sheds the loop overhead, which was as large as the arithmetic.
-#pragma GCC unroll 4
-        for (long t = from; t <= to; ++t)
-            acc += h[t + half] * x[centre + t];
-        y[j] = acc;
-    }
+    for (std::size_t j = 0; j < y.size(); ++j)
+        y[j] = decimatedSample(x, h, factor, static_cast<long>(j));
     return y;
 }
 

@@ -23,4 +23,9 @@ std::vector<double> decimate(std::span<const double> x, int factor);
 // and 2 * half + 1 taps; factor 1 filters without decimating.
 std::vector<double> decimate(std::span<const double> x, int factor, double cutoff, int half);
 
+// Sample j of decimate(x, factor, cutoff, half) where h = lowPassKernel(cutoff,
+// half), computed alone (the same value to the bit); 0 for j outside
+// 0 .. ceil(N / factor) - 1.
+double decimatedSample(std::span<const double> x, std::span<const double> h, int factor, long j);
+
 } // namespace dsp

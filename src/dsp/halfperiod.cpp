@@ -47,7 +47,15 @@ double bandLimitedPeak(std::span<const double> values)
 
 bool isDoubleLag(double lag, double other)
 {
-    return lag > 0.0 && other > 0.0 && std::abs(std::log(other / (2.0 * lag))) < kDoubleLagTolerance;
+    // The ratio against the tolerance's bounds rather than its logarithm
+    // against the tolerance: the test runs for every pair of candidates of
+    // every frame, and a logarithm each time was 3 % of RAPT's instructions.
+    static const double below = std::exp(-kDoubleLagTolerance);
+    static const double above = std::exp(kDoubleLagTolerance);
+    if (!(lag > 0.0 && other > 0.0))
+        return false;
+    const double ratio = other / (2.0 * lag);
+    return ratio > below && ratio < above;
 }
 
 bool mayBeHalfPeriod(double atLag, double atDoubleLag)

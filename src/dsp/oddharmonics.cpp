@@ -41,7 +41,9 @@ OddHarmonics oddHarmonics(std::span<const double> power, int size, double lag, d
 {
     const double half = fs / (2.0 * lag); // [Hz]
     auto at = [&](double frequency) {
-        const auto bin = static_cast<std::size_t>(std::lround(frequency * size / fs));
+        // Rounded by adding a half (frequency is never negative): lround
+        // here cost as much as the rest of the reading.
+        const auto bin = static_cast<std::size_t>(frequency * size / fs + 0.5);
         return (bin < power.size() ? power[bin] : 0.0) + std::numeric_limits<double>::min();
     };
     OddHarmonics s;

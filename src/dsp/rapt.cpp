@@ -85,21 +85,24 @@ constexpr int kMaxCandidates = 1000;
 // Below -80 dB of the signal's mean power a window counts as silent.
 constexpr double kSilenceFloor = 1e-8;
 
-// x at the refinement rate, interpolated on demand. The refinement regions
-// of neighbouring frames overlap by most of their length (351 fine samples
-// against a step of 64 at 8 kHz), so the part a frame shares with the
-// previous one is kept and only the new tail is interpolated: each fine
-// sample is computed once, and stretches no frame reads never are.
-class FineSignal
+// A signal computed sample by sample on demand (`sample(j)` gives sample j):
+// x at the refinement rate, interpolated, or x low-pass filtered and
+// decimated for the coarse stage. The regions of neighbouring frames overlap
+// by most of their length (351 fine samples against a step of 64 at 8 kHz),
+// so the part a frame shares with the previous one is kept and only the new
+// tail is computed: each sample is computed once, stretches no frame reads
+// never are, and the whole signal is never held (memory touched for the
+// first time is dear, see emptyCandidates()).
+template <typename Sample>
+class OnDemandSignal
 {
 public:
-    FineSignal(std::span<const double> x, int factor)
-        : m_x(x)
-        , m_interpolator(factor)
+    explicit OnDemandSignal(Sample sample)
+        : m_sample(std::move(sample))
     {
     }
 
-    // Fine samples [start, start + length); cheapest when start does not
+    // Samples [start, start + length); cheapest when start does not
     // decrease from one call to the next.
     std::span<const double> stretch(long start, int length)
     {
@@ -115,15 +118,14 @@ public:
         }
         m_buffer.resize(static_cast<size_t>(length));
         for (long j = kept; j < length; ++j)
-            m_buffer[static_cast<size_t>(j)] = m_interpolator.at(m_x, start + j);
+            m_buffer[static_cast<size_t>(j)] = m_sample(start + j);
         m_start = start;
         return m_buffer;
     }
 
 private:
-    std::span<const double> m_x;
-    SincInterpolator m_interpolator;
-    long m_start = 0;             // [fine samples] where m_buffer begins
+    Sample m_sample;
+    long m_start = 0;             // where m_buffer begins
     std::vector<double> m_buffer; // the last stretch returned
 };
 
@@ -210,15 +212,21 @@ void store(raptstage::Candidates &candidates, const std::vector<std::pair<double
     candidates.first.push_back(candidates.lag.size());
 }
 
-raptstage::Candidates emptyCandidates(size_t frames)
+raptstage::Candidates emptyCandidates(size_t frames, int perFrame)
 {
-    // Voiced frames have a handful of peaks; the reserve covers most takes at once.
-    constexpr size_t kTypicalPerFrame = 6;
+    // Room for every frame's most candidates at once. Only the pages the
+    // candidates fill are ever touched, while growing by copies touched
+    // nearly twice as many; and memory touched for the first time is dear
+    // (on the shared virtual machine the kernel's page faults and the
+    // clearing of new pages took about a third of tarvik_pitch's time on a
+    // corpus file, by perf).
+    constexpr int kMostReserved = 32; // per frame: more candidates than this grow by copies
+    const size_t most = frames * static_cast<size_t>(std::clamp(perFrame, 0, kMostReserved));
     raptstage::Candidates candidates;
     candidates.first.reserve(frames + 1);
-    candidates.lag.reserve(frames * kTypicalPerFrame);
-    candidates.peak.reserve(frames * kTypicalPerFrame);
-    candidates.halfPeriod.reserve(frames * kTypicalPerFrame);
+    candidates.lag.reserve(most);
+    candidates.peak.reserve(most);
+    candidates.halfPeriod.reserve(most);
     return candidates;
 }
 
@@ -366,8 +374,7 @@ std::vector<double> rapt(std::span<const double> x, const RaptOptions &options)
         return {};
     const raptstage::Geometry g = raptstage::geometry(options, x);
     const std::size_t frames = raptFrameCount(x.size(), options);
-    const std::vector<double> xLow = raptstage::decimate(x, g.decimation, g.lowCutoff, g.lowTaps);
-    const raptstage::Candidates coarse = raptstage::lowRateCandidates(xLow, frames, options, g);
+    const raptstage::Candidates coarse = raptstage::lowRateCandidates(x, frames, options, g);
     raptstage::Candidates fine = raptstage::refineCandidates(x, coarse, options, g);
     raptstage::markSubharmonics(x, fine, options);
     const raptstage::TransitionMeasures measures = raptstage::transitionMeasures(x, frames, options);
@@ -403,9 +410,11 @@ Geometry geometry(const RaptOptions &o, std::span<const double> x)
     return g;
 }
 
-Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, const RaptOptions &o, const Geometry &g)
+Candidates lowRateCandidates(std::span<const double> x, std::size_t frames, const RaptOptions &o, const Geometry &g)
 {
-    Candidates result = emptyCandidates(frames);
+    const std::vector<double> h = lowPassKernel(g.lowCutoff, g.lowTaps);
+    OnDemandSignal low([&](long j) { return decimatedSample(x, h, g.decimation, j); });
+    Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
     const int n = g.lowWindow;
     const int firstLag = std::max(1, g.lowLagMin - 1);
     const int lastLag = g.lowLagMax + 1;
@@ -416,7 +425,8 @@ Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, c
     peaks.reserve(static_cast<size_t>(lastLag));
     for (size_t i = 0; i < frames; ++i) {
         const double centre = static_cast<double>(i) * o.shift / g.decimation;
-        region.load(xLow, std::lround(centre) - n / 2, n + lastLag + 1, n);
+        const int length = n + lastLag + 1;
+        region.load(low.stretch(std::lround(centre) - n / 2, length), 0, length, n);
         double best = 0.0;
         for (int k = firstLag; k <= lastLag; ++k) {
             phi[k] = region.nccf(k, n, floor);
@@ -441,8 +451,9 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
                             const Geometry &g)
 {
     const size_t frames = coarse.frames();
-    Candidates result = emptyCandidates(frames);
-    FineSignal fine(x, g.upsampling);
+    Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
+    const SincInterpolator interpolator(g.upsampling);
+    OnDemandSignal fine([&](long j) { return interpolator.at(x, j); });
     const int n = g.window;
     const int lowestLag = std::max(1, g.lagMin - 1);
     const int highestLag = g.lagMax + 1;
@@ -573,6 +584,9 @@ void markSubharmonics(std::span<const double> x, Candidates &candidates, const R
             else if (odd.absent())
                 candidates.subharmonic[c] = 1;
         }
+        // Later frames read the windows nearest to frame i + 1 - apart and after.
+        if (i + 1 >= apart)
+            spectra.forgetBefore((i + 1 - apart) * static_cast<size_t>(o.shift));
     }
 }
 
@@ -592,13 +606,24 @@ TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t fra
     // White floor, so that silence has a flat spectrum and a finite RMS.
     const double floor = kSilenceFloor * meanSquare(x) * windowPower + std::numeric_limits<double>::min();
 
-    // Autocorrelation r[0..order] of the window centred on frame k - offset,
-    // for k = 0 .. frames + 2 * offset - 1.
-    const size_t centres = frames + 2 * static_cast<size_t>(offset);
+    // Windows are analysed in order, one centred on frame k - offset for
+    // k = 0 .. frames + 2 * offset - 1. The window after frame i is the
+    // window before frame i + 2 * offset, so each window's autocorrelation
+    // r[0..order], predictor and the residual energy it leaves on its own
+    // stretch (the Itakura distance's denominator) are computed once, and
+    // only the last 2 * offset + 1 windows' are kept (a ring).
+    const size_t later = 2 * static_cast<size_t>(offset); // [frames] from the window before to the one after
+    const size_t centres = frames + later;
     const size_t stride = static_cast<size_t>(order) + 1;
-    std::vector<double> r(centres * stride);
+    const size_t kept = later + 1;
+    std::vector<double> r(kept * stride);
+    std::vector<double> ownResidual(kept);
+    std::vector<double> predictor(stride);
     std::vector<double> segment(static_cast<size_t>(length));
     const long size = static_cast<long>(x.size());
+    TransitionMeasures m;
+    m.rmsRatio.resize(frames);
+    m.stationarity.resize(frames);
     for (size_t k = 0; k < centres; ++k) {
         const long start = (static_cast<long>(k) - offset) * o.shift - length / 2;
         // Window positions [from, to) lie inside x; the rest of the segment is zero.
@@ -607,34 +632,18 @@ TransitionMeasures transitionMeasures(std::span<const double> x, std::size_t fra
         std::fill(segment.begin(), segment.end(), 0.0);
         for (long j = from; j < to; ++j)
             segment[j] = x[start + j] * window[j];
-        const std::span<double> rk(r.data() + k * stride, stride);
+        const std::span<double> rk(r.data() + (k % kept) * stride, stride);
         autocorrelation(segment, rk);
         rk[0] += floor;
-    }
-
-    // The window after frame i is the window before frame i + 2 * offset, so
-    // each window's predictor, and the residual energy it leaves on its own
-    // stretch (the Itakura distance's denominator), is computed once, not twice.
-    std::vector<double> predictor(centres * stride);
-    std::vector<double> ownResidual(centres);
-    for (size_t k = 0; k < centres; ++k) {
-        const std::span<const double> rk(r.data() + k * stride, stride);
-        const std::span<double> ak(predictor.data() + k * stride, stride);
-        levinson(rk, ak);
-        ownResidual[k] = toeplitzQuadraticForm(ak, rk);
-    }
-
-    TransitionMeasures m;
-    m.rmsRatio.resize(frames);
-    m.stationarity.resize(frames);
-    const size_t later = 2 * static_cast<size_t>(offset); // [frames] from the window before to the one after
-    for (size_t i = 0; i < frames; ++i) {
-        const std::span<const double> before(r.data() + i * stride, stride);
-        const std::span<const double> after(r.data() + (i + later) * stride, stride);
-        const std::span<const double> aAfter(predictor.data() + (i + later) * stride, stride);
-        m.rmsRatio[i] = std::sqrt(after[0] / before[0]);
+        levinson(rk, predictor);
+        ownResidual[k % kept] = toeplitzQuadraticForm(predictor, rk);
+        if (k < later)
+            continue;
+        const size_t i = k - later;
+        const std::span<const double> before(r.data() + (i % kept) * stride, stride);
+        m.rmsRatio[i] = std::sqrt(rk[0] / before[0]);
         // Itakura distance: how much worse the later spectrum's predictor fits the earlier stretch.
-        const double distance = toeplitzQuadraticForm(aAfter, before) / ownResidual[i];
+        const double distance = toeplitzQuadraticForm(predictor, before) / ownResidual[i % kept];
         m.stationarity[i] = 0.2 / std::max(distance - 0.8, 0.2);
     }
     return m;

@@ -124,8 +124,10 @@ struct Candidates
 // Stage 1: low-pass filtered and decimated copy of x; sample j stands for x[j * factor].
 using dsp::decimate;
 
-// Stage 2: peaks of the NCCF of the decimated signal (lags at the low rate).
-Candidates lowRateCandidates(std::span<const double> xLow, std::size_t frames, const RaptOptions &options,
+// Stage 2: peaks of the NCCF of x low-pass filtered and decimated as stage 1
+// does (lags at the low rate). The filtered samples are computed as the
+// frames reach them, never all held at once.
+Candidates lowRateCandidates(std::span<const double> x, std::size_t frames, const RaptOptions &options,
                              const Geometry &geometry);
 
 // Stage 3: the same peaks located on the NCCF at the refinement rate (x

@@ -40,10 +40,24 @@ const std::vector<double> &WindowedSpectra::nearest(std::size_t centre)
             const long s = start + static_cast<long>(n);
             m_segment[n] = m_window[n] * (s >= 0 && s < size ? m_x[static_cast<std::size_t>(s)] : 0.0);
         }
+        if (!m_spare.empty()) {
+            power.swap(m_spare.back());
+            m_spare.pop_back();
+        }
         power.assign(static_cast<std::size_t>(m_fft.bins()), 0.0);
         m_fft.powerSpectrum(m_segment, power);
     }
     return power;
+}
+
+void WindowedSpectra::forgetBefore(std::size_t centre)
+{
+    const std::size_t end = std::min(m_power.size(), centre / m_hop);
+    for (; m_forgotten < end; ++m_forgotten) {
+        if (!m_power[m_forgotten].empty())
+            m_spare.push_back(std::move(m_power[m_forgotten]));
+        m_power[m_forgotten] = {};
+    }
 }
 
 } // namespace dsp

@@ -25,6 +25,13 @@ public:
     // per bin of a transform of transformSize() points.
     const std::vector<double> &nearest(std::size_t centre);
 
+    // Lets the spectra of windows centred before `centre` go, their memory to
+    // be reused by the next ones computed: a caller that walks the signal
+    // forwards then holds a few spectra at a time, not one per window, and
+    // memory touched for the first time is dear (the kernel clears and maps
+    // every new page). A spectrum asked for again is computed again.
+    void forgetBefore(std::size_t centre);
+
     int transformSize() const { return m_fft.size(); }
     // Window length [samples].
     std::size_t windowLength() const { return m_window.size(); }
@@ -33,7 +40,9 @@ private:
     std::span<const double> m_x;
     std::size_t m_hop = 1;                   // [samples] between window centres
     std::vector<double> m_window;            // Hann
-    std::vector<std::vector<double>> m_power; // per window; empty until asked for
+    std::vector<std::vector<double>> m_power; // per window; empty until asked for and after forgetBefore()
+    std::vector<std::vector<double>> m_spare; // storage of forgotten spectra
+    std::size_t m_forgotten = 0;              // windows below this index have been let go
     std::vector<double> m_segment;           // windowed samples of the window being transformed
     RealFft m_fft;
 };

@@ -50,8 +50,7 @@ raptstage::Candidates refined(const synth::Segment &segment, const RaptOptions &
     const synth::Signal signal = synth::render({segment}, 8000.0);
     const raptstage::Geometry g = raptstage::geometry(o, signal.x);
     const size_t frames = raptFrameCount(signal.x.size(), o);
-    const raptstage::Candidates coarse = raptstage::lowRateCandidates(
-        raptstage::decimate(signal.x, g.decimation, g.lowCutoff, g.lowTaps), frames, o, g);
+    const raptstage::Candidates coarse = raptstage::lowRateCandidates(signal.x, frames, o, g);
     return raptstage::refineCandidates(signal.x, coarse, o, g);
 }
 
@@ -205,8 +204,7 @@ private slots:
         const synth::Signal signal = synth::render({s}, 8000.0);
         const raptstage::Geometry g = raptstage::geometry(o, signal.x);
         const size_t frames = raptFrameCount(signal.x.size(), o);
-        const raptstage::Candidates coarse = raptstage::lowRateCandidates(
-            raptstage::decimate(signal.x, g.decimation, g.lowCutoff, g.lowTaps), frames, o, g);
+        const raptstage::Candidates coarse = raptstage::lowRateCandidates(signal.x, frames, o, g);
         const double period = 8000.0 / s.f0Start / g.decimation; // [samples at the low rate]
         auto nearPeriod = [](double lag, double p) { return std::abs(lag / p - 1.0) < 0.03; };
         // The same coarse candidates without the period in frames 40 .. 43.
