@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <utility>
+#include <span>
 
 namespace synth {
 
@@ -260,6 +262,21 @@ void renderKnock(const Segment &s, double fs, double rms, Signal &out)
     }
 }
 
+// Amplifies y until its highest peak stands overDb above full scale and cuts
+// it off at full scale.
+void clip(std::span<double> y, double overDb)
+{
+    constexpr double kFullScale = 32767.0;
+    double peak = 0.0;
+    for (const double v : y)
+        peak = std::max(peak, std::abs(v));
+    if (peak <= 0.0)
+        return;
+    const double gain = kFullScale * std::pow(10.0, overDb / 20.0) / peak;
+    for (double &v : y)
+        v = std::clamp(v * gain, -kFullScale, kFullScale);
+}
+
 void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
 {
     const auto n = static_cast<std::size_t>(std::lround(s.duration * fs));
@@ -318,6 +335,7 @@ void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
         out.levelDb.push_back(0.0);
     }
     const double audible = std::pow(10.0, -kAudibleDb / 20.0);
+    const std::size_t noteStart = out.x.size() - lead;
     for (std::size_t i = 0; i < total; ++i) {
         const double envelope = noteEnvelope(i, n, attack, release, fade);
         // Only the long attacks and tails are judged by level; the short
@@ -329,6 +347,8 @@ void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
         const bool levelled = s.levelDb != 0.0 || s.levelEndDb != 0.0;
         out.levelDb.push_back(levelled ? 20.0 * std::log10(std::max(envelope * ramp(i), 1e-15)) + s.levelDb : 0.0);
     }
+    if (s.clipDb > -200.0)
+        clip(std::span<double>(out.x).subspan(noteStart), s.clipDb);
 }
 
 double quantise(double v)
@@ -765,7 +785,7 @@ std::vector<NamedSignal> extendedCorpus()
         for (NamedSignal &named : more())
             corpus.push_back(std::move(named));
     }
-    for (auto *more : {runs, humPhrases, singers}) {
+    for (auto *more : {runs, humPhrases, singers, clippedSignals}) {
         for (NamedSignal &named : more())
             corpus.push_back(std::move(named));
     }
@@ -1017,6 +1037,33 @@ std::vector<NamedSignal> singers()
             notes.push_back(s);
         }
         result.push_back({std::string("singers_") + voices[v].name, phrase(notes, 0.08)});
+    }
+    return result;
+}
+
+std::vector<NamedSignal> clippedSignals()
+{
+    // Notes across the sung range, and C4 on every vowel: clipping cuts a
+    // note's waveform where the vowel's formants make its peaks, so each
+    // vowel is cut differently.
+    const std::array<std::pair<double, Vowel>, 9> notes = {{{131, Vowel::O},
+                                                            {196, Vowel::A},
+                                                            {262, Vowel::A},
+                                                            {262, Vowel::E},
+                                                            {262, Vowel::I},
+                                                            {262, Vowel::O},
+                                                            {262, Vowel::U},
+                                                            {392, Vowel::E},
+                                                            {659, Vowel::A}}};
+    std::vector<NamedSignal> result;
+    for (const int overDb : {6, 12, 20}) {
+        std::vector<Segment> phraseNotes;
+        for (const auto &[f0, vowel] : notes) {
+            Segment s = sung(f0, vowel, 0.5);
+            s.clipDb = overDb;
+            phraseNotes.push_back(s);
+        }
+        result.push_back({"clip" + std::to_string(overDb), phrase(phraseNotes, 0.15)});
     }
     return result;
 }

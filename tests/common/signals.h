@@ -54,6 +54,10 @@ struct Segment
     // (f0Start, f0End); a run ignores f0End and vibrato.
     std::vector<double> run;
     double runGlide = 0.02; // [s]
+    // An overdriven input: the note (aspiration included) is amplified until
+    // its highest peak stands this far above full scale [dB over 32767] and
+    // cut off there. The reference F0 is the note's. -300: not clipped.
+    double clipDb = -300.0;
 };
 
 struct Signal
@@ -159,7 +163,8 @@ struct NamedSignal
 Signal render(const NamedSignal &named, double fs);
 std::vector<NamedSignal> benchmarkCorpus();
 // The benchmark corpus plus notes with long releases and breathy onsets,
-// the note grid, the level signals and the ensembles (below).
+// the note grid, the level signals, the ensembles, the runs, the hum phrases,
+// the singers and the clipped notes (below).
 std::vector<NamedSignal> extendedCorpus();
 // Notes 80 .. 960 Hz, a quarter of an octave apart, on one vowel with F1
 // placed as singers place it (open /a/ at 700 .. 1000 Hz, raised to just
@@ -183,5 +188,8 @@ std::vector<NamedSignal> humPhrases();
 // vowel, some breathy, each ending in a soft passage 4 to 8 dB down
 // ("singers_<voice>").
 std::vector<NamedSignal> singers();
+// A phrase whose every note is clipped 6, 12 or 20 dB over full scale
+// ("clip6", "clip12", "clip20").
+std::vector<NamedSignal> clippedSignals();
 
 } // namespace synth
