@@ -4,6 +4,7 @@
 #include "dsp/pitchextraction.h"
 #include "monowav.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +76,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tarvik_pitch: extraction failed (input too short or not finite?)\n");
         return 1;
     }
-    for (double v : f0)
-        std::printf("%.4f\n", v);
+    // The same text as printf("%.4f\n") per value, formatted into one buffer:
+    // printf's formatting was a few per cent of a RAPT run on a corpus file,
+    // which the comparison with SPTK (binary floats out) counts as ours.
+    std::string text;
+    text.reserve(f0.size() * 12);
+    char line[64];
+    for (double v : f0) {
+        const auto [end, ec] = std::to_chars(line, line + sizeof line - 1, v, std::chars_format::fixed, 4);
+        if (ec != std::errc()) {
+            std::fprintf(stderr, "tarvik_pitch: cannot format %g\n", v);
+            return 1;
+        }
+        *end = '\n';
+        text.append(line, end + 1);
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }
