@@ -5,6 +5,7 @@
 // player). The data directory is a temporary tree that the benchmark fills:
 // 2,000 lessons in one category and 1,000 takes, a third of them scored.
 
+#include "api/statisticsapi.h"
 #include "startup.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 900;
 constexpr int kLessons = 2000;
 constexpr int kTakes = 1000;
+constexpr int kDeletedTakes = 500;
 
 QTemporaryDir &dataRoot()
 {
@@ -53,17 +55,18 @@ void touch(const QString &path)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Lessons "Phrase <n>.wav" in ten groups of one category, every third one
-// scored; takes with a history entry for every third one.
-void layData()
+QString takeName(int i)
 {
-    QJsonArray lessons;
-    QJsonArray history;
-    for (int i = 0; i < kLessons; ++i) {
-        const QString group = QStringLiteral("Group %1").arg(i % 10);
-        const QString name = QStringLiteral("Phrase %1.wav").arg(i);
-        touch(dataDir() + QStringLiteral("/data/patterns/Big/") + group + QLatin1Char('/') + name);
-    }
+    return QStringLiteral("2026-01-01_%1-%2-%3.wav")
+        .arg(10 + i / 3600, 2, 10, QLatin1Char('0'))
+        .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(i % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The statistics file: the lessons' tree, every third lesson scored, and
+// the given history.
+void writeStatistics(const QJsonArray &history)
+{
     QJsonArray groups;
     for (int g = 0; g < 10; ++g) {
         QJsonArray files;
@@ -77,14 +80,6 @@ void layData()
         }
         groups.append(QJsonObject{{"type", "folder"}, {"name", QStringLiteral("Group %1").arg(g)}, {"items", files}});
     }
-    for (int i = 0; i < kTakes; ++i) {
-        const QString name = QStringLiteral("2026-01-01_10-%1-%2.wav").arg(i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-        touch(dataDir() + QStringLiteral("/data/records/") + name);
-        if (i % 3 == 0)
-            history.append(QJsonObject{{"userRecordPath", QStringLiteral("data/records/") + name},
-                                       {"patternPath", QStringLiteral("data/patterns/Big/Group 0/Phrase %1.wav").arg(i)},
-                                       {"result", 40 + i % 60}, {"date", "2026-01-01T10:00:00"}});
-    }
     const QJsonObject patterns{{"type", "folder"}, {"name", "patterns"},
                                {"items", QJsonArray{QJsonObject{{"type", "folder"}, {"name", "Big"}, {"items", groups}}}}};
     const QJsonObject data{{"type", "folder"}, {"name", "data"}, {"items", QJsonArray{patterns}}};
@@ -92,6 +87,33 @@ void layData()
     if (!statistics.open(QIODevice::WriteOnly))
         qFatal("cannot write the statistics");
     statistics.write(QJsonDocument(QJsonObject{{"items", QJsonArray{data}}, {"history", history}}).toJson());
+}
+
+// `count` takes, those whose index `scored` accepts with a history entry.
+QJsonArray layTakes(int count, bool (*scored)(int))
+{
+    QJsonArray history;
+    for (int i = 0; i < count; ++i) {
+        const QString name = takeName(i);
+        touch(dataDir() + QStringLiteral("/data/records/") + name);
+        if (scored(i))
+            history.append(QJsonObject{{"userRecordPath", QStringLiteral("data/records/") + name},
+                                       {"patternPath", QStringLiteral("data/patterns/Big/Group 0/Phrase %1.wav").arg(i)},
+                                       {"result", 40 + i % 60}, {"date", "2026-01-01T10:00:00"}});
+    }
+    return history;
+}
+
+// Lessons "Phrase <n>.wav" in ten groups of one category, every third one
+// scored; takes with a history entry for every third one.
+void layData()
+{
+    for (int i = 0; i < kLessons; ++i) {
+        const QString group = QStringLiteral("Group %1").arg(i % 10);
+        const QString name = QStringLiteral("Phrase %1.wav").arg(i);
+        touch(dataDir() + QStringLiteral("/data/patterns/Big/") + group + QLatin1Char('/') + name);
+    }
+    writeStatistics(layTakes(kTakes, [](int i) { return i % 3 == 0; }));
 }
 
 long residentKiB()
@@ -261,6 +283,34 @@ Column { Repeater { model: 200; PlayButton { file: "data/records/take.wav" } } }
     state.counters["addedMiB"] = static_cast<double>(added) / 1024.0;
 }
 BENCHMARK(BM_PlayButtons200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// "Delete All" on the page with 500 takes, 400 of them scored, over the
+// statistics of 2,000 lessons: the dialog's answer until the frame that
+// shows the emptied list. Runs last: it empties the takes of the others.
+void BM_RecordsDeleteAll(benchmark::State &state)
+{
+    Window window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(dataDir() + QStringLiteral("/data/records")).removeRecursively();
+        writeStatistics(layTakes(kDeletedTakes, [](int i) { return i % 5 != 0; }));
+        StatisticsApi().reloadStatistics();
+        auto page = window.create(kRecords);
+        window.frame();
+        if (page->property("allFiles").toList().size() != kDeletedTakes)
+            qFatal("the page does not list the takes");
+        state.ResumeTiming();
+        QMetaObject::invokeMethod(page.get(), "deleteAll");
+        window.frame();
+        state.PauseTiming();
+        if (!page->property("allFiles").toList().isEmpty() || !StatisticsApi().getAllHistory().isEmpty())
+            qFatal("takes or their history left after Delete All");
+        page.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RecordsDeleteAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -320,6 +320,18 @@
         <translation>Вы уверены, что хотите удалить все записи?</translation>
     </message>
     <message>
+        <source>The recording %1 could not be deleted. Check that the recordings folder can be written to, then try again.</source>
+        <translation>Не удалось удалить запись %1. Проверьте, что в папку записей можно писать, и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 recordings could not be deleted. Check that the recordings folder can be written to, then try again.</source>
+        <translation>Не удалось удалить записей: %1 из %2. Проверьте, что в папку записей можно писать, и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Скрыть</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>Да</translation>
     </message>

@@ -130,7 +130,9 @@ Removal removeBelow(const QString &folder, const QString &relative)
     struct stat status{};
     if (fstatat(dir.get(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Removal::Missing : Removal::Failed;
-    if (!S_ISREG(status.st_mode))
+    // A link among the takes is listed as a take and goes like one: the
+    // link itself is removed, never what it points to, wherever that lies.
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
         return Removal::NotRegular;
     return unlinkat(dir.get(), name.constData(), 0) == 0 ? Removal::Removed : Removal::Failed;
 }
@@ -141,6 +143,43 @@ std::optional<QString> belowRecords(const QString &recordsDir, const QString &pa
 {
     const std::optional<QString> relative = DataPath::relativeInside(recordsDir, path);
     return relative ? relative : DataPath::relativeInside(QFileInfo(recordsDir).canonicalFilePath(), path);
+}
+
+// Something stands at the path: a file, a folder or a link, even one that
+// leads nowhere.
+bool present(const QString &path)
+{
+    struct stat status{};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// Removes one take, refusing anything but a file or a link inside the
+// records folder (also by "..", or through a linked folder), and logs why a
+// file stays; true when it was removed.
+bool removeTake(const QString &recordsDir, const QString &file)
+{
+    const QString resolved = resolvePath(file);
+    const std::optional<QString> relative = belowRecords(recordsDir, resolved);
+    Removal removal = Removal::Outside;
+    if (relative)
+        removal = relative->isEmpty() ? Removal::NotRegular : removeBelow(recordsDir, *relative);
+    switch (removal) {
+    case Removal::Removed:
+        break;
+    case Removal::Missing:
+        QLOG_WARNING << "Refused to delete missing file:" << resolved;
+        break;
+    case Removal::NotRegular:
+        QLOG_WARNING << "Refused to delete non-regular file:" << resolved;
+        break;
+    case Removal::Outside:
+        QLOG_WARNING << "Refused to delete file outside records folder:" << resolved;
+        break;
+    case Removal::Failed:
+        QLOG_WARNING << "Failed to delete file:" << resolved;
+        break;
+    }
+    return removal == Removal::Removed;
 }
 
 } // namespace
@@ -213,33 +252,27 @@ QVariantList FileApi::getFilesList(const QString &path, const QStringList &nameF
 bool FileApi::deleteFile(const QString &file) const
 {
     QLOG_DEBUG << "Start: deleteFile - file=" << file;
-    const QString resolved = resolvePath(file);
-    const QString recordsDir = Settings::getAppDataDir() + QStringLiteral("/data/records");
-    // Only the user's takes may go: a link, a folder or anything outside the
-    // records folder (also by "..", or through a linked folder) is refused.
-    const std::optional<QString> relative = belowRecords(recordsDir, resolved);
-    Removal removal = Removal::Outside;
-    if (relative)
-        removal = relative->isEmpty() ? Removal::NotRegular : removeBelow(recordsDir, *relative);
-    switch (removal) {
-    case Removal::Removed:
-        break;
-    case Removal::Missing:
-        QLOG_WARNING << "Refused to delete missing file:" << resolved;
-        break;
-    case Removal::NotRegular:
-        QLOG_WARNING << "Refused to delete non-regular file:" << resolved;
-        break;
-    case Removal::Outside:
-        QLOG_WARNING << "Refused to delete file outside records folder:" << resolved;
-        break;
-    case Removal::Failed:
-        QLOG_WARNING << "Failed to delete file:" << resolved;
-        break;
-    }
-    const bool removed = removal == Removal::Removed;
+    const bool removed = removeTake(Settings::getAppDataDir() + QStringLiteral("/data/records"), file);
     QLOG_DEBUG << "Finish: deleteFile";
     return removed;
+}
+
+QStringList FileApi::deleteFiles(const QStringList &files) const
+{
+    QLOG_DEBUG << "Start: deleteFiles - count=" << files.size();
+    const QString recordsDir = Settings::getAppDataDir() + QStringLiteral("/data/records");
+    QStringList gone;
+    for (const QString &file : files) {
+        if (removeTake(recordsDir, file) || !present(resolvePath(file)))
+            gone.append(file);
+    }
+    QLOG_DEBUG << "Finish: deleteFiles - gone=" << gone.size();
+    return gone;
+}
+
+bool FileApi::fileExists(const QString &file) const
+{
+    return present(resolvePath(file));
 }
 
 QString FileApi::getApplicationDirPath() const

@@ -23,8 +23,14 @@ public:
     Q_INVOKABLE QVariantList getFolders(const QString &path) const;
     // Entries {fileName, filePath, directory}, sorted by directory, then name.
     Q_INVOKABLE QVariantList getFilesList(const QString &path, const QStringList &nameFilters) const;
-    // Removes a regular file inside "data/records" only; true when removed.
+    // Removes a file or a link inside "data/records" only, never what a
+    // link points to; true when removed.
     Q_INVOKABLE bool deleteFile(const QString &file) const;
+    // deleteFile for each; returns those no longer there afterwards, removed
+    // now or missing before.
+    Q_INVOKABLE QStringList deleteFiles(const QStringList &files) const;
+    // Whether anything (a file, a folder, a link) stands at the path.
+    Q_INVOKABLE bool fileExists(const QString &file) const;
     Q_INVOKABLE QString getApplicationDirPath() const;
     Q_INVOKABLE QUrl getUrlFromPath(const QString &path) const;
     Q_INVOKABLE QString getPathFromUrl(const QUrl &url) const;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -147,5 +148,15 @@ void StatisticsApi::clearAllStatistics()
 void StatisticsApi::removeHistoryEntry(const QString &userRecordPath)
 {
     Statistics::removeHistoryEntry(rel(userRecordPath));
+    emit statisticsUpdated();
+}
+
+void StatisticsApi::removeHistoryEntries(const QStringList &userRecordPaths)
+{
+    std::vector<std::string> paths;
+    paths.reserve(userRecordPaths.size());
+    for (const QString &path : userRecordPaths)
+        paths.push_back(rel(path));
+    Statistics::removeHistoryEntries(paths);
     emit statisticsUpdated();
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -58,4 +59,6 @@ public:
     Q_INVOKABLE QVariantList getAllHistory() const;
     Q_INVOKABLE void clearAllStatistics();
     Q_INVOKABLE void removeHistoryEntry(const QString &userRecordPath);
+    // Every entry of any of the takes, the file written once.
+    Q_INVOKABLE void removeHistoryEntries(const QStringList &userRecordPaths);
 };

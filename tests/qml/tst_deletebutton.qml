@@ -63,25 +63,38 @@ TestCase {
         compare(b.deleted.signalArguments[0][0], path)
     }
 
-    function test_nothingAnnouncedWhenTheFileStays_data() {
+    // Every click is reported, whatever the deletion did: the holder looks
+    // at the file. A link among the takes goes itself, never its target.
+    function test_everyClickAnnounced_data() {
         return [
-            { tag: "missing", relative: "data/records/gone.wav", write: false },
-            { tag: "outside the records", relative: "data/patterns/lesson.wav", write: true },
-            { tag: "a folder", relative: "data/records/folder", write: false, folder: true }
+            { tag: "missing", relative: "data/records/gone.wav", stays: false, warned: true },
+            { tag: "outside the records", relative: "data/patterns/lesson.wav", write: true, stays: true, warned: true },
+            { tag: "a folder", relative: "data/records/folder", folder: true, stays: true, warned: true },
+            { tag: "a link to a lesson", relative: "data/records/linked.wav", link: "data/patterns/lesson.wav",
+              stays: false, warned: false }
         ]
     }
 
-    function test_nothingAnnouncedWhenTheFileStays(data) {
+    function test_everyClickAnnounced(data) {
         if (data.write)
             verify(testData.writeFile(data.relative, "RIFF"))
         if (data.folder)
             verify(testData.writeFile(data.relative + "/inner.wav", "RIFF"))
+        if (data.link) {
+            verify(testData.writeFile(data.link, "RIFF"))
+            verify(testData.link(data.link, data.relative))
+        }
         const path = testData.path(data.relative)
         const b = makeButton({ file: path })
+        const warningsBefore = testLog.lines().filter(line => line.indexOf("File not deleted") >= 0).length
         mouseClick(b.button)
-        compare(b.deleted.count, 0, "the list keeps the take's entry")
-        compare(testData.exists(data.relative), data.write || !!data.folder)
-        verify(testLog.lastLineWith("File not deleted").indexOf(path) > 0, "a warning names the file")
+        compare(b.deleted.count, 1, "the holder hears of every click")
+        compare(b.deleted.signalArguments[0][0], path)
+        compare(testData.exists(data.relative) || testData.isLink(data.relative), data.stays)
+        if (data.link)
+            verify(testData.exists(data.link), "what the link points to stays")
+        const warningsAfter = testLog.lines().filter(line => line.indexOf("File not deleted") >= 0).length
+        compare(warningsAfter > warningsBefore, data.warned, "a warning names a file that was not deleted")
     }
 
     function test_emptyFileHidesTheButton() {

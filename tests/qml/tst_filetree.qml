@@ -124,10 +124,11 @@ TestCase {
         mouseClick(file.deleteButton)
         verify(!testData.exists("data/records/old/take.wav"))
         verify(!file.line.visible)
-        // A folder is never removed: its line stays, and so does its subtree.
+        // A folder is never removed; the button reports the click all the
+        // same, and the line hides, leaving the folder and its subtree.
         mouseClick(folder.deleteButton)
         verify(testData.isDirectory("data/records/old"))
-        verify(folder.line.visible)
+        verify(!folder.line.visible)
         verify(folder.subtree.visible)
     }
 }

@@ -249,11 +249,14 @@ TestCase {
         verify(Qt.colorEqual(card.color, Theme.surface(Material.Light)))
     }
 
-    function test_failedDeleteIsNotAnnounced() {
+    // The page decides what a click did: a take already gone is reported
+    // like any other.
+    function test_clickOnAGoneTakeIsAnnounced() {
         const row = makeRow({ filePath: testData.path("data/records/missing.wav") })
         const deletions = spy(row, "deleted")
         mouseClick(findChild(row, "deleteButton"))
-        compare(deletions.count, 0)
+        compare(deletions.count, 1)
+        compare(deletions.signalArguments[0][0], testData.path("data/records/missing.wav"))
     }
 
     function test_noFileNoButtons() {

@@ -76,6 +76,11 @@ TestCase {
         fixture.reset()
     }
 
+    // Writes of the statistics file logged after the first `lines` lines.
+    function savedSince(lines) {
+        return testLog.lines().slice(lines).filter(line => line.indexOf("Saved statistics to:") >= 0).length
+    }
+
     function test_takesMergedWithHistory() {
         layTakes()
         const page = openPage().page
@@ -164,15 +169,56 @@ TestCase {
         verify(!rowNamed(page, data.take))
     }
 
-    function test_failedDeleteKeepsTheHistory() {
+    // A take whose file vanished behind the page's back, or a take that is
+    // a link, loses its row and its history at a click; the link's target
+    // stays. No message: nothing is left of the take.
+    function test_goneOrLinkedTakeIsRemoved_data() {
+        return [
+            { tag: "vanished", take: "2026-01-03_10-00-00.wav", vanish: true },
+            { tag: "linked", take: "2026-01-03_10-00-00.wav", link: "data/patterns/Songs/Root/Lullaby.wav" }
+        ]
+    }
+
+    function test_goneOrLinkedTakeIsRemoved(data) {
+        layTakes()
+        if (data.link) {
+            verify(testData.writeFile(data.link, "RIFF"))
+            verify(testData.removeAll("data/records/" + data.take))
+            verify(testData.link(data.link, "data/records/" + data.take))
+        }
+        const page = openPage().page
+        verify(rowNamed(page, data.take))
+        if (data.vanish)
+            verify(testData.removeAll("data/records/" + data.take))
+        mouseClick(findChild(rowNamed(page, data.take), "deleteButton"))
+        tryVerify(() => page.allFiles.length === 3)
+        verify(!rowNamed(page, data.take))
+        verify(!testData.isLink("data/records/" + data.take))
+        if (data.link)
+            verify(testData.exists(data.link), "the lesson the link led to stays")
+        compare(historyPaths(), ["data/records/2026-01-01_10-00-00.wav=55", "data/records/2026-01-01_10-00-00.wav=91",
+                                 "data/records/gone.wav=10"])
+        verify(!findChild(page, "deleteMessage").visible)
+    }
+
+    // A take still there after its delete button was clicked (the removal
+    // failed) keeps its row and its score, and the page says so until the
+    // message is dismissed.
+    function test_takeThatStaysIsExplained() {
         layTakes()
         const page = openPage().page
         const before = historyPaths()
-        // The file goes behind the page's back; the button's delete then fails.
-        testData.removeAll("data/records/2026-01-03_10-00-00.wav")
-        mouseClick(findChild(rowNamed(page, "2026-01-03_10-00-00.wav"), "deleteButton"))
+        const row = rowNamed(page, "2026-01-03_10-00-00.wav")
+        row.deleted(row.filePath)
         wait(50)
+        compare(page.allFiles.length, 4)
         compare(historyPaths(), before)
+        verify(rowNamed(page, "2026-01-03_10-00-00.wav").isHistory)
+        const message = findChild(page, "deleteMessage")
+        verify(message.visible)
+        verify(findChild(message, "deleteMessageText").text.indexOf("The recording 2026-01-03_10-00-00.wav could not be deleted") === 0)
+        mouseClick(findChild(message, "dismissMessage"))
+        verify(!message.visible)
     }
 
     function test_deleteAll_data() {
@@ -186,6 +232,7 @@ TestCase {
         layTakes()
         const page = openPage().page
         search(page, "lullaby")
+        const saved = testLog.lines().length
         mouseClick(findChild(page, "actionButton"))
         const dialog = findChild(page, "confirmDialog")
         tryCompare(dialog, "opened", true)
@@ -195,6 +242,7 @@ TestCase {
         tryCompare(dialog, "visible", false)
         if (data.deleted) {
             compare(page.allFiles.length, 0, "every take of the last load, also the hidden ones")
+            compare(savedSince(saved), 1, "the history of all takes goes in one write")
             compare(testData.entries("data/records"), ["loud.WAV", "notes.txt", "old"], "folders stay")
             compare(historyPaths(), ["data/records/gone.wav=10"])
             compare(findChild(page, "searchBar").searchText, "lullaby")

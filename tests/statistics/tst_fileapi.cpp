@@ -52,6 +52,7 @@ private slots:
     void urlHelpers();
     void deleteFile_data();
     void deleteFile();
+    void deleteFiles();
     void swappedFolderNeverRedirectsRemoval();
 
 private:
@@ -258,8 +259,8 @@ void TestFileApi::deleteFile_data()
                              << "Refused to delete missing file:";
     QTest::addRow("folder") << "data/records/sub" << "<D>/data/records/sub" << false
                             << "Refused to delete non-regular file:";
-    QTest::addRow("link to a lesson") << "data/records/link.wav" << "<D>/data/patterns/x.wav" << false
-                                      << "Refused to delete non-regular file:";
+    QTest::addRow("link to a lesson") << "data/records/link.wav" << "<D>/data/records/link.wav" << true
+                                      << QString();
     QTest::addRow("out through ..") << "data/records/../patterns/x.wav" << "<D>/data/patterns/x.wav" << false
                                     << "Refused to delete file outside records folder:";
     QTest::addRow("lesson") << "data/patterns/x.wav" << "<D>/data/patterns/x.wav" << false
@@ -294,13 +295,42 @@ void TestFileApi::deleteFile()
     const FileApi api;
     LogCapture log;
     QCOMPARE(api.deleteFile(argument), removed);
-    QCOMPARE(QFileInfo::exists(target), existed && !removed);
+    QCOMPARE(QFileInfo::exists(target) || QFileInfo(target).isSymLink(), existed && !removed);
+    // A link among the takes goes itself: what it leads to never does.
+    QVERIFY(QFileInfo::exists(m_dir->path(QStringLiteral("data/patterns/x.wav"))));
     QVERIFY(log.contains(QStringLiteral("Start: deleteFile - file= \"%1\"").arg(argument)));
     QVERIFY(log.contains(QStringLiteral("Finish: deleteFile")));
     if (!warning.isEmpty())
         QVERIFY(log.containsPart(warning));
-    if (QTest::currentDataTag() == QByteArrayLiteral("link to a lesson"))
-        QVERIFY(QFileInfo(m_dir->path(QStringLiteral("data/records/link.wav"))).isSymLink());
+}
+
+// Many takes at once: each is deleted as deleteFile would, and the answer
+// lists those no longer there, a take missing before included, so that
+// their history may go; what stays is left out.
+void TestFileApi::deleteFiles()
+{
+    for (const char *file : {"data/records/a.wav", "data/records/sub/b.wav", "data/patterns/x.wav"})
+        m_dir->writeFile(QLatin1String(file));
+    QVERIFY(QFile::link(m_dir->path(QStringLiteral("data/patterns/x.wav")),
+                        m_dir->path(QStringLiteral("data/records/link.wav"))));
+    const QString a = m_dir->path(QStringLiteral("data/records/a.wav"));
+    const QStringList files{a,
+                            QStringLiteral("data/records/sub/b.wav"),
+                            m_dir->path(QStringLiteral("data/records/link.wav")),
+                            m_dir->path(QStringLiteral("data/records/missing.wav")),
+                            m_dir->path(QStringLiteral("data/records/sub")),
+                            m_dir->path(QStringLiteral("data/records/../patterns/x.wav"))};
+    const FileApi api;
+    QVERIFY(api.fileExists(a));
+    LogCapture log;
+    QCOMPARE(api.deleteFiles(files), files.mid(0, 4));
+    QVERIFY(!api.fileExists(a));
+    QVERIFY(!QFileInfo(m_dir->path(QStringLiteral("data/records/link.wav"))).isSymLink());
+    QVERIFY(api.fileExists(QStringLiteral("data/records/sub")));
+    QVERIFY(QFileInfo::exists(m_dir->path(QStringLiteral("data/patterns/x.wav"))));
+    QVERIFY(log.containsPart(QStringLiteral("Refused to delete file outside records folder:")));
+    QVERIFY(log.containsPart(QStringLiteral("Refused to delete non-regular file:")));
+    QCOMPARE(api.deleteFiles({}), QStringList());
 }
 
 // A folder below the records swapped for a link to an outside folder while

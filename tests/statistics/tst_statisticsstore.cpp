@@ -91,6 +91,7 @@ private slots:
     void wellTrainedThreshold_data();
     void wellTrainedThreshold();
     void historyAddRemoveAndNormalisation();
+    void historyOfManyTakesGoesInOneWrite();
     void clearAllStatistics();
 
     void damagedFileIsMovedAside_data();
@@ -518,6 +519,27 @@ void TestStatisticsStore::historyAddRemoveAndNormalisation()
     LogCapture second;
     Statistics::removeHistoryEntry("data/records/none.wav");
     QVERIFY(second.contains(QStringLiteral("Removed history entry for user record: \"data/records/none.wav\"")));
+    QCOMPARE(m_dir->readStatisticsJson().value(QStringLiteral("history")).toArray().size(), 1);
+}
+
+// Deleting many takes removes the history of each, whatever spelling the
+// store or the caller used, and rewrites the file once, not once a take.
+void TestStatisticsStore::historyOfManyTakesGoesInOneWrite()
+{
+    for (int i = 0; i < 40; ++i)
+        Statistics::registerHistoryEntry(QStringLiteral("data/records/%1.wav").arg(i).toStdString(),
+                                         "data/patterns/x.wav", i);
+    Statistics::registerHistoryEntry("data/records/kept.wav", "data/patterns/x.wav", 90);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i)
+        paths.push_back(QString::fromLatin1(i % 2 ? "data/records/%1.wav" : "data//records/./%1.wav").arg(i).toStdString());
+    paths.push_back("../outside.wav");
+    LogCapture log;
+    Statistics::removeHistoryEntries(paths);
+    QCOMPARE(log.messages().filter(QStringLiteral("Saved statistics to:")).size(), 1);
+    const auto history = Statistics::getAllHistory();
+    QCOMPARE(history.size(), 1u);
+    QCOMPARE(history[0].userRecordPath, std::string("data/records/kept.wav"));
     QCOMPARE(m_dir->readStatisticsJson().value(QStringLiteral("history")).toArray().size(), 1);
 }
 

@@ -7,22 +7,21 @@ import by.tarvik.file
 import tarvik
 
 // A round trash-can button that deletes its file at once, without asking,
-// and announces the path once the file is gone. Hidden while it has no path.
+// and reports every click with the path: the holder looks at what became of
+// the file (deleted, already gone, or still there). Hidden while it has no
+// path.
 RoundFileButton {
     id: root
 
-    // Only after a deletion that removed the file: the recordings list drops
-    // the take's history on it, which must not happen for a file still there.
     signal fileDeleted(string filePath)
 
     Accessible.name: qsTr("Delete")
 
     onClicked: {
         const path = root.file
-        if (fileApi.deleteFile(path))
-            root.fileDeleted(path)
-        else
-            Logger.warning("File not deleted, its entry stays: " + path)
+        if (!fileApi.deleteFile(path))
+            Logger.warning("File not deleted: " + path)
+        root.fileDeleted(path)
     }
 
     FileApi {

@@ -21,6 +21,8 @@ AppPage {
     property var allFiles: []
     property var modelWrapper: ({ items: [] })
     readonly property alias searchText: searchBar.searchText
+    // Why the last deletion left a take in place; empty when it did not.
+    property string deleteMessage: ""
 
     title: qsTr("My recordings")
     navId: "records"
@@ -83,23 +85,40 @@ AppPage {
         })
     }
 
-    // The row's file is gone (the button announces only a real deletion):
-    // its history goes too. The list is rebuilt once the row's own signal
-    // has returned, never from inside it.
+    // The button reports every click, whatever became of the file: a take
+    // that is no longer there loses its row and its history (also one whose
+    // file had vanished before), one still there keeps both and says so.
+    // The list is rebuilt once the row's own signal has returned, never
+    // from inside it.
     function takeDeleted(entry: var) {
-        if (entry.isHistory)
-            statisticsApi.removeHistoryEntry(path + "/" + entry.filePath)
+        const relative = path + "/" + entry.filePath
+        if (fileApi.fileExists(absolute(relative))) {
+            deleteMessage = qsTr("The recording %1 could not be deleted. Check that the recordings folder can be written to, then try again.")
+                .arg(entry.fileName)
+        } else {
+            deleteMessage = ""
+            if (entry.isHistory)
+                statisticsApi.removeHistoryEntry(relative)
+        }
         Qt.callLater(loadRecords)
     }
 
-    // Every take of the last load, also those the search hides. A history
-    // entry goes only with its file: a take that stays keeps its score.
+    // Every take of the last load, also those the search hides: the files
+    // first, then the history of every take no longer there, in one write
+    // of the statistics file. A take that stays keeps its score.
     function deleteAll() {
-        for (const entry of allFiles) {
-            const relative = path + "/" + entry.filePath
-            if (fileApi.deleteFile(absolute(relative)) && entry.isHistory)
-                statisticsApi.removeHistoryEntry(relative)
+        const files = allFiles.map(entry => absolute(path + "/" + entry.filePath))
+        const gone = new Set(fileApi.deleteFiles(files))
+        const history = []
+        for (let i = 0; i < allFiles.length; ++i) {
+            if (gone.has(files[i]) && allFiles[i].isHistory)
+                history.push(path + "/" + allFiles[i].filePath)
         }
+        if (history.length > 0)
+            statisticsApi.removeHistoryEntries(history)
+        deleteMessage = gone.size === files.length
+            ? "" : qsTr("%1 of %2 recordings could not be deleted. Check that the recordings folder can be written to, then try again.")
+                   .arg(files.length - gone.size).arg(files.length)
         loadRecords()
     }
 
@@ -131,6 +150,53 @@ AppPage {
             actionButtonVisible: page.modelWrapper.items.length > 0
             onSearchChanged: page.modelWrapper = { items: page.getFilteredItems() }
             onActionButtonClicked: confirmDialog.open()
+        }
+
+        Rectangle {
+            objectName: "deleteMessage"
+            visible: page.deleteMessage !== ""
+            Layout.fillWidth: true
+            Layout.preferredHeight: messageRow.implicitHeight + 16
+            radius: Theme.shapeMedium
+            color: Theme.errorContainer(page.Material.theme)
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: page.deleteMessage
+
+            RowLayout {
+                id: messageRow
+
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 4
+                spacing: 12
+
+                Text {
+                    text: Icons.faTriangleExclamation
+                    font.family: Icons.familySolid
+                    font.weight: Font.Black
+                    font.pixelSize: AppScale.fs(16)
+                    color: Theme.onErrorContainer(page.Material.theme)
+                    Accessible.ignored: true
+                }
+
+                Label {
+                    objectName: "deleteMessageText"
+                    Layout.fillWidth: true
+                    text: page.deleteMessage
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: AppScale.fs(14)
+                    color: Theme.onErrorContainer(page.Material.theme)
+                }
+
+                IconButton {
+                    objectName: "dismissMessage"
+                    iconText: Icons.faXmark
+                    toolTipText: qsTr("Dismiss")
+                    iconColor: Theme.onErrorContainer(page.Material.theme)
+                    onClicked: page.deleteMessage = ""
+                }
+            }
         }
 
         ListView {

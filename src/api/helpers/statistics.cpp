@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 UserStatistics Statistics::cachedStatistics;
 bool Statistics::statisticsLoaded = false;
@@ -482,17 +483,32 @@ bool Statistics::addHistoryEntry(const std::string &userRecordPath, const std::s
 
 void Statistics::removeHistoryEntry(const std::string &userRecordPath)
 {
-    ensureLoaded();
-    const std::optional<std::string> storePath = toStorePath(userRecordPath);
-    if (!storePath)
-        return;
-    const std::string &target = *storePath;
-    const QString dataDir = dataDirectory();
-    std::erase_if(cachedStatistics.history, [&target, &dataDir](const HistoryEntry &entry) {
-        return entry.userRecordPath == target || cleanStorePath(entry.userRecordPath, dataDir) == target;
-    });
-    saveStatistics(cachedStatistics);
+    removeHistoryEntries({userRecordPath});
     QLOG_INFO << "Removed history entry for user record:" << fromUtf8(userRecordPath);
+}
+
+void Statistics::removeHistoryEntries(const std::vector<std::string> &userRecordPaths)
+{
+    ensureLoaded();
+    std::unordered_set<std::string> targets;
+    for (const std::string &path : userRecordPaths) {
+        if (std::optional<std::string> storePath = toStorePath(path))
+            targets.insert(std::move(*storePath));
+    }
+    if (targets.empty())
+        return;
+    const QString dataDir = dataDirectory();
+    const auto named = [&targets, &dataDir](const HistoryEntry &entry) {
+        if (targets.contains(entry.userRecordPath))
+            return true;
+        const std::optional<std::string> clean = cleanStorePath(entry.userRecordPath, dataDir);
+        return clean && targets.contains(*clean);
+    };
+    const std::size_t removed = std::erase_if(cachedStatistics.history, named);
+    // One write for the whole batch: the file is rewritten whole, and a
+    // write per entry made deleting hundreds of takes take many seconds.
+    saveStatistics(cachedStatistics);
+    QLOG_INFO << "Removed" << removed << "history entries of" << targets.size() << "user records";
 }
 
 void Statistics::clearAllStatistics()

@@ -61,6 +61,8 @@ public:
     static void registerTake(const std::string &patternPath, double result, double error,
                              const std::string &userRecordPath);
     static void removeHistoryEntry(const std::string &userRecordPath);
+    // Every entry of any of the takes, with one write of the file.
+    static void removeHistoryEntries(const std::vector<std::string> &userRecordPaths);
     static void clearAllStatistics();
 
     // Whether changes reach the file; its signal tells every listener when

@@ -102,6 +102,17 @@ bool TestDataDir::copyFrom(const QString &source, const QString &relative) const
     return copied;
 }
 
+bool TestDataDir::link(const QString &targetRelative, const QString &relative) const
+{
+    QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+    return QFile::link(path(targetRelative), path(relative));
+}
+
+bool TestDataDir::isLink(const QString &relative) const
+{
+    return QFileInfo(path(relative)).isSymLink();
+}
+
 bool TestDataDir::removeAll(const QString &relative) const
 {
     const QFileInfo info(path(relative));

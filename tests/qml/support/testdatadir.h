@@ -30,6 +30,10 @@ public:
     // Every name in the folder, hidden ones included, sorted.
     Q_INVOKABLE QStringList entries(const QString &relative) const;
     Q_INVOKABLE bool removeAll(const QString &relative) const;
+    // A symbolic link at `relative` to `targetRelative`.
+    Q_INVOKABLE bool link(const QString &targetRelative, const QString &relative) const;
+    // Whether a link stands at the path, whether or not it leads anywhere.
+    Q_INVOKABLE bool isLink(const QString &relative) const;
     // Copies a file, or a folder with everything below it, from an absolute
     // path outside to `relative`; existing files of the same name are replaced.
     Q_INVOKABLE bool copyFrom(const QString &source, const QString &relative) const;
