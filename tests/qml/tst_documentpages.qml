@@ -83,6 +83,7 @@ TestCase {
         host.settingsApi.language = "en"
         host.settingsApi.showNavigationMenu = false
         host.settingsApi.theme = "light"
+        host.settingsApi.primaryColor = "blue"
     }
 
     function test_withoutWindow_data() {
@@ -259,6 +260,55 @@ TestCase {
             const now = after[channel](2, 2)
             verify(now <= was * 0.68 + 1 && now >= was * 0.5 - 1, channel + " " + was + " -> " + now)
         }
+    }
+
+    // Relative luminance and contrast ratio of two colours (WCAG 2).
+    function luminance(c) {
+        const linear = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
+    }
+
+    function contrast(a, b) {
+        const la = luminance(a)
+        const lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
+    // The privacy notice's contact address is a link: drawn in the theme's
+    // primary colour, readable (4.5:1 at least) on the page in both modes
+    // and every primary colour, never in the toolkit's fixed blue.
+    function test_linksInThePrimaryColour_data() {
+        const rows = []
+        for (const theme of ["light", "dark"])
+            for (const primary of ["blue", "green", "purple", "orange", "red", "stainless_steel"])
+                rows.push({ tag: theme + ", " + primary, theme: theme, primary: primary })
+        return rows
+    }
+
+    function test_linksInThePrimaryColour(data) {
+        const page = shown(policyComponent, "en")
+        const host = page.appWindow
+        host.settingsApi.theme = data.theme
+        host.settingsApi.primaryColor = data.primary
+        verify(/@[a-z0-9-]+\.[a-z]+/.test(page.policyText), "the notice gives an address")
+        waitForRendering(host.contentItem)
+        const image = grabImage(page)
+        const link = Qt.lighter(Theme.primary(page.Material.theme), 1)
+        const background = image.pixel(2, 2)
+        verify(contrast(link, background) >= 4.5, `${link} on ${background}: ${contrast(link, background)}`)
+        let linked = 0
+        let blue = 0
+        for (let y = 0; y < Math.min(image.height, 400); ++y) {
+            for (let x = 0; x < image.width; ++x) {
+                const c = image.pixel(x, y)
+                if (Math.abs(c.r - link.r) + Math.abs(c.g - link.g) + Math.abs(c.b - link.b) < 0.04)
+                    ++linked
+                else if (c.b > 0.8 && c.r < 0.25 && c.g < 0.25)
+                    ++blue
+            }
+        }
+        verify(linked > 30, "the address in the primary colour: " + linked + " pixels")
+        compare(blue, 0, "no pixel in the fixed link blue")
     }
 
     // The dialog is the overlay's size less 24 up to 760, never negative.

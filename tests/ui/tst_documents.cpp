@@ -14,6 +14,42 @@ namespace {
 
 const QString kRoot = QStringLiteral(":/qt/qml/tarvik/");
 
+// The sentences of Debian's copyright files that named a Debian system's
+// licence files, and what the application shows in their place.
+struct PathSentence
+{
+    const char *row;
+    const char *debian;
+    const char *shown;
+};
+
+const PathSentence kPathSentences[] = {
+    {"ALGLIB",
+     " On Debian systems, the complete text of the GNU General\n Public License version 2 can be found in \"/usr/share/common-licenses/GPL-2\".",
+     " The complete text of the GNU General Public License version 2 is\n the entry \"ALGLIB 3.19.0\" of the Open-source licences page of this application."},
+    {"FFTW",
+     " On Debian systems, the complete text of the GNU General\n Public License version 2 can be found in \"/usr/share/common-licenses/GPL-2\".",
+     " The complete text of the GNU General Public License version 2 is\n the entry \"ALGLIB 3.19.0\" of the Open-source licences page of this application."},
+    {"libgomp",
+     "On Debian GNU/Linux systems, the complete text of the GNU General\nPublic License is in `/usr/share/common-licenses/GPL', version 3 of this\nlicense in `/usr/share/common-licenses/GPL-3'.",
+     "The complete text of version 3 of the GNU General Public License is the\nentry \"GNU General Public License\" of the Open-source licences page of this\napplication."},
+    {"libgomp",
+     "On Debian GNU/Linux systems, the complete text of this license is in\n`/usr/share/common-licenses/GFDL-1.2'.",
+     "This application contains none of the documentation and does not show\nthis license."},
+    {"libgomp",
+     "On Debian GNU/Linux systems, the complete text of the GNU General\nPublic License is in `/usr/share/common-licenses/GPL', version 2 of this\nlicense in `/usr/share/common-licenses/GPL-2'.",
+     "The complete text of version 2 of the GNU General Public License is the\nentry \"ALGLIB 3.19.0\" of the Open-source licences page of this application."},
+    {"libgomp",
+     "On Debian GNU/Linux systems, the complete text of the GNU General\nPublic License is in `/usr/share/common-licenses/GPL', the Artistic\nlicense in `/usr/share/common-licenses/Artistic'.",
+     "This application contains no part of the D compiler and does not show\nthe Artistic License or version 1 of the GNU General Public License."},
+    {"libgomp",
+     "Public License. On Debian systems, the complete text of this license\ncan be found in /usr/share/common-licenses/GPL.",
+     "Public License. The complete text of its version 3 is the entry \"GNU\nGeneral Public License\" of the Open-source licences page of this application."},
+    {"libgomp",
+     "General Public License. On Debian systems, the complete text of this\nlicense be found in /usr/share/common-licenses/LGPL.",
+     "General Public License. This application contains no part of newlib and\ndoes not show that license."},
+};
+
 QString resourceText(const QString &path)
 {
     QFile file(kRoot + path);
@@ -323,7 +359,9 @@ private slots:
                                       << TARVIK_SOURCE_DIR "/node_modules/@fortawesome/fontawesome-free/LICENSE.txt";
     }
 
-    // Every licence text is its source's, byte for byte.
+    // Every licence text is its source's, byte for byte, but for the
+    // sentences of a Debian copyright file that sent the reader to a
+    // Debian system's licence files: each is replaced once, as the table says.
     void verbatim()
     {
         QFETCH(QString, resource);
@@ -331,7 +369,76 @@ private slots:
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
             QSKIP(qPrintable(source + QStringLiteral(" is not on this machine")));
-        QCOMPARE(resourceBytes(resource), file.readAll());
+        QByteArray expected = file.readAll();
+        for (const PathSentence &sentence : kPathSentences) {
+            if (QLatin1String(sentence.row) != QLatin1String(QTest::currentDataTag()))
+                continue;
+            QCOMPARE(expected.count(sentence.debian), 1);
+            expected.replace(sentence.debian, sentence.shown);
+        }
+        QCOMPARE(resourceBytes(resource), expected);
+    }
+
+    // A licence text read inside the application names the page's entries,
+    // never a file of one distribution that the reader's system may lack.
+    void noDistributionPaths()
+    {
+        QDirIterator it(kRoot, {QStringLiteral("*.txt"), QStringLiteral("*.md"), QStringLiteral("LICENSE")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        int read = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (!path.contains(QLatin1String("licenses/")) && !path.contains(QLatin1String("3rdparty/")))
+                continue;
+            ++read;
+            const QString text = resourceText(path.mid(kRoot.size()));
+            QVERIFY2(!text.contains(QLatin1String("/usr/share/")), qPrintable(path));
+            QVERIFY2(!text.contains(QLatin1String("Debian systems")), qPrintable(path));
+        }
+        QVERIFY(read > 0);
+    }
+
+    // The notices name a Qt module exactly when the build links its library
+    // (this test links what the executable links) or the interface imports it.
+    void noticesNameWhatIsLinked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("import");
+        QTest::addRow("Core") << "Qt Core" << "libQt6Core.so" << "";
+        QTest::addRow("GUI") << "Qt GUI" << "libQt6Gui.so" << "";
+        QTest::addRow("Concurrent") << "Qt Concurrent" << "libQt6Concurrent.so" << "";
+        QTest::addRow("QML") << "Qt QML" << "libQt6Qml.so" << "";
+        QTest::addRow("Quick") << "Qt Quick" << "libQt6Quick.so" << "";
+        QTest::addRow("Controls") << "Controls" << "libQt6QuickControls2.so" << "";
+        QTest::addRow("Layouts") << "Layouts" << "" << "QtQuick.Layouts";
+        QTest::addRow("Dialogs") << "Dialogs" << "" << "QtQuick.Dialogs";
+        QTest::addRow("Multimedia") << "Qt Multimedia" << "libQt6Multimedia.so" << "";
+        QTest::addRow("5 compatibility") << "Qt 5 Compatibility" << "libQt6Core5Compat.so" << "Qt5Compat";
+        QTest::addRow("Shapes") << "Shapes" << "" << "QtQuick.Shapes";
+    }
+
+    void noticesNameWhatIsLinked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, library);
+        QFETCH(QString, import);
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QString mapped = QString::fromLatin1(maps.readAll());
+        bool used = !library.isEmpty() && mapped.contains(QLatin1Char('/') + library);
+        if (!import.isEmpty()) {
+            QDirIterator it(kRoot + QStringLiteral("ui"), {QStringLiteral("*.qml")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            const QRegularExpression line(QStringLiteral("^import %1\\b").arg(QRegularExpression::escape(import)),
+                                          QRegularExpression::MultilineOption);
+            while (it.hasNext() && !used)
+                used = line.match(resourceText(it.next().mid(kRoot.size()))).hasMatch();
+        }
+        const QString notices = resourceText(QStringLiteral("licenses/THIRD_PARTY_NOTICES.md"));
+        const QString qtSection = notices.section(QStringLiteral("\n## Qt "), 1).section(QStringLiteral("\n## "), 0, 0);
+        QVERIFY(!qtSection.isEmpty());
+        QCOMPARE(qtSection.contains(name), used);
     }
 
     void guideNames_data()

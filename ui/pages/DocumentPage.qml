@@ -30,6 +30,17 @@ AppPage {
 
     readonly property FileApi fileApi: FileApi {}
 
+    // Qt's Markdown reader paints a link in the palette's fixed blue (about
+    // 2:1 on the dark surface) and the text's linkColor does not change it; a
+    // span of the theme's colour around each link does. Code spans stay as
+    // they are, as do pictures.
+    function tintedLinks(markdown: string, colour: color): string {
+        const link = /!?\[[^\]\n]*\]\([^)\s]*\)|<[A-Za-z][A-Za-z0-9+.-]*:[^<>\s]*>|<[^<>\s@]+@[^<>\s]+>|(?:https?:\/\/|www\.)[^\s<]*[^\s<.,:;"')\]]|[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,}/g
+        const open = "<span style=\"color:" + String(colour) + "\">"
+        return markdown.split(/(`+[^`]*`+)/).map((part, i) => i % 2 === 1 ? part : part.replace(link, found =>
+            found.startsWith("!") ? found : open + found + "</span>")).join("")
+    }
+
     function loadDocument() {
         const russian = page.settingsApi !== null && page.settingsApi.language === "ru"
         const text = page.fileApi.readTextResource(Qt.resolvedUrl(russian ? page.russianDocument : page.englishDocument))
@@ -69,7 +80,8 @@ AppPage {
             // A picture is shown at most as wide as the column, outlined so
             // that a screen in a page reads as a picture, set off from the
             // text before it.
-            text: DocumentPictures.fitted(page.documentText, page.documentBaseUrl,
+            text: DocumentPictures.fitted(page.tintedLinks(page.documentText, Theme.primary(page.Material.theme)),
+                                          page.documentBaseUrl,
                                           documentBody.width - documentBody.leftPadding - documentBody.rightPadding,
                                           Theme.outlineVariant(page.Material.theme), AppScale.px(16))
             textFormat: Text.MarkdownText
