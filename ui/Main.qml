@@ -615,10 +615,11 @@ AppWindow {
                         Accessible.ignored: true
                     }
 
-                    Label {
+                    WordFitLabel {
+                        objectName: "darkModeLabel"
                         Layout.fillWidth: true
                         text: qsTr("Dark Mode")
-                        font.pixelSize: AppScale.fs(14)
+                        fullPixelSize: AppScale.fs(14)
                         color: Theme.onSurface(Material.theme)
                     }
 

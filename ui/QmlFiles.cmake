@@ -34,6 +34,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/FocusRing.qml
     ui/components/IconButton.qml
     ui/components/DrawerItem.qml
+    ui/components/WordFitLabel.qml
     ui/components/SurfaceCard.qml
     ui/components/StateLayer.qml
     ui/components/Scrim.qml

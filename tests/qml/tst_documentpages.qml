@@ -183,6 +183,45 @@ TestCase {
         page.settingsApi.fontSizeMultiplier = 1.0
     }
 
+    property FontMetrics headingMetrics: FontMetrics {}
+
+    // In a 400-pixel window at every font size, in both languages, each
+    // heading's longest word fits the column at the size Qt draws the
+    // heading (levels 1, 2, 3, 4: 2, 1.5, 1.2 and 1 times the body, bold), so
+    // no word of a heading ("конфиденциальности") breaks inside.
+    function test_headingsFitTheColumn_data() {
+        const rows = []
+        for (const page of pages())
+            for (const language of ["en", "ru"])
+                for (const scale of [1.0, 1.3, 1.6])
+                    rows.push({ tag: `${page.tag}, ${language}, ${scale}`, component: page.component,
+                                body: page.body, language: language, scale: scale })
+        return rows
+    }
+
+    function test_headingsFitTheColumn(data) {
+        const page = shown(data.component, data.language)
+        const host = page.appWindow
+        host.width = 400
+        page.settingsApi.fontSizeMultiplier = data.scale
+        waitForRendering(host.contentItem)
+        const body = page[data.body]
+        const room = body.width - body.leftPadding - body.rightPadding
+        headingMetrics.font = Qt.font({ family: body.font.family, pixelSize: body.font.pixelSize, bold: true })
+        let headings = 0
+        for (const line of body.text.split("\n")) {
+            const heading = /^(#{1,6}) (.*)$/.exec(line)
+            if (!heading)
+                continue
+            ++headings
+            const scale = [2, 1.5, 1.2, 1, 1, 1][heading[1].length - 1]
+            for (const word of heading[2].split(/\s+/))
+                verify(headingMetrics.advanceWidth(word) * scale <= room, `"${word}" of "${line}" in ${room} px`)
+        }
+        verify(headings > 1)
+        page.settingsApi.fontSizeMultiplier = 1.0
+    }
+
     function test_picturesFitColumn_data() {
         return [
             { tag: "narrow en", width: 360, language: "en" },

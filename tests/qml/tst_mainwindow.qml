@@ -436,25 +436,54 @@ TestCase {
         verify(dark.checked)
     }
 
-    // Texts cut short (elided), below an item, as paths for the message.
+    property FontMetrics wordMetrics: FontMetrics {}
+
+    // A plain text that wraps, one of whose words is wider than the text's
+    // own width: drawn broken inside ("Конфиденциально|сть"). A text that
+    // fits its size to its box is judged at the size it is drawn.
+    function brokenWord(item) {
+        if (typeof item.text !== "string" || item.text === "" || item.wrapMode === undefined
+                || item.wrapMode === Text.NoWrap || item.textFormat === Text.MarkdownText
+                || item.textFormat === Text.RichText || item.width <= 0)
+            return ""
+        if (item.fontSizeMode !== undefined && item.fontSizeMode !== Text.FixedSize)
+            return ""
+        wordMetrics.font = item.font
+        const room = item.width - (item.leftPadding || 0) - (item.rightPadding || 0) + 0.5
+        for (const word of item.text.split(/\s+/)) {
+            if (wordMetrics.advanceWidth(word) > room)
+                return word
+        }
+        return ""
+    }
+
+    // Texts cut short (elided) or with a word broken inside, below an item,
+    // as paths for the message.
     function cutTexts(item, path, found) {
         if (!item || !item.visible)
             return found
+        const name = (item.objectName ? item.objectName + " " : "") + JSON.stringify(item.text)
         if (item.truncated === true)
-            found.push(path + ": " + (item.objectName ? item.objectName + " " : "") + JSON.stringify(item.text))
+            found.push(path + ": " + name)
+        const broken = brokenWord(item)
+        if (broken !== "")
+            found.push(path + ": " + name + " breaks " + JSON.stringify(broken))
         for (let i = 0; i < item.children.length; ++i)
             cutTexts(item.children[i], path, found)
         return found
     }
 
-    // At the largest font no label is cut, narrow or wide, in either
-    // language: the chrome, the drawer, home, settings (basic and advanced),
-    // the library down to a lesson practised with a take, and the
-    // recordings.
+    // At the largest font, and at 1.3 in a 400 x 800 window, no label is
+    // cut and no word broken inside, narrow or wide, in either language: the
+    // chrome, the drawer, home, settings (basic and advanced), the library
+    // down to a lesson practised with a take, and the recordings.
     function test_largeFontCutsNoLabel_data() {
         const rows = []
         for (const language of ["en", "ru"]) {
             rows.push({ tag: "compact, bottom bar, " + language, width: 360, height: 640, bar: true, language: language },
+                      { tag: "400 x 800, 1.3, " + language, width: 400, height: 800, bar: true, language: language,
+                        scale: 1.3 },
+                      { tag: "400 x 800, " + language, width: 400, height: 800, bar: true, language: language },
                       { tag: "normal, " + language, width: 640, bar: false, language: language },
                       { tag: "wide, rail, " + language, width: 1280, bar: false, language: language })
         }
@@ -486,7 +515,7 @@ TestCase {
         libraryFixture.store.registerResult(testData.path(lesson), 71.3, 11.6)
 
         cutOnWalk = []
-        createWindow({ fontSizeMultiplier: 1.6, autoCalibrate: false, showNavigationMenu: data.bar })
+        createWindow({ fontSizeMultiplier: data.scale || 1.6, autoCalibrate: false, showNavigationMenu: data.bar })
         window.settingsApi.language = data.language
         // Sizes in design pixels, as the pictures have them.
         if (data.height)
@@ -506,6 +535,12 @@ TestCase {
         drawer().open()
         tryCompare(drawer(), "position", 1.0, 3000)
         collectCuts(drawer().contentItem, "drawer")
+        // The dark-mode label keeps clear of its switch.
+        const darkLabel = named("darkModeLabel")
+        const darkSwitch = named("darkModeSwitch")
+        verify(darkLabel.contentWidth <= darkLabel.width + 0.5, `${darkLabel.contentWidth} > ${darkLabel.width}`)
+        verify(darkLabel.mapToItem(null, darkLabel.width, 0).x <= darkSwitch.mapToItem(null, 0, 0).x + 0.5,
+               "the label ends before the switch")
         drawer().close()
         tryCompare(drawer(), "visible", false, 3000)
 

@@ -79,7 +79,8 @@ TestCase {
     }
 
     // The hint line holds one line at its size with room for descenders, two
-    // when compact; the control row is at least that under the play slot.
+    // when compact or narrow; the control row is at least that under the
+    // play slot.
     function test_breakpoints_data() {
         return [
             { tag: "700 x 900", width: 700, height: 900, slot: 76, caption: 24, footer: 102, floor: 280, bars: 20,
@@ -90,7 +91,7 @@ TestCase {
             { tag: "380 x 250, the chart at its least", width: 380, height: 250, slot: 56, caption: 34, footer: 92,
               floor: 120, bars: 10, dot: 36, left: 36, right: 32, graph: 100, padding: 12,
               compactButtons: true },
-            { tag: "500 x 800, narrow", width: 500, height: 800, slot: 76, caption: 24, footer: 102, floor: 220,
+            { tag: "500 x 800, narrow", width: 500, height: 800, slot: 76, caption: 42, footer: 120, floor: 220,
               bars: 10, dot: 56, left: 64, right: 58, graph: 220, padding: 16,
               compactButtons: false },
         ]
@@ -359,8 +360,9 @@ TestCase {
         host.settingsApi.fontSizeMultiplier = 1.0
     }
 
-    // A hint longer than the column keeps to its lines (two when compact)
-    // and ends in an ellipsis.
+    // A hint longer than the column keeps to its height (the height of two
+    // lines when compact, which a smaller font may fill with three) and
+    // ends in an ellipsis.
     function test_longHintElides() {
         makeHost(380, 900)
         host.settingsApi.fontSizeMultiplier = 1.6
@@ -368,8 +370,9 @@ TestCase {
         const page = openPage()
         page.guidedTimedOut = true
         const hint = findChild(page, "hintLabel")
-        compare(hint.maximumLineCount, 2)
-        verify(hint.lineCount <= 2)
+        compare(hint.maximumLineCount, 3)
+        verify(hint.lineCount <= 3)
+        verify(hint.contentHeight <= hint.height + 1, hint.contentHeight + " > " + hint.height)
         compare(hint.elide, Text.ElideRight)
         compare(hint.height, page.playCaptionHeight)
         verify(hint.truncated || hint.contentWidth <= hint.width)

@@ -151,22 +151,32 @@ TestCase {
         }
     }
 
-    // At the largest font a long name wraps, even inside a word, and the
-    // row grows to hold it; the percentage stays inside its ring.
-    function test_largeFontWrapsTheName_data() {
+    // At 400 design pixels and less (compact) and wider, at every font
+    // size, a date-and-time name stays whole on one line, shrinking rather
+    // than breaking at its hyphens; the row holds everything and the
+    // percentage stays inside its ring.
+    function test_largeFontKeepsTheNameWhole_data() {
         // Rows as wide as the recordings page gives them.
-        return [ { tag: "compact", viewWidth: 360, width: 336 }, { tag: "wide", viewWidth: 640, width: 592 } ]
+        const rows = []
+        for (const scale of [1.0, 1.3, 1.6])
+            rows.push({ tag: "compact 360, " + scale, viewWidth: 360, width: 336, scale: scale },
+                      { tag: "compact 400, " + scale, viewWidth: 399, width: 376, scale: scale },
+                      { tag: "wide, " + scale, viewWidth: 640, width: 592, scale: scale })
+        return rows
     }
 
-    function test_largeFontWrapsTheName(data) {
+    function test_largeFontKeepsTheNameWhole(data) {
         AppScale.viewWidth = data.viewWidth
-        AppScale.fontScale = 1.6
-        const row = makeRow({ width: data.width, isHistory: true, result: 100, recordName: "2026-01-02_18-04-11.wav",
-                              patternName: "a", filePath: "/tmp/takes/take.wav" })
+        AppScale.fontScale = data.scale
+        const row = makeRow({ width: data.width, isHistory: true, result: 100, recordName: "2026-12-17_20-45-11.wav",
+                              patternName: "Scales/Major/(2 Up and down)  Do, Re, Mi", filePath: "/tmp/takes/take.wav" })
         const name = findChild(row, "name")
         const card = findChild(row, "card")
         verify(!name.truncated)
-        compare(name.lineCount, 2)
+        compare(name.lineCount, 1)
+        verify(name.contentWidth <= name.width, name.contentWidth + " > " + name.width)
+        verify(name.fontInfo.pixelSize >= Math.round(AppScale.fs(16) * 0.7))
+        verify(!findChild(row, "lessonName").truncated)
         const lowest = Math.max(...["name", "lessonLine", "grade", "ringBox", "deleteButton"].map(
             objectName => { const item = findChild(row, objectName); return item.mapToItem(card, 0, item.height).y }))
         verify(lowest <= card.height, lowest + " > " + card.height)

@@ -245,6 +245,40 @@ TestCase {
         compare(strip.contentX, 0)
     }
 
+    // Chips beyond an edge of the strip show as a fade on that side, so a
+    // narrow window shows that the strip scrolls; a strip that holds every
+    // chip fades nowhere.
+    function test_stripShowsItScrolls_data() {
+        return [
+            { tag: "400, ru, 1.3", width: 400, language: "ru", scale: 1.3, overflows: true },
+            { tag: "400, en, 1.6", width: 400, language: "en", scale: 1.6, overflows: true },
+            { tag: "1280, en, 1.0", width: 1280, language: "en", scale: 1.0, overflows: false }
+        ]
+    }
+
+    function test_stripShowsItScrolls(data) {
+        layCategory()
+        const opened = openPage({}, data.width)
+        opened.host.settingsApi.language = data.language
+        opened.host.settingsApi.fontSizeMultiplier = data.scale
+        const page = opened.page
+        const strip = findChild(page, "filterStrip")
+        const before = findChild(page, "moreChipsBefore")
+        const after = findChild(page, "moreChipsAfter")
+        waitForRendering(opened.host.contentItem)
+        compare(strip.contentWidth > strip.width, data.overflows)
+        verify(!before.visible)
+        compare(after.visible, data.overflows)
+        if (data.overflows) {
+            compare(after.x + after.width, strip.width, "at the strip's right edge")
+            strip.contentX = strip.contentWidth - strip.width
+            verify(before.visible)
+            verify(!after.visible)
+            compare(before.x, 0)
+        }
+        opened.host.settingsApi.fontSizeMultiplier = 1.0
+    }
+
     function test_countHeading_data() {
         return [
             { tag: "one", files: 1, text: "1 lesson" },

@@ -40,13 +40,13 @@ ItemDelegate {
             Accessible.ignored: true
         }
 
-        Label {
+        WordFitLabel {
+            objectName: "drawerItemLabel"
             Layout.fillWidth: true
             text: drawerItem.text
-            wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            font.pixelSize: AppScale.fs(14)
+            fullPixelSize: AppScale.fs(14)
             font.weight: drawerItem.highlighted ? Font.Bold : Font.Medium
             color: drawerItem.highlighted ? Theme.onSecondaryContainer(drawerItem.Material.theme)
                                           : Theme.onSurface(drawerItem.Material.theme)

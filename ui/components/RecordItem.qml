@@ -21,7 +21,10 @@ Item {
     property real result: 0
     property string date: ""
 
-    readonly property bool compact: AppScale.isCompact
+    // Stacked (the name across the card above the rest) also where the row
+    // itself is too narrow for the name beside the icon, the ring and the
+    // buttons: at 400 pixels that column was 72 pixels wide.
+    readonly property bool compact: AppScale.isCompact || (width > 0 && width < 484)
     readonly property bool hovered: clickArea.containsMouse
     // A scored take of 0 % failed like any other low score; only a result
     // that is no score (negative or not a number, as a damaged statistics
@@ -35,28 +38,26 @@ Item {
     readonly property int lessonSlash: patternName.lastIndexOf("/")
     readonly property string lessonTitle: patternName.substring(lessonSlash + 1)
     readonly property string lessonFolder: lessonSlash > 0 ? patternName.substring(0, lessonSlash) : ""
-    // A date-and-time name ("2026-01-02_18-04-11.wav") breaks between its
-    // date and its time rather than inside a number.
-    readonly property string wrappableName: recordName.replace(/_/g, "_\u200B")
     // Space above and below the content inside the card.
     readonly property int verticalPadding: 10
 
     signal clicked
     signal deleted(string filePath)
 
-    // The file name wraps, even inside a word, rather than being cut:
-    // a date-and-time name has nothing else to tell takes apart by.
+    // The file name stays on one line and shrinks (to 70 %) before its end
+    // is cut: a date-and-time name wrapped at its hyphens ("2026- / 12-17 /
+    // _20...") could not be read, and it is all that tells takes apart.
     component NameText: Text {
         textFormat: Text.PlainText
         font.pixelSize: AppScale.fs(16)
         font.weight: 600
-        wrapMode: Text.Wrap
-        maximumLineCount: 3
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.max(8, Math.round(AppScale.fs(16) * 0.7))
         elide: Text.ElideRight
     }
 
     width: ListView.view ? ListView.view.width : 0
-    // Grows when a wrapped name or a large font needs more than the usual height.
+    // Grows when a large font or a two-line lesson needs more than the usual height.
     height: Math.max(compact ? 96 : 110, 8 + 2 * verticalPadding
                      + (compact ? topName.implicitHeight + 4 + Math.max(ringBox.height, textColumn.implicitHeight)
                                 : Math.max(ringBox.height, textColumn.implicitHeight)))
@@ -149,7 +150,7 @@ Item {
 
             objectName: root.compact ? "name" : ""
             visible: root.compact
-            text: root.wrappableName
+            text: root.recordName
             color: Theme.onSurface(root.Material.theme)
             anchors.top: parent.top
             anchors.topMargin: root.verticalPadding
@@ -184,7 +185,7 @@ Item {
             NameText {
                 objectName: root.compact ? "" : "name"
                 visible: !root.compact
-                text: root.wrappableName
+                text: root.recordName
                 color: Theme.onSurface(root.Material.theme)
                 Layout.fillWidth: true
             }
@@ -214,10 +215,10 @@ Item {
                     font.pixelSize: AppScale.fs(12)
                     color: Theme.onSurfaceVariant(root.Material.theme)
                     opacity: 0.85
-                    // Two lines before the end is cut: a narrow card or a
+                    // Three lines before the end is cut: a narrow card or a
                     // large font leaves a word or two per line.
                     wrapMode: Text.Wrap
-                    maximumLineCount: 2
+                    maximumLineCount: 3
                     elide: Text.ElideRight
                 }
 

@@ -49,17 +49,16 @@ Column {
 
     spacing: 0
 
-    Text {
+    WordFitLabel {
         id: caption
 
         width: metric.width
         height: Math.max(implicitHeight, metric.captionHeight)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignBottom
-        wrapMode: Text.WordWrap
         textFormat: Text.PlainText
         text: metric.label
-        font.pixelSize: metric.compact ? AppScale.fs(11) : AppScale.fs(13)
+        fullPixelSize: metric.compact ? AppScale.fs(11) : AppScale.fs(13)
         font.weight: Font.DemiBold
         color: metric.ink
         opacity: 0.7

@@ -93,7 +93,7 @@ SurfaceCard {
             elide: Text.ElideRight
         }
 
-        Label {
+        WordFitLabel {
             id: titleLabel
 
             objectName: "titleLabel"
@@ -101,10 +101,8 @@ SurfaceCard {
             Layout.preferredHeight: Math.max(implicitHeight, root.captionHeight)
             verticalAlignment: Text.AlignTop
             text: root.title
-            font.pixelSize: AppScale.fs(12)
+            fullPixelSize: AppScale.fs(12)
             color: Theme.onSurfaceVariant(root.Material.theme)
-            // A word longer than the tile breaks inside rather than run out of it.
-            wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
         }

@@ -41,6 +41,28 @@ AppPage {
             found.startsWith("!") ? found : open + found + "</span>")).join("")
     }
 
+    // Headings at most as large as lets their longest word fit the column:
+    // a large font in a narrow window broke a long word of a heading
+    // ("конфиденциальности") inside. Qt draws headings of levels 1 to 4
+    // bold at 2, 1.5, 1.2 and 1 times the body's size; a heading too large
+    // takes the next level that fits, at most the fourth.
+    function fittedHeadings(markdown: string, room: real): string {
+        if (room <= 0)
+            return markdown
+        const scales = [2, 1.5, 1.2, 1]
+        const font = headingMetrics.font
+        return markdown.split("\n").map(line => {
+            const heading = /^(#{1,4}) (.*)$/.exec(line)
+            if (!heading || font.pixelSize <= 0)
+                return line
+            const widest = Math.max(...heading[2].split(/\s+/).map(word => headingMetrics.advanceWidth(word)))
+            let level = heading[1].length
+            while (level < 4 && widest * scales[level - 1] > room)
+                ++level
+            return "#".repeat(level) + " " + heading[2]
+        }).join("\n")
+    }
+
     function loadDocument() {
         const russian = page.settingsApi !== null && page.settingsApi.language === "ru"
         const text = page.fileApi.readTextResource(Qt.resolvedUrl(russian ? page.russianDocument : page.englishDocument))
@@ -58,6 +80,13 @@ AppPage {
         function onLanguageChanged() {
             page.loadDocument()
         }
+    }
+
+    FontMetrics {
+        id: headingMetrics
+
+        font.pixelSize: AppScale.fs(14)
+        font.bold: true
     }
 
     ScrollView {
@@ -80,7 +109,9 @@ AppPage {
             // A picture is shown at most as wide as the column, outlined so
             // that a screen in a page reads as a picture, set off from the
             // text before it.
-            text: DocumentPictures.fitted(page.tintedLinks(page.documentText, Theme.primary(page.Material.theme)),
+            text: DocumentPictures.fitted(page.tintedLinks(page.fittedHeadings(page.documentText,
+                                                                               documentBody.width - documentBody.leftPadding - documentBody.rightPadding),
+                                                           Theme.primary(page.Material.theme)),
                                           page.documentBaseUrl,
                                           documentBody.width - documentBody.leftPadding - documentBody.rightPadding,
                                           Theme.outlineVariant(page.Material.theme), AppScale.px(16))

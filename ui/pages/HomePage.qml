@@ -466,14 +466,13 @@ AppPage {
                             Layout.fillWidth: true
                             spacing: 6
 
-                            Label {
+                            WordFitLabel {
                                 objectName: "progressTitle"
                                 Layout.fillWidth: true
                                 horizontalAlignment: page.ringAbove ? Text.AlignHCenter : Text.AlignLeft
                                 text: qsTr("Build your repertoire")
-                                font.pixelSize: AppScale.fs(17)
+                                fullPixelSize: AppScale.fs(17)
                                 font.weight: Font.DemiBold
-                                wrapMode: Text.WordWrap
                                 color: Theme.onSurface(page.Material.theme)
                             }
 

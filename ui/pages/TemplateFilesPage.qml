@@ -31,6 +31,31 @@ AppPage {
     property var stackView: StackView.view
     property bool completed: false
 
+    // A side where chips lie beyond the edge fades out, so a narrow
+    // window shows that the strip scrolls rather than seem to end.
+    component EdgeFade: Rectangle {
+        id: fade
+
+        required property bool atEnd
+        required property color fadeColor
+
+        width: 32
+        height: fade.parent ? fade.parent.height : 0
+        x: fade.atEnd && fade.parent ? fade.parent.width - fade.width : 0
+        rotation: fade.atEnd ? 0 : 180
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop {
+                position: 0
+                color: Qt.alpha(fade.fadeColor, 0)
+            }
+            GradientStop {
+                position: 1
+                color: fade.fadeColor
+            }
+        }
+    }
+
     readonly property var filters: [
         { id: "all", text: qsTr("All lessons"), icon: Icons.faList },
         { id: "noScore", text: qsTr("New"), icon: Icons.faClock },
@@ -194,6 +219,22 @@ AppPage {
                         }
                     }
                 }
+            }
+
+            EdgeFade {
+                parent: filterStrip
+                objectName: "moreChipsBefore"
+                fadeColor: Theme.background(page.Material.theme)
+                atEnd: false
+                visible: filterStrip.contentX > 1
+            }
+
+            EdgeFade {
+                parent: filterStrip
+                objectName: "moreChipsAfter"
+                fadeColor: Theme.background(page.Material.theme)
+                atEnd: true
+                visible: filterStrip.contentX + filterStrip.width < filterStrip.contentWidth - 1
             }
         }
 

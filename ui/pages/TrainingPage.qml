@@ -96,8 +96,10 @@ AppPage {
     readonly property int sideButtonMaxWidth: 260
     readonly property int playSlotSize: isCompact ? (isShort ? 56 : 64) : 76
     readonly property int hintPixelSize: isCompact ? (isShort ? AppScale.fs(11) : AppScale.fs(12)) : AppScale.fs(14)
-    // Narrow, the hint under the play button may take two lines.
-    readonly property int playCaptionHeight: (isCompact ? 2 : 1) * Math.ceil(hintPixelSize * 1.25) + 6
+    // Narrow, the hint under the play button may take two lines: at 400
+    // to 520 pixels a large font cut "Нажмите, чтобы начать" on one.
+    readonly property bool twoLineHint: isCompact || isNarrow
+    readonly property int playCaptionHeight: (twoLineHint ? 2 : 1) * Math.ceil(hintPixelSize * 1.25) + 6
     // As tall as the centre column or a side button with its two-line
     // caption, whichever a large font makes taller.
     readonly property int controlFooterMinHeight: Math.max(playSlotSize + 2 + playCaptionHeight,
@@ -1121,8 +1123,11 @@ AppPage {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         // A wrapping text never shrinks to its width: one line shrinks.
-                        wrapMode: page.isCompact ? Text.WordWrap : Text.NoWrap
-                        maximumLineCount: page.isCompact ? 2 : 1
+                        wrapMode: page.twoLineHint ? Text.WordWrap : Text.NoWrap
+                        // The fit shrinks the font until the lines fit the
+                        // height; a cap of two lines let it elide the third
+                        // at full size instead.
+                        maximumLineCount: page.twoLineHint ? 3 : 1
                         elide: Text.ElideRight
                         fontSizeMode: Text.Fit
                         minimumPixelSize: AppScale.fs(9)
