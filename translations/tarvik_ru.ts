@@ -228,6 +228,14 @@
         <source>Play</source>
         <translation>Слушать</translation>
     </message>
+    <message>
+        <source>The file is no longer there.</source>
+        <translation>Этого файла больше нет.</translation>
+    </message>
+    <message>
+        <source>The sound output was lost, so the playback ended.</source>
+        <translation>Звуковой выход пропал, поэтому воспроизведение остановлено.</translation>
+    </message>
 </context>
 <context>
     <name>PlayRoundButton</name>
@@ -1192,6 +1200,34 @@ Yours</source>
     <message>
         <source>The recording did not stop by itself: the room may be too noisy for the automatic stop. Calibrate again, or use manual mode.</source>
         <translation>Запись не остановилась сама: возможно, в комнате слишком шумно для автоматической остановки. Откалибруйте снова или перейдите в ручной режим.</translation>
+    </message>
+    <message>
+        <source>The lesson could not be analysed, so the take was not scored.</source>
+        <translation>Не удалось проанализировать урок, поэтому запись не оценена.</translation>
+    </message>
+    <message>
+        <source>No singing was found in that take, so it was not scored — sing again.</source>
+        <translation>В этой записи не найдено пения, поэтому она не оценена — спойте ещё раз.</translation>
+    </message>
+    <message>
+        <source>That take could not be analysed, so it was not scored.</source>
+        <translation>Эту запись не удалось проанализировать, поэтому она не оценена.</translation>
+    </message>
+    <message>
+        <source>That take did not match the lesson closely enough to be scored — sing again.</source>
+        <translation>Запись недостаточно похожа на урок, чтобы её оценить, — спойте ещё раз.</translation>
+    </message>
+    <message>
+        <source>That take was too short or too unclear to compare with the lesson, so it was not scored — sing again.</source>
+        <translation>Запись слишком короткая или неразборчивая для сравнения с уроком, поэтому она не оценена — спойте ещё раз.</translation>
+    </message>
+    <message>
+        <source>The sound output was lost, so the playback ended.</source>
+        <translation>Звуковой выход пропал, поэтому воспроизведение остановлено.</translation>
+    </message>
+    <message>
+        <source>The file to play is no longer there.</source>
+        <translation>Файла для воспроизведения больше нет.</translation>
     </message>
 </context>
 <context>

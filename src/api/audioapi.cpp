@@ -102,13 +102,25 @@ AudioApi::AudioApi(std::shared_ptr<AudioDevices> devices, QObject *parent)
     });
     m_autocorrelationVad = new VADAutocorrelationService(this);
     m_mediaPlayer = m_devices->createMediaPlayback(this);
+    m_playbackWatch = new QTimer(this);
+    m_playbackWatch->setInterval(kPlaybackCheckMs);
+    connect(m_playbackWatch, &QTimer::timeout, this, &AudioApi::checkPlaybackProgress);
     connect(m_mediaPlayer, &MediaPlayback::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
         const bool playing = state == QMediaPlayer::PlayingState;
         if (playing == m_isPlaying)
             return;
         m_isPlaying = playing;
+        if (playing) {
+            m_lastPlaybackPosition = m_mediaPlayer->position();
+            m_sincePlaybackAdvanced.start();
+            m_playbackWatch->start();
+        } else {
+            m_playbackWatch->stop();
+        }
         emit isPlayingChanged();
     });
+    connect(m_mediaPlayer, &MediaPlayback::failed, this,
+            [this](const QString &reason) { abandonPlayback(OutputLost, reason); });
     connect(&m_beepPlayer, &BeepPlayer::finished, this, &AudioApi::beepFinished);
 }
 
@@ -488,6 +500,43 @@ void AudioApi::setLengthLimitReached(bool reached)
     emit lengthLimitReachedChanged();
 }
 
+void AudioApi::setPlaybackFault(PlaybackFault fault)
+{
+    if (fault == m_playbackFault)
+        return;
+    m_playbackFault = fault;
+    emit playbackFaultChanged();
+}
+
+// A player that lost its output device may stay "playing" for ever without
+// moving on; a position that stands still counts as such a loss.
+void AudioApi::checkPlaybackProgress()
+{
+    const qint64 position = m_mediaPlayer->position();
+    if (position != m_lastPlaybackPosition) {
+        m_lastPlaybackPosition = position;
+        m_sincePlaybackAdvanced.start();
+        return;
+    }
+    if (m_sincePlaybackAdvanced.elapsed() >= kPlaybackStallMs)
+        abandonPlayback(OutputLost, QStringLiteral("the position stood at %1 ms for %2 ms")
+                                        .arg(position)
+                                        .arg(m_sincePlaybackAdvanced.elapsed()));
+}
+
+void AudioApi::abandonPlayback(PlaybackFault fault, const QString &reason)
+{
+    QLOG_WARNING << qPrintable(QStringLiteral("Playback ended early: %1").arg(reason));
+    m_playbackWatch->stop();
+    // The fault first, so that whoever reacts to the end can tell why.
+    setPlaybackFault(fault);
+    const bool wasPlaying = m_isPlaying;
+    m_isPlaying = false;
+    m_mediaPlayer->stop();
+    if (wasPlaying)
+        emit isPlayingChanged();
+}
+
 void AudioApi::setMicrophoneLost(bool lost)
 {
     if (lost == m_microphoneLost)
@@ -611,6 +660,13 @@ void AudioApi::play(const QString &filePath)
         return;
     }
     const QString path = QDir(Settings::getAppDataDir()).filePath(filePath);
+    setPlaybackFault(NoPlaybackFault);
+    if (!QFileInfo(path).isFile()) {
+        // The player would report a missing file late or never.
+        abandonPlayback(FileMissing, QStringLiteral("no file at %1").arg(path));
+        QLOG_DEBUG << "Finish: play";
+        return;
+    }
     m_mediaPlayer->setSource(QUrl::fromLocalFile(path));
     m_mediaPlayer->play();
     QLOG_DEBUG << "Finish: play";

@@ -5,6 +5,7 @@
 
 #include <QAudioFormat>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMediaPlayer>
 #include <QObject>
 #include <QString>
@@ -45,8 +46,18 @@ class AudioApi : public QObject
     Q_PROPERTY(bool microphoneLost READ microphoneLost NOTIFY microphoneLostChanged FINAL)
     Q_PROPERTY(bool microphoneUnavailable READ microphoneUnavailable NOTIFY microphoneUnavailableChanged FINAL)
     Q_PROPERTY(bool lengthLimitReached READ lengthLimitReached NOTIFY lengthLimitReachedChanged FINAL)
+    // A PlaybackFault (an int, so that a stand-in object can offer it alike).
+    Q_PROPERTY(int playbackFault READ playbackFault NOTIFY playbackFaultChanged FINAL)
 
 public:
+    // Why the last playback ended before its end, or never began.
+    enum PlaybackFault {
+        NoPlaybackFault,
+        OutputLost,  // the player failed, or its position stopped advancing
+        FileMissing, // there was no file to play
+    };
+    Q_ENUM(PlaybackFault)
+
     static constexpr int kSampleRate = 8000;   // [Hz] of every capture
     static constexpr int kHop = 64;            // [samples] between detector frames
     static constexpr int kMarginMs = 300;      // [ms] kept around the voiced span
@@ -55,6 +66,10 @@ public:
     // lost: devices deliver every few tens of milliseconds, and a suspended
     // or hung one keeps signalling with nothing to read.
     static constexpr int kStallMs = 5000;
+    // [ms] a playing file's position may stand still before the playback
+    // counts as lost: more than a loaded machine takes to start a player.
+    static constexpr int kPlaybackStallMs = 3000;
+    static constexpr int kPlaybackCheckMs = 250;
 
     explicit AudioApi(QObject *parent = nullptr);
     // With other devices than the platform's (tests).
@@ -89,6 +104,8 @@ public:
     // given to startRecording() without stopping by itself; false again
     // from the next start.
     bool lengthLimitReached() const { return m_lengthLimitReached; }
+    // NoPlaybackFault again from the next play().
+    int playbackFault() const { return m_playbackFault; }
 
 public slots:
     bool requestAudioPermission();
@@ -137,6 +154,7 @@ signals:
     void microphoneLostChanged();
     void microphoneUnavailableChanged();
     void lengthLimitReachedChanged();
+    void playbackFaultChanged();
     // In place of the result signals of a calibration that was cancelled.
     void calibrationCancelled();
 
@@ -156,6 +174,10 @@ private:
     void onCaptureLost(const QString &reason, uint64_t take);
     void finishTake();
     void setLastSaveError(const QString &error);
+    void setPlaybackFault(PlaybackFault fault);
+    void checkPlaybackProgress();
+    // Ends the playback as if it had finished, for the given fault.
+    void abandonPlayback(PlaybackFault fault, const QString &reason);
     void setMicrophoneLost(bool lost);
     void setMicrophoneUnavailable(bool unavailable);
     void setLengthLimitReached(bool reached);
@@ -190,6 +212,10 @@ private:
     WavFileService m_wavFileService;
     MediaPlayback *m_mediaPlayer = nullptr;
     bool m_isPlaying = false;
+    PlaybackFault m_playbackFault = NoPlaybackFault;
+    QTimer *m_playbackWatch = nullptr; // polls the position while playing
+    qint64 m_lastPlaybackPosition = -1;  // [ms]
+    QElapsedTimer m_sincePlaybackAdvanced;
     BeepPlayer m_beepPlayer;
     bool m_autoStopRecording = false;
     int m_autoStopSilenceDuration = 2000; // [ms]

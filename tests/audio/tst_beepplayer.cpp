@@ -68,6 +68,10 @@ private slots:
     void playResolvesPaths_data();
     void playResolvesPaths();
     void isPlayingFollowsPlayer();
+    void lostPlaybackEndsAsFinished_data();
+    void lostPlaybackEndsAsFinished();
+    void advancingPlaybackGoesOn();
+    void missingFileEndsAtOnce();
 
 private:
     std::unique_ptr<AudioDataDir> m_dir;
@@ -329,13 +333,20 @@ void TestBeepPlayer::playResolvesPaths_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("relative");
     QTest::addRow("relative") << QStringLiteral("data/records/x.wav") << true;
-    QTest::addRow("absolute") << QStringLiteral("/somewhere/else/y.wav") << false;
+    QTest::addRow("absolute") << QStringLiteral("elsewhere/y.wav") << false;
 }
 
 void TestBeepPlayer::playResolvesPaths()
 {
     QFETCH(QString, path);
     QFETCH(bool, relative);
+    // An absolute path outside the data directory.
+    if (!relative) {
+        m_dir->writeFile(QStringLiteral("../") + path);
+        path = QDir::cleanPath(m_dir->dataDir() + QStringLiteral("/../") + path);
+    } else {
+        m_dir->writeFile(path);
+    }
     AudioApi api(m_devices);
     const LogCapture log;
     api.play(path);
@@ -355,6 +366,7 @@ void TestBeepPlayer::isPlayingFollowsPlayer()
     QVERIFY(changed.isEmpty());
     QVERIFY(!api.isPlaying());
 
+    m_dir->writeFile(QStringLiteral("a.wav"));
     api.play(QStringLiteral("a.wav"));
     QCOMPARE(changed.size(), 1);
     QVERIFY(api.isPlaying());
@@ -369,6 +381,72 @@ void TestBeepPlayer::isPlayingFollowsPlayer()
     api.stopPlayback();
     QCOMPARE(changed.size(), 4);
     QVERIFY(!api.isPlaying());
+}
+
+// A player that fails, or whose position stands still (its output device
+// went away), ends the playback as if it had finished, with the fault set
+// before isPlaying falls; the next play clears the fault.
+void TestBeepPlayer::lostPlaybackEndsAsFinished_data()
+{
+    QTest::addColumn<bool>("playerFails");
+    QTest::addRow("player error") << true;
+    QTest::addRow("position stands still") << false;
+}
+
+void TestBeepPlayer::lostPlaybackEndsAsFinished()
+{
+    QFETCH(bool, playerFails);
+    m_dir->writeFile(QStringLiteral("lesson.wav"));
+    AudioApi api(m_devices);
+    QStringList events;
+    connect(&api, &AudioApi::playbackFaultChanged, &api,
+            [&] { events << QStringLiteral("fault %1").arg(api.playbackFault()); });
+    connect(&api, &AudioApi::isPlayingChanged, &api,
+            [&] { events << QStringLiteral("playing %1").arg(api.isPlaying()); });
+    api.play(QStringLiteral("lesson.wav"));
+    FakeMediaPlayback *player = m_devices->lastPlayback();
+    player->setPosition(200);
+    processEventsFor(AudioApi::kPlaybackCheckMs * 2);
+    QVERIFY(api.isPlaying());
+    if (playerFails)
+        player->fail(QStringLiteral("Audio device removed"));
+    QVERIFY(waitFor([&] { return !api.isPlaying(); }, AudioApi::kPlaybackStallMs + 2000));
+    QCOMPARE(api.playbackFault(), int(AudioApi::OutputLost));
+    QCOMPARE(events, (QStringList{QStringLiteral("playing 1"), QStringLiteral("fault 1"), QStringLiteral("playing 0")}));
+
+    api.play(QStringLiteral("lesson.wav"));
+    QCOMPARE(api.playbackFault(), int(AudioApi::NoPlaybackFault));
+    QVERIFY(api.isPlaying());
+}
+
+void TestBeepPlayer::advancingPlaybackGoesOn()
+{
+    m_dir->writeFile(QStringLiteral("lesson.wav"));
+    AudioApi api(m_devices);
+    api.play(QStringLiteral("lesson.wav"));
+    FakeMediaPlayback *player = m_devices->lastPlayback();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < AudioApi::kPlaybackStallMs + 1000) {
+        player->setPosition(clock.elapsed());
+        processEventsFor(50);
+    }
+    QVERIFY(api.isPlaying());
+    QCOMPARE(api.playbackFault(), int(AudioApi::NoPlaybackFault));
+}
+
+// A file that is gone ends at once: nothing plays and the fault says why.
+void TestBeepPlayer::missingFileEndsAtOnce()
+{
+    AudioApi api(m_devices);
+    QSignalSpy changed(&api, &AudioApi::isPlayingChanged);
+    const LogCapture log;
+    api.play(QStringLiteral("data/records/gone.wav"));
+    QVERIFY(!api.isPlaying());
+    QVERIFY(changed.isEmpty());
+    QCOMPARE(api.playbackFault(), int(AudioApi::FileMissing));
+    QVERIFY(m_devices->lastPlayback()->source().isEmpty());
+    QVERIFY(log.containsPart(QStringLiteral("Playback ended early: no file at ")));
 }
 
 QTEST_GUILESS_MAIN(TestBeepPlayer)

@@ -112,12 +112,16 @@ public:
     void setSource(const QUrl &source) override { m_source = source; }
     void play() override { report(QMediaPlayer::PlayingState); }
     void stop() override { report(QMediaPlayer::StoppedState); }
+    qint64 position() const override { return m_position; }
 
     void report(QMediaPlayer::PlaybackState state) { emit playbackStateChanged(state); }
+    void fail(const QString &reason) { emit failed(reason); }
+    void setPosition(qint64 ms) { m_position = ms; }
     QUrl source() const { return m_source; }
 
 private:
     QUrl m_source;
+    qint64 m_position = 0;
 };
 
 class FakeAudioDevices : public AudioDevices

@@ -143,6 +143,63 @@ TestCase {
         fail(label + " moves whenever the focus leaves it")
     }
 
+    function openPractice(settings) {
+        testData.writeLesson("data/patterns/songs/(Rising line) 4 - Do, Re, Mi, Fa.wav")
+        for (const key in settings)
+            window.settingsApi[key] = settings[key]
+        const stack = named("stackView")
+        const page = stack.push(Qt.createComponent("qrc:/qt/qml/tarvik/ui/pages/TrainingPage.qml"),
+                                { "referenceFilePath": testData.path(
+                                      "data/patterns/songs/(Rising line) 4 - Do, Re, Mi, Fa.wav") })
+        verify(page)
+        settle()
+        return page
+    }
+
+    // The round start button of guided mode and the record button of manual
+    // mode: reached by Tab, seen when focused, worked by Space and Enter.
+    function test_practiceRoundButtons(data) {
+        createWindow(data.theme)
+        resize(Math.ceil(900 * AppScale.factor))
+        let page = openPractice({ "guidedModeEnabled": true, "autoStopRecording": true,
+                                  "playSignalBeforeRecording": false, "guidedListenTimeoutMs": 300 })
+        const start = findChild(page, "guidedPlayBtn")
+        verify(start.visible)
+        measure(start, data.tag + " guided start button")
+        tabTo(start)
+        keyClick(Qt.Key_Space)
+        tryCompare(page, "guidedState", page.gsPlaying)
+        verify(!start.visible)
+        // The lesson ends and the listen window closes without singing: the
+        // button shows again with the focus it had.
+        findChild(page, "playReferenceBtn").trigger()
+        tryVerify(() => page.guidedTimedOut, 5000)
+        verify(start.visible)
+        compare(focused(), start)
+        keyClick(Qt.Key_Return)
+        tryCompare(page, "guidedState", page.gsPlaying)
+        named("stackView").pop(StackView.Immediate)
+
+        page = openPractice({ "guidedModeEnabled": false, "autoStopRecording": false })
+        const record = findChild(findChild(page, "manualRecordBtn"), "buttonArea")
+        verify(record.visible)
+        measure(record, data.tag + " record button")
+        tabTo(record)
+        keyClick(Qt.Key_Space)
+        verify(findChild(page, "manualRecordBtn").isRecording)
+        keyClick(Qt.Key_Enter)
+        verify(!findChild(page, "manualRecordBtn").isRecording)
+        keyClick(Qt.Key_Return)
+        verify(findChild(page, "manualRecordBtn").isRecording)
+        keyClick(Qt.Key_Space)
+        verify(!findChild(page, "manualRecordBtn").isRecording)
+        named("stackView").pop(StackView.Immediate)
+    }
+
+    function test_practiceRoundButtons_data() {
+        return [ { tag: "light", theme: "light" }, { tag: "dark", theme: "dark" } ]
+    }
+
     function test_focusShows_data() {
         return [ { tag: "light", theme: "light" }, { tag: "dark", theme: "dark" } ]
     }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtTest
 import tarvik
@@ -101,6 +102,29 @@ TestCase {
         mouseClick(b.button)
         compare(b.audio.callsOf("stopPlayback").length, 1)
         compare(b.audio.callsOf("play").length, 1, "a click while playing only stops")
+    }
+
+    // A playback that ends early (the file gone, the output lost) says why
+    // beside the button at once; the next press clears it.
+    function test_earlyEndIsSaid_data() {
+        return [
+            { tag: "file gone", fault: 2, message: "The file is no longer there." },
+            { tag: "output lost", fault: 1, message: "The sound output was lost, so the playback ended." },
+        ]
+    }
+
+    function test_earlyEndIsSaid(data) {
+        const b = makeButton()
+        mouseClick(b.button)
+        verify(b.audio.isPlaying)
+        b.audio.fakeEndPlayback(data.fault)
+        verify(!b.button.playing)
+        compare(b.glyph.text, Icons.faPlay + " ")
+        compare(b.button.faultMessage, data.message)
+        tryVerify(() => b.button.ToolTip.visible)
+        mouseClick(b.button)
+        verify(b.audio.isPlaying)
+        compare(b.button.faultMessage, "")
     }
 
     function test_emptyFileHidesTheButton() {

@@ -135,7 +135,7 @@ TestCase {
         const writesBefore = statisticsWrites()
         audio.fakeSetRecording(false)
         compare(calls(audio, "saveWavFile"), 1)
-        verify(page.hasSimilarityScore)
+        tryVerify(() => page.hasSimilarityScore)
         compare(store.getAllHistory().length, 1)
         compare(statisticsWrites() - writesBefore, 1)
         compare(calls(audio, "playDoubleBeep"), data.after ? 1 : 0)
@@ -324,7 +324,7 @@ TestCase {
         // A lesson of a few seconds: the bound is a minute of the capture's 8000 Hz.
         compare(audio.callsOf("startRecording")[0][2], 60 * 8000)
         audio.fakeReachLengthLimit()
-        verify(page.hasSimilarityScore)
+        tryVerify(() => page.hasSimilarityScore)
         compare(store.getAllHistory().length, 1)
         compare(notice.text, "The recording did not stop by itself: the room may be too noisy for the automatic "
                 + "stop. Calibrate again, or use manual mode.")
@@ -348,11 +348,11 @@ TestCase {
         verify(testData.writeTake(names[1], 0, 1.0))
         const page = openPage()
         const audio = findChild(page, "trainingAudioApi")
-        for (const name of names) {
+        for (let i = 0; i < names.length; ++i) {
             tryVerify(() => audio.isRecording, 2000)
-            audio.fakeSavePath = testData.path(name)
+            audio.fakeSavePath = testData.path(names[i])
             audio.fakeSetRecording(false)
-            verify(page.hasSimilarityScore)
+            tryVerify(() => store.getAllHistory().length === i + 1)
         }
         for (const call of audio.callsOf("saveWavFile"))
             compare(call[0], "")
@@ -372,7 +372,7 @@ TestCase {
         compare(pause.text, "Pause")
         mouseClick(pause)
         verify(!audio.isRecording)
-        verify(page.hasSimilarityScore)
+        tryVerify(() => page.hasSimilarityScore)
         compare(pause.text, "Continue")
         compare(findChild(page, "hintLabel").text, "Paused")
         wait(300)
@@ -383,7 +383,8 @@ TestCase {
     }
 
     // Playing the lesson discards a running take and resumes 100 ms after;
-    // a playback that cancels a pending start leaves the page paused.
+    // a playback that cancels a pending start leaves the page paused until
+    // "Continue" or until the page is shown again.
     function test_playbackInterrupts_data() {
         return [
             { tag: "during a recording", pendingBeep: false, resumes: true },
@@ -413,7 +414,103 @@ TestCase {
             verify(page._isVadPaused)
             compare(findChild(page, "hintLabel").text, "Paused")
             compare(findChild(page, "pauseVadButton").text, "Continue")
+            host.stack.push(coverComponent, {}, StackView.Immediate)
+            tryVerify(() => !page.visible)
+            host.stack.pop(StackView.Immediate)
+            tryVerify(() => page.visible)
+            verify(!page._isVadPaused)
+            // The start comes with its before-beep again.
+            compare(calls(audio, "playBeep"), 2)
+            audio.beepFinished()
+            verify(audio.isRecording)
+            compare(findChild(page, "pauseVadButton").text, "Pause")
         }
+    }
+
+    // "Processing..." is on screen, in a painted frame, before the take's
+    // analysis holds the window.
+    function test_processingIsPaintedBeforeTheAnalysis_data() {
+        return [
+            { tag: "automatic", guided: false },
+            { tag: "guided", guided: true },
+        ]
+    }
+
+    function test_processingIsPaintedBeforeTheAnalysis(data) {
+        host.settingsApi.playSignalBeforeRecording = false
+        host.settingsApi.playSignalAfterRecording = false
+        host.settingsApi.guidedModeEnabled = data.guided
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        if (data.guided) {
+            mouseClick(findChild(page, "guidedPlayBtn"))
+            tryCompare(page, "guidedState", page.gsPlaying)
+            buttonAudio(findChild(page, "playReferenceBtn")).fakeSetPlaying(false)
+        }
+        tryVerify(() => audio.isRecording, 2000)
+        const hint = findChild(page, "hintLabel")
+        const analysis = findChild(page, "takeAnalysis")
+        verify(analysis)
+        // The hint's text as each frame takes it up.
+        const painted = []
+        let paintedBeforeAnalysis = null
+        const onFrame = () => painted.push(hint.text)
+        const onStart = () => paintedBeforeAnalysis = painted.slice()
+        host.afterSynchronizing.connect(onFrame)
+        analysis.takeStarted.connect(onStart)
+        audio.fakeSetRecording(false)
+        tryVerify(() => paintedBeforeAnalysis !== null, 3000)
+        host.afterSynchronizing.disconnect(onFrame)
+        analysis.takeStarted.disconnect(onStart)
+        verify(paintedBeforeAnalysis.indexOf("Processing...") >= 0, JSON.stringify(paintedBeforeAnalysis))
+        tryVerify(() => page.hasSimilarityScore)
+    }
+
+    // A playback whose output is lost ends as finished: the page says so and
+    // the cycle goes on; the next playback clears the message.
+    function test_lostPlaybackEndsAndTheCycleGoesOn_data() {
+        return [
+            { tag: "output lost", fault: 1, notice: "The sound output was lost, so the playback ended." },
+            { tag: "file gone", fault: 2, notice: "The file to play is no longer there." },
+        ]
+    }
+
+    function test_lostPlaybackEndsAndTheCycleGoesOn(data) {
+        host.settingsApi.playSignalBeforeRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        const notice = findChild(page, "takeNotice")
+        verify(audio.isRecording)
+        const button = findChild(page, "playReferenceBtn")
+        const lesson = buttonAudio(button)
+        button.trigger()
+        tryVerify(() => page.isAnyPlaybackActive)
+        verify(!audio.isRecording)
+        lesson.fakeEndPlayback(data.fault)
+        tryVerify(() => !page.isAnyPlaybackActive)
+        compare(notice.text, data.notice)
+        tryVerify(() => audio.isRecording, 2000)
+        button.trigger()
+        tryVerify(() => page.isAnyPlaybackActive)
+        compare(notice.text, "")
+    }
+
+    // A pause the user chose stays when the page is covered and shown again.
+    function test_userPauseOutlastsCovering() {
+        host.settingsApi.playSignalBeforeRecording = false
+        host.settingsApi.playSignalAfterRecording = false
+        const page = openPage()
+        const audio = findChild(page, "trainingAudioApi")
+        verify(audio.isRecording)
+        mouseClick(findChild(page, "pauseVadButton"))
+        verify(page._isVadPaused)
+        host.stack.push(coverComponent, {}, StackView.Immediate)
+        tryVerify(() => !page.visible)
+        host.stack.pop(StackView.Immediate)
+        tryVerify(() => page.visible)
+        wait(300)
+        verify(page._isVadPaused)
+        verify(!audio.isRecording)
     }
 
     function test_coveredPageDiscardsAndResumes() {
@@ -476,7 +573,7 @@ TestCase {
             wait(600)
             verify(audio.isRecording)
             audio.fakeSetRecording(false)
-            compare(page.guidedState, page.gsIdle)
+            tryCompare(page, "guidedState", page.gsIdle)
             verify(page.hasSimilarityScore)
             verify(!page.guidedTimedOut)
         } else {

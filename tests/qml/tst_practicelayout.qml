@@ -114,6 +114,8 @@ TestCase {
         const ones = []
         for (let i = 0; i < data.bars; ++i)
             ones.push(1)
+        // The meter reads a level every 50 ms while recording: the same one.
+        findChild(page, "trainingAudioApi").fakeSetAudioLevel(1)
         meter.levelHistory = ones
         const left = findChild(page, "leftBars")
         const right = findChild(page, "rightBars")
@@ -140,6 +142,7 @@ TestCase {
         const levels = []
         for (let i = 0; i < meter.barCount; ++i)
             levels.push(data.level)
+        findChild(page, "trainingAudioApi").fakeSetAudioLevel(data.level)
         meter.levelHistory = levels
         const left = findChild(page, "leftBars").children[0]
         const right = findChild(page, "rightBars").children[0]
@@ -148,6 +151,27 @@ TestCase {
         fuzzyCompare(left.opacity, data.leftOpacity, 0.005)
         fuzzyCompare(right.opacity, data.rightOpacity, 0.005)
         fuzzyCompare(left.width, data.leftWidth, 0.005)
+    }
+
+    // A new reading does not jump: the bars glide to it within a few
+    // frames, the left one in height, width and opacity, the right one in
+    // height and opacity.
+    function test_barsGlideToANewLevel() {
+        const page = openPage()
+        const meter = findChild(page, "micLevelIndicator")
+        const left = findChild(page, "leftBars").children[0]
+        const right = findChild(page, "rightBars").children[0]
+        compare([left.height, left.width, left.opacity, right.height, right.opacity], [3, 2, 0.25, 3, 0.25])
+        const ones = []
+        for (let i = 0; i < meter.barCount; ++i)
+            ones.push(1)
+        findChild(page, "trainingAudioApi").fakeSetAudioLevel(1)
+        meter.levelHistory = ones
+        compare([left.height, left.width, left.opacity, right.height, right.opacity], [3, 2, 0.25, 3, 0.25])
+        tryCompare(left, "height", 64, 1000)
+        tryCompare(right, "height", 58, 1000)
+        tryCompare(left, "width", 5, 1000)
+        tryVerify(() => Math.abs(left.opacity - 1) < 1e-9 && Math.abs(right.opacity - 1) < 1e-9, 1000)
     }
 
     // Every row of the centre column's table: the play slot's content and

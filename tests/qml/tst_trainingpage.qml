@@ -397,6 +397,40 @@ TestCase {
         compare(store.getAllHistory().length, 0)
     }
 
+    // A take that is not scored says why in the notice row, in words; the
+    // next scored take clears it.
+    function test_droppedTakeIsToldOnThePage_data() {
+        return [
+            { tag: "scored", take: "data/records/faithful.wav", notice: "" },
+            { tag: "unreadable", take: "data/records/noise.wav",
+              notice: "That take could not be analysed, so it was not scored." },
+            { tag: "over the distance limit", take: "data/records/faithful.wav", limit: 0.001,
+              notice: "That take did not match the lesson closely enough to be scored \u2014 sing again." },
+            { tag: "far too long for the lesson", take: "data/records/long.wav",
+              notice: "The take is too long to compare with this lesson (63 s; at most 60 s)." },
+            { tag: "lesson unreadable", lesson: "data/patterns/songs/missing.wav", take: "data/records/faithful.wav",
+              notice: "The lesson could not be analysed, so the take was not scored." },
+        ]
+    }
+
+    function test_droppedTakeIsToldOnThePage(data) {
+        verify(testData.writeTake("data/records/long.wav", 0, 32.0))
+        if (data.limit !== undefined)
+            host.settingsApi.dtwDistanceLimit = data.limit
+        const page = openPage(data.lesson === undefined ? undefined : testData.path(data.lesson))
+        const notice = findChild(page, "takeNotice")
+        page.updateUserUMP(testData.path(data.take), true)
+        compare(page.hasSimilarityScore, data.notice === "")
+        compare(notice.text, data.notice)
+        compare(notice.visible, data.notice !== "")
+        if (data.lesson !== undefined || data.notice === "")
+            return
+        host.settingsApi.dtwDistanceLimit = 0
+        page.updateUserUMP(testData.path("data/records/faithful.wav"), true)
+        verify(page.hasSimilarityScore)
+        compare(notice.text, "")
+    }
+
     // Interface settings leave the take on the chart; a burst of analysis
     // settings re-analyses the lesson once.
     function test_settingsChangesReanalyseOnlyWhenNeeded() {

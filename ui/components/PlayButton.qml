@@ -21,6 +21,16 @@ RoundFileButton {
     readonly property bool playing: audio ? audio.isPlaying : false
     readonly property string word: playing ? qsTr("Stop") : qsTr("Play")
     readonly property color glyphColor: playing ? Theme.error(Material.theme) : Theme.primary(Material.theme)
+    // Why the last playback ended early or never began, in words; shown
+    // beside the button when it happens.
+    readonly property string faultMessage: {
+        const fault = audio ? audio.playbackFault : AudioApi.NoPlaybackFault
+        if (fault === AudioApi.FileMissing)
+            return qsTr("The file is no longer there.")
+        if (fault === AudioApi.OutputLost)
+            return qsTr("The sound output was lost, so the playback ended.")
+        return ""
+    }
     // Half the width, 4 more while hovered, whole pixels; from the button's
     // width, known from the start, where the background's own would come
     // later and animate. Never 0, which a font refuses.
@@ -43,6 +53,11 @@ RoundFileButton {
     }
 
     Accessible.name: word
+    ToolTip.delay: 0
+    onFaultMessageChanged: {
+        if (faultMessage.length > 0)
+            ToolTip.show(faultMessage, 6000)
+    }
 
     onClicked: {
         const playback = player()

@@ -18,6 +18,8 @@ ColumnLayout {
     property string icon: Icons.faPlay
     property string text: ""
     readonly property bool isPlaying: hold.playing
+    // Why the last playback ended early or never began (AudioApi.PlaybackFault).
+    readonly property int playbackFault: audio.playbackFault
     property bool compact: false
     // Disabling affects the button, never the caption.
     property alias enabled: button.enabled

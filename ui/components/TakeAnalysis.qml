@@ -35,6 +35,14 @@ QtObject {
     property var previousTonalErrors: []
     // The last alignment's cost ("minFinalCost"), NaN before one or without it.
     property real lastAlignmentCost: NaN
+    // Why the last take was dropped, for the page to say; "" while a take
+    // is analysed and after one that was scored.
+    readonly property string dropLesson: "lesson"         // the lesson has no contour
+    readonly property string dropNoPitch: "noPitch"       // no voiced frame in the take
+    readonly property string dropRefused: "refused"       // unreadable, or refused before analysis
+    readonly property string dropDistance: "distance"     // the alignment cost reached the limit
+    readonly property string dropNoContour: "noContour"   // nothing left to compare after the alignment
+    property string dropReason: ""
 
     // Emitted as a take's analysis begins, once userFilePath names it, so
     // that the owner can pick up what belongs to the take (its detector
@@ -59,23 +67,33 @@ QtObject {
             lesson.showLessonAlone()
     }
 
+    function drop(reason: string) {
+        invalidateComparison()
+        dropReason = reason
+    }
+
     function updateUserUMP(fileFullPath: string, isMicrophoneRecording: bool) {
         Logger.info("Updating user UMP for file: " + fileFullPath + " isMicrophone: " + isMicrophoneRecording)
+        dropReason = ""
         userFilePath = fileFullPath
         takeStarted(isMicrophoneRecording)
         const file = api ? api.openWavFile(userFilePath) : null
         const pitch = api ? api.getScoringPitch(file) : []
         Logger.debug("Pitch data frames: " + pitch.length)
         const reference = lesson ? lesson.referenceUMP : null
-        if (!reference || !reference.ump || reference.ump.length === 0 || pitch.length === 0) {
-            invalidateComparison()
+        if (!reference || !reference.ump || reference.ump.length === 0) {
+            drop(dropLesson)
+            return
+        }
+        if (pitch.length === 0) {
+            drop(file ? dropNoPitch : dropRefused)
             return
         }
 
         // A take far longer than its lesson would freeze the window for
         // minutes; it is refused with a message instead of analysed.
         if (!api.checkAnalysisBounds(api.openWavFile(lesson.filePath), file)) {
-            invalidateComparison()
+            drop(dropRefused)
             return
         }
 
@@ -101,12 +119,12 @@ QtObject {
         if (isMicrophoneRecording && aligned.minFinalCost !== undefined && aligned.minFinalCost >= limit) {
             Logger.info("Recording skipped: DTW distance (" + numberText(aligned.minFinalCost) + ") >= limit ("
                         + numberText(limit) + ")")
-            invalidateComparison()
+            drop(dropDistance)
             return
         }
         const warped = aligned.pitch
         if (!warped || warped.length === 0) {
-            invalidateComparison()
+            drop(dropNoContour)
             return
         }
         Logger.debug("DP result pitch length: " + warped.length)
@@ -121,7 +139,7 @@ QtObject {
 
         const result = take.compare(reference, userUMP)
         if (!result.valid || !isFinite(result.shapeSimilarity) || !isFinite(result.meanTonalError)) {
-            invalidateComparison()
+            drop(dropNoContour)
             return
         }
         shapeSimilarity = result.shapeSimilarity

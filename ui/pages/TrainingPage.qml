@@ -55,6 +55,34 @@ AppPage {
     readonly property alias previousShapeSimilarities: takeAnalysis.previousShapeSimilarities
     readonly property alias previousTonalErrors: takeAnalysis.previousTonalErrors
 
+    // Why the last take was not scored, in words for the singer.
+    readonly property string dropNotice: {
+        switch (takeAnalysis.dropReason) {
+        case takeAnalysis.dropLesson:
+            return qsTr("The lesson could not be analysed, so the take was not scored.")
+        case takeAnalysis.dropNoPitch:
+            return qsTr("No singing was found in that take, so it was not scored — sing again.")
+        case takeAnalysis.dropRefused:
+            return qsTr("That take could not be analysed, so it was not scored.")
+        case takeAnalysis.dropDistance:
+            return qsTr("That take did not match the lesson closely enough to be scored — sing again.")
+        case takeAnalysis.dropNoContour:
+            return qsTr("That take was too short or too unclear to compare with the lesson, so it was not scored — sing again.")
+        default:
+            return ""
+        }
+    }
+
+    // A playback that ended early, said until the next take or playback.
+    property string playbackNotice: ""
+
+    function notePlaybackFault(fault: int) {
+        if (fault === AudioApi.OutputLost)
+            playbackNotice = qsTr("The sound output was lost, so the playback ended.")
+        else if (fault === AudioApi.FileMissing)
+            playbackNotice = qsTr("The file to play is no longer there.")
+    }
+
     // The voice detector's series of the last take the page recorded itself.
     property var userVadA: []
     property var userVadU: []
@@ -80,6 +108,9 @@ AppPage {
     // A take whose save failed: its audio stays in the audio object and the
     // cycle holds until "Save again" stores it or "Discard" lets it go.
     property bool _unsavedTake: false
+    // The pause was set by a playback that cancelled a start on its way, not
+    // by the user: showing the page again lifts it.
+    property bool _pausedByPlayback: false
     readonly property bool automaticMode: trainingMode === 0 && settingsApi !== null && settingsApi.autoStopRecording
     readonly property bool isAnyPlaybackActive: playReferenceBtn.isPlaying || playUserBtn.isPlaying
     // Automatic mode could not open the microphone and waits for "Try again".
@@ -237,22 +268,34 @@ AppPage {
         trainingAudioApi.stopRecording()
     }
 
-    // The take the detector (or "Pause") ended: saved, and analysed when it
-    // holds samples. Returns whether it was analysed. A take that cannot be
-    // saved is held, not lost: the audio object keeps it until its next start.
-    function saveAndScoreTake(logLine: string): bool {
+    // Saves the take the detector (or "Pause") ended. Returns its path when
+    // it holds samples, else "". A take that cannot be saved is held, not
+    // lost: the audio object keeps it until its next start.
+    function saveTake(): string {
         const path = trainingAudioApi.saveWavFile()
         _unsavedTake = path.length === 0
         if (_unsavedTake) {
             Logger.warning("The take could not be saved; holding it until it is saved again or discarded")
-            return false
+            return ""
         }
         const samples = wavFileApi.getWaveData(wavFileApi.openWavFile(path))
-        if (samples.length === 0)
-            return false
-        Logger.info(logLine)
-        updateUserUMP(path, true)
-        return true
+        return samples.length > 0 ? path : ""
+    }
+
+    // The analysis of a take holds the window for up to a few seconds: the
+    // hint's "Processing..." is painted first, and the work runs once the
+    // window has shown a frame (at once on a page that shows none).
+    function afterNextFrame(work: var) {
+        const shown = page.Window.window
+        if (!page.visible || !shown || !shown.visible) {
+            work()
+            return
+        }
+        frameWait.work = frameWait.work.concat([work])
+        frameWait.synced = false
+        frameWait.waiting = true
+        frameFallbackTimer.restart()
+        shown.update()
     }
 
     function playDoubleBeep() {
@@ -277,20 +320,32 @@ AppPage {
             // the page waits for the user (the notice says why).
             if (trainingAudioApi.lengthLimitReached)
                 _isVadPaused = true
-            const scored = saveAndScoreTake("Recording successful, backend minimum length enforced.")
+            const path = saveTake()
             if (_unsavedTake)
                 return
-            if (!scored)
+            if (path.length === 0)
                 Logger.info("Recording save failed or no wave data available.")
-            continueAutomaticCycle()
+            afterNextFrame(() => {
+                if (path.length > 0) {
+                    Logger.info("Recording successful, backend minimum length enforced.")
+                    updateUserUMP(path, true)
+                }
+                continueAutomaticCycle()
+            })
         } else if (trainingMode === 1 && guidedState === gsListening) {
             guidedTimeoutTimer.stop()
             guidedState = gsProcessing
-            if (saveAndScoreTake("Guided: attempt captured — processing") && settingsApi !== null
-                    && settingsApi.playSignalAfterRecording)
-                playDoubleBeep()
-            guidedState = gsIdle
-            guidedTimedOut = false
+            const path = saveTake()
+            afterNextFrame(() => {
+                if (path.length > 0) {
+                    Logger.info("Guided: attempt captured — processing")
+                    updateUserUMP(path, true)
+                    if (settingsApi !== null && settingsApi.playSignalAfterRecording)
+                        playDoubleBeep()
+                }
+                guidedState = gsIdle
+                guidedTimedOut = false
+            })
         }
     }
 
@@ -299,9 +354,14 @@ AppPage {
     function saveHeldTake() {
         if (!_unsavedTake || trainingAudioApi.isRecording)
             return
-        const scored = saveAndScoreTake("Saved again: take captured — processing")
+        const path = saveTake()
         if (_unsavedTake)
             return
+        const scored = path.length > 0
+        if (scored) {
+            Logger.info("Saved again: take captured — processing")
+            updateUserUMP(path, true)
+        }
         if (automaticMode)
             continueAutomaticCycle()
         else if (scored && trainingMode === 1 && settingsApi !== null && settingsApi.playSignalAfterRecording)
@@ -326,6 +386,7 @@ AppPage {
 
     function onPlaybackChanged() {
         if (isAnyPlaybackActive) {
+            playbackNotice = ""
             _wasRecordingBeforePlayback = trainingAudioApi.isRecording
             // A start that was on its way is dropped with the playback; the
             // page then waits for "Continue" rather than idling silently.
@@ -335,8 +396,10 @@ AppPage {
             guidedState = gsIdle
             discardRecording()
             _isExiting = !visible
-            if (automaticMode && wasPending && !_wasRecordingBeforePlayback)
+            if (automaticMode && wasPending && !_wasRecordingBeforePlayback && !_isVadPaused) {
                 _isVadPaused = true
+                _pausedByPlayback = true
+            }
             if (trainingMode === 1 && playReferenceBtn.isPlaying) {
                 guidedState = gsPlaying
                 guidedTimedOut = false
@@ -366,6 +429,7 @@ AppPage {
         // A pause of the automatic mode would hold a guided attempt in
         // gsPending for ever, asking for a "Continue" that mode lacks.
         _isVadPaused = false
+        _pausedByPlayback = false
         if (!visible) {
             _isExiting = true
             return
@@ -375,6 +439,7 @@ AppPage {
     }
 
     function togglePause() {
+        _pausedByPlayback = false
         if (_isVadPaused) {
             _isVadPaused = false
             startRecording()
@@ -410,8 +475,10 @@ AppPage {
         const path = fileApi.getPathFromUrl(url)
         if (path.length > 0)
             updateUserUMP(path, false)
-        if (automaticMode)
+        if (automaticMode) {
             _isVadPaused = true
+            _pausedByPlayback = false
+        }
         _isExiting = false
     }
 
@@ -454,6 +521,10 @@ AppPage {
     onVisibleChanged: {
         if (visible) {
             _isExiting = false
+            if (_pausedByPlayback) {
+                _pausedByPlayback = false
+                _isVadPaused = false
+            }
             startIfNeeded()
             return
         }
@@ -504,6 +575,49 @@ AppPage {
             page.guidedState = page.gsIdle
             page.guidedTimedOut = true
         }
+    }
+
+    // Runs the work that afterNextFrame() holds once a frame synchronised
+    // after the request has been shown, or after a while without one (a
+    // window that paints nothing, minimised or covered, must not hold it).
+    QtObject {
+        id: frameWait
+
+        property var work: []
+        property bool waiting: false
+        property bool synced: false
+
+        function run() {
+            if (!waiting)
+                return
+            waiting = false
+            frameFallbackTimer.stop()
+            const pending = work
+            work = []
+            for (const step of pending)
+                step()
+        }
+    }
+
+    Connections {
+        target: page.Window.window
+        enabled: frameWait.waiting
+
+        function onAfterSynchronizing() {
+            frameWait.synced = true
+        }
+
+        function onFrameSwapped() {
+            if (frameWait.synced)
+                frameWait.run()
+        }
+    }
+
+    Timer {
+        id: frameFallbackTimer
+
+        interval: 250
+        onTriggered: frameWait.run()
     }
 
     FileDialog {
@@ -614,6 +728,7 @@ AppPage {
     TakeAnalysis {
         id: takeAnalysis
 
+        objectName: "takeAnalysis"
         lesson: lessonAnalysis
         analysis: analysisApi
         statistics: statisticsApi
@@ -623,6 +738,7 @@ AppPage {
             // A refusal belongs to the take (or lesson) it was about: the next
             // take starts without the last one's message.
             wavFileApi.clearAnalysisError()
+            page.playbackNotice = ""
             const own = isMicrophoneRecording && page.settingsApi !== null && page.settingsApi.autoStopRecording
             page.userVadA = own ? trainingAudioApi.getVadA() : []
             page.userVadU = own ? trainingAudioApi.getVadU() : []
@@ -659,16 +775,31 @@ AppPage {
 
             // As much room under the footer as over the cards.
             readonly property int margin: page.isCompact ? 4 : 8
+            // The rows' own height, taken up on the next turn of the event
+            // loop: a height bound to the implicit height directly is set
+            // inside the very arrangement that changes it (a binding loop).
+            property real rowsHeight: 0
 
             objectName: "pageLayout"
             width: Math.max(0, Math.min(AppScale.maxContentWidth, scrollView.availableWidth - 2 * page.pagePadding))
             x: (scrollView.availableWidth - width) / 2
             y: margin
-            height: Math.max(implicitHeight, scrollView.availableHeight - 2 * margin)
+            height: Math.max(rowsHeight, scrollView.availableHeight - 2 * margin)
+            onImplicitHeightChanged: rowsHeightTimer.restart()
+            Component.onCompleted: rowsHeight = implicitHeight
+
+            // Interval 0: the next turn of the event loop.
+            Timer {
+                id: rowsHeightTimer
+
+                interval: 0
+                onTriggered: pageLayout.rowsHeight = pageLayout.implicitHeight
+            }
             spacing: page.isCompact ? 10 : 16
 
-            // Why the last take left no result: it could not be saved, the
-            // microphone went away, or the files were refused for analysis.
+            // Why the last take left no result (it could not be saved, the
+            // microphone went away, the files were refused for analysis, or
+            // the analysis found nothing to score), or why a playback ended.
             Text {
                 id: takeNotice
 
@@ -677,13 +808,14 @@ AppPage {
                 visible: text.length > 0
                 text: page._unsavedTake
                       ? qsTr("The take could not be saved: %1").arg(trainingAudioApi.lastSaveError)
+                      : page.playbackNotice.length > 0 ? page.playbackNotice
                       : trainingAudioApi.microphoneUnavailable
                         ? qsTr("No microphone is available. Check that one is connected, then try again.")
                         : trainingAudioApi.microphoneLost
                           ? qsTr("The microphone was lost. What was recorded until then has been saved.")
                           : trainingAudioApi.lengthLimitReached
                             ? qsTr("The recording did not stop by itself: the room may be too noisy for the automatic stop. Calibrate again, or use manual mode.")
-                            : wavFileApi.analysisError
+                            : wavFileApi.analysisError.length > 0 ? wavFileApi.analysisError : page.dropNotice
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -902,6 +1034,7 @@ AppPage {
                         compact: page.isCompact
                         filePath: page.referenceFilePath
                         text: qsTr("Play\nReference")
+                        onPlaybackFaultChanged: page.notePlaybackFault(playbackFault)
                         visible: page.trainingMode !== 1
                         enabled: page.trainingMode !== 1 || page.guidedState === page.gsIdle
                                  || page.guidedState === page.gsPlaying
@@ -1037,6 +1170,26 @@ AppPage {
                                         color: micLevelIndicator.activeColor
                                         opacity: 0.25 + 0.75 * logLevel
                                         antialiasing: true
+
+                                        // A little longer than a reading, so the bars glide.
+                                        Behavior on height {
+                                            NumberAnimation {
+                                                duration: 60
+                                                easing.type: Easing.OutQuad
+                                            }
+                                        }
+                                        Behavior on width {
+                                            NumberAnimation {
+                                                duration: 60
+                                                easing.type: Easing.OutQuad
+                                            }
+                                        }
+                                        Behavior on opacity {
+                                            NumberAnimation {
+                                                duration: 60
+                                                easing.type: Easing.OutQuad
+                                            }
+                                        }
                                     }
                                 }
                             }
@@ -1063,6 +1216,19 @@ AppPage {
                                         color: micLevelIndicator.activeColor
                                         opacity: 0.25 + 0.75 * logLevel
                                         antialiasing: true
+
+                                        Behavior on height {
+                                            NumberAnimation {
+                                                duration: 60
+                                                easing.type: Easing.OutQuad
+                                            }
+                                        }
+                                        Behavior on opacity {
+                                            NumberAnimation {
+                                                duration: 60
+                                                easing.type: Easing.OutQuad
+                                            }
+                                        }
                                     }
                                 }
                             }
@@ -1071,15 +1237,44 @@ AppPage {
                         Item {
                             id: guidedPlayBtn
 
+                            // Pressed from the keyboard: the focus comes back
+                            // when the button shows again after the attempt.
+                            property bool keepsFocus: false
+
                             objectName: "guidedPlayBtn"
                             anchors.fill: parent
                             visible: centerControls.showPlayButton
+                            activeFocusOnTab: true
+
+                            Accessible.role: Accessible.Button
+                            Accessible.name: hintLabel.text
+                            Keys.onPressed: event => {
+                                if (event.key === Qt.Key_Space || event.key === Qt.Key_Return
+                                        || event.key === Qt.Key_Enter) {
+                                    event.accepted = true
+                                    guidedPlayBtn.keepsFocus = true
+                                    playReferenceBtn.trigger()
+                                }
+                            }
+                            onVisibleChanged: {
+                                if (visible && keepsFocus)
+                                    forceActiveFocus(Qt.TabFocusReason)
+                            }
+                            onActiveFocusChanged: {
+                                if (!activeFocus && visible)
+                                    keepsFocus = false
+                            }
 
                             Rectangle {
                                 anchors.fill: parent
                                 radius: width / 2
                                 color: Qt.alpha(page.guidedTimedOut ? Theme.error(page.Material.theme)
                                                                     : Theme.primary(page.Material.theme), 0.14)
+
+                                FocusRing {
+                                    shown: guidedPlayBtn.activeFocus
+                                    shapeRadius: parent.radius
+                                }
                             }
 
                             Rectangle {
@@ -1204,6 +1399,7 @@ AppPage {
                         compact: page.isCompact
                         filePath: page.userFilePath
                         text: qsTr("Listen to\nYours")
+                        onPlaybackFaultChanged: page.notePlaybackFault(playbackFault)
                         opacity: page.userFilePath.length > 0 ? 1 : 0
                         enabled: page.userFilePath.length > 0
 

@@ -15,7 +15,11 @@ public:
     virtual void setSource(const QUrl &source) = 0;
     virtual void play() = 0;
     virtual void stop() = 0;
+    // [ms] into the source.
+    virtual qint64 position() const = 0;
 
 signals:
     void playbackStateChanged(QMediaPlayer::PlaybackState state);
+    // The player gave up on the source or lost its output.
+    void failed(const QString &reason);
 };

@@ -7,6 +7,8 @@ QtMediaPlayback::QtMediaPlayback(QObject *parent)
 {
     m_player->setAudioOutput(m_audioOutput);
     connect(m_player, &QMediaPlayer::playbackStateChanged, this, &MediaPlayback::playbackStateChanged);
+    connect(m_player, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString &reason) { emit failed(reason); });
 }
 
 void QtMediaPlayback::setSource(const QUrl &source)
@@ -22,4 +24,9 @@ void QtMediaPlayback::play()
 void QtMediaPlayback::stop()
 {
     m_player->stop();
+}
+
+qint64 QtMediaPlayback::position() const
+{
+    return m_player->position();
 }

@@ -16,6 +16,7 @@ public:
     void setSource(const QUrl &source) override;
     void play() override;
     void stop() override;
+    qint64 position() const override;
 
 private:
     QMediaPlayer *m_player;

@@ -65,6 +65,15 @@ void FakeAudioApi::fakeSetPlaying(bool playing)
     emit isPlayingChanged();
 }
 
+void FakeAudioApi::fakeEndPlayback(int fault)
+{
+    if (fault != m_playbackFault) {
+        m_playbackFault = static_cast<PlaybackFault>(fault);
+        emit playbackFaultChanged();
+    }
+    fakeSetPlaying(false);
+}
+
 void FakeAudioApi::fakeLoseMicrophone()
 {
     if (!m_isRecording)
@@ -189,6 +198,10 @@ QString FakeAudioApi::saveWavFile(const QString &fileName)
 void FakeAudioApi::play(const QString &filePath)
 {
     record(QStringLiteral("play"), {filePath});
+    if (m_playbackFault != NoPlaybackFault) {
+        m_playbackFault = NoPlaybackFault;
+        emit playbackFaultChanged();
+    }
     fakeSetPlaying(true);
 }
 

@@ -27,6 +27,7 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool microphoneLost READ microphoneLost NOTIFY microphoneLostChanged FINAL)
     Q_PROPERTY(bool microphoneUnavailable READ microphoneUnavailable NOTIFY microphoneUnavailableChanged FINAL)
     Q_PROPERTY(bool lengthLimitReached READ lengthLimitReached NOTIFY lengthLimitReachedChanged FINAL)
+    Q_PROPERTY(int playbackFault READ playbackFault NOTIFY playbackFaultChanged FINAL)
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged FINAL)
     Q_PROPERTY(QString fakeSavePath MEMBER m_fakeSavePath NOTIFY fakeSavePathChanged FINAL)
     // The cause that lastSaveError reports while fakeSavePath is empty.
@@ -52,6 +53,9 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool fakeCalibrating READ fakeCalibrating NOTIFY fakeCalibratingChanged FINAL)
 
 public:
+    enum PlaybackFault { NoPlaybackFault, OutputLost, FileMissing };
+    Q_ENUM(PlaybackFault)
+
     explicit FakeAudioApi(QObject *parent = nullptr);
 
     bool isRecording() const { return m_isRecording; }
@@ -64,6 +68,7 @@ public:
     bool microphoneLost() const { return m_microphoneLost; }
     bool microphoneUnavailable() const { return m_microphoneUnavailable; }
     bool lengthLimitReached() const { return m_lengthLimitReached; }
+    int playbackFault() const { return m_playbackFault; }
     bool fakeCalibrating() const { return m_holdLoop != nullptr; }
     QVariantList calls() const { return m_calls; }
 
@@ -80,6 +85,9 @@ public:
     Q_INVOKABLE void fakeLoseMicrophone();
     // The take reaches the longest length it was started with and ends.
     Q_INVOKABLE void fakeReachLengthLimit();
+    // The playback ends early, as the real object ends it: the fault first,
+    // then isPlaying false (also when nothing played, as for a missing file).
+    Q_INVOKABLE void fakeEndPlayback(int fault);
     // Ends a held calibration with its results.
     Q_INVOKABLE void fakeFinishCalibration();
     // name: "A", "U", "V", "Corr", "CorrU"; points: list of {x, y} or QPointF.
@@ -125,6 +133,7 @@ signals:
     void microphoneLostChanged();
     void microphoneUnavailableChanged();
     void lengthLimitReachedChanged();
+    void playbackFaultChanged();
     void calibrationCancelled();
 
     void callsChanged();
@@ -154,6 +163,7 @@ private:
     bool m_microphoneLost = false;
     bool m_microphoneUnavailable = false;
     bool m_lengthLimitReached = false;
+    PlaybackFault m_playbackFault = NoPlaybackFault;
     bool m_fakeCalibrationHolds = false;
     QEventLoop *m_holdLoop = nullptr;
     bool m_holdCancelled = false;
