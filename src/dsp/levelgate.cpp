@@ -45,6 +45,23 @@ std::size_t framesIn(double seconds, const LevelGateOptions &o)
     return static_cast<std::size_t>(std::max(0L, std::lround(seconds * o.fs / o.shift)));
 }
 
+// Per frame, whether some span of 2 * half + 1 frames that holds it keeps
+// its level within a factor of `range`.
+std::vector<bool> heldLevel(const std::vector<double> &level, std::size_t half, double range)
+{
+    const std::vector<double> lowest = centredExtreme(level, half, true);
+    const std::vector<double> highest = centredExtreme(level, half, false);
+    std::vector<double> steady(level.size());
+    for (std::size_t i = 0; i < level.size(); ++i)
+        steady[i] = lowest[i] > 0.0 && highest[i] <= range * lowest[i] ? 1.0 : 0.0;
+    // A frame is held when any span around a frame within `half` of it is steady.
+    const std::vector<double> near = centredExtreme(steady, half, false);
+    std::vector<bool> held(level.size());
+    for (std::size_t i = 0; i < level.size(); ++i)
+        held[i] = near[i] > 0.0;
+    return held;
+}
+
 } // namespace
 
 std::vector<bool> levelGateOpen(std::span<const double> x, std::size_t frames, const LevelGateOptions &options)
@@ -73,6 +90,8 @@ std::vector<bool> levelGateOpen(std::span<const double> x, std::size_t frames, c
     std::deque<std::size_t> highest; // reference candidates, values decreasing
     std::deque<std::size_t> lowest;  // recent minimum candidates, values increasing
     std::size_t start = 0;           // first frame the reference may draw on
+    const std::vector<bool> held =
+        heldLevel(level, framesIn(0.5 * options.holdTime, options), std::pow(10.0, options.holdRange / 10.0));
     for (std::size_t i = 0; i < frames; ++i) {
         const double v = sustained[i];
         while (!lowest.empty() && sustained[lowest.back()] >= v)
@@ -91,7 +110,7 @@ std::vector<bool> levelGateOpen(std::span<const double> x, std::size_t frames, c
         while (highest.front() < start)
             highest.pop_front();
         const double reference = sustained[highest.front()];
-        open[i] = level[i] >= floor && level[i] >= below * reference;
+        open[i] = level[i] >= floor && (level[i] >= below * reference || held[i]);
     }
     return open;
 }

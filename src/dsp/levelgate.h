@@ -14,6 +14,12 @@
 // its note, while a softer passage starts with a rise of its own. The
 // reference looks back only: the end of a soft passage just before a loud
 // one is soft singing, not a tail.
+//
+// A frame further below its reference stays open where the level holds: a
+// span of `holdTime` around it keeps within `holdRange`. A tail only ever
+// falls (60 dB in a second or so), while a subito piano, the pianissimo at
+// the end of a diminuendo or a soft echo of a loud phrase hold their level
+// for as long as they are sung.
 
 #include <cstddef>
 #include <span>
@@ -43,12 +49,18 @@ struct LevelGateOptions
     // [dB] frames this far below the take's highest sustained level are
     // always gated (near-silence, whatever its context).
     double belowLoudest = 50.0;
+    // [s] a level holds over a span this long ...
+    double holdTime = 0.25;
+    // [dB] ... when it keeps within this range there. A tail falling 60 dB
+    // in 1.2 s moves 12.5 dB in a span; the last 5 dB of a diminuendo of
+    // 30 dB over 1 s, followed by its held pianissimo, move 5 dB.
+    double holdRange = 6.0;
 };
 
 // One flag per frame (`frames` frames): true where the frame's level is
-// within options.belowReference of its local reference (see above) and within
-// options.belowLoudest of the take's highest sustained level. All false for a
-// silent signal.
+// within options.belowReference of its local reference or holds (see above),
+// and within options.belowLoudest of the take's highest sustained level. All
+// false for a silent signal.
 std::vector<bool> levelGateOpen(std::span<const double> x, std::size_t frames, const LevelGateOptions &options);
 
 // Sets f0 to 0 in the frames the gate closes, and drops the epochs [s] that

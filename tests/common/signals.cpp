@@ -324,9 +324,11 @@ void renderVoiced(const Segment &s, double fs, double rms, Signal &out)
         breath = breathNoise(s, fs, lead, n, release, sustainRms * std::pow(10.0, s.breathDb / 20.0));
     // A crescendo or diminuendo over the sustain; a tail keeps the end level.
     const double rampDb = s.levelEndDb - s.levelDb;
+    const double rampStart = s.rampTime > 0.0 ? s.rampStart * fs : 0.0;     // [samples]
+    const double rampLength = s.rampTime > 0.0 ? s.rampTime * fs : static_cast<double>(n); // [samples]
     auto ramp = [&](std::size_t i) {
-        return rampDb == 0.0 ? 1.0
-                             : std::pow(10.0, rampDb / 20.0 * static_cast<double>(std::min(i, n)) / static_cast<double>(n));
+        const double progress = std::clamp((static_cast<double>(std::min(i, n)) - rampStart) / rampLength, 0.0, 1.0);
+        return rampDb == 0.0 ? 1.0 : std::pow(10.0, rampDb / 20.0 * progress);
     };
     for (std::size_t i = 0; i < lead; ++i) {
         out.x.push_back(breath[i]);
@@ -785,7 +787,7 @@ std::vector<NamedSignal> extendedCorpus()
         for (NamedSignal &named : more())
             corpus.push_back(std::move(named));
     }
-    for (auto *more : {runs, humPhrases, singers, clippedSignals}) {
+    for (auto *more : {runs, humPhrases, singers, clippedSignals, softAfterLoud, lowVoices}) {
         for (NamedSignal &named : more())
             corpus.push_back(std::move(named));
     }
@@ -1065,6 +1067,72 @@ std::vector<NamedSignal> clippedSignals()
         }
         result.push_back({"clip" + std::to_string(overDb), phrase(phraseNotes, 0.15)});
     }
+    return result;
+}
+
+std::vector<NamedSignal> softAfterLoud()
+{
+    const std::array<double, 9> melody = {220, 247, 262, 294, 330, 294, 262, 247, 220};
+    auto note = [&](std::size_t k, double levelDb, double duration = 0.45) {
+        return sung(melody[k % melody.size()], kVowels[k % kVowels.size()], duration, levelDb);
+    };
+    auto legato = [](const std::vector<Segment> &notes) {
+        std::vector<Segment> result{pause(0.3)};
+        result.insert(result.end(), notes.begin(), notes.end());
+        result.push_back(pause(0.3));
+        return result;
+    };
+    std::vector<NamedSignal> result;
+    for (const int drop : {20, 26}) {
+        std::vector<Segment> notes;
+        for (std::size_t k = 0; k < 9; ++k)
+            notes.push_back(note(k, k < 4 ? 0.0 : -static_cast<double>(drop)));
+        result.push_back({"subito" + std::to_string(drop), legato(notes)});
+    }
+    for (const int seconds : {1, 2}) {
+        std::vector<Segment> notes{note(0, 0.0), note(1, 0.0), note(2, 0.0)};
+        Segment held = note(3, 0.0, 0.5 + seconds + 1.5);
+        held.levelEndDb = -30.0;
+        held.rampStart = 0.5;
+        held.rampTime = seconds;
+        notes.push_back(held);
+        result.push_back({"dim" + std::to_string(seconds) + "s", legato(notes)});
+    }
+    std::vector<Segment> echo{pause(0.3)};
+    for (const double levelDb : {0.0, -28.0}) {
+        for (std::size_t k = 0; k < 4; ++k)
+            echo.push_back(note(k, levelDb));
+        echo.push_back(pause(levelDb == 0.0 ? 0.25 : 0.3));
+    }
+    result.push_back({"echo28", echo});
+    return result;
+}
+
+std::vector<NamedSignal> lowVoices()
+{
+    std::vector<NamedSignal> result;
+    const std::array<std::pair<const char *, Vowel>, 3> vowels = {
+        {{"a", Vowel::A}, {"o", Vowel::O}, {"u", Vowel::U}}};
+    for (const auto &[name, vowel] : vowels) {
+        std::vector<Segment> notes;
+        for (int semitone = 0; semitone <= 12; ++semitone)
+            notes.push_back(sung(65.406 * std::exp2(semitone / 12.0), vowel, 0.5));
+        result.push_back({std::string("bass_") + name, phrase(notes, 0.2)});
+    }
+    std::vector<Segment> tenor;
+    for (const Vowel vowel : kVowels)
+        tenor.push_back(sung(234.0, vowel, 0.8));
+    // Close to a sine (the first formant on the fundamental), breathy and
+    // unsteady (two voices 10 cents apart, each with its jitter): it
+    // correlates as well at two and three times its period.
+    for (const Vowel vowel : {Vowel::O, Vowel::U}) {
+        Segment s = sung(234.0, vowel, 0.8);
+        s.firstFormant = 250.0;
+        s.voices = 2;
+        s.breathDb = -12.0;
+        tenor.push_back(s);
+    }
+    result.push_back({"tenor234", phrase(tenor, 0.2)});
     return result;
 }
 

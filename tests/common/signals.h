@@ -39,6 +39,12 @@ struct Segment
     // diminuendo when levelEndDb differs (linear in dB over the sustain).
     double levelDb = 0.0;
     double levelEndDb = 0.0;
+    // [s] the change from levelDb to levelEndDb starts this long into the
+    // sustain and takes rampTime, holding levelEndDb after it (a held note
+    // that fades and then holds its pianissimo); rampTime 0: over the
+    // whole sustain.
+    double rampStart = 0.0;
+    double rampTime = 0.0;
     // Voices singing the line: 1 is a solo; more make an ensemble whose
     // voices are detuned by up to 10 cents, each with a vibrato of its own
     // (besides vibratoDepth) and a slow random jitter. The reference F0 is
@@ -191,5 +197,16 @@ std::vector<NamedSignal> singers();
 // A phrase whose every note is clipped 6, 12 or 20 dB over full scale
 // ("clip6", "clip12", "clip20").
 std::vector<NamedSignal> clippedSignals();
+// Soft singing right after loud singing: a legato phrase that drops 20 or 26
+// dB from one note to the next and stays there ("subito20", "subito26"), a
+// held note fading 30 dB over 1 s or 2 s and holding that pianissimo
+// ("dim1s", "dim2s"), and a phrase answered 28 dB down after a rest of 0.25 s
+// ("echo28").
+std::vector<NamedSignal> softAfterLoud();
+// Low voices: a bass's chromatic line from C2 to C3 on three vowels
+// ("bass_a", "bass_o", "bass_u") and a tenor holding 234 Hz on every vowel,
+// then breathy and unsteady on /o/ and /u/ with the first formant on the
+// fundamental ("tenor234").
+std::vector<NamedSignal> lowVoices();
 
 } // namespace synth

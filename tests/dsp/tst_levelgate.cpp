@@ -111,13 +111,15 @@ private slots:
         QTest::addColumn<bool>("open");
         QTest::addRow("as loud") << 0.0 << true;
         QTest::addRow("20 dB down") << -20.0 << true;
-        QTest::addRow("24 dB down") << -24.0 << true;
-        QTest::addRow("26 dB down") << -26.0 << false;
-        QTest::addRow("40 dB down") << -40.0 << false;
+        QTest::addRow("26 dB down") << -26.0 << true;
+        QTest::addRow("40 dB down") << -40.0 << true;
+        QTest::addRow("55 dB down") << -55.0 << false;
         QTest::addRow("silent") << -400.0 << false;
     }
 
-    // The middle of the second piece, well away from the step.
+    // The middle of the second piece, well away from the step: a level that
+    // holds is singing, however far below what came before, down to near
+    // silence.
     void levels()
     {
         QFETCH(double, levelDb);
@@ -157,6 +159,19 @@ private slots:
             << std::vector<Piece>{silence(0.3), tone(1.0, 0.0), silence(0.3), tone(1.0, -30.0), silence(0.3)};
         QTest::addRow("soft note after a knock over silence")
             << std::vector<Piece>{silence(0.3), knock(0.0), silence(0.2), tone(1.0, -30.0), silence(0.3)};
+        // Soft singing right after loud singing, louder than the reference's
+        // 25 dB allows for as long as the loud singing is remembered.
+        QTest::addRow("subito piano 26 dB down, legato")
+            << std::vector<Piece>{silence(0.3), tone(1.5, 0.0), tone(2.0, -26.0), silence(0.3)};
+        QTest::addRow("diminuendo of 30 dB over 1 s, then held")
+            << std::vector<Piece>{silence(0.3), tone(0.5, 0.0), tone(1.0, 0.0, -30.0), tone(1.5, -30.0),
+                                  silence(0.3)};
+        QTest::addRow("diminuendo of 30 dB over 2 s, then held")
+            << std::vector<Piece>{silence(0.3), tone(0.5, 0.0), tone(2.0, 0.0, -30.0), tone(1.5, -30.0),
+                                  silence(0.3)};
+        QTest::addRow("echo 28 dB down after a rest of 0.25 s")
+            << std::vector<Piece>{silence(0.3), tone(0.45, 0.0), silence(0.1), tone(0.45, 0.0), silence(0.25),
+                                  tone(0.45, -28.0), silence(0.1), tone(0.45, -28.0), silence(0.3)};
     }
 
     // Every sung frame stays open, whatever is louder elsewhere in the take.
@@ -171,24 +186,35 @@ private slots:
         }
     }
 
-    // A tail falling from its note (50 dB per second) is gated once more
-    // than 25 dB down, its audible start is not.
+    void tailStillGated_data()
+    {
+        QTest::addColumn<double>("fallDbPerSecond");
+        QTest::addRow("50 dB/s") << 50.0;
+        // A reverberant room (60 dB in 2 s): faster than the slowest level a
+        // held note may drift by.
+        QTest::addRow("30 dB/s") << 30.0;
+    }
+
+    // A tail falling from its note is gated once more than 25 dB down (with
+    // 3 dB of slack for the level window), its audible start is not.
     void tailStillGated()
     {
-        std::vector<double> x = render({silence(0.2), tone(0.5, 0.0), tone(1.0, 0.0, -50.0)}).x;
+        QFETCH(double, fallDbPerSecond);
+        const double seconds = 60.0 / fallDbPerSecond;
+        std::vector<double> x = render({silence(0.2), tone(0.5, 0.0), tone(seconds, 0.0, -60.0)}).x;
         const std::size_t frames = x.size() / kShift;
         const std::vector<bool> gate = dsp::levelGateOpen(x, frames, options());
-        const auto at = [](double seconds) { return static_cast<std::size_t>(seconds * kFs / kShift); };
-        for (std::size_t i = at(0.25); i < at(1.1); ++i)
+        const auto at = [](double t) { return static_cast<std::size_t>(t * kFs / kShift); };
+        for (std::size_t i = at(0.25); i < at(0.7 + 15.0 / fallDbPerSecond); ++i)
             QVERIFY2(gate[i], qPrintable(QStringLiteral("frame %1 closed above -15 dB").arg(i)));
-        for (std::size_t i = at(1.26); i < frames; ++i)
+        for (std::size_t i = at(0.7 + 28.0 / fallDbPerSecond); i < frames; ++i)
             QVERIFY2(!gate[i], qPrintable(QStringLiteral("frame %1 open below -28 dB").arg(i)));
     }
 
     // The loudest part is the reference, not any absolute level.
     void relativeToLoudest()
     {
-        std::vector<double> x = steps({0.0, -30.0});
+        std::vector<double> x = steps({0.0, -55.0});
         for (double &v : x)
             v *= 1e-3;
         const std::vector<bool> gate = dsp::levelGateOpen(x, x.size() / kShift, options());

@@ -764,6 +764,43 @@ private slots:
         }
     }
 
+    void softAfterLoudKept_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<QString>("signal");
+        for (const auto &[algorithm, name] : trackers()) {
+            for (const synth::NamedSignal &named : synth::softAfterLoud())
+                QTest::addRow("%s %s", name, named.name.c_str()) << algorithm << QString::fromStdString(named.name);
+        }
+    }
+
+    // Soft singing right after loud singing (a subito piano, the pianissimo
+    // a diminuendo ends on, a soft echo) is sung, not a tail: at least 95 %
+    // of its frames more than 15 dB below the loud singing stay voiced, at
+    // the sung pitch.
+    void softAfterLoudKept()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(QString, signal);
+        synth::Signal rendered;
+        for (const synth::NamedSignal &named : synth::softAfterLoud()) {
+            if (QString::fromStdString(named.name) == signal)
+                rendered = synth::render(named.segments, kFs);
+        }
+        const std::vector<double> truth = synth::referenceF0(rendered, kShift);
+        const std::vector<double> estimate = track(rendered, algorithm, 0.0, 80.0, 1000.0);
+        QCOMPARE(estimate.size(), truth.size());
+        int soft = 0, kept = 0;
+        for (std::size_t i = 0; i < truth.size(); ++i) {
+            if (truth[i] == 0.0 || rendered.levelDb[i * kShift] >= -15.0)
+                continue;
+            ++soft;
+            kept += estimate[i] > 0.0 && std::abs(estimate[i] / truth[i] - 1.0) < 0.2 ? 1 : 0;
+        }
+        QVERIFY(soft > 100);
+        QVERIFY2(kept >= 0.95 * soft, qPrintable(QStringLiteral("%1 of %2 soft frames kept").arg(kept).arg(soft)));
+    }
+
     void swipeZeroThresholdUsesDefault()
     {
         synth::Signal signal = synth::render(synth::withSilences({note(250.0, 0.5)}), kFs);
