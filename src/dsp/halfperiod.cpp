@@ -47,6 +47,11 @@ double bandLimitedPeak(std::span<const double> values)
 
 bool isDoubleLag(double lag, double other)
 {
+    return isLagMultiple(lag, other, 2);
+}
+
+bool isLagMultiple(double lag, double other, int ratio)
+{
     // The ratio against the tolerance's bounds rather than its logarithm
     // against the tolerance: the test runs for every pair of candidates of
     // every frame, and a logarithm each time was 3 % of RAPT's instructions.
@@ -54,8 +59,8 @@ bool isDoubleLag(double lag, double other)
     static const double above = std::exp(kDoubleLagTolerance);
     if (!(lag > 0.0 && other > 0.0))
         return false;
-    const double ratio = other / (2.0 * lag);
-    return ratio > below && ratio < above;
+    const double multiple = other / (ratio * lag);
+    return multiple > below && multiple < above;
 }
 
 bool mayBeHalfPeriod(double atLag, double atDoubleLag)

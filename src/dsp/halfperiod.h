@@ -34,6 +34,9 @@ double bandLimitedPeak(std::span<const double> values);
 // refined apart (3 %).
 bool isDoubleLag(double lag, double other);
 
+// The same for `ratio` times `lag` (2: isDoubleLag).
+bool isLagMultiple(double lag, double other, int ratio);
+
 // True when peaks read off whole lags may still show a half period once read
 // off the curve: the double reaches 0.95 (a half period needs it within 0.01
 // or so of 1) and the two lie within 0.05 (the reading moves a peak by 0.03

@@ -39,25 +39,38 @@ bool OddHarmonics::absent() const
 
 OddHarmonics oddHarmonics(std::span<const double> power, int size, double lag, double fs)
 {
-    const double half = fs / (2.0 * lag); // [Hz]
+    return oddHarmonics(power, size, lag, fs, 2);
+}
+
+OddHarmonics oddHarmonics(std::span<const double> power, int size, double lag, double fs, int ratio)
+{
+    OddHarmonics s;
+    s.spectra = 1;
+    if (ratio < 2)
+        return s;
+    const double base = fs / (ratio * lag); // [Hz]
     auto at = [&](double frequency) {
         // Rounded by adding a half (frequency is never negative): lround
         // here cost as much as the rest of the reading.
         const auto bin = static_cast<std::size_t>(frequency * size / fs + 0.5);
         return (bin < power.size() ? power[bin] : 0.0) + std::numeric_limits<double>::min();
     };
-    OddHarmonics s;
-    s.spectra = 1;
-    for (int k = 0; (2 * k + 2) * half < fs / 2.0; ++k) {
-        if ((2 * k + 1) * half < kOddHarmonicsFloor)
+    for (int m = 1;; ++m) {
+        if (m % ratio == 0)
             continue;
-        const double odd = at((2 * k + 1) * half);
-        const double logRatio = std::log(odd / (0.5 * (at((2 * k + 0.5) * half) + at((2 * k + 1.5) * half))));
+        const int multiple = (m / ratio + 1) * ratio; // the true period's harmonic after m
+        if (multiple * base >= fs / 2.0)
+            break;
+        if (m * base < kOddHarmonicsFloor)
+            continue;
+        const double odd = at(m * base);
+        const double logRatio = std::log(odd / (0.5 * (at((m - 0.5) * base) + at((m + 0.5) * base))));
         if (s.count == 0)
             s.lowestLogRatio = logRatio;
         s.logRatio += logRatio;
         s.odd += odd;
-        s.even += at((2 * k + 2) * half);
+        if (m + 1 == multiple)
+            s.even += at(multiple * base);
         ++s.count;
     }
     return s;

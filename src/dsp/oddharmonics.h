@@ -50,4 +50,11 @@ struct OddHarmonics
 // the odd harmonics of fs / (2 * lag) [lag in samples at fs].
 OddHarmonics oddHarmonics(std::span<const double> power, int size, double lag, double fs);
 
+// The same for a period of `ratio` times `lag`: the harmonics of
+// fs / (ratio * lag) whose number is no multiple of `ratio` stand for the
+// odd ones, and the multiple after each group for the even one (2:
+// oddHarmonics()). A note read at three times its period shows nothing at
+// its harmonics 1, 2, 4, 5, ...
+OddHarmonics oddHarmonics(std::span<const double> power, int size, double lag, double fs, int ratio);
+
 } // namespace dsp

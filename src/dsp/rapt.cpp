@@ -301,11 +301,12 @@ void markHalfPeriods(const std::vector<std::pair<double, double>> &peaks, int up
     }
 }
 
-// The candidate of frame `frame` whose lag is half that of candidate `c`, if any.
-std::optional<size_t> shorterHalf(const raptstage::Candidates &candidates, size_t frame, size_t c)
+// The candidate of frame `frame` whose lag is that of candidate `c` divided
+// by `ratio`, if any.
+std::optional<size_t> shorterPart(const raptstage::Candidates &candidates, size_t frame, size_t c, int ratio)
 {
     for (size_t h = candidates.first[frame]; h < candidates.first[frame + 1]; ++h) {
-        if (h != c && isDoubleLag(candidates.lag[h], candidates.lag[c]))
+        if (h != c && isLagMultiple(candidates.lag[h], candidates.lag[c], ratio))
             return h;
     }
     return std::nullopt;
@@ -558,31 +559,38 @@ void markSubharmonics(std::span<const double> x, Candidates &candidates, const R
         // cost 40 % more instructions in RAPT.
         const std::array<size_t, 2> cheapest = cheapestTwo(candidates, i, lagScale);
         auto cheap = [&](size_t q) { return q == cheapest[0] || q == cheapest[1]; };
-        for (size_t c = candidates.first[i]; c < candidates.first[i + 1]; ++c) {
-            const bool halfCheap = std::any_of(cheapest.begin(), cheapest.end(), [&](size_t q) {
-                return q < candidates.first[i + 1] && isDoubleLag(candidates.lag[q], candidates.lag[c]);
-            });
-            if (!cheap(c) && !halfCheap)
-                continue;
-            const auto h = shorterHalf(candidates, i, c);
-            if (!h || candidates.halfPeriod[*h] != 0)
-                continue;
-            // Pooled over the windows at the frame and one window length
-            // before and after it where those frames carry the same note,
-            // each read at its own lag (a vibrato moves the harmonics).
-            OddHarmonics odd;
-            for (const size_t j : {i - apart, i, i + apart}) {
-                if (j >= frames) // also below 0, wrapped
+        // Octaves first, then thirds: a note close to a sine correlates as
+        // well at three times its period, and with a floor below 80 Hz a
+        // 234 Hz tenor at 10 dB SNR was read at 78 Hz.
+        for (const int ratio : {2, 3}) {
+            for (size_t c = candidates.first[i]; c < candidates.first[i + 1]; ++c) {
+                const bool partCheap = std::any_of(cheapest.begin(), cheapest.end(), [&](size_t q) {
+                    return q < candidates.first[i + 1] && isLagMultiple(candidates.lag[q], candidates.lag[c], ratio);
+                });
+                if ((!cheap(c) && !partCheap) || candidates.subharmonic[c] != 0)
                     continue;
-                const double lag = j == i ? candidates.lag[*h] : sameNoteLag(candidates, j, candidates.lag[*h]);
-                if (lag > 0.0)
-                    odd.add(oddHarmonics(spectra.nearest(j * static_cast<size_t>(o.shift)), spectra.transformSize(),
-                                         lag, o.fs));
+                const auto h = shorterPart(candidates, i, c, ratio);
+                if (!h || candidates.halfPeriod[*h] != 0)
+                    continue;
+                // Pooled over the windows at the frame and one window length
+                // before and after it where those frames carry the same note,
+                // each read at its own lag (a vibrato moves the harmonics).
+                OddHarmonics odd;
+                for (const size_t j : {i - apart, i, i + apart}) {
+                    if (j >= frames) // also below 0, wrapped
+                        continue;
+                    const double lag = j == i ? candidates.lag[*h] : sameNoteLag(candidates, j, candidates.lag[*h]);
+                    if (lag > 0.0)
+                        odd.add(oddHarmonics(spectra.nearest(j * static_cast<size_t>(o.shift)),
+                                             spectra.transformSize(), lag, o.fs, ratio));
+                }
+                // Only an octave marks the shorter lag: a third of the period
+                // correlates poorly and is seldom chosen.
+                if (odd.shown() && ratio == 2)
+                    candidates.halfPeriod[*h] = 1;
+                else if (odd.absent())
+                    candidates.subharmonic[c] = 1;
             }
-            if (odd.shown())
-                candidates.halfPeriod[*h] = 1;
-            else if (odd.absent())
-                candidates.subharmonic[c] = 1;
         }
         // Later frames read the windows nearest to frame i + 1 - apart and after.
         if (i + 1 >= apart)

@@ -295,6 +295,51 @@ private slots:
         QVERIFY2(octave <= 3, qPrintable(QStringLiteral("%1 of %2 frames an octave off").arg(octave).arg(voiced)));
     }
 
+    // A tenor's note close to a sine (the first formant on its fundamental),
+    // breathy and unsteady, correlates as well at three times its period:
+    // with a floor below 80 Hz a 234 Hz note at 10 dB SNR was read at 78 Hz
+    // for a quarter of a second. Its spectrum has nothing at the harmonics
+    // of 78 Hz that 234 Hz lacks.
+    void thirdInNoise_data()
+    {
+        QTest::addColumn<int>("vowel");
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<double>("floor");
+        for (const double floor : {60.0, 70.0}) {
+            QTest::addRow("/o/, seed 3, floor %g Hz", floor) << int(synth::Vowel::O) << 3u << floor;
+            QTest::addRow("/u/, seed 1, floor %g Hz", floor) << int(synth::Vowel::U) << 1u << floor;
+            QTest::addRow("/u/, seed 3, floor %g Hz", floor) << int(synth::Vowel::U) << 3u << floor;
+        }
+    }
+
+    void thirdInNoise()
+    {
+        QFETCH(int, vowel);
+        QFETCH(unsigned, seed);
+        QFETCH(double, floor);
+        synth::Segment s = note(234.0, vowel, 250.0);
+        s.duration = 0.8;
+        s.voices = 2;
+        s.breathDb = -12.0;
+        synth::Signal signal = synth::render(synth::withSilences({s}, 0.3), 8000.0);
+        synth::addWhiteNoise(signal, 10.0, seed);
+        RaptOptions o;
+        o.f0Min = floor;
+        o.f0Max = 1000.0;
+        const std::vector<double> truth = synth::referenceF0(signal, o.shift);
+        const std::vector<double> track = rapt(signal.x, o);
+        int voiced = 0;
+        int low = 0;
+        for (size_t i = 0; i < truth.size() && i < track.size(); ++i) {
+            if (truth[i] > 0.0 && track[i] > 0.0) {
+                ++voiced;
+                low += track[i] < 0.8 * truth[i] ? 1 : 0;
+            }
+        }
+        QVERIFY(voiced > 150);
+        QVERIFY2(low <= 3, qPrintable(QStringLiteral("%1 of %2 frames read low").arg(low).arg(voiced)));
+    }
+
     // A candidate marked as half the period loses to its double, though its
     // peak, with the lag weight, reads better.
     void halfPeriodLoses()
