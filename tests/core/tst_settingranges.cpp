@@ -236,7 +236,7 @@ void TestSettingRanges::pairsOutOfOrderGoBackToDefaults()
     QCOMPARE(loaded.maxF0, defaults.maxF0);
     QCOMPARE(loaded.autoCorrMinF0, defaults.autoCorrMinF0);
     QCOMPARE(loaded.autoCorrMaxF0, defaults.autoCorrMaxF0);
-    QVERIFY2(capture.contains(QStringLiteral("minF0 300 is not below maxF0 300; using the defaults 80 and 1000")),
+    QVERIFY2(capture.contains(QStringLiteral("minF0 300 is not below maxF0 300; using the defaults 60 and 1000")),
              qPrintable(capture.messages().join(QLatin1Char('\n'))));
     QVERIFY(capture.contains(QStringLiteral("autoCorrMinF0 200 is not below autoCorrMaxF0 150; using the defaults 80 and 300")));
 }

@@ -219,7 +219,7 @@ void TestSettings::readingRules_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("expected");
     QTest::addRow("empty double is the default") << QByteArray("[%General]\nvadThreshold=\n") << "vadThreshold" << QVariant(20.0);
-    QTest::addRow("unparsable double is the default") << QByteArray("[Pitch]\nminF0=abc\n") << "minF0" << QVariant(80.0);
+    QTest::addRow("unparsable double is the default") << QByteArray("[Pitch]\nminF0=abc\n") << "minF0" << QVariant(60.0);
     QTest::addRow("unparsable int is the default") << QByteArray("[Spectrum]\nspecFftLength=lots\n") << "specFftLength" << QVariant(1024);
     QTest::addRow("bool yes") << QByteArray("[%General]\nautoStopRecording=yes\n") << "autoStopRecording" << QVariant(true);
     QTest::addRow("bool 0") << QByteArray("[%General]\nautoStopRecording=0\n") << "autoStopRecording" << QVariant(false);

@@ -71,7 +71,7 @@ const std::vector<PropertyRow> &propertyTable()
         {"algorithm", QStringLiteral("RAPT"), QStringLiteral("SWIPE"), "algorithm"},
         {"frameShift", 32.0, 32.5, "frameShift"},
         {"sampleRate", 8000.0, 8000.5, "sampleRate"},
-        {"minF0", 80.0, 80.5, "minF0"},
+        {"minF0", 60.0, 60.5, "minF0"},
         {"maxF0", 1000.0, 1000.5, "maxF0"},
         {"voicingThreshold", 0.0, 0.5, "voicingThreshold"},
         {"pitchNormalization", QStringLiteral("max"), QStringLiteral("none"), "pitchNormalization"},

@@ -784,11 +784,13 @@ TestCase {
         ]
     }
 
-    // The pitch range a fresh install searches: up to 1000 Hz, so that
-    // sopranos' and children's notes are not read an octave low.
+    // The pitch range a fresh install searches: down to 60 Hz, so that a
+    // bass's C2 is tracked, and up to 1000 Hz, so that sopranos' and
+    // children's notes are not read an octave low.
     function test_pitchRangeDefaults() {
         page().showAdvanced = true
-        compare(named("minF0").text, "80")
+        compare(named("minF0").text, "60")
+        compare(settings().minF0, 60)
         compare(named("maxF0").text, "1000")
         compare(settings().maxF0, 1000)
     }

@@ -47,7 +47,9 @@ struct AppSettings
     std::string algorithm = "RAPT";
     double frameShift = 32.0; // [samples]
     double sampleRate = 8000.0; // [Hz]
-    double minF0 = 80.0; // [Hz]
+    // 60 rather than 80: a floor of 80 Hz dropped a bass's C2 to D#2
+    // (65 .. 78 Hz); 60 leaves room below C2 for a flat or wide vibrato.
+    double minF0 = 60.0; // [Hz]
     // 1000 rather than 500: a ceiling of 500 Hz read every soprano and
     // child note from C5 up an octave low (or unvoiced).
     double maxF0 = 1000.0; // [Hz]
