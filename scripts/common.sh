@@ -9,12 +9,11 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 DEBIAN_PACKAGES=(
     cmake ninja-build g++ pkg-config git
     qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-tools-dev qt6-l10n-tools
-    qt6-declarative-dev-tools qt6-5compat-dev
+    qt6-declarative-dev-tools
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
     qml6-module-qtquick-dialogs qml6-module-qtquick-templates qml6-module-qtquick-window
     qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-models
     qml6-module-qtqml-workerscript qml6-module-qtmultimedia qml6-module-qttest
-    qml6-module-qt5compat-graphicaleffects
     # The toolkit's own file dialog (the "Open" command's, where the desktop
     # offers none) is built on it; without it opening the dialog crashes.
     qml6-module-qt-labs-folderlistmodel

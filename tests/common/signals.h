@@ -58,7 +58,7 @@ struct Segment
     // of `duration`, joined by raised-cosine glides of `runGlide` seconds in
     // log frequency centred on the note boundaries. Empty for one note
     // (f0Start, f0End); a run ignores f0End and vibrato.
-    std::vector<double> run;
+    std::vector<double> run = {};
     double runGlide = 0.02; // [s]
     // An overdriven input: the note (aspiration included) is amplified until
     // its highest peak stands this far above full scale [dB over 32767] and
