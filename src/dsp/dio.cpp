@@ -246,6 +246,12 @@ Peak peakNear(const FineSignal &f, const double *w, double lag)
         previous = current;
         current = r;
     }
+    // Still rising towards shorter lags at the search's short end: no peak
+    // of its own here. A smooth low-frequency waveform (mains hum between
+    // notes) correlates better the shorter the lag, and read there it
+    // looked periodic at the highest F0 of the range.
+    if (at == lowest && before > best)
+        return {0.0, lag};
     const auto [offset, value] = parabolicPeak(before, best, after);
     return {std::min(1.0, value), at + offset};
 }

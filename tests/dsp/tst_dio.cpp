@@ -304,6 +304,31 @@ private slots:
         QVERIFY2(plain < 3.0 && plain < refined,
                  qPrintable(QStringLiteral("%1 cents, with StoneMask %2").arg(plain).arg(refined)));
     }
+
+    // Mains hum 10 dB under sung phrases, alone in their pauses: a smooth
+    // waveform that correlates better the shorter the lag. Read at the
+    // shortest lag of the search, it passed for a note at the top of the
+    // range, and DIO sang 1000 Hz through the pauses (VDE 5 % on these
+    // phrases, 19 % with noise at 20 dB). The notes stay voiced.
+    void humInPausesUnvoiced()
+    {
+        const synth::Signal signal = synth::render(synth::humPhrases().front(), kFs);
+        const std::vector<double> truth = synth::referenceF0(signal, 32);
+        DioOptions o;
+        o.f0Min = 80.0;
+        o.f0Max = 1000.0;
+        const std::vector<double> f0 = dio(signal.x, o);
+        QCOMPARE(f0.size(), truth.size());
+        int pauses = 0, voicedInPauses = 0;
+        for (std::size_t i = 0; i < f0.size(); ++i) {
+            if (truth[i] > 0.0)
+                continue;
+            ++pauses;
+            voicedInPauses += f0[i] > 0.0 ? 1 : 0;
+        }
+        QVERIFY2(voicedInPauses <= pauses / 20, qPrintable(QStringLiteral("%1 of %2 frames of the pauses voiced").arg(voicedInPauses).arg(pauses)));
+        QVERIFY2(synth::compare(truth, f0).voicedShare > 0.95, "the notes lost their voicing");
+    }
 };
 
 QTEST_APPLESS_MAIN(TestDio)
