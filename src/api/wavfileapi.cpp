@@ -1,5 +1,6 @@
 #include "api/wavfileapi.h"
 
+#include "api/analysisbounds.h"
 #include "api/audioapi.h"
 #include "api/featureframes.h"
 #include "api/helpers/settingranges.h"
@@ -124,6 +125,35 @@ double seconds(std::uint64_t samples)
     return static_cast<double>(samples) / AnalysisInput::kRate;
 }
 
+// A length [s] over its limit [s] as two texts that differ: the limit to
+// two decimals at most, rounded down, and the length with the limit's
+// decimals or as many more as it takes to read larger ("240.01" against
+// "240", not "240" twice; "46.9" against "46.8", not "47").
+std::pair<QString, QString> lengthOverLimit(double length, double limit)
+{
+    const double shownLimit = std::floor(limit * 100.0 + 1e-6) / 100.0;
+    const auto text = [](double value, int decimals) {
+        QString shown = QString::number(value, 'f', decimals);
+        if (shown.contains(QLatin1Char('.'))) {
+            while (shown.endsWith(QLatin1Char('0')))
+                shown.chop(1);
+            if (shown.endsWith(QLatin1Char('.')))
+                shown.chop(1);
+        }
+        return shown;
+    };
+    const QString limitText = text(shownLimit, 2);
+    const qsizetype point = limitText.indexOf(QLatin1Char('.'));
+    int decimals = point < 0 ? 0 : static_cast<int>(limitText.size() - point - 1);
+    while (decimals < 4) {
+        const double scale = std::pow(10.0, decimals);
+        if (std::round(length * scale) / scale > shownLimit)
+            break;
+        ++decimals;
+    }
+    return {text(length, decimals), limitText};
+}
+
 QVariantList streamPoints(const CDTWService::Side &side)
 {
     QVariantList streams;
@@ -239,14 +269,17 @@ std::optional<std::vector<double>> WavFileApi::analysedSamples(const QString &sl
         return std::nullopt;
     }
     const std::uint64_t length = AnalysisInput::analysedLength(format);
-    const double frames = static_cast<double>(length) / saneArgument(slot, "frameShift", frameShift);
+    const double shift = saneArgument(slot, "frameShift", frameShift);
+    const double frames = static_cast<double>(length) / shift;
     if (frames > kMaxFramesPerFile || seconds(length) > kMaxSecondsPerFile) {
+        const double limit = std::min(kMaxSecondsPerFile, kMaxFramesPerFile * shift / AnalysisInput::kRate);
+        const auto [lengthText, limitText] = lengthOverLimit(seconds(length), limit);
         refuse(slot,
                QStringLiteral("Refused %1 s of audio: %2 frames, more than %3")
                    .arg(seconds(length))
                    .arg(frames)
                    .arg(kMaxFramesPerFile),
-               tr("The recording is too long to analyse (%1 s).").arg(std::round(seconds(length))));
+               tr("The recording is too long to analyse (%1 s; at most %2 s).").arg(lengthText, limitText));
         return std::nullopt;
     }
     AnalysisInput::Samples samples = AnalysisInput::read(file);
@@ -257,19 +290,67 @@ std::optional<std::vector<double>> WavFileApi::analysedSamples(const QString &sl
     return std::move(samples.values);
 }
 
+std::optional<double> WavFileApi::lessonSecondsIfUsable(const QString &slot, const WaveFile *lesson,
+                                                       const AnalysisBounds &bounds)
+{
+    if (!lesson) {
+        refuse(slot, QStringLiteral("The lesson could not be opened"),
+               tr("This lesson cannot be read: its file is empty or damaged. Choose another lesson."));
+        return std::nullopt;
+    }
+    std::string refusal;
+    const AnalysisInput::Format format = AnalysisInput::formatOf(lesson, refusal);
+    if (!refusal.empty()) {
+        refuse(slot, QStringLiteral("Refused a file that cannot be converted for analysis: %1")
+                         .arg(QString::fromStdString(refusal)),
+               tr("This file cannot be analysed: only PCM WAV files of up to 8 channels with 8, 16, 24 or 32-bit "
+                  "samples are supported."));
+        return std::nullopt;
+    }
+    const double lessonSeconds = seconds(AnalysisInput::analysedLength(format));
+    if (!(lessonSeconds > 0.0)) {
+        refuse(slot, QStringLiteral("The lesson holds no samples"),
+               tr("This lesson cannot be read: its file is empty or damaged. Choose another lesson."));
+        return std::nullopt;
+    }
+    if (lessonSeconds > bounds.lessonLimit()) {
+        const auto [lengthText, limitText] = lengthOverLimit(lessonSeconds, bounds.lessonLimit());
+        refuse(slot,
+               QStringLiteral("Refused a lesson of %1 s (at most %2 s)").arg(lessonSeconds).arg(bounds.lessonLimit()),
+               tr("This lesson is too long to compare a take with (%1 s; at most %2 s). Choose a shorter lesson.")
+                   .arg(lengthText, limitText));
+        return std::nullopt;
+    }
+    return lessonSeconds;
+}
+
+bool WavFileApi::checkLessonBounds(const QVariant &lesson)
+try {
+    const QString slot = QStringLiteral("checkLessonBounds");
+    const AnalysisBounds bounds(Settings::loadSettings());
+    if (!lessonSecondsIfUsable(slot, lesson.isValid() ? fileOf(lesson) : nullptr, bounds))
+        return false;
+    clearAnalysisError();
+    return true;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("checkLessonBounds", false);
+}
+
 bool WavFileApi::checkAnalysisBounds(const QVariant &lesson, const QVariant &take)
 try {
     const QString slot = QStringLiteral("checkAnalysisBounds");
-    const WaveFile *lessonFile = fileOf(lesson);
+    const AnalysisBounds bounds(Settings::loadSettings());
+    const std::optional<double> lessonSeconds =
+        lessonSecondsIfUsable(slot, lesson.isValid() ? fileOf(lesson) : nullptr, bounds);
+    if (!lessonSeconds)
+        return false;
     const WaveFile *takeFile = fileOf(take);
-    if (!lessonFile || !takeFile) {
+    if (!takeFile) {
         QLOG_AS(Warning, slot) << "WaveFile is null";
         return false;
     }
     std::string refusal;
-    const AnalysisInput::Format lessonFormat = AnalysisInput::formatOf(lessonFile, refusal);
-    const AnalysisInput::Format takeFormat =
-        refusal.empty() ? AnalysisInput::formatOf(takeFile, refusal) : AnalysisInput::Format{};
+    const AnalysisInput::Format takeFormat = AnalysisInput::formatOf(takeFile, refusal);
     if (!refusal.empty()) {
         refuse(slot, QStringLiteral("Refused a file that cannot be converted for analysis: %1")
                          .arg(QString::fromStdString(refusal)),
@@ -277,18 +358,17 @@ try {
                   "samples are supported."));
         return false;
     }
-    const double lessonSeconds = seconds(AnalysisInput::analysedLength(lessonFormat));
     const double takeSeconds = seconds(AnalysisInput::analysedLength(takeFormat));
-    const double limit = std::max(kShortestTakeLimit, kTakeToLessonRatio * lessonSeconds);
+    const double limit = bounds.takeLimit(*lessonSeconds);
     if (takeSeconds > limit) {
+        const auto [lengthText, limitText] = lengthOverLimit(takeSeconds, limit);
         refuse(slot,
                QStringLiteral("Refused a take of %1 s against a lesson of %2 s (at most %3 s)")
                    .arg(takeSeconds)
-                   .arg(lessonSeconds)
+                   .arg(*lessonSeconds)
                    .arg(limit),
                tr("The take is too long to compare with this lesson (%1 s; at most %2 s).")
-                   .arg(std::round(takeSeconds))
-                   .arg(std::round(limit)));
+                   .arg(lengthText, limitText));
         return false;
     }
     clearAnalysisError();
@@ -299,9 +379,12 @@ try {
 
 int WavFileApi::takeSampleLimit(int lessonSamples) const
 {
+    // The one rule of checkAnalysisBounds: a take ended here is compared.
     const double rate = AudioApi::kSampleRate;
-    const double limit = std::max(kShortestTakeLimit * rate, kTakeToLessonRatio * std::max(lessonSamples, 0));
-    return static_cast<int>(std::floor(limit));
+    const AnalysisBounds bounds(Settings::loadSettings());
+    // Limits are whole tenths of a second: a whole number of samples, but
+    // for the rounding of the tenth itself.
+    return static_cast<int>(std::floor(bounds.takeLimit(std::max(lessonSamples, 0) / rate) * rate + 1e-6));
 }
 
 QVariant WavFileApi::openWavFile(const QString &filePath)

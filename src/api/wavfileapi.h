@@ -1,6 +1,8 @@
 #pragma once
 
 #include "api/helpers/extractionmemo.h"
+
+class AnalysisBounds;
 #include "services/cdtwservice.h"
 #include "services/helpers/wavefile.h"
 
@@ -69,7 +71,8 @@ public:
     explicit WavFileApi(QObject *parent = nullptr);
 
     // The longest take compared with a lesson of lessonSamples samples, in
-    // samples; both counted at the capture's rate (that of the lesson set).
+    // samples, by the rule of checkAnalysisBounds under the settings of the
+    // moment; both counted at the capture's rate (that of the lesson set).
     Q_INVOKABLE int takeSampleLimit(int lessonSamples) const;
     ~WavFileApi() override;
 
@@ -81,9 +84,13 @@ signals:
     void analysisErrorChanged();
 
 public slots:
-    // Before a take is analysed against its lesson: false, with the message
-    // in analysisError, when either cannot be read for analysis or the take
-    // runs longer than max(60 s, 4 x the lesson).
+    // When a lesson is opened for practice: false, with the message in
+    // analysisError, when it cannot be read (no file, no samples, a format
+    // that cannot be converted) or runs longer than AnalysisBounds allows.
+    bool checkLessonBounds(const QVariant &lesson);
+    // Before anything of a take is extracted: checkLessonBounds, then false
+    // with the message when the take cannot be read or runs longer than
+    // AnalysisBounds allows against this lesson.
     bool checkAnalysisBounds(const QVariant &lesson, const QVariant &take);
     void clearAnalysisError();
     QVariant openWavFile(const QString &filePath);
@@ -185,6 +192,10 @@ private:
     std::optional<std::vector<double>> analysedSamples(const QString &slot, const WaveFile *file,
                                                       double frameShift);
     void refuse(const QString &slot, const QString &logged, const QString &shown);
+    // The lesson's length [s] when it can be compared with, else nothing
+    // after its refusal.
+    std::optional<double> lessonSecondsIfUsable(const QString &slot, const WaveFile *lesson,
+                                                const AnalysisBounds &bounds);
     // Whether an alignment of these streams stays within its bounds
     // (refused with a message when not).
     bool alignmentFits(const QString &slot, const CDTWService::Side &lesson, const CDTWService::Side &take,

@@ -1,3 +1,4 @@
+#include "api/helpers/settingranges.h"
 #include "api/helpers/settings.h"
 #include "api/wavfileapi.h"
 #include "datadirfixture.h"
@@ -37,7 +38,13 @@ private slots:
     void unconvertibleFormatIsRefused();
     void tenMinuteFilesAreRefused_data();
     void tenMinuteFilesAreRefused();
+    void takeLongerThanItsLessonAllowsIsRefused_data();
     void takeLongerThanItsLessonAllowsIsRefused();
+    void lessonIsCheckedFirst_data();
+    void lessonIsCheckedFirst();
+    void takeAtItsLimitKeepsEveryDefaultStream();
+    void lowestSampleRateWorksForEveryTracker_data();
+    void lowestSampleRateWorksForEveryTracker();
     void hostileArgumentsAreClamped();
     void oversizedSpectrumIsRefused();
     void oversizedAlignmentsAreRefused();
@@ -245,10 +252,11 @@ void TestAnalysisBounds::tenMinuteFilesAreRefused()
     QElapsedTimer timer;
     timer.start();
     QVERIFY(!m_api->checkAnalysisBounds(lesson, take));
-    QCOMPARE(m_api->analysisError(), QStringLiteral("The take is too long to compare with this lesson (600 s; at most 60 s)."));
+    QCOMPARE(m_api->analysisError(),
+             QStringLiteral("The take is too long to compare with this lesson (600 s; at most 46.8 s)."));
     m_api->clearAnalysisError();
     QVERIFY(f0(*m_api, take).isEmpty());
-    QCOMPARE(m_api->analysisError(), QStringLiteral("The recording is too long to analyse (600 s)."));
+    QCOMPARE(m_api->analysisError(), QStringLiteral("The recording is too long to analyse (600 s; at most 240 s)."));
     QVERIFY(spectrum(*m_api, take, 1024).isEmpty());
     QVERIFY(m_api->getCepstr(take, 1024, 32, 8000, 25).isEmpty());
     QVERIFY(m_api->getAmplitude(take, 1024, 512).isEmpty());
@@ -259,15 +267,136 @@ void TestAnalysisBounds::tenMinuteFilesAreRefused()
     QVERIFY(m_api->analysisError().isEmpty());
 }
 
+namespace {
+
+QByteArray secondsOfTone(double seconds)
+{
+    return wavFile(Format{}, std::llround(seconds * 8000), [](qint64 f, int) { return (f % 30) * 50.0; });
+}
+
+void alignWithoutCepstrum()
+{
+    AppSettings settings;
+    settings.dpUseCepstrum = false;
+    Settings::saveSettings(settings);
+}
+
+} // namespace
+
+void TestAnalysisBounds::takeLongerThanItsLessonAllowsIsRefused_data()
+{
+    QTest::addColumn<bool>("cepstrum");
+    QTest::addColumn<double>("lesson");
+    QTest::addColumn<double>("take");
+    QTest::addColumn<QString>("refusal");
+    // The default cepstrum's transforms bound every file at 46.8 s.
+    QTest::newRow("10 s lesson, take at the cepstrum's bound") << true << 10.0 << 46.8 << "";
+    QTest::newRow("10 s lesson, take past the cepstrum's bound")
+        << true << 10.0 << 46.9 << "The take is too long to compare with this lesson (46.9 s; at most 46.8 s).";
+    // Without it, four times the lesson or a minute...
+    QTest::newRow("20 s lesson, four times as long") << false << 20.0 << 80.0 << "";
+    QTest::newRow("20 s lesson, more than four times")
+        << false << 20.0 << 80.01 << "The take is too long to compare with this lesson (80.01 s; at most 80 s).";
+    QTest::newRow("5 s lesson, a minute") << false << 5.0 << 60.0 << "";
+    // ...as far as the alignment's frame pairs allow.
+    QTest::newRow("40 s lesson, as many pairs as align") << false << 40.0 << 59.9 << "";
+    QTest::newRow("40 s lesson, too many pairs")
+        << false << 40.0 << 60.0 << "The take is too long to compare with this lesson (60 s; at most 59.9 s).";
+}
+
 void TestAnalysisBounds::takeLongerThanItsLessonAllowsIsRefused()
 {
-    const auto seconds = [](int count) {
-        return wavFile(Format{}, qint64{count} * 8000, [](qint64 f, int) { return (f % 30) * 50.0; });
-    };
-    const QVariant lesson = open(QStringLiteral("lesson.wav"), seconds(20));
-    QVERIFY(m_api->checkAnalysisBounds(lesson, open(QStringLiteral("eighty.wav"), seconds(80))));
-    QVERIFY(!m_api->checkAnalysisBounds(lesson, open(QStringLiteral("ninety.wav"), seconds(90))));
-    QCOMPARE(m_api->analysisError(), QStringLiteral("The take is too long to compare with this lesson (90 s; at most 80 s)."));
+    QFETCH(bool, cepstrum);
+    QFETCH(double, lesson);
+    QFETCH(double, take);
+    QFETCH(QString, refusal);
+    if (!cepstrum)
+        alignWithoutCepstrum();
+    const QVariant lessonFile = open(QStringLiteral("lesson.wav"), secondsOfTone(lesson));
+    const QVariant takeFile = open(QStringLiteral("take.wav"), secondsOfTone(take));
+    QCOMPARE(m_api->checkAnalysisBounds(lessonFile, takeFile), refusal.isEmpty());
+    QCOMPARE(m_api->analysisError(), refusal);
+}
+
+void TestAnalysisBounds::lessonIsCheckedFirst_data()
+{
+    QTest::addColumn<bool>("cepstrum");
+    QTest::addColumn<QByteArray>("lesson");
+    QTest::addColumn<QString>("refusal");
+    const QString unreadable =
+        QStringLiteral("This lesson cannot be read: its file is empty or damaged. Choose another lesson.");
+    QTest::newRow("lesson at the cepstrum's bound") << true << secondsOfTone(46.8) << "";
+    QTest::newRow("lesson past the cepstrum's bound")
+        << true << secondsOfTone(46.9)
+        << "This lesson is too long to compare a take with (46.9 s; at most 46.8 s). Choose a shorter lesson.";
+    // 1.5e8 frame pairs: a take as long as the lesson must align.
+    QTest::newRow("lesson as long as aligns") << false << secondsOfTone(48.9) << "";
+    QTest::newRow("lesson longer than aligns")
+        << false << secondsOfTone(49.0)
+        << "This lesson is too long to compare a take with (49 s; at most 48.9 s). Choose a shorter lesson.";
+    QTest::newRow("empty file") << true << QByteArray() << unreadable;
+    QTest::newRow("header cut short") << true << secondsOfTone(2.0).left(30) << unreadable;
+    QTest::newRow("no samples") << true << secondsOfTone(0.0) << unreadable;
+}
+
+// Whatever the take, a lesson that cannot be compared with is named as the
+// cause, when it is opened and again before a take.
+void TestAnalysisBounds::lessonIsCheckedFirst()
+{
+    QFETCH(bool, cepstrum);
+    QFETCH(QByteArray, lesson);
+    QFETCH(QString, refusal);
+    if (!cepstrum)
+        alignWithoutCepstrum();
+    m_dataDir->writeFile(QStringLiteral("lesson.wav"), lesson);
+    const QVariant lessonFile = m_api->openWavFile(QStringLiteral("lesson.wav"));
+    QCOMPARE(m_api->checkLessonBounds(lessonFile), refusal.isEmpty());
+    QCOMPARE(m_api->analysisError(), refusal);
+    m_api->clearAnalysisError();
+    const QVariant take = open(QStringLiteral("take.wav"), secondsOfTone(3.0));
+    QCOMPARE(m_api->checkAnalysisBounds(lessonFile, take), refusal.isEmpty());
+    QCOMPARE(m_api->analysisError(), refusal);
+}
+
+// The rule and the streams agree: a take the bounds accept loses none of
+// the default streams, the cepstrum included, and a file just past the
+// four minutes says by how much.
+void TestAnalysisBounds::takeAtItsLimitKeepsEveryDefaultStream()
+{
+    const QVariant lesson = open(QStringLiteral("lesson.wav"), secondsOfTone(10.0));
+    const QVariant take = open(QStringLiteral("take.wav"), secondsOfTone(46.8));
+    QVERIFY(m_api->checkAnalysisBounds(lesson, take));
+    QVERIFY(!m_api->getCepstr(take, 1024, 32, 8000, 25).isEmpty());
+    QVERIFY(!f0(*m_api, take).isEmpty());
+    QCOMPARE(m_api->analysisError(), QString());
+
+    const QVariant longest = open(QStringLiteral("longest.wav"), secondsOfTone(240.01));
+    QVERIFY(f0(*m_api, longest).isEmpty());
+    QCOMPARE(m_api->analysisError(), QStringLiteral("The recording is too long to analyse (240.01 s; at most 240 s)."));
+}
+
+void TestAnalysisBounds::lowestSampleRateWorksForEveryTracker_data()
+{
+    QTest::addColumn<QString>("tracker");
+    for (const char *name : {"RAPT", "SWIPE", "REAPER", "DIO", "Harvest"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The lowest rate the settings accept still gives pitch on the 8 kHz
+// samples of a lesson, with every tracker (below 6001 Hz none gave any).
+void TestAnalysisBounds::lowestSampleRateWorksForEveryTracker()
+{
+    QFETCH(QString, tracker);
+    const SettingRanges::Range *range = SettingRanges::find("sampleRate");
+    QVERIFY(range);
+    const QVariant file = open(QStringLiteral("tone.wav"), toneFile({}));
+    const QVariantList pitch =
+        m_api->getPitch(file, tracker, 32, range->lowest, 80, 1000, 0, QStringLiteral("F0"), QStringLiteral("max"),
+                        QStringLiteral("None"), QStringLiteral("None"), 5, 1.0, 1.0, false);
+    const std::vector<double> values = numbers(pitch);
+    const auto voiced = std::count_if(values.begin(), values.end(), [](double v) { return v > 0.0; });
+    QVERIFY2(voiced > static_cast<long>(values.size()) / 2,
+             qPrintable(QStringLiteral("%1 voiced of %2").arg(voiced).arg(values.size())));
 }
 
 // A frame shift below 8 samples and an FFT length of 2^30 (both typeable

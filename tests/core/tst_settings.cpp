@@ -18,6 +18,8 @@ private slots:
     void fileLayout();
     void readingRules_data();
     void readingRules();
+    void unknownMethodNameFallsBackToItsDefault_data();
+    void unknownMethodNameFallsBackToItsDefault();
     void plainGeneralSectionIsIgnored();
     void failedSaveIsReportedAndKeepsOldFile();
     void specialFileIsNeitherReadNorReplaced();
@@ -229,7 +231,8 @@ void TestSettings::readingRules_data()
     QTest::addRow("window key read") << QByteArray("[Amplitude]\nwindow=300\n") << "amplitudeWindow" << QVariant(300);
     QTest::addRow("field name is not the key") << QByteArray("[Amplitude]\namplitudeShift=7\n") << "amplitudeShift" << QVariant(512);
     QTest::addRow("missing key default") << QByteArray("[Pitch]\nminF0=90\n") << "maxF0" << QVariant(1000.0);
-    QTest::addRow("unknown name kept") << QByteArray("[Pitch]\npitchSmoothing=Bogus\n") << "pitchSmoothing" << QVariant(QStringLiteral("Bogus"));
+    QTest::addRow("sample rate no tracker takes") << QByteArray("[Pitch]\nsampleRate=4000\n") << "sampleRate" << QVariant(6001.0);
+    QTest::addRow("known name kept") << QByteArray("[Pitch]\npitchSmoothing=Gaussian\n") << "pitchSmoothing" << QVariant(QStringLiteral("Gaussian"));
 }
 
 static QVariant fieldValue(const AppSettings &s, const QString &field)
@@ -237,6 +240,7 @@ static QVariant fieldValue(const AppSettings &s, const QString &field)
     const QHash<QString, QVariant> values = {
         {QStringLiteral("vadThreshold"), s.vadThreshold},
         {QStringLiteral("minF0"), s.minF0},
+        {QStringLiteral("sampleRate"), s.sampleRate},
         {QStringLiteral("maxF0"), s.maxF0},
         {QStringLiteral("specFftLength"), s.specFftLength},
         {QStringLiteral("autoStopRecording"), s.autoStopRecording},
@@ -256,6 +260,59 @@ void TestSettings::readingRules()
     QFETCH(QVariant, expected);
     writeIni(ini);
     QCOMPARE(fieldValue(Settings::loadSettings(), field), expected);
+}
+
+void TestSettings::unknownMethodNameFallsBackToItsDefault_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("logged");
+    QTest::addRow("tracker in lower case") << QByteArray("[Pitch]\nalgorithm=harvest\n") << "algorithm" << "RAPT"
+        << "Setting algorithm = \"harvest\" is no choice of RAPT, SWIPE, REAPER, DIO, Harvest; using the default RAPT";
+    QTest::addRow("unknown tracker") << QByteArray("[Pitch]\nalgorithm=YIN\n") << "algorithm" << "RAPT"
+        << "Setting algorithm = \"YIN\" is no choice of RAPT, SWIPE, REAPER, DIO, Harvest; using the default RAPT";
+    QTest::addRow("known tracker") << QByteArray("[Pitch]\nalgorithm=Harvest\n") << "algorithm" << "Harvest" << "";
+    QTest::addRow("smoothing in lower case") << QByteArray("[Pitch]\npitchSmoothing=gaussian\n") << "pitchSmoothing"
+        << "Median" << "Setting pitchSmoothing = \"gaussian\" is no choice of None, MovingAverage, Median, Gaussian, "
+                       "Spline; using the default Median";
+    QTest::addRow("unknown interpolation") << QByteArray("[Pitch]\npitchInterpolationType=Bogus\n")
+        << "pitchInterpolationType" << "Linear"
+        << "Setting pitchInterpolationType = \"Bogus\" is no choice of None, Linear, Cubic, Akima, Monotone; using "
+           "the default Linear";
+    QTest::addRow("no spline for the amplitude") << QByteArray("[Amplitude]\namplitudeSmoothing=Spline\n")
+        << "amplitudeSmoothing" << "Median"
+        << "Setting amplitudeSmoothing = \"Spline\" is no choice of None, MovingAverage, Median, Gaussian; using "
+           "the default Median";
+    QTest::addRow("empty UMP smoothing") << QByteArray("[UMP]\numpSmoothing=\n") << "umpSmoothing" << "None"
+        << "Setting umpSmoothing = \"\" is no choice of None, MovingAverage, Median, Gaussian, Spline; using the "
+           "default None";
+}
+
+// A name the analysis does not know would empty every lesson ("Unknown
+// algorithm"): the reader falls back to the default with one line.
+void TestSettings::unknownMethodNameFallsBackToItsDefault()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    QFETCH(QString, logged);
+    writeIni(ini);
+    const LogCapture capture;
+    const AppSettings settings = Settings::loadSettings();
+    const QHash<QString, std::string> names = {
+        {QStringLiteral("algorithm"), settings.algorithm},
+        {QStringLiteral("pitchSmoothing"), settings.pitchSmoothing},
+        {QStringLiteral("pitchInterpolationType"), settings.pitchInterpolationType},
+        {QStringLiteral("amplitudeSmoothing"), settings.amplitudeSmoothing},
+        {QStringLiteral("umpSmoothing"), settings.umpSmoothing},
+    };
+    QCOMPARE(QString::fromStdString(names.value(field)), expected);
+    QStringList lines;
+    for (const QString &message : capture.messages())
+        if (message.startsWith(QStringLiteral("Setting ")))
+            lines << message;
+    QCOMPARE(lines, logged.isEmpty() ? QStringList() : QStringList{logged});
 }
 
 void TestSettings::plainGeneralSectionIsIgnored()

@@ -592,10 +592,11 @@ void TestSettingsApi::storedNamesReadAsEnumerators_data()
     QTest::newRow("interpolation empty") << pitch << QByteArray("pitchInterpolationType") << QString() << 1;
     QTest::newRow("interpolation None") << pitch << QByteArray("pitchInterpolationType") << QStringLiteral("None") << 0;
     QTest::newRow("interpolation Akima") << pitch << QByteArray("pitchInterpolationType") << QStringLiteral("Akima") << 3;
-    QTest::newRow("pitch smoothing median") << pitch << QByteArray("pitchSmoothing") << QStringLiteral("median") << 0;
+    // A name that is no method (wrongly cased too) reads as the setting's default.
+    QTest::newRow("pitch smoothing median") << pitch << QByteArray("pitchSmoothing") << QStringLiteral("median") << 2;
     QTest::newRow("pitch smoothing Spline") << pitch << QByteArray("pitchSmoothing") << QStringLiteral("Spline") << 4;
     QTest::newRow("UMP smoothing Spline") << QStringLiteral("UMP") << QByteArray("umpSmoothing") << QStringLiteral("Spline") << 4;
-    QTest::newRow("amplitude smoothing Spline") << QStringLiteral("Amplitude") << QByteArray("amplitudeSmoothing") << QStringLiteral("Spline") << 0;
+    QTest::newRow("amplitude smoothing Spline") << QStringLiteral("Amplitude") << QByteArray("amplitudeSmoothing") << QStringLiteral("Spline") << 2;
     QTest::newRow("amplitude smoothing Gaussian") << QStringLiteral("Amplitude") << QByteArray("amplitudeSmoothing") << QStringLiteral("Gaussian") << 3;
     QTest::newRow("colour map plasma") << QStringLiteral("Spectrum") << QByteArray("specColorScheme") << QStringLiteral("plasma") << 0;
     QTest::newRow("colour map Cool") << QStringLiteral("Spectrum") << QByteArray("specColorScheme") << QStringLiteral("Cool") << 3;
@@ -630,8 +631,10 @@ void TestSettingsApi::enumeratorsAreStoredByName_data()
     const QString spectrum = QStringLiteral("Spectrum");
     QTest::newRow("amplitude 4 is no method") << QStringLiteral("Amplitude") << QByteArray("amplitudeSmoothing") << QStringLiteral("Median") << 4 << QStringLiteral("None") << true;
     QTest::newRow("pitch smoothing 4") << pitch << QByteArray("pitchSmoothing") << QStringLiteral("Median") << 4 << QStringLiteral("Spline") << true;
-    QTest::newRow("interpolation -1") << pitch << QByteArray("pitchInterpolationType") << QStringLiteral("cubic") << -1 << QStringLiteral("Linear") << true;
-    QTest::newRow("interpolation 1 over cubic") << pitch << QByteArray("pitchInterpolationType") << QStringLiteral("cubic") << 1 << QStringLiteral("Linear") << true;
+    // "cubic" is no method: it reads as the default, Linear, which -1 and 1 leave as it is.
+    QTest::newRow("interpolation -1") << pitch << QByteArray("pitchInterpolationType") << QStringLiteral("cubic") << -1 << QStringLiteral("Linear") << false;
+    QTest::newRow("interpolation 1 over cubic") << pitch << QByteArray("pitchInterpolationType") << QStringLiteral("cubic") << 1 << QStringLiteral("Linear") << false;
+    QTest::newRow("interpolation 2 over cubic") << pitch << QByteArray("pitchInterpolationType") << QStringLiteral("cubic") << 2 << QStringLiteral("Cubic") << true;
     QTest::newRow("interpolation 5 over Linear") << pitch << QByteArray("pitchInterpolationType") << QStringLiteral("Linear") << 5 << QStringLiteral("Linear") << false;
     QTest::newRow("UMP smoothing 0 over None") << QStringLiteral("UMP") << QByteArray("umpSmoothing") << QStringLiteral("None") << 0 << QStringLiteral("None") << false;
     QTest::newRow("colour map 7 over Viridis") << spectrum << QByteArray("specColorScheme") << QStringLiteral("Viridis") << 7 << QStringLiteral("Viridis") << false;

@@ -321,8 +321,10 @@ TestCase {
         const page = openPage()
         const audio = findChild(page, "trainingAudioApi")
         const notice = findChild(page, "takeNotice")
-        // A lesson of a few seconds: the bound is a minute of the capture's 8000 Hz.
-        compare(audio.callsOf("startRecording")[0][2], 60 * 8000)
+        // A lesson of a few seconds: the bound is where the analysis would
+        // refuse the take, 46.8 s of the capture's 8000 Hz (the default
+        // cepstrum's transforms end there, before the minute).
+        compare(audio.callsOf("startRecording")[0][2], 374400)
         audio.fakeReachLengthLimit()
         tryVerify(() => page.hasSimilarityScore)
         compare(store.getAllHistory().length, 1)

@@ -195,6 +195,36 @@ TestCase {
         compare(graph(page).cueNLabels, data.captions)
     }
 
+    function test_unusableLessonOffersNothingToRecord_data() {
+        const unreadable = "This lesson cannot be read: its file is empty or damaged. Choose another lesson."
+        return [
+            { tag: "empty file", content: "", seconds: 0, message: unreadable },
+            { tag: "cut inside its header", content: "RIFF", seconds: 0, message: unreadable },
+            { tag: "longer than a take can be compared with", content: null, seconds: 47,
+              message: "This lesson is too long to compare a take with (47 s; at most 46.8 s). Choose a shorter lesson." }
+        ]
+    }
+
+    // The page says why and offers nothing to record, in automatic mode
+    // (which would start at once) as in the others.
+    function test_unusableLessonOffersNothingToRecord(data) {
+        const path = "data/patterns/bad/lesson.wav"
+        if (data.content !== null)
+            verify(testData.writeFile(path, data.content))
+        else
+            verify(testData.writeLongTake(path, data.seconds))
+        host.settingsApi.autoStopRecording = true
+        const page = openPage(testData.path(path))
+        wait(150)
+        compare(findChild(page, "takeNotice").text, data.message)
+        verify(findChild(page, "takeNotice").visible)
+        verify(!findChild(page, "controlRow").visible)
+        verify(!page.lessonUsable)
+        verify(!page.canStartRecording())
+        compare(page.referenceUMP.ump.length, 0)
+        testData.removeAll(path)
+    }
+
     function test_lessonOnTheChart() {
         const page = openPage()
         verify(page.referenceUMP.ump.length > 0)
@@ -407,7 +437,7 @@ TestCase {
             { tag: "over the distance limit", take: "data/records/faithful.wav", limit: 0.001,
               notice: "That take did not match the lesson closely enough to be scored \u2014 sing again." },
             { tag: "far too long for the lesson", take: "data/records/long.wav",
-              notice: "The take is too long to compare with this lesson (63 s; at most 60 s)." },
+              notice: "The take is too long to compare with this lesson (63 s; at most 46.8 s)." },
             { tag: "lesson unreadable", lesson: "data/patterns/songs/missing.wav", take: "data/records/faithful.wav",
               notice: "The lesson could not be analysed, so the take was not scored." },
         ]

@@ -30,6 +30,10 @@ QtObject {
     property var referenceSpecData: null
     property var referenceCepstrData: null
     property var referenceUMP: null
+    // False when the lesson cannot be compared with (its file is empty,
+    // damaged or too long): the analysis object's message says why, and
+    // nothing of the lesson is extracted.
+    property bool usable: true
 
     // The settings the analysis of a file reads (here and in the analysis
     // object, which reads the pitch and UMP settings from the file itself),
@@ -71,12 +75,32 @@ QtObject {
         chart.cuePoints = referenceUMP ? referenceUMP.cuePoints : []
     }
 
+    function clear() {
+        referenceCuePoints = []
+        referenceWaveData = []
+        referencePitchData = []
+        referenceLogPitchData = []
+        referencePitchDerivData = []
+        referenceAmplitudeData = []
+        referenceAmplitudeDerivData = []
+        referenceSpecData = []
+        referenceCepstrData = []
+        referenceUMP = { "ump": [], "cuePoints": [] }
+        showLessonAlone()
+    }
+
     function run() {
         Logger.info("Loading reference file: " + filePath)
         analysedWith = settingsKey()
         // The handle is not kept: the analysis object keeps it (and what was
         // extracted from it) for the object's life.
         const file = api ? api.openWavFile(filePath) : null
+        usable = api !== null && api.checkLessonBounds(file)
+        if (!usable) {
+            Logger.warning("Lesson cannot be compared with: " + filePath)
+            clear()
+            return
+        }
         referenceCuePoints = api ? api.getCuePoints(file) : []
         referenceWaveData = api ? api.getWaveData(file) : []
         referencePitchData = api ? api.getScoringPitch(file) : []

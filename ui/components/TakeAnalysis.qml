@@ -78,22 +78,22 @@ QtObject {
         userFilePath = fileFullPath
         takeStarted(isMicrophoneRecording)
         const file = api ? api.openWavFile(userFilePath) : null
-        const pitch = api ? api.getScoringPitch(file) : []
-        Logger.debug("Pitch data frames: " + pitch.length)
         const reference = lesson ? lesson.referenceUMP : null
         if (!reference || !reference.ump || reference.ump.length === 0) {
             drop(dropLesson)
             return
         }
-        if (pitch.length === 0) {
-            drop(file ? dropNoPitch : dropRefused)
+        // A take far longer than its lesson would freeze the window for
+        // minutes; it is refused with a message before anything of it is
+        // extracted.
+        if (!api || !api.checkAnalysisBounds(api.openWavFile(lesson.filePath), file)) {
+            drop(dropRefused)
             return
         }
-
-        // A take far longer than its lesson would freeze the window for
-        // minutes; it is refused with a message instead of analysed.
-        if (!api.checkAnalysisBounds(api.openWavFile(lesson.filePath), file)) {
-            drop(dropRefused)
+        const pitch = api.getScoringPitch(file)
+        Logger.debug("Pitch data frames: " + pitch.length)
+        if (pitch.length === 0) {
+            drop(file ? dropNoPitch : dropRefused)
             return
         }
 

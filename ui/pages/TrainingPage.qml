@@ -44,6 +44,9 @@ AppPage {
     readonly property alias referenceSpecData: lessonAnalysis.referenceSpecData
     readonly property alias referenceCepstrData: lessonAnalysis.referenceCepstrData
     readonly property alias referenceUMP: lessonAnalysis.referenceUMP
+    // A lesson that cannot be read (or is too long to compare with) offers
+    // nothing to record; the notice above the scores says why.
+    readonly property bool lessonUsable: lessonAnalysis.usable
 
     // The last take and its scores.
     readonly property alias userFilePath: takeAnalysis.userFilePath
@@ -198,7 +201,7 @@ AppPage {
     // --- The practice cycle ---------------------------------------------
 
     function canStartRecording(): bool {
-        return visible && !_isExiting && !_isVadPaused && !_unsavedTake && !isAnyPlaybackActive
+        return visible && lessonUsable && !_isExiting && !_isVadPaused && !_unsavedTake && !isAnyPlaybackActive
             && !trainingAudioApi.isRecording
             && (trainingMode === 0 || guidedState === gsPending)
     }
@@ -1007,6 +1010,7 @@ AppPage {
                 id: controlRow
 
                 objectName: "controlRow"
+                visible: page.lessonUsable
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredHeight: page.controlFooterMinHeight
@@ -1419,7 +1423,7 @@ AppPage {
                 spacing: page.isCompact ? 8 : 12
                 // Not the button's own visibility, which stays false under a
                 // hidden row: the row would never show again.
-                visible: page.automaticMode
+                visible: page.automaticMode && page.lessonUsable
 
                 Button {
                     id: pauseVadButton

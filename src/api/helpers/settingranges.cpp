@@ -69,7 +69,10 @@ const std::vector<Entry> &table()
         ENTRY(guidedListenTimeoutMs, whole(500, 60000)),
         ENTRY(guidedPrePlayListenDelayMs, whole(0, 5000)),
         ENTRY(frameShift, decimal(8.0, 1024.0)),
-        ENTRY(sampleRate, decimal(4000.0, 48000.0)),
+        // The rate the trackers are told the 8 kHz samples have: at 6000 Hz
+        // and below none of the five accepts it (every lesson gave no pitch
+        // frame), from 6001 Hz every one tracks every shipped lesson.
+        ENTRY(sampleRate, decimal(6001.0, 48000.0)),
         ENTRY(minF0, decimal(40.0, 500.0)),
         ENTRY(maxF0, decimal(100.0, 2000.0)),
         ENTRY(voicingThreshold, decimal(-0.5, 1.0)),

@@ -11,11 +11,13 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -260,6 +262,43 @@ T saneNumber(const Field &field, const QVariant &raw, T fallback)
     return static_cast<T>(verdict.value);
 }
 
+// The names a method setting may hold, exactly as written; null for a
+// text setting that is not a method.
+const QStringList *methodNames(std::string_view setting)
+{
+    static const QStringList trackers = {QStringLiteral("RAPT"), QStringLiteral("SWIPE"), QStringLiteral("REAPER"),
+                                         QStringLiteral("DIO"), QStringLiteral("Harvest")};
+    static const QStringList interpolations = {QStringLiteral("None"), QStringLiteral("Linear"),
+                                               QStringLiteral("Cubic"), QStringLiteral("Akima"),
+                                               QStringLiteral("Monotone")};
+    static const QStringList smoothings = {QStringLiteral("None"), QStringLiteral("MovingAverage"),
+                                           QStringLiteral("Median"), QStringLiteral("Gaussian"),
+                                           QStringLiteral("Spline")};
+    static const QStringList amplitudeSmoothings = smoothings.mid(0, 4);
+    if (setting == "algorithm")
+        return &trackers;
+    if (setting == "pitchInterpolationType")
+        return &interpolations;
+    if (setting == "pitchSmoothing" || setting == "umpSmoothing")
+        return &smoothings;
+    if (setting == "amplitudeSmoothing")
+        return &amplitudeSmoothings;
+    return nullptr;
+}
+
+// A method name from the file: an unknown or wrongly cased one would make
+// every analysis fail, so it falls back to the default with one line.
+std::string saneName(const Field &field, const QString &raw, const std::string &fallback)
+{
+    const QStringList *names = methodNames(field.name());
+    if (!names || names->contains(raw))
+        return raw.toStdString();
+    QLOG_WARNING << qPrintable(QStringLiteral("Setting %1 = \"%2\" is no choice of %3; using the default %4")
+                                   .arg(QLatin1String(field.name()), raw, names->join(QStringLiteral(", ")),
+                                        QString::fromStdString(fallback)));
+    return fallback;
+}
+
 void readField(const QSettings &file, const Field &field, AppSettings &settings)
 {
     const QString key = QString::fromLatin1(field.key);
@@ -268,7 +307,7 @@ void readField(const QSettings &file, const Field &field, AppSettings &settings)
             using T = std::remove_reference_t<decltype(settings.*member)>;
             auto &target = settings.*member;
             if constexpr (std::is_same_v<T, std::string>)
-                target = file.value(key, QString::fromStdString(target)).toString().toStdString();
+                target = file.contains(key) ? saneName(field, file.value(key).toString(), target) : target;
             else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, int>)
                 target = file.contains(key) ? saneNumber(field, file.value(key), target) : target;
             else

@@ -53,6 +53,13 @@ bool TestDataDir::writeTake(const QString &relative, double cents, double tempo)
     return writeBytes(relative, lessonwav::wavBytes(lessonwav::sing(notes, 0.25, 0.35, 0.0, tempo)));
 }
 
+bool TestDataDir::writeLongTake(const QString &relative, double seconds) const
+{
+    lessonwav::Take take = lessonwav::sing(lessonwav::risingLine(), 0.25, 0.35);
+    take.samples.resize(static_cast<std::size_t>(std::llround(seconds * 8000.0)), 0.0);
+    return writeBytes(relative, lessonwav::wavBytes(take));
+}
+
 bool TestDataDir::writeBytes(const QString &relative, const std::vector<char> &bytes) const
 {
     QDir().mkpath(QFileInfo(path(relative)).absolutePath());

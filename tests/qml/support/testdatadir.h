@@ -42,6 +42,9 @@ public:
     // The same line as a singer's take, with its own cue points: its third
     // note `cents` off and the whole stretched by `tempo`.
     Q_INVOKABLE bool writeTake(const QString &relative, double cents, double tempo) const;
+    // The take of writeTake (in tune, in time) followed by silence up to
+    // `seconds` in all.
+    Q_INVOKABLE bool writeLongTake(const QString &relative, double seconds) const;
 
 private:
     bool writeBytes(const QString &relative, const std::vector<char> &bytes) const;
