@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,123 @@ void updateAfter(benchmark::State &state, const char *setting, const QVariant &f
 }
 BENCHMARK_CAPTURE(updateAfter, specColorScheme, "specColorScheme", 1, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(updateAfter, minF0, "minF0", 70.0, 71.0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+constexpr char kStack[] = R"(
+import QtQuick
+import QtQuick.Controls
+import tarvik
+AppWindow {
+    id: window
+    width: 1280
+    height: 900
+    pageArea: stack
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+    function openView(lesson, take, atOnce) {
+        const page = stack.push(Qt.resolvedUrl("qrc:/qt/qml/tarvik/ui/pages/TemplatePage.qml"),
+                                { referenceFilePath: lesson, userFilePath: take }, StackView.Immediate)
+        // The order before the page showed first: everything inside the push.
+        if (atOnce)
+            page.initialize()
+        return page
+    }
+    function closeView() {
+        stack.pop(null, StackView.Immediate)
+    }
+}
+)";
+
+// The click on "Advanced" as the practice page makes it: a push of the view
+// on the window's stack with the lesson and the take. first_frame_ms runs
+// from the push to the first frame the window shows after it; charts_ms to
+// the frame that shows every chart filled (the page's update has run and the
+// window's next frame has painted its charts).
+struct StackScene
+{
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+    QString lesson;
+    QString take;
+
+    explicit StackScene(const DataDirFixture &dataDir)
+        : lesson(dataDir.path(QStringLiteral("data/patterns/ten.wav")))
+        , take(dataDir.path(QStringLiteral("data/records/ten-take.wav")))
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(kStack, QUrl(QStringLiteral("qrc:/bench/AnalysisStack.qml")));
+        window.reset(qobject_cast<QQuickWindow *>(component.create()));
+        if (!window)
+            qFatal("%s", qPrintable(component.errorString()));
+        window->show();
+        window->grabWindow();
+    }
+
+    struct Times
+    {
+        double firstFrame;
+        double charts;
+    };
+
+    Times open(bool atOnce)
+    {
+        int frames = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(window.get(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+        QElapsedTimer clock;
+        clock.start();
+        QVariant page;
+        QMetaObject::invokeMethod(window.get(), "openView", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, lesson),
+                                  Q_ARG(QVariant, take), Q_ARG(QVariant, atOnce));
+        auto *view = page.value<QObject *>();
+        while (frames == 0) {
+            if (clock.elapsed() > 30000)
+                qFatal("no frame after the push");
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const double firstFrame = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        while (!view->property("initialized").toBool()) {
+            if (clock.elapsed() > 30000)
+                qFatal("the view did not read its files");
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const int before = frames;
+        window->update();
+        while (frames == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double charts = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        QObject::disconnect(counting);
+        QMetaObject::invokeMethod(window.get(), "closeView");
+        QCoreApplication::processEvents();
+        return {firstFrame, charts};
+    }
+};
+
+void BM_OpenView(benchmark::State &state)
+{
+    Scene &s = scene();
+    // A window of its own, gone before the application is; one opening
+    // first, so that every timed one finds the page's types loaded.
+    StackScene stack(s.dataDir);
+    const bool atOnce = state.range(0) != 0;
+    stack.open(atOnce);
+    double firstFrame = 0;
+    double charts = 0;
+    for (auto _ : state) {
+        const StackScene::Times times = stack.open(atOnce);
+        std::fprintf(stderr, "open atOnce=%d first_frame_ms=%.0f charts_ms=%.0f\n", atOnce ? 1 : 0,
+                     times.firstFrame, times.charts);
+        firstFrame += times.firstFrame;
+        charts += times.charts;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["first_frame_ms"] = firstFrame / n;
+    state.counters["charts_ms"] = charts / n;
+}
+BENCHMARK(BM_OpenView)->ArgName("atOnce")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

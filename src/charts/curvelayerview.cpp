@@ -15,7 +15,7 @@ CurveLayerView::CurveLayerView(QQuickItem *parent)
 void CurveLayerView::setScene(const QVariant &plot, const QVariant &layers)
 {
     m_scene = CurveScene::fromVariant(plot, layers);
-    m_image = QImage();
+    m_stale = true;
     update();
     emit sceneChanged();
 }
@@ -29,7 +29,7 @@ void CurveLayerView::geometryChange(const QRectF &newGeometry, const QRectF &old
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size()) {
-        m_image = QImage();
+        m_stale = true;
         update();
     }
 }
@@ -42,7 +42,9 @@ void CurveLayerView::paint(QPainter *painter)
     const QSize size(static_cast<int>(std::ceil(width() * dpr)), static_cast<int>(std::ceil(height() * dpr)));
     if (size.isEmpty())
         return;
-    if (m_image.isNull() || m_image.size() != size)
-        m_image = CurveRenderer::render(m_scene, size, dpr);
+    if (m_stale || m_image.size() != size) {
+        CurveRenderer::renderInto(&m_image, m_scene, size, dpr);
+        m_stale = false;
+    }
     painter->drawImage(QPointF(0, 0), m_image);
 }

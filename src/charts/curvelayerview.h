@@ -34,5 +34,8 @@ protected:
 
 private:
     CurveScene m_scene;
-    QImage m_image; // the scene drawn at the size of the last paint; null when stale
+    // The scene drawn at the size of the last paint, its pixels reused by
+    // the next drawing at that size.
+    QImage m_image;
+    bool m_stale = true;
 };

@@ -22,12 +22,22 @@ int stripCount(int requested, int width)
 
 QImage CurveRenderer::render(const CurveScene &scene, QSize size, qreal dpr, int strips)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image;
+    renderInto(&image, scene, size, dpr, strips);
+    return image;
+}
+
+void CurveRenderer::renderInto(QImage *target, const CurveScene &scene, QSize size, qreal dpr, int strips)
+{
+    if (target->size() != size || target->format() != QImage::Format_ARGB32_Premultiplied)
+        *target = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    QImage &image = *target;
     if (image.isNull())
-        return image;
+        return;
+    image.setDevicePixelRatio(1.0);
     image.fill(Qt::transparent);
     if (scene.isEmpty())
-        return image;
+        return;
     const int count = stripCount(strips, size.width());
     const int width = size.width();
     QList<int> indices(count);
@@ -38,7 +48,6 @@ QImage CurveRenderer::render(const CurveScene &scene, QSize size, qreal dpr, int
         drawStrip(scene, &image, width * s / count, width * (s + 1) / count, dpr);
     });
     image.setDevicePixelRatio(dpr);
-    return image;
 }
 
 void CurveRenderer::drawStrip(const CurveScene &scene, QImage *image, int x0, int x1, qreal dpr)

@@ -21,6 +21,9 @@ public:
     // size in device pixels; dpr device pixels per item pixel; strips 0
     // chooses by the number of threads available.
     static QImage render(const CurveScene &scene, QSize size, qreal dpr, int strips = 0);
+    // render() into `image`, whose pixels are reused when it has the size
+    // already: a chart redrawn at the same size allocates nothing.
+    static void renderInto(QImage *image, const CurveScene &scene, QSize size, qreal dpr, int strips = 0);
 
 private:
     static void drawStrip(const CurveScene &scene, QImage *image, int x0, int x1, qreal dpr);

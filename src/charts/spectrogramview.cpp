@@ -163,7 +163,6 @@ void SpectrogramView::rebuildImage()
 {
     const int frames = m_matrix.frameCount();
     const int bins = m_matrix.binCount();
-    m_cells = QImage();
     m_min = 0.0;
     m_max = 0.0;
     if (frames > 0 && bins > 0) {
@@ -189,7 +188,10 @@ void SpectrogramView::rebuildImage()
         const ColorMap::Scheme scheme = ColorMap::schemeFromName(m_colorScheme.toStdString());
         // Image x is the frame, image y the bin counted from the top, so that
         // bin 0 lies at the bottom.
-        m_cells = QImage(frames, bins, QImage::Format_RGB32);
+        // A new scheme or scale on the same matrix colours the cells anew in
+        // the image they already have.
+        if (m_cells.width() != frames || m_cells.height() != bins)
+            m_cells = QImage(frames, bins, QImage::Format_RGB32);
         // Blocks of frames: the block's slice of the matrix stays in the cache
         // while its bins are visited, each bin's colours are made in one run,
         // and the blocks (distinct columns of the image) are coloured on
@@ -211,6 +213,8 @@ void SpectrogramView::rebuildImage()
                 ColorMap::fillArgb(std::span(t.data(), count), scheme, std::span(line, count));
             }
         });
+    } else {
+        m_cells = QImage();
     }
     update();
     emit imageChanged();

@@ -79,6 +79,8 @@ TestCase {
     function initTestCase() {
         verify(testData.writeLesson("data/patterns/lesson.wav"))
         verify(testData.writeTake("data/records/take.wav", 0, 1.1))
+        verify(testData.writeLongTake("data/records/long.wav", 185))
+        verify(testData.writeLongTake("data/records/ten minutes.wav", 610))
     }
 
     function init() {
@@ -102,16 +104,20 @@ TestCase {
         return window.settingsApi
     }
 
-    // Opens the page with the given files after the given settings.
+    // Opens the page with the given files after the given settings; a take
+    // given as a string names a file of the records folder.
     function open(lesson, take, changes) {
         for (const key in changes)
             settings()[key] = changes[key]
+        const takeName = typeof take === "string" ? take : "take.wav"
         page = pageComponent.createObject(window.contentItem, {
             referenceFilePath: lesson ? testData.path("data/patterns/lesson.wav") : "",
-            userFilePath: take ? testData.path("data/records/take.wav") : ""
+            userFilePath: take ? testData.path("data/records/" + takeName) : ""
         })
         verify(page !== null)
         window.pageArea = page
+        // The page shows before it reads its files.
+        tryVerify(() => page.initialized, 5000)
         waitForRendering(window.contentItem)
         return page
     }
@@ -297,6 +303,93 @@ TestCase {
         practice.destroy()
     }
 
+    // Every step says in the log what it extracts and how much came, by name.
+    function test_namedLogLines() {
+        const before = testLog.lines().length
+        open(true, true, { showF0: true, showUMP: true, dpUsePitchDerivative: true, showSpectrum: true,
+                           showCepstrum: true, showAmplitude: true, dpUsePitchLog: true })
+        const lines = testLog.lines().slice(before)
+        const expected = [
+            "TemplatePage initialization started", "Opening reference WAV file: ", "Extracting cue points...",
+            /Found [1-9]\d* cue points/, "Extracting wave data...", /Wave data length: [1-9]/,
+            "Opening user WAV file: ", /User wave data length: [1-9]/,
+            "Extracting reference amplitude", "Extracting reference raw pitch", /Raw pitch length: [1-9]/,
+            "Extracting reference processed pitch", /Processed pitch length: [1-9]/,
+            "Extracting reference log pitch", /Log pitch length: [1-9]/,
+            "Extracting reference pitch derivative", /Pitch derivative length: [1-9]/,
+            "Calculating reference UMP", /UMP cue points: [1-9]/,
+            "Extracting reference spectrum (FFT: 1024)", /Spectrum frames: [1-9]/,
+            "Extracting reference cepstrum (order: 25)", /Cepstrum frames: [1-9]/,
+            "Extracting user amplitude", "Extracting user raw pitch", /User raw pitch length: [1-9]/,
+            "Extracting user processed pitch", /User processed pitch length: [1-9]/,
+            "Extracting user log pitch", /User log pitch length: [1-9]/,
+            "Extracting user spectrum (FFT: 1024)", /User spectrum frames: [1-9]/,
+            "Extracting user cepstrum (order: 25)", /User cepstrum frames: [1-9]/,
+            "Extracting user pitch derivative", /User pitch derivative length: [1-9]/,
+            "Calculating DP", /DP pitch length: [1-9]/, "Calculating user UMP", /User UMP cue points: [1-9]/,
+            "TemplatePage initialization complete"
+        ]
+        // In this order, each once.
+        let at = 0
+        for (const line of expected) {
+            const matches = text => typeof line === "string" ? text.indexOf("] \"" + line) >= 0 : line.test(text)
+            let found = -1
+            for (let i = at; i < lines.length && found < 0; ++i) {
+                if (matches(lines[i]))
+                    found = i
+            }
+            verify(found >= 0, "no line " + line + " after line " + at)
+            at = found + 1
+        }
+        compare(lines.filter(text => text.indexOf("TemplatePage extracting") >= 0).length, 0)
+    }
+
+    // Why the take's charts stay empty: the analysis object's refusal, on
+    // the view as on the practice page.
+    function test_refusalsAreShown_data() {
+        return [
+            { tag: "too long for the lesson", take: "long.wav",
+              message: "The take is too long to compare with this lesson (185 s; at most 46.8 s)." },
+            { tag: "too long to analyse", take: "ten minutes.wav",
+              message: "The recording is too long to analyse (610 s; at most 240 s)." }
+        ]
+    }
+
+    function test_refusalsAreShown(data) {
+        open(true, data.take, {})
+        const notice = named("analysisNotice")
+        verify(notice.text.indexOf(data.message) >= 0, notice.text)
+        verify(notice.visible)
+        compare(notice.textFormat, Text.PlainText)
+        compare(page.requested.indexOf("user.userPitch"), -1)
+        compare(points("userPitchProcessedWaveFormGraph"), 0)
+        // It stays through an update that changes nothing of it...
+        settings().showF0 = !settings().showF0
+        settle()
+        verify(notice.text.indexOf(data.message) >= 0, notice.text)
+        // ...and a good pair shows none.
+        page.destroy()
+        open(true, true, {})
+        compare(named("analysisNotice").text, "")
+        verify(!named("analysisNotice").visible)
+    }
+
+    // A push answers at once: the page is there, titled and empty, before
+    // it reads and analyses its files, which follow on their own.
+    function test_showsBeforeItReadsItsFiles() {
+        page = pageComponent.createObject(window.contentItem, {
+            referenceFilePath: testData.path("data/patterns/lesson.wav"),
+            userFilePath: testData.path("data/records/take.wav")
+        })
+        window.pageArea = page
+        compare(page.title, "lesson.wav")
+        compare(named("refWaveFormGraph").waveData.length, 0)
+        compare(page.requested.length, 0)
+        tryVerify(() => named("refWaveFormGraph").waveData.length > 1000, 5000)
+        verify(page.requested.indexOf("alignment") >= 0)
+        verify(page.dpMinFinalCost > 0)
+    }
+
     function test_scaledCues_data() {
         return [
             { tag: "halves round up", cue: { position: 5, length: 3, label: "n1" }, a: 1, b: 2,
@@ -462,6 +555,14 @@ TestCase {
             const column = named("refWaveFormGraph").parent
             compare(named("refWaveFormGraph").width, column.width - page.graphGutter)
             compare(named("refSpectrumGraph").width, column.width)
+        }
+        // The toggle covers neither pane: not the first card's corner, not
+        // the top of a scroll bar.
+        for (const item of [charts, pane]) {
+            if (!item.visible)
+                continue
+            const corner = item.mapToItem(page, 0, 0)
+            verify(corner.y >= toggle.y + toggle.height, item.objectName + " starts under the toggle")
         }
         if (data.settings) {
             mouseClick(toggle)

@@ -269,6 +269,17 @@ TestCase {
         compareColor(noAxis.pixel(60, 69), panel, 0.02, "no zero line without the axis")
     }
 
+    // Labels wider than the usual 40 pixels ("-12083.29") move the panel
+    // right instead of being cut at the chart's left edge.
+    function test_longYLabelsStayInside() {
+        const made = makeChart({ waveData: [line(0, -12083.29, 10, 11283.29, 5)], showYAxis: true })
+        const theme = made.chart.Material.theme
+        verify(made.chart.yLabelsLeft >= 0, "labels start at " + made.chart.yLabelsLeft)
+        const bottomLabel = inkColumns(made.image, Theme.onSurfaceVariant(theme), 0, 80, 125, 135)
+        verify(bottomLabel.width > 30, "the bottom label is drawn")
+        verify(bottomLabel.left >= 1, "the bottom label starts at " + bottomLabel.left)
+    }
+
     function test_nucleusBandsAndCaptions() {
         // Data x 0 .. 100 over 300 px; with captions the panel is 10 .. 110
         // and the captions stand at y 141.

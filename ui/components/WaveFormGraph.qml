@@ -33,6 +33,11 @@ Column {
     property color thresholdColor: Theme.error(Material.Light)
     property real plotTopPadding: 10
     property bool showYAxis: true
+    // Where the wider Y label of the last painting starts [px]: 0 or more
+    // when both labels lie within the chart.
+    property real yLabelsLeft: 0
+    readonly property string yAxisFont: "10px sans-serif"
+    readonly property int yLabelGap: 8
     property bool fillBetween: false
     property color fillBetweenColor: Theme.error(Material.Light)
     property real fillBetweenOpacity: 0.22
@@ -182,7 +187,16 @@ Column {
         }
         const r = ranges(datasets)
         const theme = Material.theme
-        const left = showYAxis ? 40 : 0
+        // The panel starts right of the wider axis label, so that a long
+        // value ("-12083.29") is not cut at the chart's left edge.
+        let left = 0
+        if (showYAxis) {
+            ctx.font = yAxisFont
+            const widest = Math.max(ctx.measureText(r.labelMax.toFixed(2)).width,
+                                    ctx.measureText(r.labelMin.toFixed(2)).width)
+            left = Math.max(40, Math.ceil(widest) + yLabelGap + 2)
+            yLabelsLeft = left - yLabelGap - widest
+        }
         const top = plotTopPadding
         // The strip below the panel grows with the font: cue labels and
         // captions keep their room and do not run into each other.
@@ -291,11 +305,11 @@ Column {
         ctx.lineTo(left, bottom)
         ctx.stroke()
         ctx.fillStyle = Theme.onSurfaceVariant(theme)
-        ctx.font = "10px sans-serif"
+        ctx.font = yAxisFont
         ctx.textAlign = "right"
         ctx.textBaseline = "middle"
-        ctx.fillText(r.labelMax.toFixed(2), left - 8, top)
-        ctx.fillText(r.labelMin.toFixed(2), left - 8, bottom)
+        ctx.fillText(r.labelMax.toFixed(2), left - yLabelGap, top)
+        ctx.fillText(r.labelMin.toFixed(2), left - yLabelGap, bottom)
         if (r.minY > 0 || r.maxY < 0)
             return
         const y0 = scaleY(0)

@@ -66,15 +66,24 @@ AppPage {
     property bool dpNucleiOnly: false
     // Updates run and analysis requests answered afresh (not from memory).
     property int updateCount: 0
+    // The files are opened and the first update has run.
+    property bool initialized: false
     // Milliseconds the last update after a settings change took.
     property real lastUpdateMs: 0
     property int requestCount: 0
     // The requests the last update sent to the analysis, by memory name.
     property var requested: []
 
+    // Why charts stay empty: the analysis object's refusals of the files
+    // (too long, unreadable format, too large a spectrum), one a line.
+    property string analysisMessage: ""
+    // Refusals met while opening the files, and during the last update.
+    property var openingRefusals: []
+    property var updateRefusals: []
+
     // The last answer of every request, by request name: its arguments as
-    // text and the answer. A request with the same arguments gets the same
-    // answer without asking the analysis.
+    // text, the answer and the refusal that came with it. A request with the
+    // same arguments gets the same answer without asking the analysis.
     property var answers: ({})
     // The key of what each stream of the last update handed on ("" for []).
     property var givenKeys: ({})
@@ -149,16 +158,34 @@ AppPage {
     function ask(name, slot, args, keyParts) {
         const key = JSON.stringify([slot, keyParts])
         const kept = answers[name]
-        if (kept && kept.key === key)
+        if (kept && kept.key === key) {
+            noteRefusal(kept.refusal)
             return kept.value
-        Logger.debug("TemplatePage extracting " + name + " (" + slot + ")")
+        }
+        wavFileApi.clearAnalysisError()
         const answer = wavFileApi[slot].apply(wavFileApi, args)
         // A spectral slot answers null for no frames.
         const value = answer ? answer : []
+        const refusal = wavFileApi.analysisError
+        noteRefusal(refusal)
         requestCount += 1
         requested.push(name)
-        answers[name] = { key: key, value: value }
+        answers[name] = { key: key, value: value, refusal: refusal }
         return value
+    }
+
+    function noteRefusal(refusal) {
+        if (refusal && updateRefusals.indexOf(refusal) < 0)
+            updateRefusals.push(refusal)
+    }
+
+    function showRefusals() {
+        const all = openingRefusals.slice()
+        for (const refusal of updateRefusals) {
+            if (all.indexOf(refusal) < 0)
+                all.push(refusal)
+        }
+        analysisMessage = all.join("\n")
     }
 
     function keyOf(name) {
@@ -241,24 +268,31 @@ AppPage {
         amplitudeSmoothingName = streams.amplitudeSmoothingName
         umpSmoothingName = streams.umpSmoothingName
         requested = []
+        updateRefusals = []
         updateRefData()
         updateUserData()
+        showRefusals()
         updateCount += 1
     }
 
     // A stream of one side: asked when `wanted`, else forgotten (its chart
     // keeps what it shows). Gives the answer or [].
     // The answer stays in memory, so switching a stream off and on again
-    // costs nothing while its arguments hold.
-    function stream(side, name, wanted, requests, handle) {
+    // costs nothing while its arguments hold. The log tells what is
+    // extracted (`intro`) and, after `countLabel`, how many frames came.
+    function stream(side, name, wanted, requests, handle, intro, countLabel) {
         const memory = side + "." + name
         if (!wanted) {
             givenKeys[memory] = ""
             return []
         }
+        if (intro)
+            Logger.debug(intro)
         const request = requests[name]
         const answer = ask(memory, request.slot, [handle].concat(request.args), [request.args, request.fileSettings])
         givenKeys[memory] = keyOf(memory)
+        if (countLabel)
+            Logger.debug(countLabel + streams.lengthOf(answer))
         return answer
     }
 
@@ -269,7 +303,8 @@ AppPage {
             return
         const handle = referenceWavFileHandle
 
-        referenceAmplitudeData = stream("ref", "amplitude", s.dpUseAmplitude || s.showAmplitude, requests, handle)
+        referenceAmplitudeData = stream("ref", "amplitude", s.dpUseAmplitude || s.showAmplitude, requests, handle,
+                                        "Extracting reference amplitude")
         if (referenceAmplitudeData.length > 0)
             show(refAmplitudeWaveFormGraph, "waveData", datasets(referenceAmplitudeData))
         referenceAmplitudeDerivData = stream("ref", "amplitudeDeriv",
@@ -277,17 +312,19 @@ AppPage {
         if (referenceAmplitudeDerivData.length > 0)
             show(refAmplitudeDerivWaveFormGraph, "waveData",
                  datasets(referenceAmplitudeDerivData))
-        const rawPitch = stream("ref", "rawPitch", s.showF0, requests, handle)
+        const rawPitch = stream("ref", "rawPitch", s.showF0, requests, handle, "Extracting reference raw pitch",
+                                "Raw pitch length: ")
         if (s.showF0)
             show(refPitchWaveFormGraph, "waveData", datasets(rawPitch))
-        referencePitchData = stream("ref", "refPitch", true, requests, handle)
-        Logger.debug("Processed pitch length: " + referencePitchData.length)
+        referencePitchData = stream("ref", "refPitch", true, requests, handle, "Extracting reference processed pitch",
+                                    "Processed pitch length: ")
         show(refPitchProcessedWaveFormGraph, "waveData", datasets(referencePitchData))
         referenceLogPitchData = stream("ref", "logPitch", s.dpUsePitchLog || s.showLogPitch || s.dpUsePitchLogAsMask,
-                                       requests, handle)
+                                       requests, handle, "Extracting reference log pitch", "Log pitch length: ")
         if (referenceLogPitchData.length > 0)
             show(refLogPitchWaveFormGraph, "waveData", datasets(referenceLogPitchData))
-        referencePitchDerivData = stream("ref", "pitchDeriv", s.dpUsePitchDerivative, requests, handle)
+        referencePitchDerivData = stream("ref", "pitchDeriv", s.dpUsePitchDerivative, requests, handle,
+                                         "Extracting reference pitch derivative", "Pitch derivative length: ")
 
         if ((s.showF0 || s.showProcessedPitch) && referencePitchData.length > 0) {
             const cues = scaledCues(referenceCuePoints, referencePitchData.length, referenceWaveData.length)
@@ -295,16 +332,21 @@ AppPage {
             showCues(refPitchWaveFormGraph, cues)
         }
         if (s.showUMP && referencePitchData.length > 0) {
+            Logger.debug("Calculating reference UMP")
             const ump = ask("ref.ump", "getUMP", [referencePitchData, referenceCuePoints].concat(requests.refUmp.args),
                             [requests.refUmp.args, keyOf("ref.refPitch")])
+            Logger.debug("UMP cue points: " + (ump.cuePoints ? ump.cuePoints.length : 0))
             show(refUmpWaveFormGraph, "waveData", ump.ump)
             show(refUmpWaveFormGraph, "cuePoints", ump.cuePoints)
         }
 
-        referenceSpecData = stream("ref", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle)
+        referenceSpecData = stream("ref", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle,
+                                   "Extracting reference spectrum (FFT: " + s.specFftLength + ")", "Spectrum frames: ")
         if (referenceSpecData.length > 0)
             showSpectrum(refSpectrumGraph, referenceSpecData)
-        referenceCepstrData = stream("ref", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle)
+        referenceCepstrData = stream("ref", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle,
+                                     "Extracting reference cepstrum (order: " + s.cepstrNumOrder + ")",
+                                     "Cepstrum frames: ")
         if (referenceCepstrData.length > 0)
             showSpectrum(refCepstrogramGraph, referenceCepstrData)
     }
@@ -315,28 +357,41 @@ AppPage {
         if (!userWavFileHandle || !referenceWavFileHandle || !requests)
             return
         const handle = userWavFileHandle
+        // A take far longer than its lesson is refused before anything of it
+        // is extracted, as the practice page refuses it.
+        if (!wavFileApi.checkAnalysisBounds(referenceWavFileHandle, handle)) {
+            noteRefusal(wavFileApi.analysisError)
+            return
+        }
 
-        const amplitude = stream("user", "amplitude", s.dpUseAmplitude || s.showAmplitude, requests, handle)
+        const amplitude = stream("user", "amplitude", s.dpUseAmplitude || s.showAmplitude, requests, handle,
+                                 "Extracting user amplitude")
         if (amplitude.length > 0)
             show(userAmplitudeWaveFormGraph, "waveData", datasets(amplitude))
         const amplitudeDeriv = stream("user", "amplitudeDeriv",
                                       s.dpUseAmplitudeDerivative || s.showAmplitudeDerivative, requests, handle)
         if (amplitudeDeriv.length > 0)
             show(userAmplitudeDerivWaveFormGraph, "waveData", datasets(amplitudeDeriv))
-        const rawPitch = stream("user", "rawPitch", s.showF0, requests, handle)
+        const rawPitch = stream("user", "rawPitch", s.showF0, requests, handle, "Extracting user raw pitch",
+                                "User raw pitch length: ")
         if (s.showF0)
             show(userPitchWaveFormGraph, "waveData", datasets(rawPitch))
-        const pitch = stream("user", "userPitch", true, requests, handle)
+        const pitch = stream("user", "userPitch", true, requests, handle, "Extracting user processed pitch",
+                             "User processed pitch length: ")
         show(userPitchProcessedWaveFormGraph, "waveData", datasets(pitch))
-        userLogPitchData = stream("user", "logPitch", true, requests, handle)
+        userLogPitchData = stream("user", "logPitch", true, requests, handle, "Extracting user log pitch",
+                                  "User log pitch length: ")
         show(userLogPitchWaveFormGraph, "waveData", datasets(userLogPitchData))
-        const spectrum = stream("user", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle)
+        const spectrum = stream("user", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle,
+                                "Extracting user spectrum (FFT: " + s.specFftLength + ")", "User spectrum frames: ")
         if (spectrum.length > 0)
             showSpectrum(userSpectrumGraph, spectrum)
-        const cepstrum = stream("user", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle)
+        const cepstrum = stream("user", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle,
+                                "Extracting user cepstrum (order: " + s.cepstrNumOrder + ")", "User cepstrum frames: ")
         if (cepstrum.length > 0)
             showSpectrum(userCepstrogramGraph, cepstrum)
-        const pitchDeriv = stream("user", "pitchDeriv", s.dpUsePitchDerivative, requests, handle)
+        const pitchDeriv = stream("user", "pitchDeriv", s.dpUsePitchDerivative, requests, handle,
+                                  "Extracting user pitch derivative", "User pitch derivative length: ")
 
         // The alignment's key: its settings and the keys of the answers above
         // that it reads, by the switches that make it read a stream at all,
@@ -353,6 +408,7 @@ AppPage {
                 inputs.push(reads[name] ? givenKeys[side + "." + name] : "")
         }
         const referenceCues = scaledCues(referenceCuePoints, referencePitchData.length, referenceWaveData.length)
+        Logger.debug("Calculating DP")
         const result = ask("alignment", "getDP",
                            [referenceAmplitudeData, referenceAmplitudeDerivData, referencePitchData,
                             referenceLogPitchData, referencePitchDerivData, referenceSpecData, referenceCepstrData,
@@ -363,6 +419,7 @@ AppPage {
             Logger.debug("DP result is invalid — skipping DP post-processing.")
             return
         }
+        Logger.debug("DP pitch length: " + result.pitch.length)
         dpMinFinalCost = result.minFinalCost
         dpSignalStreamDistances = result.signalStreamDistances
         dpTemplateData = result.templateData
@@ -376,8 +433,10 @@ AppPage {
         }
 
         if (s.showUMP && pitch.length > 0) {
+            Logger.debug("Calculating user UMP")
             const ump = ask("user.ump", "getUMP", [result.pitch, referenceCuePoints].concat(requests.userUmp.args),
                             [requests.userUmp.args, keyOf("alignment")])
+            Logger.debug("User UMP cue points: " + (ump.cuePoints ? ump.cuePoints.length : 0))
             show(userUmpWaveFormGraph, "waveData", ump.ump)
             show(userUmpWaveFormGraph, "cuePoints", ump.cuePoints)
         }
@@ -428,6 +487,8 @@ AppPage {
     }
 
     function refresh() {
+        if (!initialized)
+            return
         const started = Date.now()
         Logger.debug("TemplatePage onSettingsChanged: refreshing graphs")
         updateData()
@@ -454,15 +515,46 @@ AppPage {
         onTriggered: root.refresh()
     }
 
-    Component.onCompleted: {
+    // The page shows first (titles, buttons, empty panels) and reads and
+    // analyses its files right after: on the first frame after the push,
+    // or after a short wait when no frame comes (a window not shown), so a
+    // click on "Advanced" answers at once rather than after the analysis.
+    Connections {
+        target: root.Window.window
+        enabled: !root.initialized
+
+        function onFrameSwapped() {
+            startTimer.interval = 0
+            startTimer.restart()
+        }
+    }
+
+    Timer {
+        id: startTimer
+
+        interval: 100
+        running: !root.initialized
+        onTriggered: root.initialize()
+    }
+
+    function initialize() {
+        if (initialized)
+            return
+        initialized = true
         Logger.info("TemplatePage initialization started")
+        const refusals = []
         if (referenceFilePath.length > 0) {
             Logger.debug("Opening reference WAV file: " + referenceFilePath)
             referenceWavFileHandle = wavFileApi.openWavFile(referenceFilePath)
+            Logger.debug("Extracting cue points...")
             referenceCuePoints = wavFileApi.getCuePoints(referenceWavFileHandle)
             Logger.debug("Found " + referenceCuePoints.length + " cue points")
+            Logger.debug("Extracting wave data...")
             referenceWaveData = wavFileApi.getWaveData(referenceWavFileHandle)
             Logger.debug("Wave data length: " + referenceWaveData.length)
+            if (wavFileApi.analysisError.length > 0)
+                refusals.push(wavFileApi.analysisError)
+            wavFileApi.clearAnalysisError()
             refWaveFormGraph.waveData = referenceWaveData
             refWaveFormGraph.cuePoints = referenceCuePoints
         }
@@ -471,8 +563,11 @@ AppPage {
             userWavFileHandle = wavFileApi.openWavFile(userFilePath)
             userWaveData = wavFileApi.getWaveData(userWavFileHandle)
             Logger.debug("User wave data length: " + userWaveData.length)
+            if (wavFileApi.analysisError.length > 0 && refusals.indexOf(wavFileApi.analysisError) < 0)
+                refusals.push(wavFileApi.analysisError)
             userWaveFormGraph.waveData = userWaveData
         }
+        openingRefusals = refusals
         updateData()
         updateLogScale()
         updateColorScheme()
@@ -529,8 +624,15 @@ AppPage {
         onClicked: root.showSettings = !root.showSettings
     }
 
+    // Below the settings toggle, which would otherwise cover the corner of
+    // the first card and the top of the scroll bar of either pane.
     RowLayout {
-        anchors.fill: parent
+        objectName: "paneRow"
+        anchors.top: settingsToggle.bottom
+        anchors.topMargin: AppScale.isCompact ? 4 : 8
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         spacing: 0
 
         Item {
@@ -558,11 +660,18 @@ AppPage {
 
                     Title {
                         objectName: "referenceTitle"
-                        // Keeps clear of the settings toggle, which stands over
-                        // the settings pane while that is beside the charts.
-                        rightPadding: root.showSettings ? 0 : settingsToggle.width + 8
                         text: qsTr("Reference waveform") + " - " + root.fileName(root.referenceFilePath)
                         textFormat: Text.PlainText
+                    }
+                    Text {
+                        objectName: "analysisNotice"
+                        width: parent.width
+                        visible: text.length > 0
+                        text: root.analysisMessage
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        color: Theme.error(Material.theme)
+                        font.pixelSize: AppScale.fs(14)
                     }
                     LineChart {
                         id: refWaveFormGraph

@@ -12,6 +12,8 @@ Item {
     readonly property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
     readonly property bool growToContent: true
     property TemplatePage page: null
+    // The page reads its files after its first frame.
+    readonly property bool settled: page !== null && page.initialized
 
     implicitHeight: page ? page.chartsHeight : 0
 

@@ -8,6 +8,8 @@ Item {
     id: scene
 
     property TemplatePage page: null
+    // The page reads its files after its first frame.
+    readonly property bool settled: page !== null && page.initialized
 
     Component {
         id: pageComponent
