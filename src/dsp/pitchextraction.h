@@ -55,8 +55,9 @@ public:
     // increasing] and sets polarity to +1, or -1 when the wave is inverted
     // (closures as negative peaks); the other trackers clear epochs and set
     // polarity to 0. Either may be null.
-    // Frames more than 25 dB below the singing around them (a release tail)
-    // are unvoiced whatever the tracker finds there (see dsp/levelgate.h).
+    // Frames more than 25 dB below the singing around them whose level keeps
+    // falling (a release tail) are unvoiced whatever the tracker finds
+    // there; soft singing that holds its level stays (see dsp/levelgate.h).
     // Returns false, leaving the outputs untouched, when the object is not
     // valid, f0 is null, the wave is empty or holds a non-finite value, or
     // (RAPT) the wave is shorter than the correlation window plus two frames.
