@@ -252,13 +252,8 @@ Result WavFileApi::outOfMemory(const char *slot, Result empty)
     return empty;
 }
 
-std::optional<std::vector<double>> WavFileApi::analysedSamples(const QString &slot, const WaveFile *file,
-                                                               double frameShift)
+std::optional<AnalysisInput::Format> WavFileApi::convertibleFormat(const QString &slot, const WaveFile *file)
 {
-    if (!file) {
-        QLOG_AS(Warning, slot) << "WaveFile is null";
-        return std::nullopt;
-    }
     std::string refusal;
     const AnalysisInput::Format format = AnalysisInput::formatOf(file, refusal);
     if (!refusal.empty()) {
@@ -268,7 +263,20 @@ std::optional<std::vector<double>> WavFileApi::analysedSamples(const QString &sl
                   "samples are supported."));
         return std::nullopt;
     }
-    const std::uint64_t length = AnalysisInput::analysedLength(format);
+    return format;
+}
+
+std::optional<std::vector<double>> WavFileApi::analysedSamples(const QString &slot, const WaveFile *file,
+                                                               double frameShift)
+{
+    if (!file) {
+        QLOG_AS(Warning, slot) << "WaveFile is null";
+        return std::nullopt;
+    }
+    const std::optional<AnalysisInput::Format> format = convertibleFormat(slot, file);
+    if (!format)
+        return std::nullopt;
+    const std::uint64_t length = AnalysisInput::analysedLength(*format);
     const double shift = saneArgument(slot, "frameShift", frameShift);
     const double frames = static_cast<double>(length) / shift;
     if (frames > kMaxFramesPerFile || seconds(length) > kMaxSecondsPerFile) {
@@ -298,16 +306,10 @@ std::optional<double> WavFileApi::lessonSecondsIfUsable(const QString &slot, con
                tr("This lesson cannot be read: its file is empty or damaged. Choose another lesson."));
         return std::nullopt;
     }
-    std::string refusal;
-    const AnalysisInput::Format format = AnalysisInput::formatOf(lesson, refusal);
-    if (!refusal.empty()) {
-        refuse(slot, QStringLiteral("Refused a file that cannot be converted for analysis: %1")
-                         .arg(QString::fromStdString(refusal)),
-               tr("This file cannot be analysed: only PCM WAV files of up to 8 channels with 8, 16, 24 or 32-bit "
-                  "samples are supported."));
+    const std::optional<AnalysisInput::Format> format = convertibleFormat(slot, lesson);
+    if (!format)
         return std::nullopt;
-    }
-    const double lessonSeconds = seconds(AnalysisInput::analysedLength(format));
+    const double lessonSeconds = seconds(AnalysisInput::analysedLength(*format));
     if (!(lessonSeconds > 0.0)) {
         refuse(slot, QStringLiteral("The lesson holds no samples"),
                tr("This lesson cannot be read: its file is empty or damaged. Choose another lesson."));

@@ -3,6 +3,7 @@
 #include "api/helpers/extractionmemo.h"
 
 class AnalysisBounds;
+#include "services/analysisinput.h"
 #include "services/cdtwservice.h"
 #include "services/helpers/wavefile.h"
 
@@ -192,6 +193,8 @@ private:
     std::optional<std::vector<double>> analysedSamples(const QString &slot, const WaveFile *file,
                                                       double frameShift);
     void refuse(const QString &slot, const QString &logged, const QString &shown);
+    // The file's sample format, or nothing (refused with a message) when it cannot be converted.
+    std::optional<AnalysisInput::Format> convertibleFormat(const QString &slot, const WaveFile *file);
     // The lesson's length [s] when it can be compared with, else nothing
     // after its refusal.
     std::optional<double> lessonSecondsIfUsable(const QString &slot, const WaveFile *lesson,
