@@ -153,6 +153,14 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
 // have such a pair.
 void markSubharmonics(std::span<const double> x, Candidates &candidates, const RaptOptions &options);
 
+// Octaves of flat-topped samples (dsp/clipping.h): in a frame among cut-off
+// samples, a candidate that correlates nearly as well at half its lag is
+// marked as a subharmonic, and the one at half its lag is no longer taken
+// for half the period, whatever the correlation or the spectrum said (the
+// components clipping adds fold back below fs / 2 next to the odd harmonics
+// of the doubled period). Runs after markSubharmonics().
+void preferPeriodOnFlatTops(std::span<const double> x, Candidates &candidates, const RaptOptions &options);
+
 // Per-frame inputs of the voicing transition costs.
 struct TransitionMeasures
 {
