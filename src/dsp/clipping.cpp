@@ -9,6 +9,11 @@ namespace {
 
 // Share of the highest magnitude a flat run may lie below it.
 constexpr double kClipTolerance = 1e-4;
+// See amongFlatRuns() and flatTopPeriod().
+constexpr double kFlatSpan = 0.03; // [s]
+constexpr std::size_t kFlatRunsInFrame = 2;
+constexpr double kFlatTopPeriodPeak = 0.8;
+constexpr double kFlatTopPeakLoss = 0.12;
 
 } // namespace
 
@@ -35,12 +40,18 @@ std::vector<FlatRun> flatRuns(std::span<const double> x)
     return runs;
 }
 
-std::size_t flatRunsWithin(std::span<const FlatRun> runs, std::size_t from, std::size_t to)
+bool amongFlatRuns(std::span<const FlatRun> runs, std::size_t centre, double fs)
 {
+    const auto half = static_cast<std::size_t>(std::lround(kFlatSpan * fs / 2.0));
     auto startsBefore = [](const FlatRun &run, std::size_t at) { return run.start < at; };
-    const auto first = std::lower_bound(runs.begin(), runs.end(), from, startsBefore);
-    const auto last = std::lower_bound(first, runs.end(), to, startsBefore);
-    return static_cast<std::size_t>(last - first);
+    const auto first = std::lower_bound(runs.begin(), runs.end(), centre - std::min(centre, half), startsBefore);
+    const auto last = std::lower_bound(first, runs.end(), centre + half, startsBefore);
+    return static_cast<std::size_t>(last - first) >= kFlatRunsInFrame;
+}
+
+bool flatTopPeriod(double atLag, double atDoubleLag)
+{
+    return atLag >= kFlatTopPeriodPeak && atLag >= atDoubleLag - kFlatTopPeakLoss;
 }
 
 } // namespace dsp

@@ -31,7 +31,20 @@ struct FlatRun
 // position; empty for a signal that is nowhere cut off.
 std::vector<FlatRun> flatRuns(std::span<const double> x);
 
-// Runs of `runs` (as flatRuns() returns them) that begin in [from, to).
-std::size_t flatRunsWithin(std::span<const FlatRun> runs, std::size_t from, std::size_t to);
+// True when the frame centred on sample `centre` lies among flat runs
+// (`runs` as flatRuns() returns them, fs [Hz]): a 30 ms span around it holds
+// two or more, the cut-off tops of two periods of any note above 67 Hz, not
+// one stray pair of equal samples at the peak of a loud note.
+bool amongFlatRuns(std::span<const FlatRun> runs, std::size_t centre, double fs);
+
+// True when, among flat runs, normalised correlation peaks `atLag` at a lag
+// and `atDoubleLag` at twice it show the lag to be the period although the
+// double reads higher: the lag reads 0.8 or more and at most 0.12 below the
+// double. A 262 Hz note cut off 20 dB over full scale reads 0.92 .. 0.96 at
+// its period, at most 0.08 below twice it; where the waveform does not
+// repeat after half a period, as in a cut-off note of 131 Hz, the
+// correlation has no peak above 0.5 there, and half the period of a 262 Hz
+// note cut off 6 dB over reads 0.8, 0.18 below the period.
+bool flatTopPeriod(double atLag, double atDoubleLag);
 
 } // namespace dsp

@@ -81,21 +81,6 @@ constexpr double kSpectrumHop = 0.02;
 // in its last frames, enough to read the whole note an octave high.
 constexpr double kSameNote = 0.1;
 constexpr double kSameNotePeak = 0.5;
-// A frame lies among clipped samples when the span of this length [s]
-// around it holds kFlatRunsInFrame flat runs or more: the cut-off tops of
-// two periods (any note above 67 Hz), not one stray pair of equal samples at
-// the peak of a loud note that was not cut off.
-constexpr double kFlatSpan = 0.03;
-constexpr std::size_t kFlatRunsInFrame = 2;
-// Peak a candidate needs there to count as the period its double repeats,
-// and the most it may lie below the double's: a 262 Hz note cut off 20 dB
-// over full scale reads 0.92 .. 0.96 at its period, at most 0.08 below
-// twice it; where the waveform does not repeat after half a period, as in a
-// cut-off note of 131 Hz, the correlation has no peak above 0.5 there, and
-// half the period of a 262 Hz note cut off 6 dB over reads 0.8, 0.18 below
-// the period.
-constexpr double kFlatTopPeriodPeak = 0.8;
-constexpr double kFlatTopPeakLoss = 0.12;
 // Back pointers of the dynamic programming are stored in 16 bits.
 constexpr int kMaxCandidates = 1000;
 // Below -80 dB of the signal's mean power a window counts as silent.
@@ -622,15 +607,12 @@ void preferPeriodOnFlatTops(std::span<const double> x, Candidates &candidates, c
         return;
     candidates.halfPeriod.resize(candidates.lag.size(), 0);
     candidates.subharmonic.resize(candidates.lag.size(), 0);
-    const auto half = static_cast<size_t>(std::lround(kFlatSpan * o.fs / 2.0));
     for (size_t i = 0; i < candidates.frames(); ++i) {
-        const size_t centre = i * static_cast<size_t>(o.shift);
-        if (flatRunsWithin(runs, centre - std::min(centre, half), centre + half) < kFlatRunsInFrame)
+        if (!amongFlatRuns(runs, i * static_cast<size_t>(o.shift), o.fs))
             continue;
         for (size_t c = candidates.first[i]; c < candidates.first[i + 1]; ++c) {
             const auto h = shorterPart(candidates, i, c, 2);
-            if (!h || candidates.peak[*h] < kFlatTopPeriodPeak
-                || candidates.peak[*h] < candidates.peak[c] - kFlatTopPeakLoss)
+            if (!h || !flatTopPeriod(candidates.peak[*h], candidates.peak[c]))
                 continue;
             candidates.subharmonic[c] = 1;
             candidates.halfPeriod[*h] = 0;

@@ -1,5 +1,6 @@
 #include "dsp/reaper.h"
 
+#include "dsp/clipping.h"
 #include "dsp/dot.h"
 #include "dsp/framing.h"
 #include "dsp/halfperiod.h"
@@ -195,7 +196,7 @@ ReaperResult reaper(std::span<const double> x, const ReaperOptions &options)
             v = -v;
     }
     const std::vector<reaperstage::Candidate> candidates = reaperstage::candidates(residual, options.fs);
-    const reaperstage::Correlation correlation = reaperstage::correlation(filtered, options);
+    const reaperstage::Correlation correlation = reaperstage::correlation(filtered, options, flatRuns(x));
     auto runs = reaperstage::voicedRuns(candidates, correlation, options);
     reaperstage::extendRunStarts(filtered, candidates, runs, correlation, options);
     result.f0 = reaperstage::f0FromEpochs(candidates, runs, correlation, x.size(), options);
@@ -480,7 +481,7 @@ void doubleHalfPeriods(Correlation &c, const std::vector<double> &doubledLag, do
     }
 }
 
-Correlation correlation(std::span<const double> x, const ReaperOptions &options)
+Correlation correlation(std::span<const double> x, const ReaperOptions &options, std::span<const FlatRun> flatTops)
 {
     Correlation c;
     c.hop = std::max(1, std::min(options.shift, samplesOf(kCorrelationHop, options.fs)));
@@ -573,10 +574,13 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options)
         }
         if (best > 0.0) {
             const double lag = c.bestLag[k];
-            const double whole = wholePeriod(c, row, bestPoint, lag, periodMax);
+            const double time = static_cast<double>(start);
+            // Cut-off samples repeat more closely after two periods (dsp/clipping.h).
+            const bool flatTop = amongFlatRuns(flatTops, start, options.fs) && 2.0 * lag <= periodMax
+                && flatTopPeriod(c.at(time, lag), c.peak(time, 2.0 * lag).value);
+            const double whole = flatTop ? lag : wholePeriod(c, row, bestPoint, lag, periodMax);
             doubledLag[k] = whole != lag ? whole : 0.0;
-            if (doubledLag[k] == 0.0 && 2.0 * lag <= periodMax) {
-                const double time = static_cast<double>(start);
+            if (!flatTop && doubledLag[k] == 0.0 && 2.0 * lag <= periodMax) {
                 const Correlation::Peak twice = c.peak(time, 2.0 * lag);
                 if (isDoubleLag(lag, twice.lag) && holdsWholePeriod(c.at(time, lag), twice.value))
                     plausibleDouble[k] = twice.lag;

@@ -31,6 +31,8 @@
 // frame i is centred on sample i * shift, f0 [Hz] with 0 when unvoiced,
 // epoch a glottal-closure instant [s].
 
+#include "dsp/clipping.h"
+
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -134,8 +136,11 @@ struct Correlation
     double peakLag(double time, double lag) const { return peak(time, lag).lag; }
 };
 
-// Stage 4.
-Correlation correlation(std::span<const double> x, const ReaperOptions &options);
+// Stage 4. `flatTops`: the flat runs of the input before any filtering
+// (dsp/clipping.h); where a frame lies among them, a best lag that reads
+// nearly as high as twice it is not doubled.
+Correlation correlation(std::span<const double> x, const ReaperOptions &options,
+                        std::span<const FlatRun> flatTops = {});
 
 // Stage 5: indices of the candidates on the best path that are voiced epochs,
 // split into runs of consecutive voiced epochs.

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -89,6 +90,20 @@ SungFrames sungFrames(const std::vector<double> &truth, const std::vector<double
         f.off += estimate[i] > 0.0 && std::abs(estimate[i] / truth[i] - 1.0) > 0.2 ? 1 : 0;
     }
     return f;
+}
+
+// Amplifies x until its highest peak stands overDb above 16-bit full scale
+// and cuts it off there, as an overdriven converter does (its negative limit
+// one step further out).
+void clip(std::vector<double> &x, double overDb)
+{
+    constexpr double kFullScale = 32767.0;
+    double peak = 0.0;
+    for (const double v : x)
+        peak = std::max(peak, std::abs(v));
+    const double gain = kFullScale * std::pow(10.0, overDb / 20.0) / peak;
+    for (double &v : x)
+        v = std::clamp(v * gain, -kFullScale - 1.0, kFullScale);
 }
 
 void addAlgorithms()
@@ -609,6 +624,63 @@ private slots:
         const int frames = static_cast<int>(end - onset);
         QVERIFY2(voiced >= frames - 5, qPrintable(QStringLiteral("%1 of the first %2 frames voiced").arg(voiced).arg(frames)));
         QCOMPARE(off, 0);
+    }
+
+    // A note cut off at full scale: at 8 kHz a 262 Hz period is 30.53
+    // samples, what is cut off repeats after two periods, and the samples
+    // correlate better at 131 Hz. Noise under the clipping (a noisy room
+    // through an overdriven converter) leaves the tops flat. A cut-off note
+    // of 131 Hz must stay there. REAPER, cut off 20 dB over, still leaves out
+    // a closure now and then (its closures' timing alternates with the
+    // grid): up to a fifth of the frames, against all of them before.
+    void clippedNote_data()
+    {
+        addAlgorithms();
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<int>("vowel");
+        QTest::addColumn<double>("overDb");
+        QTest::addColumn<double>("snrDb"); // white noise under the clipping; 300: none
+        QTest::addColumn<double>("maxOff"); // share of the interior frames allowed off by more than 20 %
+        const std::array<std::pair<const char *, synth::Vowel>, 5> vowels = {
+            {{"a", synth::Vowel::A}, {"e", synth::Vowel::E}, {"i", synth::Vowel::I}, {"o", synth::Vowel::O},
+             {"u", synth::Vowel::U}}};
+        for (const auto &[algorithm, name] : {std::pair{PitchExtraction::kRapt, "RAPT"},
+                                              std::pair{PitchExtraction::kReaper, "REAPER"}}) {
+            for (const double overDb : {6.0, 12.0, 20.0}) {
+                for (const auto &[vowelName, vowel] : vowels) {
+                    const double maxOff = algorithm == PitchExtraction::kReaper && overDb > 15.0 ? 0.25 : 0.03;
+                    QTest::addRow("%s 262 Hz /%s/, %g dB over", name, vowelName, overDb)
+                        << algorithm << 262.0 << int(vowel) << overDb << 300.0 << maxOff;
+                }
+            }
+            QTest::addRow("%s 262 Hz /e/, 12 dB over, noise 20 dB under the note", name)
+                << algorithm << 262.0 << int(synth::Vowel::E) << 12.0 << 20.0 << 0.03;
+            QTest::addRow("%s 262 Hz /o/, 20 dB over, noise 20 dB under the note", name)
+                << algorithm << 262.0 << int(synth::Vowel::O) << 20.0 << 20.0
+                << (algorithm == PitchExtraction::kReaper ? 0.25 : 0.03);
+            for (const double overDb : {6.0, 20.0}) {
+                QTest::addRow("%s 131 Hz /o/, %g dB over", name, overDb)
+                    << algorithm << 131.0 << int(synth::Vowel::O) << overDb << 300.0 << 0.03;
+            }
+        }
+    }
+
+    void clippedNote()
+    {
+        QFETCH(PitchExtraction::Algorithm, algorithm);
+        QFETCH(double, f0);
+        QFETCH(int, vowel);
+        QFETCH(double, overDb);
+        QFETCH(double, snrDb);
+        QFETCH(double, maxOff);
+        synth::Signal signal
+            = synth::render(synth::withSilences({note(f0, 0.6, static_cast<synth::Vowel>(vowel))}, 0.3), kFs);
+        if (snrDb < 200.0)
+            synth::addWhiteNoise(signal, snrDb, 7u);
+        clip(signal.x, overDb);
+        const SungFrames f = sungFrames(synth::referenceF0(signal, kShift), track(signal, algorithm, 0.0, 60.0, 1000.0));
+        QVERIFY(f.voiced >= f.sung * 9 / 10);
+        QVERIFY2(f.off <= maxOff * f.sung, qPrintable(QStringLiteral("%1 of %2 frames off").arg(f.off).arg(f.voiced)));
     }
 
     // Voice bias shifts RAPT's voicing decision; on a noisy take some frames

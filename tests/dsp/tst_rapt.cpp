@@ -6,8 +6,6 @@
 
 #include <QtTest>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -65,19 +63,6 @@ synth::Segment note(double f0, int vowel, double firstFormant)
     s.vowel = static_cast<synth::Vowel>(vowel);
     s.firstFormant = firstFormant;
     return s;
-}
-
-// Amplifies x until its highest peak stands overDb above 16-bit full scale
-// and cuts it off there, as an overdriven converter does.
-void clip(std::vector<double> &x, double overDb)
-{
-    constexpr double kFullScale = 32767.0;
-    double peak = 0.0;
-    for (const double v : x)
-        peak = std::max(peak, std::abs(v));
-    const double gain = kFullScale * std::pow(10.0, overDb / 20.0) / peak;
-    for (double &v : x)
-        v = std::clamp(v * gain, -kFullScale - 1.0, kFullScale);
 }
 
 raptstage::TransitionMeasures steady(size_t frames)
@@ -353,59 +338,6 @@ private slots:
         }
         QVERIFY(voiced > 150);
         QVERIFY2(low <= 3, qPrintable(QStringLiteral("%1 of %2 frames read low").arg(low).arg(voiced)));
-    }
-
-    // A note cut off at full scale: at 8 kHz a 262 Hz period is 30.53
-    // samples, what is cut off repeats after two periods, and the samples
-    // correlate better at 131 Hz. Noise under the clipping (a noisy room
-    // through an overdriven converter) leaves the tops flat. A cut-off note
-    // of 131 Hz must stay there.
-    void clippedNote_data()
-    {
-        QTest::addColumn<double>("f0");
-        QTest::addColumn<int>("vowel");
-        QTest::addColumn<double>("overDb");
-        QTest::addColumn<double>("snrDb");
-        const std::array<std::pair<const char *, synth::Vowel>, 5> vowels = {
-            {{"a", synth::Vowel::A}, {"e", synth::Vowel::E}, {"i", synth::Vowel::I}, {"o", synth::Vowel::O},
-             {"u", synth::Vowel::U}}};
-        for (const double overDb : {6.0, 12.0, 20.0}) {
-            for (const auto &[name, vowel] : vowels)
-                QTest::addRow("262 Hz /%s/, %g dB over", name, overDb) << 262.0 << int(vowel) << overDb << 300.0;
-        }
-        QTest::addRow("262 Hz /e/, 12 dB over, noise 20 dB under the note")
-            << 262.0 << int(synth::Vowel::E) << 12.0 << 20.0;
-        QTest::addRow("262 Hz /o/, 20 dB over, noise 20 dB under the note")
-            << 262.0 << int(synth::Vowel::O) << 20.0 << 20.0;
-        for (const double overDb : {6.0, 20.0})
-            QTest::addRow("131 Hz /o/, %g dB over", overDb) << 131.0 << int(synth::Vowel::O) << overDb << 300.0;
-    }
-
-    void clippedNote()
-    {
-        QFETCH(double, f0);
-        QFETCH(int, vowel);
-        QFETCH(double, overDb);
-        QFETCH(double, snrDb);
-        synth::Signal signal = synth::render(synth::withSilences({note(f0, vowel, 0.0)}, 0.1), 8000.0);
-        if (snrDb < 200.0)
-            synth::addWhiteNoise(signal, snrDb, 7u);
-        clip(signal.x, overDb);
-        RaptOptions o;
-        o.f0Min = 60.0;
-        o.f0Max = 1000.0;
-        const std::vector<double> truth = synth::referenceF0(signal, o.shift);
-        const std::vector<double> track = rapt(signal.x, o);
-        int voiced = 0;
-        int octave = 0;
-        for (size_t i = 0; i < truth.size() && i < track.size(); ++i) {
-            if (truth[i] > 0.0 && track[i] > 0.0) {
-                ++voiced;
-                octave += std::abs(std::log2(track[i] / truth[i])) > 0.5 ? 1 : 0;
-            }
-        }
-        QVERIFY(voiced > 100);
-        QVERIFY2(octave <= 3, qPrintable(QStringLiteral("%1 of %2 frames an octave off").arg(octave).arg(voiced)));
     }
 
     // A candidate marked as half the period loses to its double, though its
