@@ -83,10 +83,7 @@ constexpr std::size_t kBorrowed = 2;
 // (isSubharmonic(), dsp/oddharmonics.h). Four detuned voices on a near-sine
 // 523 Hz note in white noise at 10 dB repeat after two periods about as well
 // as after one, the lag weight separates the two by 0.04 of cost, and the
-// whole note was read an octave low. Spectra span kSpectrumSpan [s], one
-// every kSpectrumHop [s].
-constexpr double kSpectrumSpan = 0.08;
-constexpr double kSpectrumHop = 0.02;
+// whole note was read an octave low.
 constexpr double kSubharmonicCost = 0.1;
 // Below -80 dB of the signal's mean power a frame is silent (no candidate).
 constexpr double kSilenceFloor = 1e-8;
@@ -497,7 +494,7 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
     const int length = windowLength(fineFs);
     LaggedWindows windows;
     FramePeaks peaks(c.width);
-    WindowedSpectra spectra(x, o.fs, kSpectrumSpan, kSpectrumHop);
+    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
     for (std::size_t i = 0; i < c.frames; ++i) {
         const long centre = static_cast<long>(i) * o.shift * up;
         // One copy of the frame's stretch serves every candidate.

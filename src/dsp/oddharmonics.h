@@ -19,6 +19,14 @@ namespace dsp {
 
 constexpr double kOddHarmonicsFloor = 320.0; // [Hz]
 
+// The spectra a tracker reads for this check: Hann windows of
+// kOddHarmonicsSpan [s], one every kOddHarmonicsHop [s]. An 80 ms window
+// resolves the odd harmonics of a note of 80 Hz from its even ones, and holds
+// the first odd harmonic of a 452 Hz /a/ whose first formant lifts the second
+// 20 dB above it some 9 dB above white noise at 10 dB SNR.
+constexpr double kOddHarmonicsSpan = 0.08; // [s]
+constexpr double kOddHarmonicsHop = 0.02;  // [s]
+
 struct OddHarmonics
 {
     double logRatio = 0.0; // sum over the odd harmonics of ln(power there / mean power midway to either neighbour)

@@ -67,13 +67,6 @@ constexpr double kCarriedLoss = 0.3;
 // A carried lag this close to a coarse one [samples at the refinement rate]
 // would climb to the same peak and is not looked for twice.
 constexpr double kCarriedNear = 2.0;
-// Spectra read by markSubharmonics(): Hann windows of this span [s], one
-// every kSpectrumHop [s]. An 80 ms window resolves the odd harmonics of a
-// note of 80 Hz from its even ones, and holds the first odd harmonic of a
-// 452 Hz /a/ whose first formant lifts the second 20 dB above it some 9 dB
-// above white noise at 10 dB SNR.
-constexpr double kSubharmonicSpan = 0.08;
-constexpr double kSpectrumHop = 0.02;
 // Frames whose candidates lie within this much [ln of the lag ratio] of each
 // other, with an NCCF peak of at least kSameNotePeak, carry the same note.
 // Windows reaching beyond a note's end read its harmonics weaker, and at 10
@@ -548,7 +541,7 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
 
 void markSubharmonics(std::span<const double> x, Candidates &candidates, const RaptOptions &o)
 {
-    WindowedSpectra spectra(x, o.fs, kSubharmonicSpan, kSpectrumHop);
+    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
     candidates.subharmonic.assign(candidates.lag.size(), 0);
     candidates.halfPeriod.resize(candidates.lag.size(), 0);
     const size_t frames = candidates.frames();

@@ -84,11 +84,6 @@ constexpr double kSameNote = 0.1;
 constexpr double kBestLagGap = 0.1;
 constexpr double kBestLagDeficitRatio = 0.5;
 constexpr double kMultipleTolerance = 0.2;
-// A best lag is also shown to be half the period when the spectra around its
-// frame show the odd harmonics of twice the lag (findSubharmonics()): read
-// over windows of this span [s], one every kSpectrumHop [s].
-constexpr double kSubharmonicSpan = 0.08;
-constexpr double kSpectrumHop = 0.02;
 // A run's start is carried back over closures whose period before them
 // keeps at least this share of the run's mean square over its first
 // kHoldLevelSpan [s] (extendRunStarts()).
@@ -420,7 +415,7 @@ double wholePeriod(const Correlation &c, const float *row, std::size_t point, do
 void findSubharmonics(const Correlation &c, const std::vector<double> &plausible, std::span<const double> x,
                       double fs, std::vector<double> &doubledLag)
 {
-    WindowedSpectra spectra(x, fs, kSubharmonicSpan, kSpectrumHop);
+    WindowedSpectra spectra(x, fs, kOddHarmonicsSpan, kOddHarmonicsHop);
     const auto frames = static_cast<long>(c.bestLag.size());
     const long apart = std::lround(static_cast<double>(spectra.windowLength()) / c.hop); // [frames]
     for (long k = 0; k < frames; ++k) {
