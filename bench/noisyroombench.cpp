@@ -15,18 +15,15 @@
 // bench/README.md has the results.
 
 #include "api/helpers/settings.h"
-#include "datadirfixture.h"
 #include "faulttakes.h"
 #include "lessonwriter.h"
-#include "log/logger.h"
 #include "noise.h"
+#include "quietdatadir.h"
 #include "services/vadcalibration.h"
 #include "services/vadenergyservice.h"
 #include "voicedspans.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -126,12 +123,7 @@ struct Run
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir workDir;
-    QDir::setCurrent(workDir.path()); // application.log lands there
-    Logger::setSink(nullptr);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    DataDirFixture::setUpApplication();
-    DataDirFixture dataDir;
+    const QuietDataDir quiet;
 
     int every = 1;
     for (int i = 1; i < argc; ++i) {

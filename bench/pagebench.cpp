@@ -12,12 +12,12 @@
 
 #include "lessonwav.h"
 #include "log/logger.h"
+#include "pageroad.h"
 #include "startup.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -55,31 +55,6 @@ bool write(const QString &path, const std::vector<char> &bytes)
            file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-constexpr char kScene[] = R"(
-import QtQuick
-import by.tarvik.analysis 1.0
-import by.tarvik.settings 1.0
-import by.tarvik.statistics 1.0
-import by.tarvik.wavfile 1.0
-import tarvik
-
-QtObject {
-    id: scene
-
-    property SettingsApi settings: SettingsApi {}
-    property WavFileApi wav: WavFileApi {}
-    property AnalysisApi analysis: AnalysisApi {}
-    property StatisticsApi statistics: StatisticsApi {}
-    property FeatureStreams streams: FeatureStreams { settings: scene.settings; api: scene.wav }
-    property LessonAnalysis lesson: LessonAnalysis { streams: scene.streams }
-    property TakeAnalysis take: TakeAnalysis {
-        lesson: scene.lesson
-        analysis: scene.analysis
-        statistics: scene.statistics
-    }
-}
-)";
-
 void BM_PageTakeAnalysis(benchmark::State &state)
 {
     QTemporaryDir root;
@@ -91,19 +66,11 @@ void BM_PageTakeAnalysis(benchmark::State &state)
         state.SkipWithError("cannot write the lesson");
         return;
     }
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(kScene, QUrl(QStringLiteral("qrc:/bench/PageScene.qml")));
-    const std::unique_ptr<QObject> scene(component.create());
-    if (!scene) {
-        state.SkipWithError(qPrintable(component.errorString()));
+    scoring::PageRoad road(scoring::PageRoad::History::Stored);
+    if (!road.openLesson(lessonPath)) {
+        state.SkipWithError(qPrintable(road.error()));
         return;
     }
-    auto *lesson = scene->property("lesson").value<QObject *>();
-    auto *analysis = scene->property("take").value<QObject *>();
-    lesson->setProperty("filePath", lessonPath);
-    QMetaObject::invokeMethod(lesson, "run");
 
     double process = 0.0;
     int count = 0;
@@ -114,10 +81,10 @@ void BM_PageTakeAnalysis(benchmark::State &state)
             state.SkipWithError("cannot write the take");
         state.ResumeTiming();
         const double start = cpuMilliseconds();
-        QMetaObject::invokeMethod(analysis, "updateUserUMP", Q_ARG(QString, takePath), Q_ARG(bool, false));
+        const scoring::Score score = road.score(takePath, false);
         process += cpuMilliseconds() - start;
         state.PauseTiming();
-        if (!analysis->property("hasSimilarityScore").toBool())
+        if (!score.kept)
             state.SkipWithError("the take was not scored");
         QFile::remove(takePath);
         state.ResumeTiming();
@@ -126,42 +93,14 @@ void BM_PageTakeAnalysis(benchmark::State &state)
     qunsetenv("APPIMAGE");
 }
 
-struct Page
+// Similarity and tonal error of a take, or dashes when it is dropped.
+QString scoreText(scoring::PageRoad &page, const QString &path)
 {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> scene;
-    QObject *lesson = nullptr;
-    QObject *take = nullptr;
-
-    Page()
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(kScene, QUrl(QStringLiteral("qrc:/bench/PageScene.qml")));
-        scene.reset(component.create());
-        if (!scene)
-            qFatal("%s", qPrintable(component.errorString()));
-        lesson = scene->property("lesson").value<QObject *>();
-        take = scene->property("take").value<QObject *>();
-    }
-
-    void openLesson(const QString &path)
-    {
-        lesson->setProperty("filePath", path);
-        QMetaObject::invokeMethod(lesson, "run");
-    }
-
-    // Similarity and tonal error of a take, or dashes when it is dropped.
-    QString score(const QString &path)
-    {
-        QMetaObject::invokeMethod(take, "updateUserUMP", Q_ARG(QString, path), Q_ARG(bool, true));
-        if (!take->property("hasSimilarityScore").toBool())
-            return QStringLiteral("dropped | dropped");
-        return QStringLiteral("%1 | %2")
-            .arg(take->property("shapeSimilarity").toDouble(), 0, 'f', 1)
-            .arg(take->property("tonalErrorPercent").toDouble(), 0, 'f', 1);
-    }
-};
+    const scoring::Score score = page.score(path);
+    if (!score.kept)
+        return QStringLiteral("dropped | dropped");
+    return QStringLiteral("%1 | %2").arg(score.similarity, 0, 'f', 1).arg(score.tonalError, 0, 'f', 1);
+}
 
 // The fairness table: a generated 5 s lesson against takes with known
 // faults, and the shipped lessons' test takes when a data folder is given;
@@ -170,7 +109,7 @@ int fairness(const QString &shipped)
 {
     QTemporaryDir root;
     qputenv("APPIMAGE", QFile::encodeName(root.path() + QStringLiteral("/Solvane.AppImage")));
-    Page page;
+    scoring::PageRoad page;
     const QString lessonPath = root.path() + QStringLiteral("/lesson.wav");
     write(lessonPath, sung(5.0, 0.0));
     page.openLesson(lessonPath);
@@ -196,7 +135,7 @@ int fairness(const QString &shipped)
     for (const auto &take : takes) {
         const QString path = root.path() + QStringLiteral("/take-%1.wav").arg(index++);
         write(path, take.bytes);
-        std::printf("| %s | %s |\n", take.name, qPrintable(page.score(path)));
+        std::printf("| %s | %s |\n", take.name, qPrintable(scoreText(page, path)));
     }
     if (shipped.isEmpty())
         return 0;
@@ -220,10 +159,10 @@ int fairness(const QString &shipped)
         {scale, "test/Scale baritone - melody inverted.wav"},
     };
     for (const auto &pair : pairs) {
-        Page shippedPage;
+        scoring::PageRoad shippedPage;
         shippedPage.openLesson(shipped + QLatin1Char('/') + pair.lesson);
         std::printf("| %s | %s |\n", pair.take,
-                    qPrintable(shippedPage.score(shipped + QLatin1Char('/') + QLatin1String(pair.take))));
+                    qPrintable(scoreText(shippedPage, shipped + QLatin1Char('/') + QLatin1String(pair.take))));
     }
     return 0;
 }
@@ -241,7 +180,9 @@ int main(int argc, char **argv)
     Logger::setSink(nullptr);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     if (argc >= 2 && QByteArray(argv[1]) == "--fairness")
-        return fairness(argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+        // Made absolute: given as a relative folder, every shipped take
+        // came out dropped.
+        return fairness(argc >= 3 ? QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath() : QString());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -26,11 +26,10 @@
 #include "api/analysisapi.h"
 #include "api/helpers/settings.h"
 #include "api/wavfileapi.h"
-#include "datadirfixture.h"
 #include "faulttakes.h"
 #include "lessonwriter.h"
-#include "log/logger.h"
 #include "pageroad.h"
+#include "quietdatadir.h"
 #include "takeeffects.h"
 #include "voicedspans.h"
 #include "voicesynth.h"
@@ -40,7 +39,6 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <omp.h>
 
@@ -481,12 +479,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTemporaryDir workDir;
-    QDir::setCurrent(workDir.path()); // application.log lands there
-    Logger::setSink(nullptr);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    DataDirFixture::setUpApplication();
-    DataDirFixture dataDir;
+    const QuietDataDir quiet;
+    const DataDirFixture &dataDir = quiet.dataDir();
 
     std::vector<Config> configs;
     std::size_t firstLesson = 0, lastLesson = 1000;

@@ -56,15 +56,6 @@ QVariantList toPoints(const std::vector<double> &series)
     return points;
 }
 
-QAudioFormat captureFormat()
-{
-    QAudioFormat format;
-    format.setSampleFormat(QAudioFormat::Int16);
-    format.setChannelCount(1);
-    format.setSampleRate(AudioApi::kSampleRate);
-    return format;
-}
-
 int bitsPerSample(QAudioFormat::SampleFormat format)
 {
     switch (format) {
@@ -88,7 +79,7 @@ AudioApi::AudioApi(QObject *parent)
 AudioApi::AudioApi(std::shared_ptr<AudioDevices> devices, QObject *parent)
     : QObject(parent)
     , m_devices(std::move(devices))
-    , m_captureFormat(captureFormat())
+    , m_captureFormat(AudioDevices::monoFormat(kSampleRate))
     , m_dataDir(Settings::getAppDataDir())
     , m_wavFileService(m_dataDir.toStdString())
     , m_beepPlayer(m_devices)
@@ -702,6 +693,21 @@ void AudioApi::stopBeep()
 
 // ----------------------------------------------------------- calibration
 
+AudioApi::CalibrationInput AudioApi::openCalibrationInput(const char *detector, double storedThreshold,
+                                                          void (AudioApi::*finished)(double))
+{
+    AudioCaptureSource *source = createCaptureSource();
+    QIODevice *device = source->start();
+    if (device)
+        return {source, device};
+    AudioDevices::releaseLater(source);
+    QLOG_WARNING << detector << "calibration could not open the microphone; keeping the stored threshold"
+                 << storedThreshold;
+    emit calibrationMicrophoneUnavailable();
+    emit(this->*finished)(storedThreshold);
+    return {};
+}
+
 AudioApi::Listening AudioApi::listenForCalibration(AudioCaptureSource *source, QIODevice *device,
                                                    int durationMs, const SampleSink &sink)
 {
@@ -759,23 +765,17 @@ void AudioApi::calibrateVadEnergy()
         QLOG_DEBUG << "Finish: calibrateVad - Already recording, skipping";
         return;
     }
-    VADEnergyService detector;
-    detector.prepareForCalibration();
-    AudioCaptureSource *source = createCaptureSource();
-    QIODevice *device = source->start();
-    if (!device) {
+    const AppSettings settings = Settings::loadSettings();
+    const CalibrationInput input =
+        openCalibrationInput("Energy", settings.vadThreshold, &AudioApi::calibrationFinishedEnergy);
+    if (!input.device) {
         QLOG_DEBUG << "Finish: calibrateVad - Failed to open audio device";
-        AudioDevices::releaseLater(source);
-        const AppSettings settings = Settings::loadSettings();
-        QLOG_WARNING << "Energy calibration could not open the microphone; keeping the stored threshold"
-                     << settings.vadThreshold;
-        emit calibrationMicrophoneUnavailable();
-        emit calibrationFinishedEnergy(settings.vadThreshold);
         return;
     }
-    const AppSettings settings = Settings::loadSettings();
+    VADEnergyService detector;
+    detector.prepareForCalibration();
     std::vector<double> values;
-    const Listening end = listenForCalibration(source, device, settings.vadCalibrationDurationMs,
+    const Listening end = listenForCalibration(input.source, input.device, settings.vadCalibrationDurationMs,
                                                [&detector, &values](const std::vector<int16_t> &samples) {
                                                    const auto v = detector.processAudioSamples(
                                                        samples.data(), static_cast<int64_t>(samples.size()));
@@ -802,25 +802,19 @@ void AudioApi::calibrateVadAutocorrelation()
         QLOG_DEBUG << "Finish: calibrateVadAutocorrelation - Already recording, skipping";
         return;
     }
-    VADAutocorrelationService detector;
-    AudioCaptureSource *source = createCaptureSource();
-    QIODevice *device = source->start();
-    if (!device) {
+    const AppSettings settings = Settings::loadSettings();
+    const CalibrationInput input = openCalibrationInput("Autocorrelation", settings.autoCorrThreshold,
+                                                        &AudioApi::calibrationFinishedAutocorrelation);
+    if (!input.device) {
         QLOG_DEBUG << "Finish: calibrateVadAutocorrelation - Failed to open audio device";
-        AudioDevices::releaseLater(source);
-        const AppSettings settings = Settings::loadSettings();
-        QLOG_WARNING << "Autocorrelation calibration could not open the microphone; keeping the stored threshold"
-                     << settings.autoCorrThreshold;
-        emit calibrationMicrophoneUnavailable();
-        emit calibrationFinishedAutocorrelation(settings.autoCorrThreshold);
         return;
     }
-    const AppSettings settings = Settings::loadSettings();
+    VADAutocorrelationService detector;
     detector.setEnergyGate(0.0);
     detector.setSampleRate(kSampleRate);
     detector.setMinF0(settings.autoCorrMinF0);
     detector.setMaxF0(settings.autoCorrMaxF0);
-    const Listening end = listenForCalibration(source, device, settings.vadCalibrationDurationMs,
+    const Listening end = listenForCalibration(input.source, input.device, settings.vadCalibrationDurationMs,
                                                [&detector](const std::vector<int16_t> &samples) {
                                                    detector.processAudioSamples(samples.data(),
                                                                                 static_cast<int64_t>(samples.size()));

@@ -199,6 +199,16 @@ private:
     Listening listenForCalibration(AudioCaptureSource *source, QIODevice *device, int durationMs,
                                    const SampleSink &sink);
     AudioCaptureSource *createCaptureSource();
+    struct CalibrationInput
+    {
+        AudioCaptureSource *source = nullptr;
+        QIODevice *device = nullptr; // null when the microphone did not open
+    };
+    // A source of its own for a calibration. When the microphone does not
+    // open, the calibration ends at once: calibrationMicrophoneUnavailable,
+    // then the stored threshold as its result through `finished`.
+    CalibrationInput openCalibrationInput(const char *detector, double storedThreshold,
+                                          void (AudioApi::*finished)(double));
 
     std::shared_ptr<AudioDevices> m_devices;
     AudioCaptureSource *m_audioSource = nullptr;

@@ -14,15 +14,6 @@
 
 namespace {
 
-QAudioFormat toneFormat()
-{
-    QAudioFormat format;
-    format.setSampleFormat(QAudioFormat::Int16);
-    format.setChannelCount(1);
-    format.setSampleRate(BeepPlayer::kSampleRate);
-    return format;
-}
-
 double amplitudeScale(double amplitude)
 {
     if (amplitude > 1.0)
@@ -47,16 +38,10 @@ BeepPlayer::BeepPlayer(std::shared_ptr<AudioDevices> devices, QObject *parent)
 
 BeepPlayer::~BeepPlayer()
 {
-    m_outputTimeout.stop();
-    m_playOut.stop();
+    silence();
     // Deleted here, not later (see AudioDevices::releaseLater); a tone
     // stopped earlier was handed to the event loop and is no child of this.
-    if (m_audioSink) {
-        m_audioSink->disconnect(this);
-        m_audioSink->disconnect(m_audioSink);
-        m_audioSink->stop();
-        delete m_audioSink;
-    }
+    delete m_audioSink;
 }
 
 int64_t BeepPlayer::toneLength(int durationMs)
@@ -100,7 +85,7 @@ void BeepPlayer::playBeep(double frequencyHz, int durationMs, double amplitude, 
     appendSilence(data, kTailMs);
     m_toneData = data;
 
-    m_audioSink = m_devices->createToneSink(toneFormat(), this);
+    m_audioSink = m_devices->createToneSink(AudioDevices::monoFormat(kSampleRate), this);
     m_sinkFailed = false;
     ToneSink *sink = m_audioSink;
     // The sink owns what it reads, so the two go together.
@@ -152,7 +137,7 @@ void BeepPlayer::onOutputTimeout()
     finish();
 }
 
-void BeepPlayer::finish()
+void BeepPlayer::silence()
 {
     m_outputTimeout.stop();
     m_playOut.stop();
@@ -161,19 +146,20 @@ void BeepPlayer::finish()
         m_audioSink->disconnect(m_audioSink);
         m_audioSink->stop();
     }
+}
+
+void BeepPlayer::finish()
+{
+    silence();
     emit finished();
 }
 
 void BeepPlayer::stop()
 {
-    m_outputTimeout.stop();
-    m_playOut.stop();
+    silence();
     // Released later: stop() may run inside a handler of the sink's own
     // report (a new tone asked for from a finished() handler).
     if (m_audioSink) {
-        m_audioSink->disconnect(this);
-        m_audioSink->disconnect(m_audioSink);
-        m_audioSink->stop();
         AudioDevices::releaseLater(m_audioSink);
         m_audioSink = nullptr;
     }

@@ -61,6 +61,8 @@ private:
     void onSinkState(QAudio::State state);
     void onOutputTimeout();
     void finish();
+    // Stops the timers and the sink, which then reports nothing more.
+    void silence();
 
     std::shared_ptr<AudioDevices> m_devices;
     ToneSink *m_audioSink = nullptr;

@@ -351,16 +351,10 @@ try {
         QLOG_AS(Warning, slot) << "WaveFile is null";
         return false;
     }
-    std::string refusal;
-    const AnalysisInput::Format takeFormat = AnalysisInput::formatOf(takeFile, refusal);
-    if (!refusal.empty()) {
-        refuse(slot, QStringLiteral("Refused a file that cannot be converted for analysis: %1")
-                         .arg(QString::fromStdString(refusal)),
-               tr("This file cannot be analysed: only PCM WAV files of up to 8 channels with 8, 16, 24 or 32-bit "
-                  "samples are supported."));
+    const std::optional<AnalysisInput::Format> takeFormat = convertibleFormat(slot, takeFile);
+    if (!takeFormat)
         return false;
-    }
-    const double takeSeconds = seconds(AnalysisInput::analysedLength(takeFormat));
+    const double takeSeconds = seconds(AnalysisInput::analysedLength(*takeFormat));
     const double limit = bounds.takeLimit(*lessonSeconds);
     if (takeSeconds > limit) {
         const auto [lengthText, limitText] = lengthOverLimit(takeSeconds, limit);

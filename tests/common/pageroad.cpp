@@ -1,5 +1,6 @@
 #include "pageroad.h"
 
+#include "api/statisticsapi.h"
 #include "api/wavfileapi.h"
 
 #include <QQmlComponent>
@@ -50,7 +51,10 @@ double threadCpuMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-PageRoad::PageRoad() : m_engine(std::make_unique<QQmlEngine>()), m_wav(std::make_unique<WavFileApi>())
+PageRoad::PageRoad(History history)
+    : m_engine(std::make_unique<QQmlEngine>())
+    , m_wav(std::make_unique<WavFileApi>())
+    , m_statistics(history == History::Stored ? std::make_unique<StatisticsApi>() : nullptr)
 {
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
@@ -73,6 +77,7 @@ bool PageRoad::makeScene()
     }
     m_error.clear();
     m_scene->setProperty("wav", QVariant::fromValue(m_wav.get()));
+    child(*m_scene, "take")->setProperty("statistics", QVariant::fromValue(m_statistics.get()));
     return true;
 }
 

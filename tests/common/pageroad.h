@@ -2,7 +2,7 @@
 
 // A take scored by the practice page's own objects: FeatureStreams,
 // LessonAnalysis and TakeAnalysis in a QML engine, as the page creates them,
-// without the statistics object (nothing is stored). What the page shows is
+// by default without the statistics object (nothing is stored). What the page shows is
 // what this reports: the similarity and tonal error of a kept take, or no
 // score when the take is dropped by the distance limit or cannot be
 // compared.
@@ -20,6 +20,7 @@
 
 class QObject;
 class QQmlEngine;
+class StatisticsApi;
 class WavFileApi;
 
 namespace scoring {
@@ -36,7 +37,11 @@ struct Score
 class PageRoad
 {
 public:
-    PageRoad();
+    enum class History { NotStored, Stored };
+
+    // Stored: every kept take is registered and the history reloaded, as on
+    // the page, in the data directory of the moment.
+    explicit PageRoad(History history = History::NotStored);
     ~PageRoad();
     PageRoad(const PageRoad &) = delete;
     PageRoad &operator=(const PageRoad &) = delete;
@@ -58,6 +63,7 @@ private:
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<WavFileApi> m_wav;
+    std::unique_ptr<StatisticsApi> m_statistics; // null when nothing is stored
     std::unique_ptr<QObject> m_scene;
     QString m_lessonPath;
     QString m_error;

@@ -31,7 +31,7 @@ public slots:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("by.morvath"));
         QCoreApplication::setApplicationName(QStringLiteral("Solvane"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
         StartUp::applyStyle();
         m_dataDir = std::make_unique<TestDataDir>();
         m_fakes = QmlFakes::chosenFromEnvironment();

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 namespace lessons {
 
@@ -315,6 +317,51 @@ SungLine unsung(Fault fault, double seconds, double toneHz, uint64_t seed)
     return line;
 }
 
+// The time stretch of a take sung at another tempo, or 0.
+double tempoOf(Fault fault)
+{
+    switch (fault) {
+    case Fault::Faster30:
+    case Fault::SecondVoiceFaster30:
+        return 1.3;
+    case Fault::Slower30:
+    case Fault::SecondVoiceSlower30:
+        return 0.7;
+    case Fault::SecondVoiceFaster15:
+        return 1.15;
+    case Fault::SecondVoiceSlower15:
+        return 0.85;
+    default:
+        return 0.0;
+    }
+}
+
+// The rendered take through the time stretch, the room or the microphone
+// that `fault` stands for; nothing for a fault sung as it is rendered.
+std::optional<std::vector<int16_t>> withEffect(Fault fault, const std::vector<int16_t> &x, uint64_t seed)
+{
+    if (const double tempo = tempoOf(fault); tempo > 0.0)
+        return TakeEffects::tempo(x, tempo);
+    switch (fault) {
+    case Fault::RoomReverb:
+        return TakeEffects::roomReverb(x);
+    case Fault::HallReverb:
+        return TakeEffects::hallReverb(x);
+    case Fault::Clipped6:
+        return TakeEffects::clipped(x, 6.0);
+    case Fault::Clipped20:
+        return TakeEffects::clipped(x, 20.0);
+    case Fault::PinkNoise20:
+        return TakeEffects::withPinkNoise(x, 20.0, seed);
+    case Fault::PinkNoise10:
+        return TakeEffects::withPinkNoise(x, 10.0, seed);
+    case Fault::Humming:
+        return TakeEffects::hummed(x);
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 const std::vector<FaultClass> &faultClasses()
@@ -532,54 +579,14 @@ SungLine FaultTakes::render(const std::vector<Lesson> &set, std::size_t lesson, 
         break;
     }
     SungLine line = voice::VoiceSynth::trimmed(voice::VoiceSynth::render(performance(set, lesson, sung)), kMargin);
-    std::vector<int16_t> &x = line.samples;
-    switch (fault) {
-    case Fault::Faster30:
-        x = TakeEffects::tempo(x, 1.3);
-        break;
-    case Fault::Slower30:
-        x = TakeEffects::tempo(x, 0.7);
-        break;
-    case Fault::SecondVoiceFaster15:
-        x = TakeEffects::tempo(x, 1.15);
-        break;
-    case Fault::SecondVoiceSlower15:
-        x = TakeEffects::tempo(x, 0.85);
-        break;
-    case Fault::SecondVoiceFaster30:
-        x = TakeEffects::tempo(x, 1.3);
-        break;
-    case Fault::SecondVoiceSlower30:
-        x = TakeEffects::tempo(x, 0.7);
-        break;
-    case Fault::RoomReverb:
-        x = TakeEffects::roomReverb(x);
-        break;
-    case Fault::HallReverb:
-        x = TakeEffects::hallReverb(x);
-        break;
-    case Fault::Clipped6:
-        x = TakeEffects::clipped(x, 6.0);
-        break;
-    case Fault::Clipped20:
-        x = TakeEffects::clipped(x, 20.0);
-        break;
-    case Fault::PinkNoise20:
-        x = TakeEffects::withPinkNoise(x, 20.0, seed);
-        break;
-    case Fault::PinkNoise10:
-        x = TakeEffects::withPinkNoise(x, 10.0, seed);
-        break;
-    case Fault::Humming:
-        x = TakeEffects::hummed(x);
-        break;
-    default:
+    std::optional<std::vector<int16_t>> changed = withEffect(fault, line.samples, seed);
+    if (!changed)
         return line;
-    }
+    line.samples = std::move(*changed);
     // What the synthesiser knew of the timing no longer holds.
     line.nuclei.clear();
     line.f0.clear();
-    line.singing = {0, static_cast<uint32_t>(x.size())};
+    line.singing = {0, static_cast<uint32_t>(line.samples.size())};
     return line;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// by.tarvik.settings: SettingsApi, creatable, with its enumerations
-// (SettingsApi.Median, ...).
+// by.tarvik.settings: SettingsApi, creatable, with its enumerations, named
+// with their enumeration (SettingsApi.PitchSmoothingType.Median, ...).
 
 #include "api/settingsapi.h"
 

@@ -20,6 +20,16 @@ public:
     virtual ToneSink *createToneSink(const QAudioFormat &format, QObject *parent) = 0;
     virtual MediaPlayback *createMediaPlayback(QObject *parent) = 0;
 
+    // The one format of every capture and tone: 16-bit mono at `sampleRate` [Hz].
+    static QAudioFormat monoFormat(int sampleRate)
+    {
+        QAudioFormat format;
+        format.setSampleFormat(QAudioFormat::Int16);
+        format.setChannelCount(1);
+        format.setSampleRate(sampleRate);
+        return format;
+    }
+
     // Deletes a device object through the event loop alone, for a release
     // that may run inside the object's own notification. Taken from its
     // parent first: Qt's PulseAudio devices run the event loop while they

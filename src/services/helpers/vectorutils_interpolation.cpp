@@ -1,9 +1,8 @@
 #include "services/helpers/vectorutils.h"
 
 #include "log/log.h"
+#include "services/helpers/alglibpoints.h"
 #include "services/helpers/zeroframes.h"
-
-#include <libalglib/interpolation.h>
 
 #include <cmath>
 
@@ -60,11 +59,7 @@ SplineKind splineKindFromName(const std::string &type)
 bool buildSpline(SplineKind kind, const std::vector<double> &x, const std::vector<double> &y,
                  alglib::spline1dinterpolant &spline)
 {
-    try {
-        alglib::real_1d_array ax;
-        alglib::real_1d_array ay;
-        ax.setcontent(static_cast<alglib::ae_int_t>(x.size()), x.data());
-        ay.setcontent(static_cast<alglib::ae_int_t>(y.size()), y.data());
+    return alglibpoints::build(x, y, [kind, &spline](const alglib::real_1d_array &ax, const alglib::real_1d_array &ay) {
         switch (kind) {
         case SplineKind::Linear:
             alglib::spline1dbuildlinear(ax, ay, spline);
@@ -81,11 +76,7 @@ bool buildSpline(SplineKind kind, const std::vector<double> &x, const std::vecto
             break;
         }
         return true;
-    } catch (...) {
-        // ALGLIB's ap_error is not a std::exception; whatever the build
-        // throws, the caller logs it and keeps its fallback result.
-        return false;
-    }
+    });
 }
 
 // Source position [frames] of output point i when n frames are resampled to

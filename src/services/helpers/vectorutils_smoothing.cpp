@@ -1,9 +1,8 @@
 #include "services/helpers/vectorutils.h"
 
 #include "log/log.h"
+#include "services/helpers/alglibpoints.h"
 #include "services/helpers/zeroframes.h"
-
-#include <libalglib/interpolation.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,25 +57,17 @@ std::vector<double> gaussianKernel(std::size_t half, double sigma)
 // Fits a penalised regression spline with m basis functions through (x, y).
 // ALGLIB refuses unusable input (fewer than four basis functions, values or
 // a penalty that are not finite) by throwing or by a completion code <= 0;
-// both count as failure, so an unbuilt spline is never evaluated.
+// both count as failure.
 bool fitPenalizedSpline(const std::vector<double> &x, const std::vector<double> &y, double penalty,
                         alglib::spline1dinterpolant &spline)
 {
-    try {
-        alglib::real_1d_array ax;
-        alglib::real_1d_array ay;
-        ax.setcontent(static_cast<alglib::ae_int_t>(x.size()), x.data());
-        ay.setcontent(static_cast<alglib::ae_int_t>(y.size()), y.data());
+    return alglibpoints::build(x, y, [&](const alglib::real_1d_array &ax, const alglib::real_1d_array &ay) {
         const auto basisFunctions = static_cast<alglib::ae_int_t>(std::min(x.size(), kMaxSplineBasisFunctions));
         alglib::ae_int_t info = 0;
         alglib::spline1dfitreport report;
         alglib::spline1dfitpenalized(ax, ay, basisFunctions, penalty, info, spline, report);
         return info > 0;
-    } catch (...) {
-        // ALGLIB's ap_error is not a std::exception; whatever the build
-        // throws, the caller logs it and keeps its fallback result.
-        return false;
-    }
+    });
 }
 
 // Window size from the settings value: truncated toward zero, NaN as 0 and

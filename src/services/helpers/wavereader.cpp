@@ -116,13 +116,30 @@ Step failTruncated(const WaveFile &waveFile, const char *id, uint64_t needed, ui
     return Step::Fail;
 }
 
+// No memory for `what`: the walk ends with a logged message naming it.
+Step outOfMemory(const char *what)
+{
+    WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File " << what;
+    return Step::Fail;
+}
+
+// Runs `store`, which allocates; a failed allocation ends the walk.
+template <typename Store>
+Step storing(const char *what, Store store)
+{
+    try {
+        store();
+    } catch (const std::bad_alloc &) {
+        return outOfMemory(what);
+    }
+    return Step::Continue;
+}
+
 Step readHeader(WaveFile &waveFile, ByteCursor &cursor)
 {
     waveFile.header = allocateRecord<WaveHeader>();
-    if (!waveFile.header) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Header";
-        return Step::Fail;
-    }
+    if (!waveFile.header)
+        return outOfMemory("Header");
     // Bytes that a file shorter than 12 bytes lacks stay zero and match nothing.
     cursor.read(reinterpret_cast<char *>(waveFile.header.get()),
                 static_cast<size_t>(std::min<uint64_t>(sizeof(WaveHeader), cursor.remaining())));
@@ -158,10 +175,8 @@ Step readFormatChunk(WaveFile &waveFile, ByteCursor &cursor)
     if (!cursor.has(size))
         return failTruncated(waveFile, "fmt ", size, cursor.remaining());
     auto format = allocateRecord<FormatChunk>();
-    if (!format) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Format Chunk";
-        return Step::Fail;
-    }
+    if (!format)
+        return outOfMemory("Format Chunk");
     cursor.stepBack(8);
     cursor.read(reinterpret_cast<char *>(format.get()), sizeof(FormatChunk));
     waveFile.formatChunk = std::move(format);
@@ -180,20 +195,14 @@ Step readDataChunk(WaveFile &waveFile, ByteCursor &cursor)
     if (!cursor.has(4))
         return failTruncated(waveFile, "data", 4, cursor.remaining());
     auto data = allocateRecord<DataChunk>();
-    if (!data) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Data Chunk";
-        return Step::Fail;
-    }
+    if (!data)
+        return outOfMemory("Data Chunk");
     std::memcpy(data->chunkID, "data", 4);
     const uint32_t size = cursor.readUInt32(data->chunkDataSize);
     if (!cursor.has(size))
         return failTruncated(waveFile, "data", size, cursor.remaining());
-    try {
-        data->waveformData.assign(cursor.here(), cursor.here() + size);
-    } catch (const std::bad_alloc &) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Data Chunk";
+    if (storing("Data Chunk", [&] { data->waveformData.assign(cursor.here(), cursor.here() + size); }) == Step::Fail)
         return Step::Fail;
-    }
     cursor.skip(size + uint64_t{size % 2});
     waveFile.dataChunk = std::move(data);
     return Step::Continue;
@@ -216,10 +225,8 @@ Step readCueChunk(WaveFile &waveFile, ByteCursor &cursor)
     if (!cursor.has(8))
         return failTruncated(waveFile, "cue ", 8, cursor.remaining());
     auto cue = allocateRecord<CueChunk>();
-    if (!cue) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Cue Chunk";
-        return Step::Fail;
-    }
+    if (!cue)
+        return outOfMemory("Cue Chunk");
     std::memcpy(cue->chunkID, "cue ", 4);
     cursor.readUInt32(cue->chunkDataSize);
     const uint32_t count = cursor.readUInt32(cue->cuePointsCount);
@@ -227,12 +234,8 @@ Step readCueChunk(WaveFile &waveFile, ByteCursor &cursor)
     const uint64_t pointBytes = uint64_t{count} * sizeof(CuePoint);
     if (!cursor.has(pointBytes))
         return failTruncated(waveFile, "cue ", pointBytes, cursor.remaining());
-    try {
-        cue->cuePoints.resize(count);
-    } catch (const std::bad_alloc &) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File Cue Chunk";
+    if (storing("Cue Chunk", [&] { cue->cuePoints.resize(count); }) == Step::Fail)
         return Step::Fail;
-    }
     for (uint32_t i = 0; i < count; ++i) {
         WALK_DEBUG << "Found CUE POINT " << i;
         cursor.read(reinterpret_cast<char *>(&cue->cuePoints[i]), sizeof(CuePoint));
@@ -256,12 +259,8 @@ Step readListChunk(WaveFile &waveFile, ByteCursor &cursor)
     std::memcpy(list.chunkID, "LIST", 4);
     const uint32_t size = cursor.readUInt32(list.chunkDataSize);
     cursor.read(list.typeID, 4);
-    try {
-        waveFile.listChunks.push_back(std::move(list));
-    } catch (const std::bad_alloc &) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File LIST chunk";
+    if (storing("LIST chunk", [&] { waveFile.listChunks.push_back(std::move(list)); }) == Step::Fail)
         return Step::Fail;
-    }
     WALK_DEBUG << "[processFile] Read LIST chunkID LIST";
     WALK_DEBUG << "[processFile] Read LIST chunkDataSize " << size;
     WALK_DEBUG << "[processFile] Read LIST typeID " << idText(waveFile.listChunks.back().typeID);
@@ -301,9 +300,7 @@ Step readSubChunkText(const WaveFile &waveFile, ByteCursor &cursor, const char *
     try {
         text.assign(static_cast<size_t>(textBytes), '\0');
     } catch (const std::bad_alloc &) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File "
-                      << idText(id) << " text";
-        return Step::Fail;
+        return outOfMemory((idText(id) + " text").c_str());
     }
     cursor.read(text.data(), available);
     return Step::Continue;
@@ -351,13 +348,7 @@ Step readLtxtChunk(WaveFile &waveFile, ByteCursor &cursor)
     else
         WALK_DEBUG << "[processFile] LTXT text " << waveText(ltxt.text);
     logLtxtChunk(ltxt);
-    try {
-        waveFile.listChunks.back().ltxtChunks.push_back(std::move(ltxt));
-    } catch (const std::bad_alloc &) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File LTXT chunk";
-        return Step::Fail;
-    }
-    return Step::Continue;
+    return storing("LTXT chunk", [&] { waveFile.listChunks.back().ltxtChunks.push_back(std::move(ltxt)); });
 }
 
 Step readLablChunk(WaveFile &waveFile, ByteCursor &cursor)
@@ -384,13 +375,7 @@ Step readLablChunk(WaveFile &waveFile, ByteCursor &cursor)
     WALK_DEBUG << "[processFile] Read LABL chunkID " << idText(labl.chunkID);
     WALK_DEBUG << "[processFile] Read LABL chunkDataSize " << size;
     WALK_DEBUG << "[processFile] Read LABL cuePointID " << littleEndianBytesToUInt32(labl.cuePointID);
-    try {
-        waveFile.listChunks.back().lablChunks.push_back(std::move(labl));
-    } catch (const std::bad_alloc &) {
-        WALK_CRITICAL << "[processFile] Memory Allocation Error: Could not allocate memory for Wave File LABL chunk";
-        return Step::Fail;
-    }
-    return Step::Continue;
+    return storing("LABL chunk", [&] { waveFile.listChunks.back().lablChunks.push_back(std::move(labl)); });
 }
 
 Step readChunk(WaveFile &waveFile, ByteCursor &cursor, const char *id)
