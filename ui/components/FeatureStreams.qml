@@ -54,10 +54,12 @@ QtObject {
     }
 
     // The request of one stream: the analysis object's slot, the arguments
-    // after the file handle, and in `fileSettings` the settings that the
-    // analysis reads from the settings file itself for it (they shape the
-    // answer without being arguments). The one place that knows these
-    // argument lists; null without settings. Streams:
+    // after the file handle (every argument the slot takes, none left to its
+    // default), `fetch(file, args)`, the typed call of that slot, and in
+    // `fileSettings` the settings that the analysis reads from the settings
+    // file itself for it (they shape the answer without being arguments).
+    // The one place that knows these argument lists; null without settings.
+    // Streams:
     //   rawPitch             pitch [Hz] as the tracker gives it, scaled into
     //                        0..1, no gap filling or smoothing (the empty
     //                        normalisation name makes the analysis say so)
@@ -76,45 +78,68 @@ QtObject {
         const s = settings
         const tracker = [s.algorithm, s.frameShift, s.sampleRate, s.minF0, s.maxF0, s.voicingThreshold]
         const amplitudeArgs = [s.amplitudeWindow, s.amplitudeShift, amplitudeSmoothingName,
-                               s.amplitudeSmoothingWindowSize, s.amplitudeGaussianSmoothingSigma]
-        const spectral = [s.algorithm, s.minF0, s.maxF0, s.voicingThreshold, s.specF0Refinement]
+                               s.amplitudeSmoothingWindowSize, s.amplitudeGaussianSmoothingSigma, true]
+        const spectral = [s.algorithm, s.minF0, s.maxF0, s.voicingThreshold, s.specF0Refinement, true]
         // The spectral slots take the shift as a whole number of samples.
         const shift = Math.trunc(s.frameShift)
+        // Smoothing "None" reads neither the window nor the sigma nor the penalty.
+        const unsmoothed = ["None", 0, 0, 0]
+        const made = (slot, fetch, args, fileSettings) => ({ slot: slot, fetch: fetch, args: args,
+                                                             fileSettings: fileSettings || [] })
         switch (stream) {
         case "rawPitch":
-            return { slot: "getPitch", args: [...tracker, "PITCH", "", "None", "None"], fileSettings: [] }
+            return made("getPitch", streams.pitchOf, [...tracker, "PITCH", "", "None", ...unsmoothed, true, false])
         case "processedPitch":
-            return {
-                slot: "getPitch",
-                args: [...tracker, "PITCH", s.pitchNormalization, pitchInterpolationName, pitchSmoothingName,
-                       s.pitchSmoothingWindowSize, s.pitchGaussianSmoothingSigma, s.pitchSplineSmoothingPenalty,
-                       true, useOnlyN],
-                fileSettings: []
-            }
+            return made("getPitch", streams.pitchOf,
+                        [...tracker, "PITCH", s.pitchNormalization, pitchInterpolationName, pitchSmoothingName,
+                         s.pitchSmoothingWindowSize, s.pitchGaussianSmoothingSigma, s.pitchSplineSmoothingPenalty,
+                         true, useOnlyN])
         case "logPitch":
-            return {
-                slot: "getPitch", args: [...tracker, "LOG_F0", "None", "None", "None", 0, 0, 0],
-                fileSettings: [s.pitchLogSmoothingWindowSize, s.pitchLogSmoothingMovingAverageSize,
-                               s.transformPitchLogToBinary, s.transformPitchLogThreshold]
-            }
+            return made("getPitch", streams.pitchOf, [...tracker, "LOG_F0", "None", "None", ...unsmoothed, true, false],
+                        [s.pitchLogSmoothingWindowSize, s.pitchLogSmoothingMovingAverageSize,
+                         s.transformPitchLogToBinary, s.transformPitchLogThreshold])
         case "pitchDerivative":
-            return { slot: "getPitchDerivative", args: [...tracker, "LOG_F0"], fileSettings: [] }
+            return made("getPitchDerivative", streams.pitchDerivativeOf, [...tracker, "LOG_F0", true])
         case "amplitude":
-            return { slot: "getAmplitude", args: amplitudeArgs, fileSettings: [] }
+            return made("getAmplitude", streams.amplitudeOf, amplitudeArgs)
         case "amplitudeDerivative":
-            return { slot: "getAmplitudeDerivative", args: amplitudeArgs, fileSettings: [] }
+            return made("getAmplitudeDerivative", streams.amplitudeDerivativeOf, amplitudeArgs)
         case "spectrum":
-            return { slot: "getSpecFrames", args: [s.specFftLength, shift, s.sampleRate, ...spectral],
-                     fileSettings: [] }
+            return made("getSpecFrames", streams.spectrumOf, [s.specFftLength, shift, s.sampleRate, ...spectral])
         case "cepstrum":
-            return {
-                slot: "getCepstrFrames",
-                args: [s.specFftLength, shift, s.sampleRate, s.cepstrNumOrder, ...spectral],
-                fileSettings: []
-            }
+            return made("getCepstrFrames", streams.cepstrumOf,
+                        [s.specFftLength, shift, s.sampleRate, s.cepstrNumOrder, ...spectral])
         }
         Logger.warning("FeatureStreams: no stream named " + stream)
         return null
+    }
+
+    // The slots of the streams, each called by its name with every argument
+    // it takes (`a`, a request's argument list), so that the lint checks
+    // them; an answer of null (no frames) is [].
+    function pitchOf(file: var, a: var): var {
+        return api.getPitch(file, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12],
+                            a[13], a[14]) ?? []
+    }
+
+    function pitchDerivativeOf(file: var, a: var): var {
+        return api.getPitchDerivative(file, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]) ?? []
+    }
+
+    function amplitudeOf(file: var, a: var): var {
+        return api.getAmplitude(file, a[0], a[1], a[2], a[3], a[4], a[5]) ?? []
+    }
+
+    function amplitudeDerivativeOf(file: var, a: var): var {
+        return api.getAmplitudeDerivative(file, a[0], a[1], a[2], a[3], a[4], a[5]) ?? []
+    }
+
+    function spectrumOf(file: var, a: var): var {
+        return api.getSpecFrames(file, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]) ?? []
+    }
+
+    function cepstrumOf(file: var, a: var): var {
+        return api.getCepstrFrames(file, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]) ?? []
     }
 
     // The arguments of `getUMP` after the pitch and the cue points, for a
@@ -127,13 +152,17 @@ QtObject {
                 s.umpGaussianSmoothingSigma, s.umpSplineSmoothingPenalty, true, useOnlyN]
     }
 
+    // The UMP contour of `pitch` with its cue points over umpArguments()'s `a`.
+    function umpOf(pitch: var, cues: var, a: var): var {
+        return api.getUMP(pitch, cues, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10])
+    }
+
     // The answer of the analysis object to `req` (from request()) for a file;
     // [] for no answer.
     function call(req: var, file: var): var {
         if (!req || !api)
             return []
-        const answer = api[req.slot](file, ...req.args)
-        return answer ? answer : []
+        return req.fetch(file, req.args)
     }
 
     // One stream of a file, as request() describes it.

@@ -140,8 +140,8 @@ AppPage {
             pitchDeriv: request("pitchDerivative"),
             spectrum: request("spectrum"),
             cepstrum: request("cepstrum"),
-            refUmp: { slot: "getUMP", args: streams.umpArguments(referenceWaveData.length, false) },
-            userUmp: { slot: "getUMP", args: streams.umpArguments(referenceWaveData.length, s.useOnlyN) },
+            refUmp: streams.umpArguments(referenceWaveData.length, false),
+            userUmp: streams.umpArguments(referenceWaveData.length, s.useOnlyN),
             // What the alignment reads from the settings file.
             alignment: [s.dpUsePitchLog, s.dpPitchLogCoef, s.dpUsePitch, s.dpPitchCoef, s.dpUsePitchDerivative,
                         s.dpPitchDerivativeCoef, s.dpUseSpectrum, s.dpSpectrumCoef, s.dpUseCepstrum,
@@ -151,11 +151,11 @@ AppPage {
         }
     }
 
-    // The answer of `slot` over `args`, from memory under `name` while its
-    // key is unchanged: `keyParts` are the settings it depends on and the
-    // keys of the answers it is made from (keyOf), never the data itself,
-    // which would be long to compare.
-    function ask(name, slot, args, keyParts) {
+    // The answer of `slot`, which `compute()` calls, from memory under
+    // `name` while its key is unchanged: `keyParts` are the settings it
+    // depends on and the keys of the answers it is made from (keyOf), never
+    // the data itself, which would be long to compare.
+    function ask(name, slot, compute, keyParts) {
         const key = JSON.stringify([slot, keyParts])
         const kept = answers[name]
         if (kept && kept.key === key) {
@@ -163,7 +163,7 @@ AppPage {
             return kept.value
         }
         wavFileApi.clearAnalysisError()
-        const answer = wavFileApi[slot].apply(wavFileApi, args)
+        const answer = compute()
         // A spectral slot answers null for no frames.
         const value = answer ? answer : []
         const refusal = wavFileApi.analysisError
@@ -289,7 +289,8 @@ AppPage {
         if (intro)
             Logger.debug(intro)
         const request = requests[name]
-        const answer = ask(memory, request.slot, [handle].concat(request.args), [request.args, request.fileSettings])
+        const answer = ask(memory, request.slot, () => streams.call(request, handle),
+                           [request.args, request.fileSettings])
         givenKeys[memory] = keyOf(memory)
         if (countLabel)
             Logger.debug(countLabel + streams.lengthOf(answer))
@@ -333,8 +334,9 @@ AppPage {
         }
         if (s.showUMP && referencePitchData.length > 0) {
             Logger.debug("Calculating reference UMP")
-            const ump = ask("ref.ump", "getUMP", [referencePitchData, referenceCuePoints].concat(requests.refUmp.args),
-                            [requests.refUmp.args, keyOf("ref.refPitch")])
+            const ump = ask("ref.ump", "getUMP",
+                            () => streams.umpOf(referencePitchData, referenceCuePoints, requests.refUmp),
+                            [requests.refUmp, keyOf("ref.refPitch")])
             Logger.debug("UMP cue points: " + (ump.cuePoints ? ump.cuePoints.length : 0))
             show(refUmpWaveFormGraph, "waveData", ump.ump)
             show(refUmpWaveFormGraph, "cuePoints", ump.cuePoints)
@@ -410,10 +412,11 @@ AppPage {
         const referenceCues = scaledCues(referenceCuePoints, referencePitchData.length, referenceWaveData.length)
         Logger.debug("Calculating DP")
         const result = ask("alignment", "getDP",
-                           [referenceAmplitudeData, referenceAmplitudeDerivData, referencePitchData,
-                            referenceLogPitchData, referencePitchDerivData, referenceSpecData, referenceCepstrData,
-                            amplitude, amplitudeDeriv, pitch, userLogPitchData, pitchDeriv, spectrum, cepstrum,
-                            pitch, referenceCues],
+                           () => wavFileApi.getDP(referenceAmplitudeData, referenceAmplitudeDerivData,
+                                                  referencePitchData, referenceLogPitchData, referencePitchDerivData,
+                                                  referenceSpecData, referenceCepstrData, amplitude, amplitudeDeriv,
+                                                  pitch, userLogPitchData, pitchDeriv, spectrum, cepstrum, pitch,
+                                                  referenceCues),
                            [requests.alignment, inputs, referenceCues])
         if (result.pitch === undefined) {
             Logger.debug("DP result is invalid — skipping DP post-processing.")
@@ -434,8 +437,8 @@ AppPage {
 
         if (s.showUMP && pitch.length > 0) {
             Logger.debug("Calculating user UMP")
-            const ump = ask("user.ump", "getUMP", [result.pitch, referenceCuePoints].concat(requests.userUmp.args),
-                            [requests.userUmp.args, keyOf("alignment")])
+            const ump = ask("user.ump", "getUMP", () => streams.umpOf(result.pitch, referenceCuePoints, requests.userUmp),
+                            [requests.userUmp, keyOf("alignment")])
             Logger.debug("User UMP cue points: " + (ump.cuePoints ? ump.cuePoints.length : 0))
             show(userUmpWaveFormGraph, "waveData", ump.ump)
             show(userUmpWaveFormGraph, "cuePoints", ump.cuePoints)
