@@ -42,8 +42,10 @@ constexpr double kIrregularity = 5.0;
 constexpr double kMergeRatio = 1.03;
 // Channel candidates scored per frame, those of lowest spread.
 constexpr std::size_t kChannelCandidates = 4;
-// Slots per frame: the channel candidates and one carried from either neighbour.
-constexpr std::size_t kSlots = kChannelCandidates + 2;
+// Slots per frame: the channel candidates, the shortest lag the most
+// periodic of them repeats at, and one carried from either neighbour.
+constexpr std::size_t kDivisorSlot = kChannelCandidates;
+constexpr std::size_t kSlots = kChannelCandidates + 3;
 // The periodicity peak is searched within this share of a candidate's lag
 // on either side: in noise a channel's estimate strays by several per cent,
 // and the correlation of a vowel with a high first formant ripples at the
@@ -71,6 +73,15 @@ constexpr double kHalfPeriodGain = 0.005;
 // the lag weight's preference for the half, which let a note's onset
 // settle the octave for the whole note.
 constexpr double kHalfPeriodCost = 0.1;
+// A candidate's lag divided by 2 .. kMaxDivisor is read for the period it
+// may be a multiple of: a near-sine at 440 Hz in white noise at 10 dB was
+// read at 73 Hz, six periods. The shortest such lag whose periodicity
+// stays within kDivisorMargin of the candidate's is offered. On the
+// benchmark corpus at 10 dB, margins of 0 / 0.02 / 0.05 / 0.08 / 0.12 gave
+// 21 / 11 / 7 / 9 / 10 flips of 30 ms or more under white noise (28
+// without the offer); 0.05 was best under pink noise and hum as well.
+constexpr int kMaxDivisor = 6;
+constexpr double kDivisorMargin = 0.05;
 // Added to the cost of a candidate carried from a neighbouring frame, so
 // that a channel's own candidate at the same periodicity is preferred.
 constexpr double kCarriedCost = 0.1;
@@ -339,6 +350,37 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
     };
     std::vector<std::pair<double, double>> list;
     std::array<Peak, kChannelCandidates> peaks{};
+    // A channel's candidate may be a multiple of the period: in noise the
+    // channel of a near-sine's own F0 often proposes nothing, while a low
+    // channel's narrowband noise proposes a lag that the note repeats at as
+    // well as at its period. The shortest lag dividing the cheapest
+    // candidate's that repeats about as well is offered too.
+    const double shortestLag = fine.rate / (o.f0Max * kRangeMargin);
+    auto offerDivisor = [&](std::size_t frame, std::size_t count) {
+        std::size_t cheapest = count;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (cheapest == count || result.cost[frame * kSlots + k] < result.cost[frame * kSlots + cheapest])
+                cheapest = k;
+        }
+        if (cheapest == count)
+            return;
+        const double *w = fine.window(static_cast<long>(frame) * o.shift);
+        const Peak &whole = peaks[cheapest];
+        for (int divisor = kMaxDivisor; divisor >= 2; --divisor) {
+            if (whole.lag / divisor < shortestLag)
+                continue;
+            const Peak part = peakNear(fine, w, whole.lag / divisor);
+            if (part.value < whole.value - kDivisorMargin || !isLagMultiple(part.lag, whole.lag, divisor))
+                continue;
+            const double f0 = fine.rate / part.lag;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (std::abs(std::log(result.f0[frame * kSlots + k] / f0)) < std::log(kMergeRatio))
+                    return;
+            }
+            place(frame, kDivisorSlot, f0, 0.0);
+            return;
+        }
+    };
     for (std::size_t i = 0; i < c.frames; ++i) {
         channelCandidates(c, i, list);
         for (std::size_t k = 0; k < list.size(); ++k)
@@ -358,6 +400,7 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
                 }
             }
         }
+        offerDivisor(i, list.size());
     }
     // The neighbour's best candidate worth voicing, where this frame has none near it.
     auto carry = [&](std::size_t from, std::size_t to, std::size_t slot) {
@@ -381,9 +424,9 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
     };
     // Forward, then backward, so that a candidate may be carried on across several frames.
     for (std::size_t i = 1; i < c.frames; ++i)
-        carry(i - 1, i, kChannelCandidates);
+        carry(i - 1, i, kChannelCandidates + 1);
     for (std::size_t i = c.frames - 1; i-- > 0;)
-        carry(i + 1, i, kChannelCandidates + 1);
+        carry(i + 1, i, kChannelCandidates + 2);
     return result;
 }
 

@@ -24,9 +24,13 @@
 //      16 kHz or more, at its highest within 10 % of the candidate's period,
 //      which also moves the candidate there); a candidate whose double lag
 //      is also a candidate and repeats the waveform clearly better is half
-//      the period and costs more. Each frame also gets the best
-//      candidate of either neighbouring frame, scored here, so a note whose
-//      channels miss it in some frames keeps a candidate there;
+//      the period and costs more; the shortest lag dividing the cheapest
+//      candidate's (by 2 .. 6) that repeats the waveform about as well is a
+//      candidate too, as a low channel's noise may propose a multiple of
+//      the period where the note's own channel proposes nothing. Each
+//      frame also gets the best candidate of either neighbouring frame,
+//      scored here, so a note whose channels miss it in some frames keeps a
+//      candidate there;
 //   4. the frames' candidates are chosen along time by the cheapest path
 //      (dsp/contourpath.h): a candidate costs its aperiodicity 1 - r (r
 //      weighted a little towards short periods) over

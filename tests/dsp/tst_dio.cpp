@@ -329,6 +329,44 @@ private slots:
         QVERIFY2(voicedInPauses <= pauses / 20, qPrintable(QStringLiteral("%1 of %2 frames of the pauses voiced").arg(voicedInPauses).arg(pauses)));
         QVERIFY2(synth::compare(truth, f0).voicedShare > 0.95, "the notes lost their voicing");
     }
+
+    void nearSineRuns_data()
+    {
+        QTest::addColumn<QString>("voice");
+        QTest::addColumn<QString>("condition");
+        QTest::addRow("soprano, white noise") << "run_leaps_soprano" << "white10";
+        QTest::addRow("soprano, pink noise") << "run_leaps_soprano" << "pink10";
+        QTest::addRow("mezzo, pink noise") << "run_leaps_mezzo" << "pink10";
+        QTest::addRow("mezzo, hum") << "run_leaps_mezzo" << "hum10";
+    }
+
+    // A fast run with octave leaps on a close vowel is nearly a sine; at 10
+    // dB SNR the channel of its own F0 often proposes nothing, while a low
+    // channel's noise proposes a lag of two to six periods, which the note
+    // repeats at as well: DIO read a 440 Hz note at 73 Hz for 36 ms. No
+    // note of the run is lost and none is read at a subharmonic for 30 ms.
+    void nearSineRuns()
+    {
+        QFETCH(QString, voice);
+        QFETCH(QString, condition);
+        const std::vector<synth::NamedSignal> runs = synth::runs();
+        const auto named = std::find_if(runs.begin(), runs.end(),
+                                        [&](const synth::NamedSignal &n) { return voice == QString::fromStdString(n.name); });
+        QVERIFY(named != runs.end());
+        const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
+        const auto noise = std::find_if(conditions.begin(), conditions.end(),
+                                        [&](const synth::Condition &c) { return condition == QString::fromStdString(c.name); });
+        QVERIFY(noise != conditions.end());
+        synth::Signal signal = synth::render(*named, kFs);
+        synth::applyCondition(signal, *noise, 12345u);
+        DioOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const std::vector<double> truth = synth::referenceF0(signal, o.shift);
+        const synth::NoteAccuracy notes = synth::noteAccuracy(truth, dio(signal.x, o), o.shift / kFs);
+        QVERIFY2(notes.flips == 0 && notes.lostNotes == 0,
+                 qPrintable(QStringLiteral("%1 flips, %2 of %3 notes lost").arg(notes.flips).arg(notes.lostNotes).arg(notes.notes)));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestDio)
