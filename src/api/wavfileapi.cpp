@@ -435,6 +435,28 @@ try {
     return outOfMemory("getScoringPitch", QVariantList{});
 }
 
+bool WavFileApi::holdsSinging(const QVariant &waveFile)
+try {
+    const QString slot = QStringLiteral("holdsSinging");
+    const AppSettings s = Settings::loadSettings();
+    const WaveFile *file = fileOf(waveFile);
+    // The track the scoring pitch is made of, so that it is extracted once.
+    const double frameShift = saneArgument(slot, "frameShift", s.frameShift);
+    const std::optional<PitchInput> input = pitchInput(slot, analysedSamples(slot, file, frameShift),
+                                                       QString::fromStdString(s.algorithm), QStringLiteral("PITCH"));
+    if (!input || s.sampleRate <= 0.0)
+        return false;
+    const auto f0 = f0Track(file, input->samples,
+                            {input->tracker, frameShift, s.sampleRate, s.minF0, s.maxF0, s.voicingThreshold});
+    // The tracker steps by the shift's whole part.
+    const double longest =
+        static_cast<double>(PitchService::longestVoicedRun(*f0)) * std::trunc(frameShift) / s.sampleRate;
+    QLOG_DEBUG << "holdsSinging - longest voiced stretch" << longest << "s";
+    return longest >= kShortestSungNote;
+} catch (const std::bad_alloc &) {
+    return outOfMemory("holdsSinging", false);
+}
+
 QVariantMap WavFileApi::getScoringUMP(const QVariantList &pitch, const QVariantList &referenceCuePoints,
                                       int referenceWaveSize)
 try {
@@ -521,7 +543,10 @@ try {
     }
     if (!pitch.empty()) {
         const std::optional<PitchNormalization> mode = pitchNormalizationNamed(normalizationMode.toStdString());
-        if (!mode)
+        // "None" is how the interface asks for no mode on purpose (the log
+        // pitch of every lesson and take), as it does for gap filling and
+        // smoothing: only a name nobody chose deserves a warning.
+        if (!mode && normalizationMode != QLatin1String("None"))
             QLOG_WARNING << "Unknown normalization mode:" << normalizationMode << ", scaling the contour to 0..1";
         pitch = VectorUtils::normalizePitch(pitch, mode, normalized);
     }

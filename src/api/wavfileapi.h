@@ -68,6 +68,10 @@ public:
     // A take may run this many times its lesson's length, or a minute.
     static constexpr double kTakeToLessonRatio = 4.0;
     static constexpr double kShortestTakeLimit = 60.0; // [s]
+    // [s] The shortest voiced stretch that counts as singing. The staccato
+    // notes of the shipped lessons are voiced for 0.34 s at least; the
+    // decaying ring of a knock on a table 0.06 s.
+    static constexpr double kShortestSungNote = 0.1;
 
     explicit WavFileApi(QObject *parent = nullptr);
 
@@ -97,6 +101,10 @@ public slots:
     QVariant openWavFile(const QString &filePath);
     QVariantList getCuePoints(const QVariant &waveFile);
     QVariantList getScoringPitch(const QVariant &waveFile);
+    // Whether the scoring tracker (the settings of the moment) finds a sung
+    // note in the file: a voiced stretch of kShortestSungNote or more. Silence
+    // and noise give none; a knock or a click is shorter.
+    bool holdsSinging(const QVariant &waveFile);
     QVariantMap getScoringUMP(const QVariantList &pitch, const QVariantList &referenceCuePoints,
                               int referenceWaveSize);
     QVariantList getWaveData(const QVariant &waveFile, bool normalized = true);

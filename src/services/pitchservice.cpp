@@ -3,6 +3,7 @@
 #include "dsp/pitchextraction.h"
 #include "log/log.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -105,6 +106,17 @@ std::vector<double> PitchService::inFormat(std::vector<double> f0, PitchOutputFo
             value = value > 0.0 ? std::log(value) : 0.0;
     }
     return f0;
+}
+
+std::size_t PitchService::longestVoicedRun(const std::vector<double> &f0)
+{
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (const double value : f0) {
+        run = value > 0.0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
 }
 
 std::vector<double> PitchService::firstDifference(const std::vector<double> &pitch)

@@ -4,6 +4,7 @@
 #include "services/pitchalgorithm.h"
 #include "services/pitchoutputformat.h"
 
+#include <cstddef>
 #include <vector>
 
 // Pitch contour of a mono recording, one value per analysis frame, frame i at
@@ -36,6 +37,8 @@ public:
     static std::vector<double> inFormat(std::vector<double> f0, PitchOutputFormat format);
     // 0 for the first frame, then each value minus the one before it.
     static std::vector<double> firstDifference(const std::vector<double> &pitch);
+    // [frames] the longest run of consecutive voiced (positive) frames.
+    static std::size_t longestVoicedRun(const std::vector<double> &f0);
 
     // A copy of pitch in which frame i keeps its value only when sample
     // round(i * frameShift) [samples, frameShift not truncated] lies in some

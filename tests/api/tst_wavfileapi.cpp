@@ -14,8 +14,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
+#include <random>
 #include <utility>
 
 namespace {
@@ -68,6 +71,10 @@ private slots:
     void cuePointsCarryAllKeys();
     void pitchRefusals_data();
     void pitchRefusals();
+    void singingIsToldFromSilenceAndNoise_data();
+    void singingIsToldFromSilenceAndNoise();
+    void pitchWithoutNormalizationMode_data();
+    void pitchWithoutNormalizationMode();
     void pitchRestrictedToNuclei();
     void spectralStreams();
     void spectralFramesMatchLists();
@@ -250,6 +257,100 @@ void TestWavFileApi::pitchRefusals()
     QVERIFY(api.getPitchDerivative(lesson, algorithm, 32, 8000, 80, 500, 0, format).isEmpty());
     QCOMPARE(log.messages().filter(warning).size(), 2);
     QVERIFY(log.messages().filter(QStringLiteral("Finish: getPitch")).isEmpty());
+}
+
+// Takes of 1.5 s at 8000 Hz, 16-bit scale, that nobody sang.
+namespace {
+
+constexpr double kTakeRate = 8000.0;
+
+std::vector<double> noise(double rms)
+{
+    std::mt19937 generator(7);
+    std::normal_distribution<double> gauss(0.0, rms);
+    std::vector<double> samples(12000);
+    for (double &sample : samples)
+        sample = std::round(gauss(generator));
+    return samples;
+}
+
+// A knuckle on a wooden table every 0.375 s: a 120 Hz ring dying within 60 ms.
+std::vector<double> knocks()
+{
+    std::vector<double> samples = noise(2.0);
+    for (std::size_t start = 1000; start + 480 < samples.size(); start += 3000)
+        for (std::size_t i = 0; i < 480; ++i)
+            samples[start + i] += std::round(12000.0 * std::exp(-static_cast<double>(i) / 80.0) *
+                                             std::sin(2.0 * std::numbers::pi * 120.0 * static_cast<double>(i) / kTakeRate));
+    return samples;
+}
+
+} // namespace
+
+void TestWavFileApi::singingIsToldFromSilenceAndNoise_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<std::vector<double>>("samples"); // empty: the file is there already
+    QTest::addColumn<bool>("singing");
+    QTest::addRow("the lesson") << "data/patterns/lesson.wav" << std::vector<double>{} << true;
+    QTest::addRow("one note of 0.25 s")
+        << "note.wav" << lessonwav::sing({{220.0, 0.25}}, 0.6, 0.6).samples << true;
+    QTest::addRow("digital silence") << "zero.wav" << std::vector<double>(12000, 0.0) << false;
+    QTest::addRow("a quiet room") << "room.wav" << noise(1.2) << false;
+    QTest::addRow("a loud fan") << "fan.wav" << noise(1500.0) << false;
+    QTest::addRow("knocks") << "knocks.wav" << knocks() << false;
+}
+
+void TestWavFileApi::singingIsToldFromSilenceAndNoise()
+{
+    QFETCH(QString, file);
+    QFETCH(std::vector<double>, samples);
+    QFETCH(bool, singing);
+    if (!samples.empty())
+        m_dataDir->writeFile(file, toBytes(lessonwav::wavBytes({samples, {}})));
+    WavFileApi api;
+    const QVariant handle = api.openWavFile(file);
+    QVERIFY(!api.getScoringPitch(handle).isEmpty());
+    LogCapture log;
+    QCOMPARE(api.holdsSinging(handle), singing);
+    // The scoring pitch's track is the one judged, not extracted again.
+    QVERIFY(log.messages().filter(QStringLiteral("Start: getPitch - inputWaveData.size=")).isEmpty());
+}
+
+void TestWavFileApi::pitchWithoutNormalizationMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("warned");
+    QTest::addRow("None, as the pages ask for no mode") << "None" << false;
+    QTest::addRow("empty name") << "" << true;
+    QTest::addRow("wrong case") << "none" << true;
+    QTest::addRow("unknown name") << "peak" << true;
+}
+
+// Every name outside the table normalises by no mode; only "None" is chosen on
+// purpose, so only it passes without a warning.
+void TestWavFileApi::pitchWithoutNormalizationMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, warned);
+    WavFileApi api;
+    const QVariant lesson = api.openWavFile(QStringLiteral("data/patterns/lesson.wav"));
+    const auto pitch = [&](const QString &name, bool normalized) {
+        return yValues(api.getPitch(lesson, "RAPT", 32, 8000, 80, 500, 0, "PITCH", name, "None", "None", 5, 2, 10,
+                                    normalized));
+    };
+    const std::vector<double> hertz = pitch(QStringLiteral("max"), false);
+    const auto [low, high] = std::ranges::minmax_element(hertz);
+    std::vector<double> scaled;
+    for (double value : hertz)
+        scaled.push_back((value - *low) / (*high - *low));
+    LogCapture log;
+    QCOMPARE(pitch(mode, false), hertz);
+    const std::vector<double> normalized = pitch(mode, true);
+    QCOMPARE(normalized.size(), scaled.size());
+    for (std::size_t i = 0; i < scaled.size(); ++i)
+        QVERIFY2(qAbs(normalized[i] - scaled[i]) < 1e-12, qPrintable(QString::number(i)));
+    QCOMPARE(log.messages().filter(QStringLiteral("Unknown normalization mode")).size(), warned ? 2 : 0);
 }
 
 void TestWavFileApi::pitchRestrictedToNuclei()

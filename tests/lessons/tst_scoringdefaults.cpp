@@ -183,7 +183,8 @@ void TestScoringDefaults::automaticStop()
 }
 
 // Silence and noise from the microphone are dropped, never stored as a 0 %
-// result; a faithful take is kept.
+// result: as holding no sung note (the alignment never runs) or by the
+// distance limit; a faithful take is kept.
 void TestScoringDefaults::distanceLimit_data()
 {
     QTest::addColumn<std::string>("title");
@@ -208,7 +209,7 @@ void TestScoringDefaults::distanceLimit()
 
     const scoring::Score s = score(title, fault);
     QVERIFY2(s.kept != dropped, qPrintable(QStringLiteral("cost %1").arg(s.cost)));
-    QCOMPARE(s.cost >= Settings::getDefaultSettings().dtwDistanceLimit, dropped);
+    QCOMPARE(std::isnan(s.cost) || s.cost >= Settings::getDefaultSettings().dtwDistanceLimit, dropped);
 }
 
 // The alignment must not squeeze a wrong melody into the lesson's shape: an

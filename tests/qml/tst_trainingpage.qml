@@ -432,6 +432,10 @@ TestCase {
     function test_droppedTakeIsToldOnThePage_data() {
         return [
             { tag: "scored", take: "data/records/faithful.wav", notice: "" },
+            { tag: "silence from the microphone", take: "data/records/silence.wav",
+              notice: "No singing was found in that take, so it was not scored \u2014 sing again." },
+            { tag: "a silent test file", take: "data/test/silence.wav", microphone: false,
+              notice: "No singing was found in that take, so it was not scored \u2014 sing again." },
             { tag: "unreadable", take: "data/records/noise.wav",
               notice: "That take could not be analysed, so it was not scored." },
             { tag: "over the distance limit", take: "data/records/faithful.wav", limit: 0.001,
@@ -445,11 +449,13 @@ TestCase {
 
     function test_droppedTakeIsToldOnThePage(data) {
         verify(testData.writeTake("data/records/long.wav", 0, 32.0))
+        verify(testData.writeSilence("data/records/silence.wav", 1.5))
+        verify(testData.writeSilence("data/test/silence.wav", 1.5))
         if (data.limit !== undefined)
             host.settingsApi.dtwDistanceLimit = data.limit
         const page = openPage(data.lesson === undefined ? undefined : testData.path(data.lesson))
         const notice = findChild(page, "takeNotice")
-        page.updateUserUMP(testData.path(data.take), true)
+        page.updateUserUMP(testData.path(data.take), data.microphone !== false)
         compare(page.hasSimilarityScore, data.notice === "")
         compare(notice.text, data.notice)
         compare(notice.visible, data.notice !== "")

@@ -38,7 +38,7 @@ QtObject {
     // Why the last take was dropped, for the page to say; "" while a take
     // is analysed and after one that was scored.
     readonly property string dropLesson: "lesson"         // the lesson has no contour
-    readonly property string dropNoPitch: "noPitch"       // no voiced frame in the take
+    readonly property string dropNoPitch: "noPitch"       // no sung note in the take (silence, noise)
     readonly property string dropRefused: "refused"       // unreadable, or refused before analysis
     readonly property string dropDistance: "distance"     // the alignment cost reached the limit
     readonly property string dropNoContour: "noContour"   // nothing left to compare after the alignment
@@ -94,6 +94,12 @@ QtObject {
         Logger.debug("Pitch data frames: " + pitch.length)
         if (pitch.length === 0) {
             drop(file ? dropNoPitch : dropRefused)
+            return
+        }
+        // Silence gives a contour too, all of it unvoiced; aligned, it
+        // would still be given a score.
+        if (!api.holdsSinging(file)) {
+            drop(dropNoPitch)
             return
         }
 

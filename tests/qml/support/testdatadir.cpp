@@ -60,6 +60,13 @@ bool TestDataDir::writeLongTake(const QString &relative, double seconds) const
     return writeBytes(relative, lessonwav::wavBytes(take));
 }
 
+bool TestDataDir::writeSilence(const QString &relative, double seconds) const
+{
+    lessonwav::Take take;
+    take.samples.assign(static_cast<std::size_t>(std::llround(seconds * 8000.0)), 0.0);
+    return writeBytes(relative, lessonwav::wavBytes(take));
+}
+
 bool TestDataDir::writeBytes(const QString &relative, const std::vector<char> &bytes) const
 {
     QDir().mkpath(QFileInfo(path(relative)).absolutePath());

@@ -45,6 +45,8 @@ public:
     // The take of writeTake (in tune, in time) followed by silence up to
     // `seconds` in all.
     Q_INVOKABLE bool writeLongTake(const QString &relative, double seconds) const;
+    // `seconds` of digital silence, as a take with no cue points.
+    Q_INVOKABLE bool writeSilence(const QString &relative, double seconds) const;
 
 private:
     bool writeBytes(const QString &relative, const std::vector<char> &bytes) const;
