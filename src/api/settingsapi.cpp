@@ -291,6 +291,15 @@ std::string nameOf(Enum value, Enum fallback)
     }
 }
 
+template <typename Enum>
+QStringList namesOf()
+{
+    QStringList names;
+    for (const std::string_view name : kStoredNames<Enum>)
+        names << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return names;
+}
+
 template <typename Stored>
 Stored offered(const AppSettings &settings, const Setting<Stored> &setting)
 {
@@ -306,6 +315,59 @@ template <typename Enum>
 Enum offered(const AppSettings &settings, const Choice<Enum> &choice)
 {
     return enumeratorNamed(settings.*choice.field, choice.fallback);
+}
+
+// A value as text; numbers in full precision, so that two values differ in
+// the text when they differ.
+template <typename T>
+QString valueText(const T &value)
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return value;
+    else if constexpr (std::is_enum_v<T>)
+        return QString::number(static_cast<int>(value));
+    else if constexpr (std::is_floating_point_v<T>)
+        return QString::number(value, 'g', 17);
+    else
+        return QString::number(static_cast<int>(value));
+}
+
+// The stored values of the given settings as one text.
+template <typename... Descriptors>
+QString valuesText(const AppSettings &settings, const Descriptors &...descriptors)
+{
+    QStringList parts;
+    (parts << ... << valueText(offered(settings, descriptors)));
+    return parts.join(QLatin1Char('\x1f'));
+}
+
+QString logPitchKey(const AppSettings &s)
+{
+    return valuesText(s, kPitchLogSmoothingWindowSize, kPitchLogSmoothingMovingAverageSize,
+                      kTransformPitchLogToBinary, kTransformPitchLogThreshold);
+}
+
+// The display switches, the colours and the alignment's weights are not
+// among these: they change no extracted value.
+QString extractionKey(const AppSettings &s)
+{
+    return valuesText(s, kAlgorithm, kFrameShift, kSampleRate, kMinF0, kMaxF0, kVoicingThreshold,
+                      kPitchNormalization, kPitchInterpolationType, kPitchSmoothing, kPitchSmoothingWindowSize,
+                      kPitchGaussianSmoothingSigma, kPitchSplineSmoothingPenalty, kDpUsePitchLog,
+                      kDpUsePitchLogAsMask, kDpUsePitchDerivative, kDpUseAmplitude, kDpUseAmplitudeDerivative,
+                      kDpUseSpectrum, kDpUseCepstrum, kAmplitudeWindow, kAmplitudeShift, kAmplitudeSmoothing,
+                      kAmplitudeSmoothingWindowSize, kAmplitudeGaussianSmoothingSigma, kSpecFftLength,
+                      kSpecF0Refinement, kCepstrNumOrder, kUmpSmoothing, kUmpSmoothingWindowSize,
+                      kUmpGaussianSmoothingSigma, kUmpSplineSmoothingPenalty) +
+           QLatin1Char('\x1e') + logPitchKey(s);
+}
+
+QString alignmentKey(const AppSettings &s)
+{
+    return valuesText(s, kDpUsePitchLog, kDpPitchLogCoef, kDpUsePitch, kDpPitchCoef, kDpUsePitchDerivative,
+                      kDpPitchDerivativeCoef, kDpUseSpectrum, kDpSpectrumCoef, kDpUseCepstrum, kDpCepstrumCoef,
+                      kDpUseAmplitude, kDpAmplitudeCoef, kDpUseAmplitudeDerivative, kDpAmplitudeDerivativeCoef,
+                      kDpMatchCoef, kDpInsertionCoef, kDpDeletionCoef, kDpUsePitchLogAsMask, kDpUseFixedStartEndDP);
 }
 
 template <typename T>
@@ -519,6 +581,32 @@ QVariantMap SettingsApi::rangeOf(const QString &name) const
             {QStringLiteral("highest"), range->highest},
             {QStringLiteral("wholeNumber"), range->wholeNumber},
             {QStringLiteral("powerOfTwo"), range->powerOfTwo}};
+}
+
+QString SettingsApi::settingsKey(Analysis part) const
+{
+    switch (part) {
+    case Analysis::Extraction:
+        return extractionKey(m_settings);
+    case Analysis::LogPitch:
+        return logPitchKey(m_settings);
+    case Analysis::Alignment:
+        return alignmentKey(m_settings);
+    }
+    return {};
+}
+
+QStringList SettingsApi::methodNames(const QString &setting) const
+{
+    if (setting == QLatin1String(kPitchInterpolationType.name))
+        return namesOf<PitchInterpolationType>();
+    if (setting == QLatin1String(kPitchSmoothing.name))
+        return namesOf<PitchSmoothingType>();
+    if (setting == QLatin1String(kUmpSmoothing.name))
+        return namesOf<UmpSmoothingType>();
+    if (setting == QLatin1String(kAmplitudeSmoothing.name))
+        return namesOf<AmplitudeSmoothingType>();
+    return {};
 }
 
 void SettingsApi::clearUserStatistics()

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <QVariantMap>
 
@@ -146,6 +147,17 @@ public:
     Q_ENUM(AmplitudeSmoothingType)
     enum class SpecColorScheme { Viridis, Plasma, Hot, Cool };
     Q_ENUM(SpecColorScheme)
+    // The values of vadMethod: which detector decides that the singer sings.
+    enum class VadMethod { Energy, Autocorrelation, HybridAnd, HybridOr };
+    Q_ENUM(VadMethod)
+    // The parts of the analysis whose settings settingsKey() gives.
+    // Extraction: what is extracted from a file (every stream, the scoring
+    // pitch and contour) and which streams the alignment asks for, so a
+    // change makes an analysis made before it stale. LogPitch: the smoothing
+    // of the log pitch, which the analysis object reads from the settings
+    // file. Alignment: what the alignment reads from the settings file.
+    enum class Analysis { Extraction, LogPitch, Alignment };
+    Q_ENUM(Analysis)
 
     // Loads the settings file at once, so the language and the application
     // font are in place before the creator sees the object.
@@ -162,6 +174,14 @@ public:
     // enforces: {lowest, highest, wholeNumber, powerOfTwo}; an empty map for
     // a setting without one. The screen shows it and refuses what lies outside.
     Q_INVOKABLE QVariantMap rangeOf(const QString &name) const;
+    // The values of the settings that `part` of the analysis reads, as one
+    // text: equal texts, equal results. Only this object knows which
+    // settings those are.
+    Q_INVOKABLE QString settingsKey(SettingsApi::Analysis part) const;
+    // The names of the choices of a method setting (pitchInterpolationType,
+    // pitchSmoothing, umpSmoothing, amplitudeSmoothing) in the order of its
+    // enumeration, as the analysis takes them; empty for any other name.
+    Q_INVOKABLE QStringList methodNames(const QString &setting) const;
 
     // Interface
     QString language() const;

@@ -207,6 +207,10 @@ private slots:
     void accessorLogLines();
     void enumeratorsAreTheAnalysisNames_data();
     void enumeratorsAreTheAnalysisNames();
+    void methodNamesFollowTheEnumerations_data();
+    void methodNamesFollowTheEnumerations();
+    void settingsKeysFollowWhatTheAnalysisReads_data();
+    void settingsKeysFollowWhatTheAnalysisReads();
     void storedNamesReadAsEnumerators_data();
     void storedNamesReadAsEnumerators();
     void enumeratorsAreStoredByName_data();
@@ -577,6 +581,79 @@ void TestSettingsApi::enumeratorsAreTheAnalysisNames()
     QFETCH(QStringList, enumerators);
     QFETCH(QStringList, names);
     QCOMPARE(enumerators, names);
+}
+
+void TestSettingsApi::methodNamesFollowTheEnumerations_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    for (const char *setting : {"pitchInterpolationType", "pitchSmoothing", "umpSmoothing", "amplitudeSmoothing",
+                                "vadMethod", "algorithm", "specColorScheme"})
+        QTest::newRow(setting) << QByteArray(setting);
+}
+
+// The choices the interface offers for a method setting are its
+// enumeration's, in order; a setting that is no method offers none.
+void TestSettingsApi::methodNamesFollowTheEnumerations()
+{
+    QFETCH(QByteArray, setting);
+    const QMetaObject &meta = SettingsApi::staticMetaObject;
+    const QMetaProperty property = meta.property(meta.indexOfProperty(setting));
+    QVERIFY(property.isValid());
+    QStringList expected;
+    const bool method = setting != "specColorScheme" && property.isEnumType();
+    for (int i = 0; method && i < property.enumerator().keyCount(); ++i)
+        expected << QLatin1String(property.enumerator().key(i));
+    QCOMPARE(SettingsApi().methodNames(QString::fromLatin1(setting)), expected);
+}
+
+void TestSettingsApi::settingsKeysFollowWhatTheAnalysisReads_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("changes");
+
+    const auto row = [](const char *tag, SettingsApi::Analysis part, const char *setting, const QVariant &value,
+                        bool changes) {
+        QTest::addRow("%s", tag) << static_cast<int>(part) << QByteArray(setting) << value << changes;
+    };
+    using A = SettingsApi::Analysis;
+    row("extraction: tracker range", A::Extraction, "minF0", 90.5, true);
+    row("extraction: frame shift", A::Extraction, "frameShift", 40.0, true);
+    row("extraction: smoothing method", A::Extraction, "pitchSmoothing",
+        QVariant::fromValue(SettingsApi::PitchSmoothingType::Gaussian), true);
+    row("extraction: UMP penalty", A::Extraction, "umpSplineSmoothingPenalty", 3.5, true);
+    row("extraction: log pitch smoothing", A::Extraction, "pitchLogSmoothingWindowSize", 9, true);
+    row("extraction: a stream the alignment asks for", A::Extraction, "dpUseSpectrum", true, true);
+    row("extraction: not the theme", A::Extraction, "theme", QStringLiteral("dark"), false);
+    row("extraction: not a chart switch", A::Extraction, "showF0", false, false);
+    row("extraction: not the colours", A::Extraction, "specColorScheme",
+        QVariant::fromValue(SettingsApi::SpecColorScheme::Hot), false);
+    row("extraction: not a weight", A::Extraction, "dpPitchCoef", 7.0, false);
+    row("log pitch: threshold", A::LogPitch, "transformPitchLogThreshold", 0.75, true);
+    row("log pitch: not the tracker", A::LogPitch, "minF0", 90.5, false);
+    row("alignment: a weight", A::Alignment, "dpPitchCoef", 7.0, true);
+    row("alignment: fixed ends", A::Alignment, "dpUseFixedStartEndDP", true, true);
+    row("alignment: not the tracker", A::Alignment, "minF0", 90.5, false);
+}
+
+// The key of a part of the analysis changes with every setting that part
+// reads, and only with those, so that the pages analyse again exactly when
+// a result could differ.
+void TestSettingsApi::settingsKeysFollowWhatTheAnalysisReads()
+{
+    QFETCH(int, part);
+    QFETCH(QByteArray, setting);
+    QFETCH(QVariant, value);
+    QFETCH(bool, changes);
+    SettingsApi api;
+    const auto analysis = static_cast<SettingsApi::Analysis>(part);
+    const QString before = api.settingsKey(analysis);
+    QVERIFY(!before.isEmpty());
+    QVERIFY(api.property(setting) != value);
+    QVERIFY(api.setProperty(setting, value));
+    QCOMPARE(api.property(setting), value);
+    QCOMPARE(api.settingsKey(analysis) != before, changes);
 }
 
 void TestSettingsApi::storedNamesReadAsEnumerators_data()

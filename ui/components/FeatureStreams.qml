@@ -26,20 +26,12 @@ QtObject {
 
     readonly property bool ready: settings !== null && api !== null
 
-    // Names of the methods the settings hold as indices, in the order of
-    // their enumerations.
-    readonly property var pitchInterpolationNames: ["None", "Linear", "Cubic", "Akima", "Monotone"]
-    readonly property var pitchSmoothingNames: ["None", "MovingAverage", "Median", "Gaussian", "Spline"]
-    readonly property var amplitudeSmoothingNames: ["None", "MovingAverage", "Median", "Gaussian"]
-
-    readonly property string amplitudeSmoothingName: settings
-        ? streams.nameAt(amplitudeSmoothingNames, settings.amplitudeSmoothing) : "None"
-    readonly property string pitchInterpolationName: settings
-        ? streams.nameAt(pitchInterpolationNames, settings.pitchInterpolationType) : "None"
-    readonly property string pitchSmoothingName: settings
-        ? streams.nameAt(pitchSmoothingNames, settings.pitchSmoothing) : "None"
-    readonly property string umpSmoothingName: settings
-        ? streams.nameAt(pitchSmoothingNames, settings.umpSmoothing) : "None"
+    // The names of the methods the settings hold as indices, as the
+    // analysis takes them.
+    readonly property string amplitudeSmoothingName: streams.methodName("amplitudeSmoothing")
+    readonly property string pitchInterpolationName: streams.methodName("pitchInterpolationType")
+    readonly property string pitchSmoothingName: streams.methodName("pitchSmoothing")
+    readonly property string umpSmoothingName: streams.methodName("umpSmoothing")
 
     // Which streams the alignment asks for.
     readonly property bool alignsLogPitch: settings !== null && (settings.dpUsePitchLog || settings.dpUsePitchLogAsMask)
@@ -49,7 +41,11 @@ QtObject {
     readonly property bool alignsSpectrum: settings !== null && settings.dpUseSpectrum
     readonly property bool alignsCepstrum: settings !== null && settings.dpUseCepstrum
 
-    function nameAt(names: var, index: int): string {
+    function methodName(setting: string): string {
+        if (!settings)
+            return "None"
+        const names = settings.methodNames(setting)
+        const index = settings[setting]
         return index >= 0 && index < names.length ? names[index] : "None"
     }
 
@@ -96,8 +92,7 @@ QtObject {
                          true, useOnlyN])
         case "logPitch":
             return made("getPitch", streams.pitchOf, [...tracker, "LOG_F0", "None", "None", ...unsmoothed, true, false],
-                        [s.pitchLogSmoothingWindowSize, s.pitchLogSmoothingMovingAverageSize,
-                         s.transformPitchLogToBinary, s.transformPitchLogThreshold])
+                        [s.settingsKey(SettingsApi.Analysis.LogPitch)])
         case "pitchDerivative":
             return made("getPitchDerivative", streams.pitchDerivativeOf, [...tracker, "LOG_F0", true])
         case "amplitude":

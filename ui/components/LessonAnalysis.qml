@@ -35,30 +35,14 @@ QtObject {
     // nothing of the lesson is extracted.
     property bool usable: true
 
-    // The settings the analysis of a file reads (here and in the analysis
-    // object, which reads the pitch and UMP settings from the file itself),
-    // as one comparable text. Interface settings (theme, language, sizes...)
-    // and the alignment's own weights are not among them.
-    readonly property var analysisSettingNames: [
-        "algorithm", "frameShift", "sampleRate", "minF0", "maxF0", "voicingThreshold", "pitchNormalization",
-        "pitchInterpolationType", "pitchSmoothing", "pitchSmoothingWindowSize", "pitchGaussianSmoothingSigma",
-        "pitchSplineSmoothingPenalty", "dpUsePitchLog", "dpUsePitchLogAsMask", "dpUsePitchDerivative",
-        "dpUseAmplitude", "dpUseAmplitudeDerivative", "dpUseSpectrum", "dpUseCepstrum", "pitchLogSmoothingWindowSize",
-        "pitchLogSmoothingMovingAverageSize", "transformPitchLogToBinary", "transformPitchLogThreshold",
-        "amplitudeWindow", "amplitudeShift", "amplitudeSmoothing", "amplitudeSmoothingWindowSize",
-        "amplitudeGaussianSmoothingSigma", "specFftLength", "specF0Refinement", "cepstrNumOrder", "umpSmoothing",
-        "umpSmoothingWindowSize", "umpGaussianSmoothingSigma", "umpSplineSmoothingPenalty"
-    ]
-    // The settings of the last run, "" before it.
+    // The settings of the last run, as the settings object sums up those
+    // that the analysis of a file reads (here and in the analysis object,
+    // which reads the pitch and UMP settings from the file itself); "" before
+    // the first run.
     property string analysedWith: ""
 
     function settingsKey(): string {
-        if (!settings)
-            return "-"
-        const values = []
-        for (const name of analysisSettingNames)
-            values.push(settings[name])
-        return JSON.stringify(values)
+        return settings ? settings.settingsKey(SettingsApi.Analysis.Extraction) : "-"
     }
 
     // True when the settings changed since the last run in a way that can

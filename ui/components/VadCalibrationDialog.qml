@@ -22,7 +22,10 @@ import tarvik
 Dialog {
     id: root
 
-    property int calibrationMethod: 0
+    property int calibrationMethod: SettingsApi.VadMethod.Energy
+    // Both detectors, one after the other.
+    readonly property bool hybridMethod: calibrationMethod === SettingsApi.VadMethod.HybridAnd
+                                         || calibrationMethod === SettingsApi.VadMethod.HybridOr
     property bool microphoneFailed: false
     // The energy measurement found the room louder than singing: said at
     // the end of the run, which then waits for OK.
@@ -34,7 +37,7 @@ Dialog {
     property bool reportsMissingMicrophoneOnce: false
     readonly property SettingsApi settings: AppContext.settingsOf(ApplicationWindow.window)
     readonly property int durationMs: settings ? settings.vadCalibrationDurationMs : 2000
-    readonly property int secondsShown: Math.ceil(durationMs * (calibrationMethod >= 2 ? 2 : 1) / 1000)
+    readonly property int secondsShown: Math.ceil(durationMs * (hybridMethod ? 2 : 1) / 1000)
     // Guards the one `calibrationDone` of a run.
     property bool running: false
 
@@ -43,7 +46,7 @@ Dialog {
     function begin() {
         if (running)
             return
-        calibrationMethod = settings ? settings.vadMethod : 0
+        calibrationMethod = settings ? settings.vadMethod : SettingsApi.VadMethod.Energy
         microphoneFailed = false
         roomTooLoud = false
         _loudRoomMeasured = false
@@ -54,7 +57,7 @@ Dialog {
     }
 
     function startCalibration() {
-        if (calibrationMethod === 1)
+        if (calibrationMethod === SettingsApi.VadMethod.Autocorrelation)
             _calibrationAudioApi.calibrateVadAutocorrelation()
         else
             _calibrationAudioApi.calibrateVadEnergy()
@@ -168,7 +171,7 @@ Dialog {
             }
             if (root.settings)
                 root.settings.vadThreshold = threshold
-            if (root.calibrationMethod >= 2)
+            if (root.hybridMethod)
                 Qt.callLater(root.calibrateSecondDetector)
             else
                 root.finishCalibration()

@@ -20,8 +20,12 @@ AppPage {
 
     readonly property int vadMethod: settingsApi ? settingsApi.vadMethod : -1
     // Without a settings object every method's rows show in the advanced view.
-    readonly property bool energyMethod: !settingsApi || vadMethod === 0 || vadMethod === 2 || vadMethod === 3
-    readonly property bool autocorrelationMethod: !settingsApi || (vadMethod >= 1 && vadMethod <= 3)
+    readonly property bool energyMethod: !settingsApi || vadMethod === SettingsApi.VadMethod.Energy
+                                         || vadMethod === SettingsApi.VadMethod.HybridAnd
+                                         || vadMethod === SettingsApi.VadMethod.HybridOr
+    readonly property bool autocorrelationMethod: !settingsApi || vadMethod === SettingsApi.VadMethod.Autocorrelation
+                                                  || vadMethod === SettingsApi.VadMethod.HybridAnd
+                                                  || vadMethod === SettingsApi.VadMethod.HybridOr
     readonly property bool autoStopOn: settingsApi ? settingsApi.autoStopRecording : false
     readonly property bool guidedOn: settingsApi ? settingsApi.guidedModeEnabled : false
     readonly property int pitchSmoothing: settingsApi ? settingsApi.pitchSmoothing : -1
@@ -38,6 +42,12 @@ AppPage {
                 widest = Math.max(widest, card.naturalLabelWidth)
         }
         return widest
+    }
+
+    // The choices of a method setting, as the analysis names them (a list
+    // of strings from the settings object is no script array).
+    function methodNames(key: string): var {
+        return settingsApi ? Array.from(settingsApi.methodNames(key)) : []
     }
 
     function parseDoubleValue(text) {
@@ -548,7 +558,7 @@ AppPage {
                     }
                 }
                 SettingRow {
-                    visible: root.showAdvanced && (!root.settingsApi || root.vadMethod === 1)
+                    visible: root.showAdvanced && (!root.settingsApi || root.vadMethod === SettingsApi.VadMethod.Autocorrelation)
                     CalibrateButton {
                         id: calibrateAutoCorrBtn
 
@@ -731,7 +741,7 @@ AppPage {
                     SettingComboBox {
                         key: "pitchInterpolationType"
                         kind: "index"
-                        model: ["None", "Linear", "Cubic", "Akima", "Monotone"]
+                        model: root.methodNames("pitchInterpolationType")
                     }
                 }
                 SettingRow {
@@ -739,7 +749,7 @@ AppPage {
                     SettingComboBox {
                         key: "pitchSmoothing"
                         kind: "index"
-                        model: ["None", "MovingAverage", "Median", "Gaussian", "Spline"]
+                        model: root.methodNames("pitchSmoothing")
                     }
                 }
                 SettingRow {
@@ -817,7 +827,7 @@ AppPage {
                     SettingComboBox {
                         key: "umpSmoothing"
                         kind: "index"
-                        model: ["None", "MovingAverage", "Median", "Gaussian", "Spline"]
+                        model: root.methodNames("umpSmoothing")
                     }
                 }
                 SettingRow {
@@ -875,7 +885,7 @@ AppPage {
                     SettingComboBox {
                         key: "amplitudeSmoothing"
                         kind: "index"
-                        model: ["None", "MovingAverage", "Median", "Gaussian"]
+                        model: root.methodNames("amplitudeSmoothing")
                     }
                 }
                 SettingRow {

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import by.tarvik.settings 1.0
 import by.tarvik.wavfile 1.0
 import tarvik
 
@@ -143,11 +144,7 @@ AppPage {
             refUmp: streams.umpArguments(referenceWaveData.length, false),
             userUmp: streams.umpArguments(referenceWaveData.length, s.useOnlyN),
             // What the alignment reads from the settings file.
-            alignment: [s.dpUsePitchLog, s.dpPitchLogCoef, s.dpUsePitch, s.dpPitchCoef, s.dpUsePitchDerivative,
-                        s.dpPitchDerivativeCoef, s.dpUseSpectrum, s.dpSpectrumCoef, s.dpUseCepstrum,
-                        s.dpCepstrumCoef, s.dpUseAmplitude, s.dpAmplitudeCoef, s.dpUseAmplitudeDerivative,
-                        s.dpAmplitudeDerivativeCoef, s.dpMatchCoef, s.dpInsertionCoef, s.dpDeletionCoef,
-                        s.dpUsePitchLogAsMask, s.dpUseFixedStartEndDP]
+            alignment: s.settingsKey(SettingsApi.Analysis.Alignment)
         }
     }
 

@@ -4,6 +4,7 @@
 #include "api/helpers/datapath.h"
 #include "api/helpers/settingranges.h"
 #include "log/qtlog.h"
+#include "services/helpers/contourmethods.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -262,19 +264,25 @@ T saneNumber(const Field &field, const QVariant &raw, T fallback)
     return static_cast<T>(verdict.value);
 }
 
+template <std::size_t N>
+QStringList textsOf(const std::array<std::string_view, N> &names)
+{
+    QStringList texts;
+    for (const std::string_view name : names)
+        texts << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return texts;
+}
+
 // The names a method setting may hold, exactly as written; null for a
 // text setting that is not a method.
 const QStringList *methodNames(std::string_view setting)
 {
     static const QStringList trackers = {QStringLiteral("RAPT"), QStringLiteral("SWIPE"), QStringLiteral("REAPER"),
                                          QStringLiteral("DIO"), QStringLiteral("Harvest")};
-    static const QStringList interpolations = {QStringLiteral("None"), QStringLiteral("Linear"),
-                                               QStringLiteral("Cubic"), QStringLiteral("Akima"),
-                                               QStringLiteral("Monotone")};
-    static const QStringList smoothings = {QStringLiteral("None"), QStringLiteral("MovingAverage"),
-                                           QStringLiteral("Median"), QStringLiteral("Gaussian"),
-                                           QStringLiteral("Spline")};
-    static const QStringList amplitudeSmoothings = smoothings.mid(0, 4);
+    static const QStringList interpolations = textsOf(kInterpolationNames);
+    static const QStringList smoothings = textsOf(kSmoothingNames);
+    // The amplitude envelope is not smoothed by spline.
+    static const QStringList amplitudeSmoothings = smoothings.mid(0, static_cast<int>(SmoothingMethod::Spline));
     if (setting == "algorithm")
         return &trackers;
     if (setting == "pitchInterpolationType")
