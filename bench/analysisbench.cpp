@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -112,10 +113,24 @@ struct Scene
     }
 };
 
+// Made by the first benchmark that needs it, dropped before the application.
+std::optional<Scene> &sceneSlot()
+{
+    static std::optional<Scene> slot;
+    return slot;
+}
+
 Scene &scene()
 {
-    static Scene instance;
-    return instance;
+    std::optional<Scene> &slot = sceneSlot();
+    if (!slot)
+        slot.emplace();
+    return *slot;
+}
+
+void dropScene()
+{
+    sceneSlot().reset();
 }
 
 // Each iteration moves the setting between two values.
@@ -252,5 +267,5 @@ BENCHMARK(BM_OpenView)->ArgName("atOnce")->Arg(0)->Arg(1)->Unit(benchmark::kMill
 
 int main(int argc, char **argv)
 {
-    return runQuickBenchmarks(argc, argv, &DataDirFixture::setUpApplication);
+    return runQuickBenchmarks(argc, argv, &DataDirFixture::setUpApplication, &dropScene);
 }

@@ -1,7 +1,8 @@
 // Paint times of the two charts at the window size CI runs, on the software
 // scene graph the offscreen platform uses: a new 10 s spectrum (2,500 frames
 // x 513 bins, packed) until it is on screen, and the line chart with seven
-// datasets of 2,500 points at the page's line width. A window grab renders
+// datasets of 2,500 points at the page's line width, and a 10 s waveform of
+// 80,000 samples as the analysis view shows it. A window grab renders
 // the scene synchronously, so each iteration is one full frame.
 
 #include "quickbench.h"
@@ -41,6 +42,20 @@ QVariantList contours(int datasets, int points, int seed)
             dataset.append(QVariantMap{{QStringLiteral("x"), i}, {QStringLiteral("y"), y}});
         }
         list.append(QVariant(dataset));
+    }
+    return list;
+}
+
+// A sung tone with noise at 8 kHz, as the analysis view's waveform chart
+// gets it: one native list of (sample, value) points.
+QVariantList waveform(int samples, int seed)
+{
+    QVariantList list;
+    list.reserve(samples);
+    for (int i = 0; i < samples; ++i) {
+        const double t = i / 8000.0;
+        const double noise = 0.05 * std::sin(12345.678 * (i + seed) * (i + seed));
+        list.append(QPointF(i, (0.2 + 0.6 * std::sin(M_PI * t / 10.0)) * std::sin(2 * M_PI * 196.0 * t) + noise));
     }
     return list;
 }
@@ -124,6 +139,19 @@ void BM_LineChartNewData(benchmark::State &state)
     lineChart(state, 2500);
 }
 BENCHMARK(BM_LineChartNewData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The analysis view's waveform chart: 80,000 points across the window.
+void BM_WaveformNewData(benchmark::State &state)
+{
+    Scene scene(kLineChart);
+    scene.chart->setProperty("sets", QVariantList{waveform(80000, 0), waveform(80000, 1)});
+    int i = 0;
+    for (auto _ : state) {
+        showSet(scene.chart.get(), i++ % 2);
+        benchmark::DoNotOptimize(scene.window->grabWindow());
+    }
+}
+BENCHMARK(BM_WaveformNewData)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The fixed cost of a frame of the chart: panel, axis and two-point curves.
 void BM_LineChartFrameOnly(benchmark::State &state)

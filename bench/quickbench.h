@@ -11,8 +11,11 @@
 #include <QSGRendererInterface>
 #include <benchmark/benchmark.h>
 
-// Runs the registered benchmarks; `setUp` runs once the application exists.
-inline int runQuickBenchmarks(int argc, char **argv, void (*setUp)() = nullptr)
+// Runs the registered benchmarks; `setUp` runs once the application exists,
+// `tearDown` after the last benchmark, while it still exists: scenes kept
+// between benchmarks are dropped there, since windows and pixmaps cannot
+// outlive the application.
+inline int runQuickBenchmarks(int argc, char **argv, void (*setUp)() = nullptr, void (*tearDown)() = nullptr)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -24,5 +27,7 @@ inline int runQuickBenchmarks(int argc, char **argv, void (*setUp)() = nullptr)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (tearDown)
+        tearDown();
     return 0;
 }

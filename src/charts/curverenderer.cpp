@@ -1,5 +1,7 @@
 #include "curverenderer.h"
 
+#include "columnspans.h"
+
 #include <QPainter>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
@@ -77,7 +79,12 @@ void CurveRenderer::drawStrip(const CurveScene &scene, QImage *image, int x0, in
             painter.drawPolyline(layer.points);
             break;
         case CurveScene::Layer::Kind::Curve:
-            strokeCurve(&painter, layer, left, right);
+            // A thin pen leaves gaps between a waveform's swings that a fill
+            // would close; its stroke is cheap anyway.
+            if (layer.width * dpr >= 2.0 && ColumnSpans::isDense(layer.points, 1.0 / dpr))
+                fillSpans(&painter, layer, left, right, 1.0 / dpr);
+            else
+                strokeCurve(&painter, layer, left, right);
             break;
         }
     }
@@ -126,5 +133,22 @@ void CurveRenderer::strokeCurve(QPainter *painter, const CurveScene::Layer &laye
     painter->resetTransform();
     painter->setOpacity(layer.opacity);
     painter->drawImage(0, 0, scratch);
+    painter->restore();
+}
+
+void CurveRenderer::fillSpans(QPainter *painter, const CurveScene::Layer &layer, double left, double right,
+                              double columnWidth)
+{
+    const ColumnSpans::Spans ink =
+        ColumnSpans::inked(ColumnSpans::of(layer.points, columnWidth), layer.width / 2.0);
+    painter->save();
+    // Columns never overlap, so a translucent curve is even without a layer.
+    painter->setOpacity(layer.opacity);
+    for (std::size_t k = 0; k < ink.top.size(); ++k) {
+        const double x = static_cast<double>(ink.first + static_cast<long>(k)) * columnWidth;
+        if (ink.top[k] > ink.bottom[k] || x + columnWidth < left || x > right)
+            continue;
+        painter->fillRect(QRectF(x, ink.top[k], columnWidth, ink.bottom[k] - ink.top[k]), layer.color);
+    }
     painter->restore();
 }

@@ -10,7 +10,9 @@
 // dozen points (the stroker's cost grows much faster than the length of one
 // long path), and the image is cut into vertical strips that are drawn side
 // by side on several threads, each stroking only the pieces that reach into
-// it. The strips give the same pixels as one pass over the whole image.
+// it. The strips give the same pixels as one pass over the whole image. A
+// curve of more points than the image has columns for (a waveform) is filled
+// column by column over the rows its stroke would ink (ColumnSpans).
 class CurveRenderer
 {
 public:
@@ -28,4 +30,6 @@ public:
 private:
     static void drawStrip(const CurveScene &scene, QImage *image, int x0, int x1, qreal dpr);
     static void strokeCurve(QPainter *painter, const CurveScene::Layer &layer, double left, double right);
+    static void fillSpans(QPainter *painter, const CurveScene::Layer &layer, double left, double right,
+                          double columnWidth);
 };

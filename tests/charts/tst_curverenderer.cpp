@@ -72,6 +72,9 @@ void TestCurveRenderer::stripsGiveTheSamePixels_data()
                         layer("line", {{40, 100}, {640, 100}}, Qt::magenta, 2.0)}
         << qreal(1.0);
     QTest::addRow("two device pixels per pixel") << QVariantList{layer("curve", wiggle(700, 0.5), Qt::black)} << qreal(2.0);
+    // Far more points than columns: filled column by column.
+    QTest::addRow("dense curve, translucent") << QVariantList{layer("curve", wiggle(20000, 0.3), Qt::black, 2.5, 0.6)}
+                                              << qreal(1.0);
 }
 
 void TestCurveRenderer::stripsGiveTheSamePixels()
