@@ -14,6 +14,8 @@ constexpr double kFlatSpan = 0.03; // [s]
 constexpr std::size_t kFlatRunsInFrame = 2;
 constexpr double kFlatTopPeriodPeak = 0.8;
 constexpr double kFlatTopPeakLoss = 0.12;
+constexpr double kFlatTopOffGrid = 1.0 / 3.0; // [samples]
+constexpr double kFlatTopOddShare = 0.3;
 
 } // namespace
 
@@ -49,9 +51,19 @@ bool amongFlatRuns(std::span<const FlatRun> runs, std::size_t centre, double fs)
     return static_cast<std::size_t>(last - first) >= kFlatRunsInFrame;
 }
 
-bool flatTopPeriod(double atLag, double atDoubleLag)
+bool flatTopPeriod(double lag, double atLag, double atDoubleLag)
 {
-    return atLag >= kFlatTopPeriodPeak && atLag >= atDoubleLag - kFlatTopPeakLoss;
+    const double offGrid = std::abs(lag - std::round(lag)); // 0 .. 0.5 [samples]
+    return offGrid > kFlatTopOffGrid && atLag >= kFlatTopPeriodPeak && atLag >= atDoubleLag - kFlatTopPeakLoss;
+}
+
+} // namespace dsp
+
+namespace dsp {
+
+bool flatTopOddHarmonicsFaint(double odd, double even)
+{
+    return odd < kFlatTopOddShare * even;
 }
 
 } // namespace dsp

@@ -37,14 +37,29 @@ std::vector<FlatRun> flatRuns(std::span<const double> x);
 // one stray pair of equal samples at the peak of a loud note.
 bool amongFlatRuns(std::span<const FlatRun> runs, std::size_t centre, double fs);
 
-// True when, among flat runs, normalised correlation peaks `atLag` at a lag
-// and `atDoubleLag` at twice it show the lag to be the period although the
-// double reads higher: the lag reads 0.8 or more and at most 0.12 below the
-// double. A 262 Hz note cut off 20 dB over full scale reads 0.92 .. 0.96 at
-// its period, at most 0.08 below twice it; where the waveform does not
-// repeat after half a period, as in a cut-off note of 131 Hz, the
-// correlation has no peak above 0.5 there, and half the period of a 262 Hz
-// note cut off 6 dB over reads 0.8, 0.18 below the period.
-bool flatTopPeriod(double atLag, double atDoubleLag);
+// True when, among flat runs, `lag` [samples] with normalised correlation
+// peaks `atLag` there and `atDoubleLag` at twice it is the period although
+// the double reads higher. The sample grid makes cut-off periods alike after
+// two periods only when twice the lag lies nearer a whole number of samples
+// than the lag itself, that is when the lag lies within a sixth of a sample
+// of a whole number and a half; elsewhere a double that reads higher is the
+// voice's (an open vowel whose second harmonic dominates, cut off). The lag
+// must also read 0.8 or more and at most 0.12 below the double: a 262 Hz
+// note cut off 20 dB over full scale reads 0.92 .. 0.96 at its period, at
+// most 0.08 below twice it; where the waveform does not repeat after half a
+// period, as in a cut-off note of 131 Hz, the correlation has no peak above
+// 0.5 there, and half the period of a 262 Hz note cut off 6 dB over reads
+// 0.8, 0.18 below the period.
+bool flatTopPeriod(double lag, double atLag, double atDoubleLag);
+
+// True when, among flat runs, the odd harmonics of twice a lag (power `odd`)
+// are too faint beside its even ones (`even`) to be a voice's (see
+// dsp/oddharmonics.h): under 0.3 of their power. What clipping folds back
+// next to them carries at most 0.2 of it (a 262 Hz /i/ cut off 20 dB over;
+// under 0.03 on the other vowels), a note's own odd harmonics 0.46 or more
+// where its half period reads nearly as high as its period (a 260 Hz note
+// of a lesson cut off 6 dB over, which was read an octave high without
+// this).
+bool flatTopOddHarmonicsFaint(double odd, double even);
 
 } // namespace dsp

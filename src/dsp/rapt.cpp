@@ -74,6 +74,8 @@ constexpr double kCarriedNear = 2.0;
 // in its last frames, enough to read the whole note an octave high.
 constexpr double kSameNote = 0.1;
 constexpr double kSameNotePeak = 0.5;
+// Frames whose spectra preferPeriodOnFlatTops() keeps behind the current one.
+constexpr size_t kFlatSpectraKept = 8;
 // Back pointers of the dynamic programming are stored in 16 bits.
 constexpr int kMaxCandidates = 1000;
 // Below -80 dB of the signal's mean power a window counts as silent.
@@ -600,16 +602,23 @@ void preferPeriodOnFlatTops(std::span<const double> x, Candidates &candidates, c
         return;
     candidates.halfPeriod.resize(candidates.lag.size(), 0);
     candidates.subharmonic.resize(candidates.lag.size(), 0);
+    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
     for (size_t i = 0; i < candidates.frames(); ++i) {
-        if (!amongFlatRuns(runs, i * static_cast<size_t>(o.shift), o.fs))
+        const size_t centre = i * static_cast<size_t>(o.shift);
+        if (!amongFlatRuns(runs, centre, o.fs))
             continue;
         for (size_t c = candidates.first[i]; c < candidates.first[i + 1]; ++c) {
             const auto h = shorterPart(candidates, i, c, 2);
-            if (!h || !flatTopPeriod(candidates.peak[*h], candidates.peak[c]))
+            if (!h || !flatTopPeriod(candidates.lag[*h], candidates.peak[*h], candidates.peak[c]))
+                continue;
+            const OddHarmonics odd = oddHarmonics(spectra.nearest(centre), spectra.transformSize(), candidates.lag[*h], o.fs);
+            if (!flatTopOddHarmonicsFaint(odd.odd, odd.even))
                 continue;
             candidates.subharmonic[c] = 1;
             candidates.halfPeriod[*h] = 0;
         }
+        if (i + 1 >= kFlatSpectraKept)
+            spectra.forgetBefore((i + 1 - kFlatSpectraKept) * static_cast<size_t>(o.shift));
     }
 }
 

@@ -523,6 +523,13 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options,
     // Per frame, the lag of the NCCF peak at twice the best lag where that
     // reads about as high as the best lag's, or 0.
     std::vector<double> plausibleDouble(frames, 0.0);
+    // Spectra only where a frame among flat runs needs one.
+    WindowedSpectra spectra(x, options.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
+    auto oddHarmonicsFaint = [&](std::size_t centre, double lag) {
+        const OddHarmonics odd = oddHarmonics(spectra.nearest(centre), spectra.transformSize(), lag, options.fs);
+        spectra.forgetBefore(centre - std::min(centre, spectra.windowLength()));
+        return flatTopOddHarmonicsFaint(odd.odd, odd.even);
+    };
     const auto w = static_cast<std::size_t>(window);
     for (std::size_t k = 0; k < frames; ++k) {
         const std::size_t start = k * static_cast<std::size_t>(c.hop);
@@ -572,7 +579,7 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options,
             const double time = static_cast<double>(start);
             // Cut-off samples repeat more closely after two periods (dsp/clipping.h).
             const bool flatTop = amongFlatRuns(flatTops, start, options.fs) && 2.0 * lag <= periodMax
-                && flatTopPeriod(c.at(time, lag), c.peak(time, 2.0 * lag).value);
+                && flatTopPeriod(lag, c.at(time, lag), c.peak(time, 2.0 * lag).value) && oddHarmonicsFaint(start, lag);
             const double whole = flatTop ? lag : wholePeriod(c, row, bestPoint, lag, periodMax);
             doubledLag[k] = whole != lag ? whole : 0.0;
             if (!flatTop && doubledLag[k] == 0.0 && 2.0 * lag <= periodMax) {

@@ -138,7 +138,8 @@ struct Correlation
 
 // Stage 4. `flatTops`: the flat runs of the input before any filtering
 // (dsp/clipping.h); where a frame lies among them, a best lag that reads
-// nearly as high as twice it is not doubled.
+// nearly as high as twice it, off the sample grid, whose double's odd
+// harmonics are faint, is not doubled.
 Correlation correlation(std::span<const double> x, const ReaperOptions &options,
                         std::span<const FlatRun> flatTops = {});
 
