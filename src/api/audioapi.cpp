@@ -401,7 +401,18 @@ void AudioApi::stopRecording(bool isAutoStop)
     }
     // The microphone delivered until this stop.
     setMicrophoneLost(false);
-    finishTake();
+    finishTake(isAutoStop ? StoppedAutomatically : StoppedByUser);
+}
+
+void AudioApi::discardRecording()
+{
+    QLOG_DEBUG << "Start: discardRecording";
+    if (!m_isRecording) {
+        QLOG_DEBUG << "Finish: discardRecording - Not recording";
+        return;
+    }
+    setMicrophoneLost(false);
+    finishTake(Discarded);
 }
 
 // A rejected span belongs to no take: only what may become the margin
@@ -430,7 +441,7 @@ bool AudioApi::endAtLengthLimit()
                  << "samples without stopping by itself; ending it";
     setLengthLimitReached(true);
     setMicrophoneLost(false);
-    finishTake();
+    finishTake(StoppedAutomatically);
     return true;
 }
 
@@ -441,12 +452,12 @@ void AudioApi::onCaptureLost(const QString &reason, uint64_t take)
     QLOG_WARNING << "The microphone was lost during the take:" << reason << "- ending it with the"
                  << m_captureBuffer.size() << "bytes captured";
     setMicrophoneLost(true);
-    finishTake();
+    finishTake(DeviceLost);
 }
 
 // The end of a take, whoever ends it: the capture stops and the take keeps
 // its voiced span as far as one was detected.
-void AudioApi::finishTake()
+void AudioApi::finishTake(TakeEnd reason)
 {
     releaseCaptureSource();
     setAudioLevel(0.0);
@@ -465,6 +476,7 @@ void AudioApi::finishTake()
     setVoiceDetected(false);
     QLOG_DEBUG << "Finish: stopRecording - Recording stopped";
     emit isRecordingChanged();
+    emit takeEnded(reason);
 }
 
 void AudioApi::setLastSaveError(const QString &error)
@@ -597,6 +609,8 @@ QString AudioApi::saveWavFile(const QString &fileName)
                      << bytes.size() << "bytes for another try";
     setLastSaveError(result.isEmpty() ? QString::fromStdString(failure) : QString());
     QLOG_DEBUG << "Finish: saveWavFile - result=" << result;
+    if (result.isEmpty())
+        emit takeEnded(SaveFailed);
     return result;
 }
 

@@ -58,6 +58,17 @@ public:
     };
     Q_ENUM(PlaybackFault)
 
+    // Why a take ended, as takeEnded reports it (an int there, so that a
+    // stand-in object can offer the signal alike).
+    enum TakeEnd {
+        StoppedByUser,        // stopRecording() by the caller
+        StoppedAutomatically, // the detector heard silence, or the take reached its longest length
+        Discarded,            // discardRecording(): nothing of it is to be kept
+        DeviceLost,           // the microphone failed or stopped delivering
+        SaveFailed,           // saveWavFile() could not store the ended take
+    };
+    Q_ENUM(TakeEnd)
+
     static constexpr int kSampleRate = 8000;   // [Hz] of every capture
     static constexpr int kHop = 64;            // [samples] between detector frames
     static constexpr int kMarginMs = 300;      // [ms] kept around the voiced span
@@ -114,6 +125,9 @@ public slots:
     // samples [samples]; -1 for none.
     void startRecording(int durationSeconds = -1, int minimumRecordLength = -1, int maximumRecordLength = -1);
     void stopRecording(bool isAutoStop = false);
+    // Ends a running take as stopRecording() does, but reports it Discarded,
+    // so that whoever keeps takes lets this one go. Nothing when not recording.
+    void discardRecording();
     QVariantList getVadA() const;
     QVariantList getVadU() const;
     QVariantList getVadV() const;
@@ -135,6 +149,10 @@ public slots:
 
 signals:
     void isRecordingChanged();
+    // Right after isRecordingChanged at the end of every take, with why it
+    // ended (a TakeEnd); again with SaveFailed when saving the take fails.
+    // A take that ends because this object is destroyed reports nothing.
+    void takeEnded(int reason);
     void isAudioLevelChanged();
     void isPlayingChanged();
     void isVoiceDetectedChanged();
@@ -172,7 +190,7 @@ private:
     void resetDetectors(const AppSettings &settings);
     void onCaptureReady(QIODevice *device, int durationSeconds, uint64_t take);
     void onCaptureLost(const QString &reason, uint64_t take);
-    void finishTake();
+    void finishTake(TakeEnd reason);
     void setLastSaveError(const QString &error);
     void setPlaybackFault(PlaybackFault fault);
     void checkPlaybackProgress();

@@ -118,6 +118,9 @@ private slots:
     void saveFailureGivesEmptyPath();
     void failedSaveCanBeRetried_data();
     void failedSaveCanBeRetried();
+    void takeEndSaysWhy_data();
+    void takeEndSaysWhy();
+    void failedSaveIsATakeEnd();
     void lostMicrophoneEndsTheTake_data();
     void lostMicrophoneEndsTheTake();
     void destructionWhileRecordingIsSilent();
@@ -792,6 +795,84 @@ void TestAudioCapture::failedSaveCanBeRetried()
     QVERIFY(api.captureBuffer().isEmpty());
 }
 
+// Every way a take ends is reported once, after isRecordingChanged (so
+// isRecording is already false), with its reason; a rejected too-short span
+// ends nothing.
+void TestAudioCapture::takeEndSaysWhy_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("reason");
+    QTest::addRow("stopped by the caller") << "stop" << int(AudioApi::StoppedByUser);
+    QTest::addRow("silence after the phrase") << "silence" << int(AudioApi::StoppedAutomatically);
+    QTest::addRow("longest length reached") << "length" << int(AudioApi::StoppedAutomatically);
+    QTest::addRow("discarded") << "discard" << int(AudioApi::Discarded);
+    QTest::addRow("device fails") << "fail" << int(AudioApi::DeviceLost);
+}
+
+void TestAudioCapture::takeEndSaysWhy()
+{
+    QFETCH(QString, how);
+    QFETCH(int, reason);
+    AudioDataDir::writeSettings([how](AppSettings &s) {
+        s.vadMethod = 0;
+        // A detector that never hears the voice for the length limit.
+        s.vadThreshold = how == QLatin1String("length") ? 1.0e9 : 150.0;
+        s.autoStopSilenceDuration = 500;
+    });
+    AudioApi api(m_devices);
+    QStringList order;
+    connect(&api, &AudioApi::isRecordingChanged, &api,
+            [&] { order << QStringLiteral("isRecordingChanged:%1").arg(api.isRecording()); });
+    connect(&api, &AudioApi::takeEnded, &api, [&](int why) {
+        order << QStringLiteral("takeEnded:%1 recording:%2").arg(why).arg(api.isRecording());
+    });
+    // A minimum that a 0.1 s cough does not reach: it is rejected, not ended.
+    api.startRecording(-1, 4000, how == QLatin1String("length") ? 16000 : -1);
+    FakeCaptureSource *source = m_devices->lastCapture();
+    pushWhileRecording(api, source, audiosignals::bytes(phrase(4000, 800, 8000)), 400);
+    QVERIFY(api.isRecording());
+    if (how == QLatin1String("stop"))
+        api.stopRecording();
+    else if (how == QLatin1String("silence"))
+        pushWhileRecording(api, source, audiosignals::bytes(phrase(0, 12000, 24000)), 400);
+    else if (how == QLatin1String("length"))
+        pushWhileRecording(api, source, ramp(8000), 400);
+    else if (how == QLatin1String("discard"))
+        api.discardRecording();
+    else
+        source->fail(QStringLiteral("unplugged"));
+    QVERIFY(!api.isRecording());
+    QCOMPARE(order, (QStringList{QStringLiteral("isRecordingChanged:1"), QStringLiteral("isRecordingChanged:0"),
+                                 QStringLiteral("takeEnded:%1 recording:0").arg(reason)}));
+
+    // Nothing runs any more: neither a stop nor a discard reports again.
+    api.stopRecording();
+    api.discardRecording();
+    QCOMPARE(order.size(), 3);
+}
+
+// A failed save reports the take's end once more, as SaveFailed; a save
+// that succeeds reports nothing.
+void TestAudioCapture::failedSaveIsATakeEnd()
+{
+    AudioApi api(m_devices);
+    api.startRecording();
+    m_devices->lastCapture()->push(ramp(800));
+    api.stopRecording();
+    QSignalSpy ends(&api, &AudioApi::takeEnded);
+    QVERIFY(QDir().mkpath(m_dir->dataDir() + QStringLiteral("/data")));
+    QDir(m_dir->records()).removeRecursively();
+    QFile blocker(m_dir->records());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QCOMPARE(api.saveWavFile(), QString());
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(ends.at(0).at(0).toInt(), int(AudioApi::SaveFailed));
+    QVERIFY(QFile::remove(m_dir->records()));
+    QVERIFY(!api.saveWavFile().isEmpty());
+    QCOMPARE(ends.size(), 1);
+}
+
 // The device fails, or stops delivering while it still signals: the take
 // ends as a stop by the user would end it, keeps what was captured, says
 // that the microphone was lost, and can be saved.
@@ -859,9 +940,11 @@ void TestAudioCapture::destructionWhileRecordingIsSilent()
     const QPointer<FakeCaptureSource> source = m_devices->lastCapture();
     QSignalSpy recording(api.get(), &AudioApi::isRecordingChanged);
     QSignalSpy voice(api.get(), &AudioApi::isVoiceDetectedChanged);
+    QSignalSpy ends(api.get(), &AudioApi::takeEnded);
     api.reset();
     QVERIFY(source.isNull());
     QVERIFY(recording.isEmpty());
+    QVERIFY(ends.isEmpty());
     QVERIFY(voice.isEmpty());
 }
 

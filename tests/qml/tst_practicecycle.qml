@@ -623,7 +623,7 @@ TestCase {
         page.openTestFile()
         if (data.folder)
             verify(!audio.isRecording)
-        compare(calls(audio, "stopRecording"), data.recording ? 1 : 0)
+        compare(calls(audio, "discardRecording"), data.recording ? 1 : 0)
         compare(calls(audio, "saveWavFile"), 0)
         compare(dialog.visible, data.folder)
         if (data.folder) {

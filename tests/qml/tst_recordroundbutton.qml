@@ -247,14 +247,14 @@ TestCase {
             stack.push(pageComponent)
         else
             stack.pop()
-        tryVerify(() => seen.indexOf("stopRecording") >= 0, 2000, "the capture stops: " + seen)
+        tryVerify(() => seen.indexOf("discardRecording") >= 0, 2000, "the capture stops: " + seen)
         wait(50)
         compare(seen.indexOf("saveWavFile"), -1, "nothing saved")
         compare(announced, 0, "nothing announced")
         if (data.leave === "hide") {
             control.visible = true
             control.visible = false
-            compare(audio.callsOf("stopRecording").length, 1, "hiding an idle button stops nothing")
+            compare(audio.callsOf("discardRecording").length, 1, "hiding an idle button stops nothing")
         }
     }
 
@@ -339,7 +339,7 @@ TestCase {
         mouseClick(c.clickArea)
         c.control.destroy()
         tryVerify(() => fakes.audio.indexOf(audio) < 0, 1000, "the control and its audio object are gone")
-        verify(seen.indexOf("stopRecording") >= 0, "the capture was stopped: " + seen)
+        verify(seen.indexOf("discardRecording") >= 0, "the capture was stopped: " + seen)
         compare(seen.indexOf("saveWavFile"), -1, "nothing saved")
         compare(announced, 0)
     }

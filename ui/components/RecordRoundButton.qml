@@ -66,24 +66,8 @@ ColumnLayout {
     QtObject {
         id: take
 
-        // True from the moment the capture reports a take until it is saved.
-        property bool open: false
-        property bool stoppingByClick: false
-
-        // A stop by the user: the capture reports it before stopRecording()
-        // returns, and the change handler leaves the saving to this.
         function stop() {
-            stoppingByClick = true
             audio.stopRecording()
-            stoppingByClick = false
-            finish("Recording finished: ")
-        }
-
-        function finish(logPrefix) {
-            if (!open)
-                return
-            open = false
-            save(logPrefix)
         }
 
         function save(logPrefix) {
@@ -96,8 +80,7 @@ ColumnLayout {
         function discard() {
             if (!audio.isRecording)
                 return
-            open = false
-            audio.stopRecording()
+            audio.discardRecording()
             Logger.debug("Recording discarded: the button left the screen mid-take")
         }
     }
@@ -105,15 +88,20 @@ ColumnLayout {
     AudioApi {
         id: audio
 
-        onIsRecordingChanged: {
-            if (audio.isRecording)
-                take.open = true
-            else if (take.stoppingByClick)
-                return
-            else if (audio.microphoneLost)
-                take.finish("Microphone lost: Recording finished with what was captured: ")
-            else
-                take.finish("Auto-stop: Recording finished automatically: ")
+        onTakeEnded: reason => {
+            switch (reason) {
+            case AudioApi.StoppedByUser:
+                take.save("Recording finished: ")
+                break
+            case AudioApi.StoppedAutomatically:
+                take.save("Auto-stop: Recording finished automatically: ")
+                break
+            case AudioApi.DeviceLost:
+                take.save("Microphone lost: Recording finished with what was captured: ")
+                break
+            default:
+                break
+            }
         }
     }
 

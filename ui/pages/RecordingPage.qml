@@ -13,10 +13,6 @@ AppPage {
     id: page
 
     property string lastRecordedFile: ""
-    // True while the record button stops the take itself: the stop signals
-    // before it returns, and that take is saved by the click, not as an
-    // automatic stop.
-    property bool stoppingByHand: false
     readonly property AudioApi audioApi: audio
 
     function startTake() {
@@ -27,10 +23,7 @@ AppPage {
     }
 
     function stopTake() {
-        stoppingByHand = true
         audio.stopRecording()
-        stoppingByHand = false
-        lastRecordedFile = audio.saveWavFile()
     }
 
     function openTake() {
@@ -43,11 +36,12 @@ AppPage {
     AudioApi {
         id: audio
 
-        onIsRecordingChanged: {
-            if (isRecording || page.stoppingByHand || page.lastRecordedFile !== "")
+        onTakeEnded: reason => {
+            if (reason === AudioApi.Discarded || reason === AudioApi.SaveFailed)
                 return
             page.lastRecordedFile = saveWavFile()
-            Logger.debug("Auto-stop: Recording finished automatically: " + page.lastRecordedFile)
+            if (reason !== AudioApi.StoppedByUser)
+                Logger.debug("Auto-stop: Recording finished automatically: " + page.lastRecordedFile)
         }
         onPermissionResultReceived: granted => {
             if (granted) {

@@ -104,7 +104,8 @@ AppPage {
     property bool pendingStartRecording: false
     property bool _pendingBeepRecording: false
     property bool _pendingAfterBeep: false
-    property bool _isExiting: false
+    // The test-file dialog is open: nothing records meanwhile.
+    property bool _choosingTestFile: false
     property bool _isVadPaused: false
     property bool _wasRecordingBeforeDialog: false
     property bool _wasRecordingBeforePlayback: false
@@ -201,7 +202,7 @@ AppPage {
     // --- The practice cycle ---------------------------------------------
 
     function canStartRecording(): bool {
-        return visible && lessonUsable && !_isExiting && !_isVadPaused && !_unsavedTake && !isAnyPlaybackActive
+        return visible && lessonUsable && !_choosingTestFile && !_isVadPaused && !_unsavedTake && !isAnyPlaybackActive
             && !trainingAudioApi.isRecording
             && (trainingMode === 0 || guidedState === gsPending)
     }
@@ -265,10 +266,7 @@ AppPage {
 
     // Stops the page's recording without keeping the take.
     function discardRecording() {
-        if (!trainingAudioApi.isRecording)
-            return
-        _isExiting = true
-        trainingAudioApi.stopRecording()
+        trainingAudioApi.discardRecording()
     }
 
     // Saves the take the detector (or "Pause") ended. Returns its path when
@@ -377,7 +375,7 @@ AppPage {
             return
         _unsavedTake = false
         Logger.info("The unsaved take was discarded")
-        if (automaticMode && visible && !_isExiting && !_isVadPaused && !isAnyPlaybackActive)
+        if (automaticMode && visible && !_choosingTestFile && !_isVadPaused && !isAnyPlaybackActive)
             restartRecordingTimer.start()
     }
 
@@ -398,7 +396,6 @@ AppPage {
             cancelPendingRecording()
             guidedState = gsIdle
             discardRecording()
-            _isExiting = !visible
             if (automaticMode && wasPending && !_wasRecordingBeforePlayback && !_isVadPaused) {
                 _isVadPaused = true
                 _pausedByPlayback = true
@@ -410,13 +407,11 @@ AppPage {
             return
         }
         if (trainingMode === 0) {
-            if (_wasRecordingBeforePlayback && !trainingAudioApi.isRecording && !_isVadPaused) {
-                _isExiting = false
+            if (_wasRecordingBeforePlayback && !trainingAudioApi.isRecording && !_isVadPaused)
                 restartRecordingTimer.start()
-            }
             _wasRecordingBeforePlayback = false
         }
-        if (visible && !_isExiting && trainingMode === 1 && guidedState === gsPlaying && !playReferenceBtn.isPlaying) {
+        if (visible && !_choosingTestFile && trainingMode === 1 && guidedState === gsPlaying && !playReferenceBtn.isPlaying) {
             guidedState = gsPending
             guidedDelayTimer.interval = settingsApi !== null ? settingsApi.guidedPrePlayListenDelayMs : 150
             guidedDelayTimer.start()
@@ -426,18 +421,13 @@ AppPage {
     function onModeChanged() {
         cancelPendingRecording()
         discardRecording()
-        _isExiting = false
         guidedState = gsIdle
         guidedTimedOut = false
         // A pause of the automatic mode would hold a guided attempt in
         // gsPending for ever, asking for a "Continue" that mode lacks.
         _isVadPaused = false
         _pausedByPlayback = false
-        if (!visible) {
-            _isExiting = true
-            return
-        }
-        if (automaticMode && !trainingAudioApi.isRecording && !isAnyPlaybackActive)
+        if (visible && automaticMode && !trainingAudioApi.isRecording && !isAnyPlaybackActive)
             startRecording()
     }
 
@@ -461,7 +451,7 @@ AppPage {
             console.debug("Stopping recording before opening test file dialog")
             discardRecording()
         }
-        _isExiting = true
+        _choosingTestFile = true
         const folder = fileApi.getApplicationDirPath() + "/data/test"
         console.debug("Opening test file dialog: " + folder)
         if (!fileApi.directoryExists(folder)) {
@@ -482,12 +472,12 @@ AppPage {
             _isVadPaused = true
             _pausedByPlayback = false
         }
-        _isExiting = false
+        _choosingTestFile = false
     }
 
     function testFileRejected() {
         console.debug("testFileDialog rejected")
-        _isExiting = false
+        _choosingTestFile = false
         if (trainingMode === 0 && _wasRecordingBeforeDialog && !_isVadPaused && automaticMode) {
             console.debug("Resuming recording after opening test file dialog")
             startRecording()
@@ -508,22 +498,17 @@ AppPage {
     Component.onCompleted: {
         updateReferenceUMP()
         loadPreviousResults()
-        if (automaticMode && visible && !trainingAudioApi.isRecording && !_isVadPaused) {
-            _isExiting = false
+        if (automaticMode && visible && !trainingAudioApi.isRecording && !_isVadPaused)
             startRecording()
-        }
     }
 
     Component.onDestruction: {
-        _isExiting = true
         cancelPendingRecording()
-        if (trainingAudioApi.isRecording)
-            trainingAudioApi.stopRecording()
+        discardRecording()
     }
 
     onVisibleChanged: {
         if (visible) {
-            _isExiting = false
             if (_pausedByPlayback) {
                 _pausedByPlayback = false
                 _isVadPaused = false
@@ -531,11 +516,9 @@ AppPage {
             startIfNeeded()
             return
         }
-        _isExiting = true
         cancelPendingRecording()
         guidedState = gsIdle
-        if (trainingAudioApi.isRecording)
-            trainingAudioApi.stopRecording()
+        discardRecording()
     }
 
     onTrainingModeChanged: onModeChanged()
@@ -546,7 +529,7 @@ AppPage {
 
         interval: 100
         onTriggered: {
-            if (page.automaticMode && page.visible && !page._isExiting && !page._isVadPaused)
+            if (page.automaticMode && page.visible && !page._choosingTestFile && !page._isVadPaused)
                 page.startRecording()
         }
     }
@@ -571,10 +554,8 @@ AppPage {
             if (page.trainingMode !== 1 || page.guidedState !== page.gsListening)
                 return
             Logger.info("Guided: listen window timed out — no speech detected")
-            page._isExiting = true
             page.cancelPendingRecording()
-            trainingAudioApi.stopRecording()
-            page._isExiting = false
+            page.discardRecording()
             page.guidedState = page.gsIdle
             page.guidedTimedOut = true
         }
@@ -688,26 +669,27 @@ AppPage {
         onBeepFinished: {
             if (page._pendingBeepRecording) {
                 page._pendingBeepRecording = false
-                if (page.visible && !page._isExiting)
+                if (page.visible && !page._choosingTestFile)
                     page.doStartRecording()
             } else if (page._pendingAfterBeep) {
                 page._pendingAfterBeep = false
-                if (page.trainingMode === 0 && page.visible && !page._isExiting && !page.isAnyPlaybackActive
+                if (page.trainingMode === 0 && page.visible && !page._choosingTestFile && !page.isAnyPlaybackActive
                         && page.automaticMode)
                     restartRecordingTimer.start()
             }
         }
         onIsVoiceDetectedChanged: {
-            if (page.trainingMode !== 1 || page.guidedState !== page.gsListening || !trainingAudioApi.isRecording
-                    || page._isExiting)
+            if (page.trainingMode !== 1 || page.guidedState !== page.gsListening || !trainingAudioApi.isRecording)
                 return
             if (trainingAudioApi.isVoiceDetected)
                 guidedTimeoutTimer.stop()
             else
                 guidedTimeoutTimer.restart()
         }
-        onIsRecordingChanged: {
-            if (!trainingAudioApi.isRecording && !page._isExiting)
+        // A take the page let go of itself, or a failed save of the take
+        // being handled, asks nothing more.
+        onTakeEnded: reason => {
+            if (reason !== AudioApi.Discarded && reason !== AudioApi.SaveFailed)
                 page.onRecordingStopped()
         }
     }

@@ -27,7 +27,7 @@ void FakeAudioApi::setVadMethod(int method)
     emit vadMethodChanged();
 }
 
-void FakeAudioApi::fakeSetRecording(bool recording)
+void FakeAudioApi::setRecording(bool recording)
 {
     if (recording == m_isRecording)
         return;
@@ -35,12 +35,22 @@ void FakeAudioApi::fakeSetRecording(bool recording)
     emit isRecordingChanged();
 }
 
-void FakeAudioApi::endTake()
+void FakeAudioApi::fakeSetRecording(bool recording)
+{
+    if (recording == m_isRecording)
+        return;
+    setRecording(recording);
+    if (!recording)
+        emit takeEnded(StoppedAutomatically);
+}
+
+void FakeAudioApi::endTake(TakeEnd reason)
 {
     // As the real object: a take that ends with the microphone delivering
     // ends a report of a lost one.
-    setMicrophoneLost(false);
-    fakeSetRecording(false);
+    setMicrophoneLost(reason == DeviceLost);
+    setRecording(false);
+    emit takeEnded(reason);
 }
 
 void FakeAudioApi::fakeSetAudioLevel(double level)
@@ -78,8 +88,7 @@ void FakeAudioApi::fakeLoseMicrophone()
 {
     if (!m_isRecording)
         return;
-    setMicrophoneLost(true);
-    fakeSetRecording(false);
+    endTake(DeviceLost);
 }
 
 void FakeAudioApi::fakeReachLengthLimit()
@@ -87,7 +96,7 @@ void FakeAudioApi::fakeReachLengthLimit()
     if (!m_isRecording)
         return;
     setLengthLimitReached(true);
-    endTake();
+    endTake(StoppedAutomatically);
 }
 
 void FakeAudioApi::fakeFinishCalibration()
@@ -185,13 +194,22 @@ void FakeAudioApi::stopRecording(bool isAutoStop)
 {
     record(QStringLiteral("stopRecording"), {isAutoStop});
     if (m_isRecording)
-        endTake();
+        endTake(isAutoStop ? StoppedAutomatically : StoppedByUser);
+}
+
+void FakeAudioApi::discardRecording()
+{
+    record(QStringLiteral("discardRecording"));
+    if (m_isRecording)
+        endTake(Discarded);
 }
 
 QString FakeAudioApi::saveWavFile(const QString &fileName)
 {
     record(QStringLiteral("saveWavFile"), {fileName});
     setLastSaveError(m_fakeSavePath.isEmpty() ? m_fakeSaveError : QString());
+    if (m_fakeSavePath.isEmpty())
+        emit takeEnded(SaveFailed);
     return m_fakeSavePath;
 }
 

@@ -55,6 +55,8 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
 public:
     enum PlaybackFault { NoPlaybackFault, OutputLost, FileMissing };
     Q_ENUM(PlaybackFault)
+    enum TakeEnd { StoppedByUser, StoppedAutomatically, Discarded, DeviceLost, SaveFailed };
+    Q_ENUM(TakeEnd)
 
     explicit FakeAudioApi(QObject *parent = nullptr);
 
@@ -76,6 +78,7 @@ public:
     void componentComplete() override {}
 
     // Test controls.
+    // false ends a running take as the detector would (StoppedAutomatically).
     Q_INVOKABLE void fakeSetRecording(bool recording);
     Q_INVOKABLE void fakeSetAudioLevel(double level);
     Q_INVOKABLE void fakeSetVoiceDetected(bool detected);
@@ -100,6 +103,7 @@ public slots:
     bool requestAudioPermission();
     void startRecording(int durationSeconds = -1, int minimumRecordLength = -1, int maximumRecordLength = -1);
     void stopRecording(bool isAutoStop = false);
+    void discardRecording();
     QVariantList getVadA() const { return m_vadSeries.value(QStringLiteral("A")).toList(); }
     QVariantList getVadU() const { return m_vadSeries.value(QStringLiteral("U")).toList(); }
     QVariantList getVadV() const { return m_vadSeries.value(QStringLiteral("V")).toList(); }
@@ -118,6 +122,7 @@ public slots:
 
 signals:
     void isRecordingChanged();
+    void takeEnded(int reason);
     void isAudioLevelChanged();
     void isPlayingChanged();
     void isVoiceDetectedChanged();
@@ -144,7 +149,8 @@ signals:
 
 private:
     void record(const QString &method, const QVariantList &arguments = {});
-    void endTake();
+    void setRecording(bool recording);
+    void endTake(TakeEnd reason);
     void setLastSaveError(const QString &error);
     void setMicrophoneLost(bool lost);
     void setMicrophoneUnavailable(bool unavailable);
