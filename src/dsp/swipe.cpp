@@ -194,6 +194,33 @@ double refinedPitch(const double *row, std::size_t j, std::size_t count, const S
     return std::exp2(logF0);
 }
 
+// End of the candidates [0, end) a frame's best is chosen among: a
+// strength still rising at the top of the grid is no peak of its own and
+// is left out down to where it last fell. Under noise the first formant of
+// an open vowel, its harmonics blurred into one lobe by the short windows
+// of the highest candidates, reads as a tone at the top of the range: at
+// 10 dB SNR a 134 to 538 Hz /a/ with F1 at 1000 Hz was read at 995 Hz
+// with a ceiling of 1000 Hz. A rise that a parabola through the last three
+// candidates turns within kTopReach candidates above the top is the peak
+// of a note at the ceiling (a 988 Hz note's vibrato) and stays.
+constexpr double kTopReach = 1.0;
+
+std::size_t peakedEnd(const double *row, std::size_t count)
+{
+    if (count < 3 || row[count - 1] < row[count - 2])
+        return count;
+    const double before = row[count - 3];
+    const double last = row[count - 1];
+    const double curvature = before - 2.0 * row[count - 2] + last;
+    // The vertex's distance above candidate count - 2, in candidates.
+    if (curvature < 0.0 && 0.5 * (before - last) / curvature <= 1.0 + kTopReach)
+        return count;
+    std::size_t end = count;
+    while (end > 1 && row[end - 1] >= row[end - 2])
+        --end;
+    return end;
+}
+
 std::size_t distance(std::size_t a, std::size_t b)
 {
     return a > b ? a - b : b - a;
@@ -454,7 +481,8 @@ std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Gr
     std::vector<double> bestStrength(s.frames);
     for (std::size_t i = 0; i < s.frames; ++i) {
         const double *row = s.values.data() + i * s.candidates;
-        best[i] = static_cast<std::size_t>(std::max_element(row, row + s.candidates) - row);
+        const std::size_t end = peakedEnd(row, s.candidates);
+        best[i] = static_cast<std::size_t>(std::max_element(row, row + end) - row);
         bestStrength[i] = row[best[i]];
     }
     const double lower = kWeakShare * o.strengthThreshold;

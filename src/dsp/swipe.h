@@ -12,7 +12,8 @@
 //   3. pitch strength on a log-frequency grid of candidates: the kernel's
 //      inner product with the normalised loudness, each candidate weighted
 //      between the two window sizes whose optimal pitch brackets it;
-//   4. the strongest candidate per frame, refined by a parabola in log
+//   4. the strongest candidate per frame (a strength still rising at the
+//      top of the grid excluded, see pickPitch), refined by a parabola in log
 //      frequency, voiced when its strength reaches the threshold; frames
 //      between 0.6 times the threshold and the threshold are voiced by
 //      continuity (a hysteresis, see pickPitch).
@@ -81,11 +82,13 @@ struct Strength
 Strength strength(std::span<const double> x, std::size_t frames, const SwipeOptions &options, const Grid &grid);
 
 // Best candidate per frame with parabolic refinement, voiced when its
-// strength reaches the threshold. A frame below it but at 0.6 of it or more
-// is voiced too when it lies on a continuous pitch path (at most 8 octaves/s)
-// through a run of such frames that touches a frame above the threshold or
-// lasts 60 ms with a mean strength of 2/3 of the threshold; such frames take
-// the path's candidate, not their own best. Anything weaker gives 0.
+// strength reaches the threshold; where the strength still rises at the
+// highest candidate, the best is sought below the point where it last
+// fell. A frame below the threshold but at 0.6 of it or more is voiced too
+// when it lies on a continuous pitch path (at most 8 octaves/s) through a
+// run of such frames that touches a frame above the threshold or lasts
+// 60 ms with a mean strength of 2/3 of the threshold; such frames take the
+// path's candidate, not their own best. Anything weaker gives 0.
 std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid);
 
 } // namespace swipestage

@@ -209,6 +209,46 @@ private slots:
             QVERIFY2(std::abs(f0[i] / g.candidates[centre] - 1.0) < 1e-9,
                      qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(i).arg(f0[i]).arg(g.candidates[centre])));
     }
+
+    void formantAtTheCeiling_data()
+    {
+        QTest::addColumn<double>("f0");
+        QTest::addColumn<double>("firstFormant");
+        QTest::addRow("134 Hz, F1 1000 Hz") << 134.5 << 1000.0;
+        QTest::addRow("269 Hz, F1 1000 Hz") << 269.1 << 1000.0;
+        QTest::addRow("538 Hz, F1 1000 Hz") << 538.2 << 1000.0;
+    }
+
+    // An open /a/ whose first formant lies near the top of the range, in
+    // white noise at 10 dB SNR: the short windows of the highest candidates
+    // blur the harmonics around the formant into one lobe, whose strength
+    // keeps rising to the top of the grid. It was read at 995 Hz; no frame
+    // may be read more than 20 % off the note.
+    void formantAtTheCeiling()
+    {
+        QFETCH(double, f0);
+        QFETCH(double, firstFormant);
+        synth::Segment tone;
+        tone.duration = 0.5;
+        tone.f0Start = f0;
+        tone.vowel = synth::Vowel::A;
+        tone.firstFormant = firstFormant;
+        synth::Signal signal = synth::render(synth::withSilences({tone}, 0.2), 8000.0);
+        synth::addWhiteNoise(signal, 10.0, 12345u);
+        SwipeOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const std::vector<double> f0s = swipe(signal.x, o);
+        int off = 0;
+        double worst = f0;
+        for (const double v : f0s) {
+            if (v > 0.0 && std::abs(v / f0 - 1.0) > 0.2) {
+                ++off;
+                worst = std::abs(std::log(v / f0)) > std::abs(std::log(worst / f0)) ? v : worst;
+            }
+        }
+        QVERIFY2(off == 0, qPrintable(QStringLiteral("%1 frames off, the worst at %2 Hz").arg(off).arg(worst)));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSwipe)
