@@ -52,6 +52,8 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/SearchBar.qml
     ui/components/SearchActionBar.qml
     ui/components/ListSectionHeader.qml
+    ui/components/ListSectionDelegate.qml
+    ui/components/LessonFileRow.qml
     ui/components/EmptyState.qml
     ui/components/ListItem.qml
     ui/components/FileTreeView.qml

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -5,10 +7,6 @@ import QtQuick.Layouts
 import by.tarvik.file
 import by.tarvik.statistics 1.0
 import tarvik
-
-// Not a bound component: Qt 6.4 first refuses to make a section delegate of
-// a bound one ("Component is not ready"). Its delegates reach the page by id.
-// qmllint disable unqualified
 
 // The user's takes: every WAV file below "data/records", with the lesson
 // and score of the ones scored on the practice page. Searched by file and
@@ -214,15 +212,10 @@ AppPage {
 
             section.property: "directory"
             section.criteria: ViewSection.FullString
-            section.delegate: sectionHeader
+            section.delegate: sections.header
 
-            Component {
-                id: sectionHeader
-
-                ListSectionHeader {
-                    required property string section
-                    sectionText: section
-                }
+            ListSectionDelegate {
+                id: sections
             }
 
             delegate: RecordItem {

@@ -1,14 +1,11 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import by.tarvik.library
 import tarvik
-
-// Not a bound component: Qt 6.4 refuses to make a bound component that a
-// delegate's Loader instantiates ("outside its creation context"). The
-// row components reach their delegate by id.
-// qmllint disable unqualified
 
 // The lessons of one category, grouped by the sub-folder they lie in, each
 // with its best score; narrowed by a progress filter and a search, one group
@@ -281,57 +278,11 @@ AppPage {
                     }
                 }
 
-                delegate: Loader {
-                    id: entry
-
-                    required property int index
-                    required property bool isGroup
-                    required property string group
-                    required property bool open
-                    required property string progressText
-                    required property string title
-                    required property string fullPath
-                    required property int lessonIndex
-
+                delegate: LessonFileRow {
                     objectName: isGroup ? "groupRow" : "lessonRow"
                     width: listView.rowWidth
-                    sourceComponent: isGroup ? headerComponent : lessonComponent
-
-                    Component {
-                        id: headerComponent
-
-                        LessonGroupHeader {
-                            groupName: entry.group
-                            open: entry.open
-                            progressText: entry.progressText
-                            onToggled: page.toggleGroup(entry.group)
-                        }
-                    }
-
-                    Component {
-                        id: lessonComponent
-
-                        Item {
-                            readonly property alias row: row
-
-                            height: row.height + 2
-
-                            ListItem {
-                                id: row
-
-                                anchors.top: parent.top
-                                anchors.left: parent.left
-                                anchors.right: parent.right
-                                anchors.leftMargin: AppScale.isCompact ? 0 : 8
-                                itemData: entry.title
-                                itemIndex: entry.lessonIndex
-                                icon: Icons.faFileAudio
-                                filePath: entry.fullPath
-                                isFolder: false
-                                onClicked: page.openLesson(entry.fullPath)
-                            }
-                        }
-                    }
+                    onGroupToggled: (group) => page.toggleGroup(group)
+                    onLessonChosen: (path) => page.openLesson(path)
                 }
             }
 

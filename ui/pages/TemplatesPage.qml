@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -5,10 +7,6 @@ import QtQuick.Layouts
 import by.tarvik.file
 import by.tarvik.library
 import tarvik
-
-// Not a bound component: Qt 6.4 first refuses to make a section delegate of
-// a bound one ("Component is not ready"). Its delegates reach the page by id.
-// qmllint disable unqualified
 
 // Every lesson of the library in one flat list, in sections by folder,
 // with a search; a lesson opens on the practice page. The files are read
@@ -77,15 +75,10 @@ AppPage {
 
             section.property: "directory"
             section.criteria: ViewSection.FullString
-            section.delegate: sectionHeader
+            section.delegate: sections.header
 
-            Component {
-                id: sectionHeader
-
-                ListSectionHeader {
-                    required property string section
-                    sectionText: section
-                }
+            ListSectionDelegate {
+                id: sections
             }
 
             delegate: ListItem {
