@@ -1,5 +1,6 @@
 #include "dsp/harvest.h"
 
+#include "dsp/clipping.h"
 #include "dsp/dot.h"
 #include "dsp/framing.h"
 #include "dsp/halfperiod.h"
@@ -319,6 +320,29 @@ bool isSubharmonic(WindowedSpectra &spectra, const FramePeaks &peaks, std::size_
     return false;
 }
 
+// Octaves of flat-topped samples (dsp/clipping.h), in a frame among flat
+// runs centred on sample `centre`: a candidate whose half lag is the period
+// by flatTopPeriod() and flatTopOddHarmonicsFaint() is marked in `doubles`,
+// and the half is no longer taken for half the period.
+void markFlatTopDoubles(WindowedSpectra &spectra, FramePeaks &peaks, std::size_t centre, double fs, double fineFs,
+                        std::vector<char> &doubles)
+{
+    for (std::size_t k = 0; k < peaks.lag.size(); ++k) {
+        for (std::size_t j = 0; j < peaks.lag.size(); ++j) {
+            if (j == k || !(peaks.lag[k] > 0.0) || !(peaks.lag[j] > 0.0) || !isDoubleLag(peaks.lag[k], peaks.lag[j]))
+                continue;
+            const double lag = peaks.lag[k] * fs / fineFs; // [samples at fs]
+            if (!flatTopPeriod(lag, peaks.value[k], peaks.value[j]))
+                continue;
+            const OddHarmonics odd = oddHarmonics(spectra.nearest(centre), spectra.transformSize(), lag, fs);
+            if (!flatTopOddHarmonicsFaint(odd.odd, odd.even))
+                continue;
+            doubles[j] = 1;
+            peaks.half[k] = 0;
+        }
+    }
+}
+
 // True when frame i has a candidate within kMergeRatio of f0 [Hz] that is
 // cheaper than the unvoiced state.
 bool hasVoicedCandidateNear(const ContourCandidates &c, std::size_t i, double f0)
@@ -495,6 +519,8 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
     LaggedWindows windows;
     FramePeaks peaks(c.width);
     WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
+    const std::vector<FlatRun> flatTops = flatRuns(x);
+    std::vector<char> flatTopDouble(c.width); // per candidate, a double of a flat-top period (dsp/clipping.h)
     for (std::size_t i = 0; i < c.frames; ++i) {
         const long centre = static_cast<long>(i) * o.shift * up;
         // One copy of the frame's stretch serves every candidate.
@@ -542,12 +568,17 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
             const std::size_t at = i * c.width + k;
             peaks.half[k] = peaks.lag[k] > 0.0 && c.cost[at] < cheapest + kHalfPeriodCost && isHalfOfAnother(windows, peaks, k);
         }
+        std::fill(flatTopDouble.begin(), flatTopDouble.end(), 0);
+        const auto sample = i * static_cast<std::size_t>(o.shift);
+        if (!flatTops.empty() && amongFlatRuns(flatTops, sample, o.fs))
+            markFlatTopDoubles(spectra, peaks, sample, o.fs, fineFs, flatTopDouble);
         for (std::size_t k = 0; k < c.width; ++k) {
             const std::size_t at = i * c.width + k;
             if (peaks.half[k])
                 c.cost[at] += kHalfPeriodCost;
-            else if (peaks.lag[k] > 0.0 && c.cost[at] < cheapest + kSubharmonicCost
-                     && isSubharmonic(spectra, peaks, k, static_cast<long>(i) * o.shift, o.fs, fineFs))
+            else if (flatTopDouble[k] != 0
+                     || (peaks.lag[k] > 0.0 && c.cost[at] < cheapest + kSubharmonicCost
+                         && isSubharmonic(spectra, peaks, k, static_cast<long>(i) * o.shift, o.fs, fineFs)))
                 c.cost[at] += kSubharmonicCost;
         }
     }

@@ -630,8 +630,8 @@ private slots:
     // samples, what is cut off repeats after two periods, and the samples
     // correlate better at 131 Hz. Noise under the clipping (a noisy room
     // through an overdriven converter) leaves the tops flat. A cut-off note
-    // of 131 Hz must stay there. REAPER, cut off 20 dB over, still leaves out
-    // a closure now and then (its closures' timing alternates with the
+    // of 131 Hz must stay there. REAPER, cut off 20 dB over, still leaves
+    // out a closure now and then (its closures' timing alternates with the
     // grid): up to a fifth of the frames, against all of them before.
     void clippedNote_data()
     {
@@ -644,8 +644,9 @@ private slots:
         const std::array<std::pair<const char *, synth::Vowel>, 5> vowels = {
             {{"a", synth::Vowel::A}, {"e", synth::Vowel::E}, {"i", synth::Vowel::I}, {"o", synth::Vowel::O},
              {"u", synth::Vowel::U}}};
-        for (const auto &[algorithm, name] : {std::pair{PitchExtraction::kRapt, "RAPT"},
-                                              std::pair{PitchExtraction::kReaper, "REAPER"}}) {
+        for (const auto &[algorithm, name] :
+             {std::pair{PitchExtraction::kRapt, "RAPT"}, std::pair{PitchExtraction::kReaper, "REAPER"},
+              std::pair{PitchExtraction::kHarvest, "Harvest"}}) {
             for (const double overDb : {6.0, 12.0, 20.0}) {
                 for (const auto &[vowelName, vowel] : vowels) {
                     const double maxOff = algorithm == PitchExtraction::kReaper && overDb > 15.0 ? 0.25 : 0.03;
