@@ -249,6 +249,71 @@
     </message>
 </context>
 <context>
+    <name>PracticeCentreControls</name>
+    <message>
+        <source>Press Continue to continue recording.</source>
+        <translation>Нажмите «Продолжить», чтобы продолжить запись.</translation>
+    </message>
+    <message>
+        <source>No speech detected — press to try again</source>
+        <translation>Голос не услышан — нажмите ещё раз</translation>
+    </message>
+    <message>
+        <source>Press to start</source>
+        <translation>Нажмите, чтобы начать</translation>
+    </message>
+    <message>
+        <source>Listen carefully</source>
+        <translation>Слушайте внимательно</translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation>Не сохранено</translation>
+    </message>
+    <message>
+        <source>No microphone</source>
+        <translation>Нет микрофона</translation>
+    </message>
+    <message>
+        <source>Paused</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Playing...</source>
+        <translation>Звучит образец...</translation>
+    </message>
+    <message>
+        <source>Get ready...</source>
+        <translation>Приготовьтесь...</translation>
+    </message>
+    <message>
+        <source>Listening...</source>
+        <translation>Слушаю...</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Обработка...</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeCycle</name>
+    <message>
+        <source>Open test file</source>
+        <translation>Открыть тестовый файл</translation>
+    </message>
+</context>
+<context>
+    <name>PracticePauseRow</name>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Продолжить</translation>
+    </message>
+</context>
+<context>
     <name>PrivacyPolicyPage</name>
     <message>
         <source>Privacy Policy</source>
@@ -346,6 +411,17 @@
     <message>
         <source>No</source>
         <translation>Нет</translation>
+    </message>
+</context>
+<context>
+    <name>ResultCard</name>
+    <message>
+        <source>Melodic Similarity</source>
+        <translation>Мелодическое сходство</translation>
+    </message>
+    <message>
+        <source>Tonal Error</source>
+        <translation>Тональная ошибка</translation>
     </message>
 </context>
 <context>
@@ -1106,14 +1182,6 @@ Check analysis settings (e.g. increase FFT length).</source>
         <translation>Микрофон отключился. Записанное до этого момента сохранено.</translation>
     </message>
     <message>
-        <source>Melodic Similarity</source>
-        <translation>Мелодическое сходство</translation>
-    </message>
-    <message>
-        <source>Tonal Error</source>
-        <translation>Тональная ошибка</translation>
-    </message>
-    <message>
         <source>Play
 Reference</source>
         <translation>Слушать
@@ -1126,54 +1194,6 @@ Yours</source>
 своё</translation>
     </message>
     <message>
-        <source>Open test file</source>
-        <translation>Открыть тестовый файл</translation>
-    </message>
-    <message>
-        <source>Press Continue to continue recording.</source>
-        <translation>Нажмите «Продолжить», чтобы продолжить запись.</translation>
-    </message>
-    <message>
-        <source>No speech detected — press to try again</source>
-        <translation>Голос не услышан — нажмите ещё раз</translation>
-    </message>
-    <message>
-        <source>Press to start</source>
-        <translation>Нажмите, чтобы начать</translation>
-    </message>
-    <message>
-        <source>Listen carefully</source>
-        <translation>Слушайте внимательно</translation>
-    </message>
-    <message>
-        <source>Paused</source>
-        <translation>Пауза</translation>
-    </message>
-    <message>
-        <source>Playing...</source>
-        <translation>Звучит образец...</translation>
-    </message>
-    <message>
-        <source>Get ready...</source>
-        <translation>Приготовьтесь...</translation>
-    </message>
-    <message>
-        <source>Listening...</source>
-        <translation>Слушаю...</translation>
-    </message>
-    <message>
-        <source>Processing...</source>
-        <translation>Обработка...</translation>
-    </message>
-    <message>
-        <source>Continue</source>
-        <translation>Продолжить</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Пауза</translation>
-    </message>
-    <message>
         <source>Save again</source>
         <translation>Сохранить снова</translation>
     </message>
@@ -1184,14 +1204,6 @@ Yours</source>
     <message>
         <source>Try again</source>
         <translation>Повторить</translation>
-    </message>
-    <message>
-        <source>Not saved</source>
-        <translation>Не сохранено</translation>
-    </message>
-    <message>
-        <source>No microphone</source>
-        <translation>Нет микрофона</translation>
     </message>
     <message>
         <source>No microphone is available. Check that one is connected, then try again.</source>

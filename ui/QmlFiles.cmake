@@ -44,6 +44,10 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/LessonAnalysis.qml
     ui/components/TakeAnalysis.qml
     ui/components/ResultMetric.qml
+    ui/components/ResultCard.qml
+    ui/components/PracticeCycle.qml
+    ui/components/PracticeCentreControls.qml
+    ui/components/PracticePauseRow.qml
     ui/components/GraphCard.qml
     ui/components/NavigationItem.qml
     ui/components/CircularProgress.qml
