@@ -7,7 +7,8 @@
 // once, in automatic mode and in a guided attempt started by its button.
 // The server is also killed mid-take and started again: the page says that
 // no microphone is available, "Try again" then records on the new server,
-// and a cough before the take is no part of it.
+// and a cough before the take is no part of it. "Play Reference" whose
+// stream the server drops, or whose sink stops rendering, ends and is said.
 
 #include "api/helpers/statistics.h"
 #include "audiotestsupport.h"
@@ -16,6 +17,7 @@
 #include "startup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -99,6 +102,8 @@ private slots:
     void restartedServerIsUsedAfterTryAgain();
     void failedSaveIsHeldUntilSavedAgain_data();
     void failedSaveIsHeldUntilSavedAgain();
+    void lostOutputEndsThePlayback_data();
+    void lostOutputEndsThePlayback();
 
 private:
     // Presses the guided start button and returns once the listen window is open.
@@ -478,6 +483,153 @@ void TestPracticePulse::restartedServerIsUsedAfterTryAgain()
     QCOMPARE(history.size(), 1);
     QCOMPARE(history.at(0).toObject().value(QStringLiteral("userRecordPath")).toString(),
              QDir(m_dir->dataDir()).relativeFilePath(saved.fileName()));
+    QVERIFY2(QmlWarnings::messages().isEmpty(), qPrintable(QmlWarnings::messages().join(u'\n')));
+}
+
+namespace {
+
+// Runs pactl on the private server; its output, trimmed, or nothing when it
+// failed.
+std::optional<QString> pactl(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("pactl %s: %s", qPrintable(arguments.join(u' ')), process.readAllStandardError().constData());
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// A sink of its own that the player's stream is moved to, so that what is
+// done to it leaves the microphone (the other sink's monitor) alone.
+class OutputSink
+{
+public:
+    OutputSink()
+        : m_module(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                          QStringLiteral("sink_name=vout")})
+                       .value_or(QString()))
+        // pacmd's way in: pactl cannot end a stream.
+        , m_commandLine(pactl({QStringLiteral("load-module"), QStringLiteral("module-cli-protocol-unix")})
+                            .value_or(QString()))
+    {
+    }
+    ~OutputSink()
+    {
+        for (const QString &module : {m_module, m_commandLine})
+            if (!module.isEmpty())
+                pactl({QStringLiteral("unload-module"), module});
+    }
+    OutputSink(const OutputSink &) = delete;
+    OutputSink &operator=(const OutputSink &) = delete;
+
+    bool isLoaded() const { return !m_module.isEmpty() && !m_commandLine.isEmpty(); }
+    // Every stream playing into any sink.
+    static QStringList streams()
+    {
+        QStringList found;
+        for (const QString &line :
+             pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
+                 .value_or(QString())
+                 .split(u'\n')) {
+            const QStringList fields = line.split(u'\t');
+            if (fields.size() > 1)
+                found << fields.at(0);
+        }
+        return found;
+    }
+    static bool take(const QString &stream)
+    {
+        return pactl({QStringLiteral("move-sink-input"), stream, QStringLiteral("vout")}).has_value();
+    }
+    // Ends a stream as the server does when it drops a client's stream.
+    static bool kill(const QString &stream)
+    {
+        QProcess process;
+        process.start(QStringLiteral("pacmd"), {QStringLiteral("kill-sink-input"), stream});
+        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+    static bool suspend()
+    {
+        return pactl({QStringLiteral("suspend-sink"), QStringLiteral("vout"), QStringLiteral("1")}).has_value();
+    }
+
+private:
+    QString m_module;
+    QString m_commandLine;
+};
+
+} // namespace
+
+// "Play Reference" in automatic mode, on a sink of its own: half a second
+// into the lesson the server drops the player's stream, or the sink is
+// suspended (the player stays "playing" with its position standing still),
+// or nothing happens. A lost output ends the playback well before the lesson
+// would have, the page says so, and the recording goes on; a playback that
+// ends by itself says nothing.
+void TestPracticePulse::lostOutputEndsThePlayback_data()
+{
+    QTest::addColumn<QString>("loss");
+    QTest::addRow("stream killed") << "kill";
+    QTest::addRow("sink suspended") << "suspend";
+    QTest::addRow("played to the end") << "";
+}
+
+void TestPracticePulse::lostOutputEndsThePlayback()
+{
+    QFETCH(QString, loss);
+    OutputSink sink;
+    QVERIFY2(sink.isLoaded(), "pactl could not load a sink");
+    openLesson(false);
+    QObject *current = page();
+    QObject *audio = pageChild("trainingAudioApi");
+    QVERIFY(waitForState([audio] { return audio->property("isRecording").toBool(); }));
+    const QmlWarnings warnings;
+
+    auto *play = qobject_cast<QQuickItem *>(pageChild("playReferenceBtn"));
+    QVERIFY(play);
+    auto *button = play->findChild<QQuickItem *>(QStringLiteral("button"));
+    QVERIFY(button);
+    const QStringList before = OutputSink::streams();
+    click(button);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY2(waitForState([current] { return current->property("isAnyPlaybackActive").toBool(); }),
+             "the lesson did not start playing");
+    QVERIFY(!audio->property("isRecording").toBool());
+    const qint64 started = clock.elapsed();
+    QStringList player;
+    QVERIFY(waitForState([&player, &before] {
+        player = OutputSink::streams();
+        for (const QString &stream : before)
+            player.removeAll(stream);
+        return player.size() == 1;
+    }));
+    QVERIFY(OutputSink::take(player.constFirst()));
+    QTest::qWait(500);
+    QVERIFY2(current->property("isAnyPlaybackActive").toBool(), "the playback ended at once");
+    if (loss == QLatin1String("kill"))
+        QVERIFY(OutputSink::kill(player.constFirst()));
+    else if (loss == QLatin1String("suspend"))
+        QVERIFY(OutputSink::suspend());
+    QVERIFY2(waitForState([current] { return !current->property("isAnyPlaybackActive").toBool(); }),
+             "the playback never ended");
+    const qint64 played = clock.elapsed() - started;
+    const double lessonMs = 1000.0 * static_cast<double>(QFileInfo(m_lessonPath).size() - 44) / 2.0 / 8000.0;
+    qInfo("played for %lld ms of a %.0f ms lesson", static_cast<long long>(played), lessonMs);
+    QObject *notice = pageChild("takeNotice");
+    if (!loss.isEmpty()) {
+        QVERIFY2(played < lessonMs - 1000.0, qPrintable(QString::number(played)));
+        QCOMPARE(notice->property("text").toString(),
+                 QStringLiteral("The sound output was lost, so the playback ended."));
+    } else {
+        QVERIFY2(played > lessonMs - 500.0, qPrintable(QString::number(played)));
+        QCOMPARE(notice->property("text").toString(), QString());
+    }
+    QVERIFY2(waitForState([audio] { return audio->property("isRecording").toBool(); }),
+             "recording did not go on after the playback");
     QVERIFY2(QmlWarnings::messages().isEmpty(), qPrintable(QmlWarnings::messages().join(u'\n')));
 }
 
