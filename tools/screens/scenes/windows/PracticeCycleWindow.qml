@@ -12,7 +12,10 @@ import tarvik
 // (a take kept with "Pause"), "playing" (the lesson played back),
 // "unsaved" (a take whose save failed, held for "Save again"),
 // "noMicrophone" (the microphone went away and could not be opened again),
-// "noisyRoom" (a take ended at the longest length it may have);
+// "noisyRoom" (a take ended at the longest length it may have),
+// "outputLost" (the lesson's playback lost its output), "silentTake" (a
+// take of silence, not scored), "farTake" (a take over the distance limit),
+// "manual" (manual mode, a take scored);
 // guided mode: "guidedIdle", "guidedPlaying", "guidedPending" (waiting for
 // the before-beep), "guidedListening", "guidedTimedOut", "guidedUnsaved".
 Main {
@@ -29,7 +32,8 @@ Main {
     property var keptSettings: ({})
     readonly property var sceneSettings: ({
         "guidedModeEnabled": guided,
-        "autoStopRecording": true,
+        "autoStopRecording": cycleState !== "manual",
+        "dtwDistanceLimit": cycleState === "farTake" ? 0.001 : 10,
         "playSignalBeforeRecording": cycleState === "guidedPending",
         "playSignalAfterRecording": cycleState === "processing",
         "guidedListenTimeoutMs": 60000
@@ -103,6 +107,19 @@ Main {
             break
         case "noisyRoom":
             audio.fakeReachLengthLimit()
+            break
+        case "outputLost":
+            playLesson(page)
+            // 1: the output was lost (AudioApi.OutputLost).
+            lessonAudio().fakeEndPlayback(1)
+            break
+        case "silentTake":
+            sceneData.copyFrom(sceneAppDir + "/data/test/Silence.wav", takePath)
+            page.updateUserUMP(sceneData.path(takePath), true)
+            break
+        case "farTake":
+        case "manual":
+            page.updateUserUMP(sceneData.path(takePath), true)
             break
         }
     }

@@ -1,0 +1,6 @@
+import tarvik
+
+// The practice page in manual mode after a scored take.
+PracticeCycleWindow {
+    cycleState: "manual"
+}
