@@ -1241,6 +1241,20 @@ Yours</source>
         <source>The file to play is no longer there.</source>
         <translation>Файла для воспроизведения больше нет.</translation>
     </message>
+    <message>
+        <source>The take is not saved</source>
+        <translation>Запись не сохранена</translation>
+    </message>
+    <message>
+        <source>The last take could not be saved: %1
+Save it again before leaving, or discard it?</source>
+        <translation>Последнюю запись не удалось сохранить: %1
+Сохранить её ещё раз перед уходом или удалить?</translation>
+    </message>
+    <message>
+        <source>Stay</source>
+        <translation>Остаться</translation>
+    </message>
 </context>
 <context>
     <name>UserGuidePage</name>

@@ -18,6 +18,9 @@ import tarvik
 //   safeTop, safeBottom, safeLeft, safeRight   insets in design pixels (0 on the desktop)
 //   navigateTo(id), openPage(page), openAdvanced(), openTestFile()
 //                 the navigation; no-ops here, `Main` overrides them
+//   leavePages(depth, leave)
+//                 runs leave() once every page of the stack from `depth` up
+//                 has agreed to be closed (AppPage.mayLeave)
 // A window must provide:
 //   pageArea      the item pages are shown in; its size feeds AppScale's view size
 //   scaleFactor   window pixels per design pixel of its content (1 unless it scales)
@@ -67,6 +70,18 @@ ApplicationWindow {
     }
 
     function openTestFile() {
+    }
+
+    // A page that would lose something asks the user first and runs this
+    // again once the user has chosen to go; staying runs nothing.
+    function leavePages(depth: int, leave: var) {
+        const stack = pageArea as StackView
+        for (let i = stack ? stack.depth - 1 : -1; i >= depth; --i) {
+            const page = stack.get(i, StackView.DontLoad) as AppPage
+            if (page && !page.mayLeave(() => leavePages(depth, leave)))
+                return
+        }
+        leave()
     }
 
     Binding {

@@ -63,18 +63,21 @@ AppWindow {
 
     function showDestination(destinationId) {
         if (destinationId === currentSection) {
-            const first = stackView.get(Math.min(1, stackView.depth - 1), StackView.DontLoad)
+            const firstIndex = Math.min(1, stackView.depth - 1)
+            const first = stackView.get(firstIndex, StackView.DontLoad)
             if (first && first !== stackView.currentItem)
-                stackView.pop(first)
+                leavePages(firstIndex + 1, () => stackView.pop(first))
             return
         }
         const destination = destinations.find(entry => entry.id === destinationId)
         if (!destination)
             return
-        if (stackView.depth > 1)
-            stackView.pop(stackView.get(0), StackView.Immediate)
-        if (destination.page.length > 0)
-            stackView.push(pageUrl(destination.page))
+        leavePages(1, () => {
+            if (stackView.depth > 1)
+                stackView.pop(stackView.get(0), StackView.Immediate)
+            if (destination.page.length > 0)
+                stackView.push(pageUrl(destination.page))
+        })
     }
 
     function openPage(page: string) {
@@ -282,7 +285,7 @@ AppWindow {
                     buttonSize: 52
                     iconColor: Theme.onSurface(Material.theme)
                     toolTipText: qsTr("Back")
-                    onClicked: stackView.pop()
+                    onClicked: window.leavePages(stackView.depth - 1, () => stackView.pop())
                 }
 
                 IconButton {

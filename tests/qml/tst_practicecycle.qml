@@ -705,4 +705,69 @@ TestCase {
         verify(!audio.isRecording)
         verify(!findChild(page, "trainingAudioApi").isRecording)
     }
+
+    // Leaving the page (as the window's Back does) with a take that could
+    // not be saved asks first: staying keeps the take held, "Discard" lets
+    // it go and leaves, "Save again" stores it and leaves, or stays with
+    // the take still held when the save fails again. A page holding nothing
+    // leaves at once.
+    function test_leavingWithAHeldTakeAsks_data() {
+        return [
+            { tag: "nothing held", held: false, answer: "", saves: true, leaves: true, stored: 1 },
+            { tag: "stay", held: true, answer: "cancelButton", saves: false, leaves: false, stored: 0 },
+            { tag: "discard", held: true, answer: "alternativeButton", saves: false, leaves: true, stored: 0 },
+            { tag: "save again", held: true, answer: "confirmButton", saves: true, leaves: true, stored: 1 },
+            { tag: "save again, failing again", held: true, answer: "confirmButton", saves: false, leaves: false,
+              stored: 0 },
+        ]
+    }
+
+    function test_leavingWithAHeldTakeAsks(data) {
+        host.settingsApi.playSignalBeforeRecording = false
+        host.settingsApi.playSignalAfterRecording = false
+        host.stack.push(coverComponent, {}, StackView.Immediate)
+        const page = openPage()
+        tryVerify(() => !host.stack.busy)
+        const audio = findChild(page, "trainingAudioApi")
+        verify(audio.isRecording)
+        if (data.held)
+            audio.fakeSavePath = ""
+        audio.fakeSetRecording(false)
+        compare(page._unsavedTake, data.held)
+        if (!data.held)
+            tryVerify(() => page.hasSimilarityScore)
+        const dialog = findChild(page, "heldTakeDialog")
+        verify(dialog)
+        // Counted as they come: the audio object goes with the page.
+        let saves = 0
+        audio.callsChanged.connect(() => {
+            if (audio.calls[audio.calls.length - 1].method === "saveWavFile")
+                ++saves
+        })
+        if (data.saves && data.held)
+            audio.fakeSavePath = testData.path("data/records/take.wav")
+
+        host.leavePages(1, () => host.stack.pop(StackView.Immediate))
+        if (data.held) {
+            tryVerify(() => dialog.opened)
+            compare(host.stack.currentItem, page, "nothing leaves before the answer")
+            compare(findChild(dialog, "dialogMessage").text,
+                    "The last take could not be saved: no space left on device\n"
+                    + "Save it again before leaving, or discard it?")
+            const answer = findChild(dialog.footer, data.answer)
+            verify(answer.visible)
+            mouseClick(answer)
+            tryVerify(() => !dialog.visible)
+        } else {
+            verify(!dialog.visible)
+        }
+        compare(host.stack.currentItem === page, !data.leaves)
+        compare(saves, data.answer === "confirmButton" ? 1 : 0)
+        compare(store.getAllHistory().length, data.stored)
+        if (!data.leaves) {
+            verify(page._unsavedTake)
+            verify(findChild(page, "saveAgainButton").visible)
+            compare(findChild(page, "takeNotice").text, "The take could not be saved: no space left on device")
+        }
+    }
 }

@@ -6,7 +6,8 @@ import QtQuick.Controls.Material
 import tarvik
 
 // A yes-or-no question over the item that declares it: a title, a message
-// and two buttons. The holder acts on the dialog's accepted and rejected.
+// and two buttons, or three with an alternative answer between them. The
+// holder acts on the dialog's accepted, rejected and alternativeChosen.
 // The dialog is never wider than the window: a long message wraps.
 Dialog {
     id: dialog
@@ -16,6 +17,8 @@ Dialog {
     property string confirmText: qsTr("Yes")
     property string cancelText: qsTr("No")
     property bool isDestructive: false
+    // A third answer, shown between the two when not empty.
+    property string alternativeText: ""
     // Room left between the dialog and the window's edges.
     readonly property int windowMargin: 16
     readonly property real roomWidth: (Overlay.overlay ? Overlay.overlay.width : 400) - 2 * windowMargin
@@ -24,6 +27,8 @@ Dialog {
     // laid-out labels, whose wrapped width would feed back into it.
     readonly property real naturalWidth: Math.max(titleMetrics.advanceWidth, messageMetrics.advanceWidth) + 48
                                          + leftPadding + rightPadding
+
+    signal alternativeChosen
 
     modal: true
     anchors.centerIn: parent
@@ -82,6 +87,20 @@ Dialog {
             Material.foreground: Theme.primary(dialog.Material.theme)
             onClicked: dialog.reject()
             // The toolkit answers Space; Enter and Return work like it.
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+        }
+
+        Button {
+            objectName: "alternativeButton"
+            visible: dialog.alternativeText.length > 0
+            text: dialog.alternativeText
+            flat: true
+            Material.foreground: Theme.primary(dialog.Material.theme)
+            onClicked: {
+                dialog.close()
+                dialog.alternativeChosen()
+            }
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
         }

@@ -21,6 +21,10 @@ import tarvik
 //   isTrainingPage, openTestFile(), openAdvancedTemplatePage()
 //                 the practice page sets the first and overrides the hooks
 //                 that the window's "Open" and "Advanced" commands call
+//   mayLeave(leave)
+//                 asked before the window closes the page: true lets it go
+//                 at once; false keeps it, and the page calls leave() itself
+//                 once the user has chosen to go
 Page {
     id: page
 
@@ -33,6 +37,10 @@ Page {
     }
 
     function openAdvancedTemplatePage() {
+    }
+
+    function mayLeave(leave: var): bool {
+        return true
     }
 
     background: Rectangle {

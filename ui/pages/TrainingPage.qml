@@ -196,6 +196,16 @@ AppPage {
         cycle.openTestFile()
     }
 
+    // A take that could not be saved lives only in this page: closing the
+    // page would lose it, so the singer chooses first.
+    function mayLeave(leave: var): bool {
+        if (!cycle._unsavedTake)
+            return true
+        heldTakeDialog.leave = leave
+        heldTakeDialog.open()
+        return false
+    }
+
     // A burst of settings changes (one signal per property while the settings
     // load or a slider moves) re-analyses once, on the next turn of the event
     // loop, and only when a setting that the analysis reads has changed: the
@@ -217,6 +227,38 @@ AppPage {
     onIsAnyPlaybackActiveChanged: {
         if (isAnyPlaybackActive)
             playbackNotice = ""
+    }
+
+    ConfirmDialog {
+        id: heldTakeDialog
+
+        // What the window does once the singer has chosen to go.
+        property var leave: null
+
+        function proceed() {
+            const go = heldTakeDialog.leave
+            heldTakeDialog.leave = null
+            if (go)
+                go()
+        }
+
+        objectName: "heldTakeDialog"
+        titleText: qsTr("The take is not saved")
+        messageText: qsTr("The last take could not be saved: %1\nSave it again before leaving, or discard it?")
+                     .arg(cycle.audio.lastSaveError)
+        cancelText: qsTr("Stay")
+        alternativeText: qsTr("Discard")
+        confirmText: qsTr("Save again")
+        onAccepted: {
+            cycle.saveHeldTake()
+            // Still failing: the page stays, and its notice says why.
+            if (!cycle._unsavedTake)
+                heldTakeDialog.proceed()
+        }
+        onAlternativeChosen: {
+            cycle.discardHeldTake()
+            heldTakeDialog.proceed()
+        }
     }
 
     PracticeCycle {
