@@ -443,11 +443,102 @@
     </message>
 </context>
 <context>
-    <name>SettingsPage</name>
+    <name>AlignmentSettingsCard</name>
     <message>
-        <source>Settings</source>
-        <translation>Настройки</translation>
+        <source>Coeff.</source>
+        <translation>Коэфф.</translation>
     </message>
+    <message>
+        <source>DP Calculation</source>
+        <translation>Расчёт DP</translation>
+    </message>
+    <message>
+        <source>Show DTW Distances</source>
+        <translation>Показывать расстояния DTW</translation>
+    </message>
+    <message>
+        <source>Fixed start/end</source>
+        <translation>Фиксированные начало и конец</translation>
+    </message>
+    <message>
+        <source>Use Pitch Log as Mask</source>
+        <translation>Лог. высота как маска</translation>
+    </message>
+    <message>
+        <source>DTW Distance Limit</source>
+        <translation>Предел расстояния DTW</translation>
+    </message>
+    <message>
+        <source>Use Pitch</source>
+        <translation>Высота тона</translation>
+    </message>
+    <message>
+        <source>Use Pitch Derivative</source>
+        <translation>Производная высоты</translation>
+    </message>
+    <message>
+        <source>Use Pitch Log</source>
+        <translation>Лог. высота</translation>
+    </message>
+    <message>
+        <source>Use Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Use Amp Derivative</source>
+        <translation>Производная амплитуды</translation>
+    </message>
+    <message>
+        <source>Use Spectrum</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>Use Cepstrum</source>
+        <translation>Кепстр</translation>
+    </message>
+    <message>
+        <source>Pitch weight</source>
+        <translation>Вес высоты тона</translation>
+    </message>
+    <message>
+        <source>Pitch Derivative weight</source>
+        <translation>Вес производной высоты</translation>
+    </message>
+    <message>
+        <source>Pitch Log weight</source>
+        <translation>Вес лог. высоты</translation>
+    </message>
+    <message>
+        <source>Amplitude weight</source>
+        <translation>Вес амплитуды</translation>
+    </message>
+    <message>
+        <source>Amp Derivative weight</source>
+        <translation>Вес производной амплитуды</translation>
+    </message>
+    <message>
+        <source>Spectrum weight</source>
+        <translation>Вес спектра</translation>
+    </message>
+    <message>
+        <source>Cepstrum weight</source>
+        <translation>Вес кепстра</translation>
+    </message>
+    <message>
+        <source>Match Coefficient</source>
+        <translation>Коэффициент совпадения</translation>
+    </message>
+    <message>
+        <source>Insertion Coefficient</source>
+        <translation>Коэффициент вставки</translation>
+    </message>
+    <message>
+        <source>Deletion Coefficient</source>
+        <translation>Коэффициент удаления</translation>
+    </message>
+</context>
+<context>
+    <name>CalibrateButton</name>
     <message>
         <source>Calibrate</source>
         <translation>Калибровать</translation>
@@ -456,102 +547,9 @@
         <source>Measure background noise for 2 seconds to set optimal threshold</source>
         <translation>Измерить фоновый шум в течение 2 секунд и подобрать оптимальный порог</translation>
     </message>
-    <message>
-        <source>Coeff.</source>
-        <translation>Коэфф.</translation>
-    </message>
-    <message>
-        <source>Advanced</source>
-        <translation>Расширенные</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>Общие</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Язык</translation>
-    </message>
-    <message>
-        <source>Language Title</source>
-        <translation>Название языка</translation>
-    </message>
-    <message>
-        <source>Theme</source>
-        <translation>Тема</translation>
-    </message>
-    <message>
-        <source>Light</source>
-        <translation>Светлая</translation>
-    </message>
-    <message>
-        <source>Dark</source>
-        <translation>Тёмная</translation>
-    </message>
-    <message>
-        <source>System</source>
-        <translation>Системная</translation>
-    </message>
-    <message>
-        <source>Primary Color</source>
-        <translation>Основной цвет</translation>
-    </message>
-    <message>
-        <source>Blue</source>
-        <translation>Синий</translation>
-    </message>
-    <message>
-        <source>Green</source>
-        <translation>Зелёный</translation>
-    </message>
-    <message>
-        <source>Purple</source>
-        <translation>Фиолетовый</translation>
-    </message>
-    <message>
-        <source>Orange</source>
-        <translation>Оранжевый</translation>
-    </message>
-    <message>
-        <source>Red</source>
-        <translation>Красный</translation>
-    </message>
-    <message>
-        <source>Stainless Steel</source>
-        <translation>Нержавеющая сталь</translation>
-    </message>
-    <message>
-        <source>Show Navigation Menu</source>
-        <translation>Показывать меню навигации</translation>
-    </message>
-    <message>
-        <source>Font Size</source>
-        <translation>Размер шрифта</translation>
-    </message>
-    <message>
-        <source>Small</source>
-        <translation>Мелкий</translation>
-    </message>
-    <message>
-        <source>Normal</source>
-        <translation>Обычный</translation>
-    </message>
-    <message>
-        <source>Big</source>
-        <translation>Крупный</translation>
-    </message>
-    <message>
-        <source>Delete user data</source>
-        <translation>Удалить данные пользователя</translation>
-    </message>
-    <message>
-        <source>Error calculation</source>
-        <translation>Расчёт ошибки</translation>
-    </message>
-    <message>
-        <source>Tonal Error Power</source>
-        <translation>Степень тональной ошибки</translation>
-    </message>
+</context>
+<context>
+    <name>VadSettingsCard</name>
     <message>
         <source>Automated Recording (VAD)</source>
         <translation>Автоматическая запись (VAD)</translation>
@@ -683,6 +681,105 @@
     <message>
         <source>After amplitude</source>
         <translation>Громкость сигнала после</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Advanced</source>
+        <translation>Расширенные</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Language Title</source>
+        <translation>Название языка</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Тема</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Светлая</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Тёмная</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Системная</translation>
+    </message>
+    <message>
+        <source>Primary Color</source>
+        <translation>Основной цвет</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Фиолетовый</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Оранжевый</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source>Stainless Steel</source>
+        <translation>Нержавеющая сталь</translation>
+    </message>
+    <message>
+        <source>Show Navigation Menu</source>
+        <translation>Показывать меню навигации</translation>
+    </message>
+    <message>
+        <source>Font Size</source>
+        <translation>Размер шрифта</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Мелкий</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычный</translation>
+    </message>
+    <message>
+        <source>Big</source>
+        <translation>Крупный</translation>
+    </message>
+    <message>
+        <source>Delete user data</source>
+        <translation>Удалить данные пользователя</translation>
+    </message>
+    <message>
+        <source>Error calculation</source>
+        <translation>Расчёт ошибки</translation>
+    </message>
+    <message>
+        <source>Tonal Error Power</source>
+        <translation>Степень тональной ошибки</translation>
     </message>
     <message>
         <source>Pitch</source>
@@ -831,94 +928,6 @@
     <message>
         <source>Cepstrum Order</source>
         <translation>Порядок кепстра</translation>
-    </message>
-    <message>
-        <source>DP Calculation</source>
-        <translation>Расчёт DP</translation>
-    </message>
-    <message>
-        <source>Show DTW Distances</source>
-        <translation>Показывать расстояния DTW</translation>
-    </message>
-    <message>
-        <source>Fixed start/end</source>
-        <translation>Фиксированные начало и конец</translation>
-    </message>
-    <message>
-        <source>Use Pitch Log as Mask</source>
-        <translation>Лог. высота как маска</translation>
-    </message>
-    <message>
-        <source>DTW Distance Limit</source>
-        <translation>Предел расстояния DTW</translation>
-    </message>
-    <message>
-        <source>Use Pitch</source>
-        <translation>Высота тона</translation>
-    </message>
-    <message>
-        <source>Use Pitch Derivative</source>
-        <translation>Производная высоты</translation>
-    </message>
-    <message>
-        <source>Use Pitch Log</source>
-        <translation>Лог. высота</translation>
-    </message>
-    <message>
-        <source>Use Amplitude</source>
-        <translation>Амплитуда</translation>
-    </message>
-    <message>
-        <source>Use Amp Derivative</source>
-        <translation>Производная амплитуды</translation>
-    </message>
-    <message>
-        <source>Use Spectrum</source>
-        <translation>Спектр</translation>
-    </message>
-    <message>
-        <source>Use Cepstrum</source>
-        <translation>Кепстр</translation>
-    </message>
-    <message>
-        <source>Pitch weight</source>
-        <translation>Вес высоты тона</translation>
-    </message>
-    <message>
-        <source>Pitch Derivative weight</source>
-        <translation>Вес производной высоты</translation>
-    </message>
-    <message>
-        <source>Pitch Log weight</source>
-        <translation>Вес лог. высоты</translation>
-    </message>
-    <message>
-        <source>Amplitude weight</source>
-        <translation>Вес амплитуды</translation>
-    </message>
-    <message>
-        <source>Amp Derivative weight</source>
-        <translation>Вес производной амплитуды</translation>
-    </message>
-    <message>
-        <source>Spectrum weight</source>
-        <translation>Вес спектра</translation>
-    </message>
-    <message>
-        <source>Cepstrum weight</source>
-        <translation>Вес кепстра</translation>
-    </message>
-    <message>
-        <source>Match Coefficient</source>
-        <translation>Коэффициент совпадения</translation>
-    </message>
-    <message>
-        <source>Insertion Coefficient</source>
-        <translation>Коэффициент вставки</translation>
-    </message>
-    <message>
-        <source>Deletion Coefficient</source>
-        <translation>Коэффициент удаления</translation>
     </message>
     <message>
         <source>This action will permanently delete all user statistics and user records.

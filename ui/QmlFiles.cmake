@@ -80,6 +80,9 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/StartTrainingButton.qml
     ui/components/MusicStaff.qml
     ui/components/settings/SettingsCard.qml
+    ui/components/settings/CalibrateButton.qml
+    ui/components/settings/VadSettingsCard.qml
+    ui/components/settings/AlignmentSettingsCard.qml
     ui/components/settings/SettingRow.qml
     ui/components/settings/ToggleSwitch.qml
     ui/components/settings/SettingSwitch.qml
