@@ -1284,7 +1284,7 @@ Save it again before leaving, or discard it?</source>
     </message>
     <message>
         <source>Please stay quiet for %1 seconds so the background noise level can be measured.</source>
-        <translation>Пожалуйста, соблюдайте тишину (%1 с), пока измеряется уровень фонового шума.</translation>
+        <translation>Пожалуйста, соблюдайте тишину (%1 с), пока измеряется уровень фонового шума.</translation>
     </message>
     <message>
         <source>The microphone could not be opened, so nothing was measured. The thresholds stay as they were.</source>
@@ -1315,7 +1315,7 @@ Save it again before leaving, or discard it?</source>
     </message>
     <message>
         <source>The recording is too long to analyse (%1 s; at most %2 s).</source>
-        <translation>Запись слишком длинная для анализа (%1 с; не более %2 с).</translation>
+        <translation>Запись слишком длинная для анализа (%1 с; не более %2 с).</translation>
     </message>
     <message>
         <source>This lesson cannot be read: its file is empty or damaged. Choose another lesson.</source>
@@ -1323,11 +1323,11 @@ Save it again before leaving, or discard it?</source>
     </message>
     <message>
         <source>This lesson is too long to compare a take with (%1 s; at most %2 s). Choose a shorter lesson.</source>
-        <translation>Этот урок слишком длинный, чтобы сравнивать с ним запись (%1 с; не более %2 с). Выберите урок покороче.</translation>
+        <translation>Этот урок слишком длинный, чтобы сравнивать с ним запись (%1 с; не более %2 с). Выберите урок покороче.</translation>
     </message>
     <message>
         <source>The take is too long to compare with this lesson (%1 s; at most %2 s).</source>
-        <translation>Запись слишком длинная для сравнения с этим уроком (%1 с; не более %2 с).</translation>
+        <translation>Запись слишком длинная для сравнения с этим уроком (%1 с; не более %2 с).</translation>
     </message>
     <message>
         <source>The spectrum of this recording is too large to show: choose a smaller FFT length or a larger frame shift.</source>

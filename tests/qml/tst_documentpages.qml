@@ -84,6 +84,7 @@ TestCase {
         host.settingsApi.showNavigationMenu = false
         host.settingsApi.theme = "light"
         host.settingsApi.primaryColor = "blue"
+        host.settingsApi.fontSizeMultiplier = 1.0
     }
 
     function test_withoutWindow_data() {
@@ -359,6 +360,22 @@ TestCase {
         compare(dialog.width, Math.min(AppScale.px(760), dialog.parent.width - AppScale.px(24)))
         compare(dialog.height, Math.min(AppScale.px(760), dialog.parent.height - AppScale.px(24)))
         dialog.close()
+    }
+
+    // At the largest font in Russian every licence row shows its whole name
+    // and description, and the introduction and names grow with the font.
+    function test_licenceRowsFollowTheFontScale() {
+        const page = shown(licencesComponent, "ru")
+        page.settingsApi.fontSizeMultiplier = 1.6
+        compare(findChild(page, "licenceIntro").font.pixelSize, 22)
+        for (let i = 0; i < page.entries.length; ++i) {
+            const row = findChild(page, "licenceButton" + i)
+            const title = findChild(row, "licenceTitle")
+            const subtitle = findChild(row, "licenceSubtitle")
+            compare(title.font.pixelSize, 22, page.entries[i].title)
+            verify(!title.truncated && !subtitle.truncated, page.entries[i].title)
+            tryVerify(() => title.height + subtitle.height <= row.availableHeight, 1000, page.entries[i].title)
+        }
     }
 
     // Rows are reached with Tab and open with Space.

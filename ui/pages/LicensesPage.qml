@@ -98,10 +98,12 @@ AppPage {
             spacing: AppScale.px(8)
 
             Label {
+                objectName: "licenceIntro"
                 width: parent.width
                 wrapMode: Text.Wrap
                 text: qsTr("Solvane uses open-source software. Select an item to read its complete licence and notices.")
                 color: Theme.onSurface(page.Material.theme)
+                font.pixelSize: AppScale.fs(14)
             }
             Label {
                 width: parent.width
@@ -121,35 +123,37 @@ AppPage {
                     required property int index
                     objectName: "licenceButton" + index
                     width: parent ? parent.width : 0
-                    height: AppScale.px(64)
+                    // Rows grow with their text: a long name wraps rather
+                    // than being cut at a large font or a narrow window.
+                    height: Math.max(AppScale.px(64), implicitHeight)
                     leftPadding: AppScale.px(16)
                     rightPadding: AppScale.px(16)
+                    topPadding: AppScale.px(14)
+                    bottomPadding: AppScale.px(14)
                     Accessible.name: modelData.title
                     onClicked: page.openDocument(modelData.title, modelData.path)
 
-                    contentItem: Item {
-                        Column {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width
-                            spacing: AppScale.px(2)
+                    contentItem: Column {
+                        spacing: AppScale.px(2)
 
-                            Label {
-                                width: parent.width
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                text: licenceButton.modelData.title
-                                font.bold: true
-                                font.pixelSize: licenceButton.font.pixelSize
-                                color: Theme.onSurface(page.Material.theme)
-                            }
-                            Label {
-                                width: parent.width
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                text: licenceButton.modelData.subtitle
-                                font.pixelSize: AppScale.fs(12)
-                                color: Theme.onSurfaceVariant(page.Material.theme)
-                            }
+                        Label {
+                            objectName: "licenceTitle"
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: licenceButton.modelData.title
+                            textFormat: Text.PlainText
+                            font.bold: true
+                            font.pixelSize: AppScale.fs(14)
+                            color: Theme.onSurface(page.Material.theme)
+                        }
+                        Label {
+                            objectName: "licenceSubtitle"
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            text: licenceButton.modelData.subtitle
+                            textFormat: Text.PlainText
+                            font.pixelSize: AppScale.fs(12)
+                            color: Theme.onSurfaceVariant(page.Material.theme)
                         }
                     }
                     background: Rectangle {
