@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>AnalysisCharts</name>
+    <message>
+        <source>Reference waveform</source>
+        <translation>Осциллограмма эталона</translation>
+    </message>
+    <message>
+        <source>Reference Pitch (F0)</source>
+        <translation>Высота тона эталона (F0)</translation>
+    </message>
+    <message>
+        <source>Reference Processed Pitch (F0)</source>
+        <translation>Обработанная высота тона эталона (F0)</translation>
+    </message>
+    <message>
+        <source>Reference Log Pitch (LOG_F0)</source>
+        <translation>Лог. высота тона эталона (LOG_F0)</translation>
+    </message>
+    <message>
+        <source>Reference UMP</source>
+        <translation>UMP эталона</translation>
+    </message>
+    <message>
+        <source>User waveform</source>
+        <translation>Осциллограмма пользователя</translation>
+    </message>
+    <message>
+        <source>User Pitch (F0)</source>
+        <translation>Высота тона пользователя (F0)</translation>
+    </message>
+    <message>
+        <source>User Processed Pitch (F0)</source>
+        <translation>Обработанная высота тона пользователя (F0)</translation>
+    </message>
+    <message>
+        <source>User Log Pitch (LOG_F0)</source>
+        <translation>Лог. высота тона пользователя (LOG_F0)</translation>
+    </message>
+    <message>
+        <source>User UMP</source>
+        <translation>UMP пользователя</translation>
+    </message>
+    <message>
+        <source>Amplitude</source>
+        <translation>Амплитуда</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Эталон</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>Amplitude Derivative</source>
+        <translation>Производная амплитуды</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Спектр</translation>
+    </message>
+    <message>
+        <source>Cepstrum</source>
+        <translation>Кепстр</translation>
+    </message>
+    <message>
+        <source>VAD Correlation</source>
+        <translation>Корреляция VAD</translation>
+    </message>
+    <message>
+        <source>VAD Energy</source>
+        <translation>Энергия VAD</translation>
+    </message>
+    <message>
+        <source>DTW Distances</source>
+        <translation>Расстояния DTW</translation>
+    </message>
+    <message>
+        <source>Best alignment cost: </source>
+        <translation>Лучшая стоимость выравнивания: </translation>
+    </message>
+    <message>
+        <source>Signal Distances</source>
+        <translation>Расстояния сигнала</translation>
+    </message>
+    <message>
+        <source>Aligned to the lesson&apos;s pitch within its nuclei only; the practice page scores against the whole pitch.</source>
+        <translation>Выровнено по высоте тона урока только в пределах ядер; страница практики оценивает по всей высоте тона.</translation>
+    </message>
+    <message>
+        <source>Aligned to the lesson&apos;s whole pitch, as the practice page scores.</source>
+        <translation>Выровнено по всей высоте тона урока, как при оценке на странице практики.</translation>
+    </message>
+    <message>
+        <source>Template Data</source>
+        <translation>Данные эталона</translation>
+    </message>
+    <message>
+        <source>Signal Data</source>
+        <translation>Данные сигнала</translation>
+    </message>
+</context>
+<context>
     <name>ConfirmDialog</name>
     <message>
         <source>Yes</source>
@@ -1044,106 +1147,6 @@ Check analysis settings (e.g. increase FFT length).</source>
     <message>
         <source>Show Settings</source>
         <translation>Показать настройки</translation>
-    </message>
-    <message>
-        <source>Reference waveform</source>
-        <translation>Осциллограмма эталона</translation>
-    </message>
-    <message>
-        <source>Reference Pitch (F0)</source>
-        <translation>Высота тона эталона (F0)</translation>
-    </message>
-    <message>
-        <source>Reference Processed Pitch (F0)</source>
-        <translation>Обработанная высота тона эталона (F0)</translation>
-    </message>
-    <message>
-        <source>Reference Log Pitch (LOG_F0)</source>
-        <translation>Лог. высота тона эталона (LOG_F0)</translation>
-    </message>
-    <message>
-        <source>Reference UMP</source>
-        <translation>UMP эталона</translation>
-    </message>
-    <message>
-        <source>User waveform</source>
-        <translation>Осциллограмма пользователя</translation>
-    </message>
-    <message>
-        <source>User Pitch (F0)</source>
-        <translation>Высота тона пользователя (F0)</translation>
-    </message>
-    <message>
-        <source>User Processed Pitch (F0)</source>
-        <translation>Обработанная высота тона пользователя (F0)</translation>
-    </message>
-    <message>
-        <source>User Log Pitch (LOG_F0)</source>
-        <translation>Лог. высота тона пользователя (LOG_F0)</translation>
-    </message>
-    <message>
-        <source>User UMP</source>
-        <translation>UMP пользователя</translation>
-    </message>
-    <message>
-        <source>Amplitude</source>
-        <translation>Амплитуда</translation>
-    </message>
-    <message>
-        <source>Reference</source>
-        <translation>Эталон</translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation>Пользователь</translation>
-    </message>
-    <message>
-        <source>Amplitude Derivative</source>
-        <translation>Производная амплитуды</translation>
-    </message>
-    <message>
-        <source>Spectrum</source>
-        <translation>Спектр</translation>
-    </message>
-    <message>
-        <source>Cepstrum</source>
-        <translation>Кепстр</translation>
-    </message>
-    <message>
-        <source>VAD Correlation</source>
-        <translation>Корреляция VAD</translation>
-    </message>
-    <message>
-        <source>VAD Energy</source>
-        <translation>Энергия VAD</translation>
-    </message>
-    <message>
-        <source>DTW Distances</source>
-        <translation>Расстояния DTW</translation>
-    </message>
-    <message>
-        <source>Best alignment cost: </source>
-        <translation>Лучшая стоимость выравнивания: </translation>
-    </message>
-    <message>
-        <source>Signal Distances</source>
-        <translation>Расстояния сигнала</translation>
-    </message>
-    <message>
-        <source>Aligned to the lesson&apos;s pitch within its nuclei only; the practice page scores against the whole pitch.</source>
-        <translation>Выровнено по высоте тона урока только в пределах ядер; страница практики оценивает по всей высоте тона.</translation>
-    </message>
-    <message>
-        <source>Aligned to the lesson&apos;s whole pitch, as the practice page scores.</source>
-        <translation>Выровнено по всей высоте тона урока, как при оценке на странице практики.</translation>
-    </message>
-    <message>
-        <source>Template Data</source>
-        <translation>Данные эталона</translation>
-    </message>
-    <message>
-        <source>Signal Data</source>
-        <translation>Данные сигнала</translation>
     </message>
 </context>
 <context>

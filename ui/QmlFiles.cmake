@@ -40,6 +40,7 @@ qt_target_qml_sources(tarvik_core QML_FILES
     ui/components/Scrim.qml
     ui/components/Spectrogram2DGraph.qml
     ui/components/WaveFormGraph.qml
+    ui/components/AnalysisCharts.qml
     ui/components/FeatureStreams.qml
     ui/components/LessonAnalysis.qml
     ui/components/TakeAnalysis.qml

@@ -247,16 +247,17 @@ AppPage {
         const schemes = ["viridis", "plasma", "hot", "cool"]
         const index = setting("specColorScheme", 0)
         spectrumScheme = index >= 0 && index < schemes.length ? schemes[index] : "viridis"
-        for (const chart of [refSpectrumGraph, refCepstrogramGraph, userSpectrumGraph, userCepstrogramGraph])
+        for (const chart of [chartColumn.refSpectrumGraph, chartColumn.refCepstrogramGraph,
+                             chartColumn.userSpectrumGraph, chartColumn.userCepstrogramGraph])
             refreshSpectrogram(chart)
     }
 
     function updateLogScale() {
         const on = setting("specUseLogScale", true)
-        refSpectrumGraph.useLogScale = on
-        userSpectrumGraph.useLogScale = on
-        refCepstrogramGraph.useLogScale = false
-        userCepstrogramGraph.useLogScale = false
+        chartColumn.refSpectrumGraph.useLogScale = on
+        chartColumn.userSpectrumGraph.useLogScale = on
+        chartColumn.refCepstrogramGraph.useLogScale = false
+        chartColumn.userCepstrogramGraph.useLogScale = false
     }
 
     function updateData() {
@@ -304,30 +305,30 @@ AppPage {
         referenceAmplitudeData = stream("ref", "amplitude", s.dpUseAmplitude || s.showAmplitude, requests, handle,
                                         "Extracting reference amplitude")
         if (referenceAmplitudeData.length > 0)
-            show(refAmplitudeWaveFormGraph, "waveData", datasets(referenceAmplitudeData))
+            show(chartColumn.refAmplitudeWaveFormGraph, "waveData", datasets(referenceAmplitudeData))
         referenceAmplitudeDerivData = stream("ref", "amplitudeDeriv",
                                              s.dpUseAmplitudeDerivative || s.showAmplitudeDerivative, requests, handle)
         if (referenceAmplitudeDerivData.length > 0)
-            show(refAmplitudeDerivWaveFormGraph, "waveData",
+            show(chartColumn.refAmplitudeDerivWaveFormGraph, "waveData",
                  datasets(referenceAmplitudeDerivData))
         const rawPitch = stream("ref", "rawPitch", s.showF0, requests, handle, "Extracting reference raw pitch",
                                 "Raw pitch length: ")
         if (s.showF0)
-            show(refPitchWaveFormGraph, "waveData", datasets(rawPitch))
+            show(chartColumn.refPitchWaveFormGraph, "waveData", datasets(rawPitch))
         referencePitchData = stream("ref", "refPitch", true, requests, handle, "Extracting reference processed pitch",
                                     "Processed pitch length: ")
-        show(refPitchProcessedWaveFormGraph, "waveData", datasets(referencePitchData))
+        show(chartColumn.refPitchProcessedWaveFormGraph, "waveData", datasets(referencePitchData))
         referenceLogPitchData = stream("ref", "logPitch", s.dpUsePitchLog || s.showLogPitch || s.dpUsePitchLogAsMask,
                                        requests, handle, "Extracting reference log pitch", "Log pitch length: ")
         if (referenceLogPitchData.length > 0)
-            show(refLogPitchWaveFormGraph, "waveData", datasets(referenceLogPitchData))
+            show(chartColumn.refLogPitchWaveFormGraph, "waveData", datasets(referenceLogPitchData))
         referencePitchDerivData = stream("ref", "pitchDeriv", s.dpUsePitchDerivative, requests, handle,
                                          "Extracting reference pitch derivative", "Pitch derivative length: ")
 
         if ((s.showF0 || s.showProcessedPitch) && referencePitchData.length > 0) {
             const cues = scaledCues(referenceCuePoints, referencePitchData.length, referenceWaveData.length)
-            showCues(refPitchProcessedWaveFormGraph, cues)
-            showCues(refPitchWaveFormGraph, cues)
+            showCues(chartColumn.refPitchProcessedWaveFormGraph, cues)
+            showCues(chartColumn.refPitchWaveFormGraph, cues)
         }
         if (s.showUMP && referencePitchData.length > 0) {
             Logger.debug("Calculating reference UMP")
@@ -335,19 +336,19 @@ AppPage {
                             () => streams.umpOf(referencePitchData, referenceCuePoints, requests.refUmp),
                             [requests.refUmp, keyOf("ref.refPitch")])
             Logger.debug("UMP cue points: " + (ump.cuePoints ? ump.cuePoints.length : 0))
-            show(refUmpWaveFormGraph, "waveData", ump.ump)
-            show(refUmpWaveFormGraph, "cuePoints", ump.cuePoints)
+            show(chartColumn.refUmpWaveFormGraph, "waveData", ump.ump)
+            show(chartColumn.refUmpWaveFormGraph, "cuePoints", ump.cuePoints)
         }
 
         referenceSpecData = stream("ref", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle,
                                    "Extracting reference spectrum (FFT: " + s.specFftLength + ")", "Spectrum frames: ")
         if (referenceSpecData.length > 0)
-            showSpectrum(refSpectrumGraph, referenceSpecData)
+            showSpectrum(chartColumn.refSpectrumGraph, referenceSpecData)
         referenceCepstrData = stream("ref", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle,
                                      "Extracting reference cepstrum (order: " + s.cepstrNumOrder + ")",
                                      "Cepstrum frames: ")
         if (referenceCepstrData.length > 0)
-            showSpectrum(refCepstrogramGraph, referenceCepstrData)
+            showSpectrum(chartColumn.refCepstrogramGraph, referenceCepstrData)
     }
 
     function updateUserData() {
@@ -366,29 +367,29 @@ AppPage {
         const amplitude = stream("user", "amplitude", s.dpUseAmplitude || s.showAmplitude, requests, handle,
                                  "Extracting user amplitude")
         if (amplitude.length > 0)
-            show(userAmplitudeWaveFormGraph, "waveData", datasets(amplitude))
+            show(chartColumn.userAmplitudeWaveFormGraph, "waveData", datasets(amplitude))
         const amplitudeDeriv = stream("user", "amplitudeDeriv",
                                       s.dpUseAmplitudeDerivative || s.showAmplitudeDerivative, requests, handle)
         if (amplitudeDeriv.length > 0)
-            show(userAmplitudeDerivWaveFormGraph, "waveData", datasets(amplitudeDeriv))
+            show(chartColumn.userAmplitudeDerivWaveFormGraph, "waveData", datasets(amplitudeDeriv))
         const rawPitch = stream("user", "rawPitch", s.showF0, requests, handle, "Extracting user raw pitch",
                                 "User raw pitch length: ")
         if (s.showF0)
-            show(userPitchWaveFormGraph, "waveData", datasets(rawPitch))
+            show(chartColumn.userPitchWaveFormGraph, "waveData", datasets(rawPitch))
         const pitch = stream("user", "userPitch", true, requests, handle, "Extracting user processed pitch",
                              "User processed pitch length: ")
-        show(userPitchProcessedWaveFormGraph, "waveData", datasets(pitch))
+        show(chartColumn.userPitchProcessedWaveFormGraph, "waveData", datasets(pitch))
         userLogPitchData = stream("user", "logPitch", true, requests, handle, "Extracting user log pitch",
                                   "User log pitch length: ")
-        show(userLogPitchWaveFormGraph, "waveData", datasets(userLogPitchData))
+        show(chartColumn.userLogPitchWaveFormGraph, "waveData", datasets(userLogPitchData))
         const spectrum = stream("user", "spectrum", s.dpUseSpectrum || s.showSpectrum, requests, handle,
                                 "Extracting user spectrum (FFT: " + s.specFftLength + ")", "User spectrum frames: ")
         if (spectrum.length > 0)
-            showSpectrum(userSpectrumGraph, spectrum)
+            showSpectrum(chartColumn.userSpectrumGraph, spectrum)
         const cepstrum = stream("user", "cepstrum", s.dpUseCepstrum || s.showCepstrum, requests, handle,
                                 "Extracting user cepstrum (order: " + s.cepstrNumOrder + ")", "User cepstrum frames: ")
         if (cepstrum.length > 0)
-            showSpectrum(userCepstrogramGraph, cepstrum)
+            showSpectrum(chartColumn.userCepstrogramGraph, cepstrum)
         const pitchDeriv = stream("user", "pitchDeriv", s.dpUsePitchDerivative, requests, handle,
                                   "Extracting user pitch derivative", "User pitch derivative length: ")
 
@@ -427,9 +428,9 @@ AppPage {
         dpStreamLabels = alignmentLabels()
         dpNucleiOnly = s.useOnlyN
         if (s.showDtwAlignment) {
-            show(dtwSignalStreamGraph, "waveData", datasets(dpSignalStreamDistances))
-            show(templateGraph, "waveData", dpTemplateData)
-            show(signalGraph, "waveData", dpSignalData)
+            show(chartColumn.dtwSignalStreamGraph, "waveData", datasets(dpSignalStreamDistances))
+            show(chartColumn.templateGraph, "waveData", dpTemplateData)
+            show(chartColumn.signalGraph, "waveData", dpSignalData)
         }
 
         if (s.showUMP && pitch.length > 0) {
@@ -437,16 +438,17 @@ AppPage {
             const ump = ask("user.ump", "getUMP", () => streams.umpOf(result.pitch, referenceCuePoints, requests.userUmp),
                             [requests.userUmp, keyOf("alignment")])
             Logger.debug("User UMP cue points: " + (ump.cuePoints ? ump.cuePoints.length : 0))
-            show(userUmpWaveFormGraph, "waveData", ump.ump)
-            show(userUmpWaveFormGraph, "cuePoints", ump.cuePoints)
+            show(chartColumn.userUmpWaveFormGraph, "waveData", ump.ump)
+            show(chartColumn.userUmpWaveFormGraph, "cuePoints", ump.cuePoints)
         }
-        showCues(userWaveFormGraph, scaledCues(result.cuePoints, userWaveData.length, userLogPitchData.length))
+        showCues(chartColumn.userWaveFormGraph,
+                 scaledCues(result.cuePoints, userWaveData.length, userLogPitchData.length))
         if (s.showProcessedPitch || s.showF0) {
             const cues = scaledCues(result.cuePoints, pitch.length, userLogPitchData.length)
             if (s.showF0)
-                showCues(userPitchWaveFormGraph, cues)
+                showCues(chartColumn.userPitchWaveFormGraph, cues)
             if (s.showProcessedPitch)
-                showCues(userPitchProcessedWaveFormGraph, cues)
+                showCues(chartColumn.userPitchProcessedWaveFormGraph, cues)
         }
     }
 
@@ -469,21 +471,6 @@ AppPage {
                 labels.push(stream[2])
         }
         return labels
-    }
-
-    // The detector series to draw, of [switch, series, label] entries: those
-    // switched on that hold points, with their labels and palette colours,
-    // so the legend lists only the curves drawn, each in its curve's colour.
-    function drawnSeries(entries) {
-        const drawn = { data: [], labels: [], colors: [] }
-        for (const entry of entries) {
-            if (!entry[0] || !entry[1] || entry[1].length === 0)
-                continue
-            drawn.colors.push(chartPalette[drawn.data.length % chartPalette.length])
-            drawn.data.push(entry[1])
-            drawn.labels.push(entry[2])
-        }
-        return drawn
     }
 
     function refresh() {
@@ -555,8 +542,8 @@ AppPage {
             if (wavFileApi.analysisError.length > 0)
                 refusals.push(wavFileApi.analysisError)
             wavFileApi.clearAnalysisError()
-            refWaveFormGraph.waveData = referenceWaveData
-            refWaveFormGraph.cuePoints = referenceCuePoints
+            chartColumn.refWaveFormGraph.waveData = referenceWaveData
+            chartColumn.refWaveFormGraph.cuePoints = referenceCuePoints
         }
         if (userFilePath.length > 0) {
             Logger.debug("Opening user WAV file: " + userFilePath)
@@ -565,50 +552,13 @@ AppPage {
             Logger.debug("User wave data length: " + userWaveData.length)
             if (wavFileApi.analysisError.length > 0 && refusals.indexOf(wavFileApi.analysisError) < 0)
                 refusals.push(wavFileApi.analysisError)
-            userWaveFormGraph.waveData = userWaveData
+            chartColumn.userWaveFormGraph.waveData = userWaveData
         }
         openingRefusals = refusals
         updateData()
         updateLogScale()
         updateColorScheme()
         Logger.info("TemplatePage initialization complete")
-    }
-
-    component Title: Text {
-        color: Theme.onSurface(Material.theme)
-        font.pixelSize: AppScale.fs(16)
-        font.bold: true
-        width: parent ? parent.width : 0
-        wrapMode: Text.Wrap
-    }
-
-    component SubTitle: Title {
-        font.pixelSize: AppScale.fs(14)
-    }
-
-    // The sizes of the page's size properties, which inline components
-    // cannot read from the page.
-    component LineChart: WaveFormGraph {
-        width: parent ? Math.max(0, parent.width - (AppScale.isCompact ? 8 : 16)) : 0
-        height: AppScale.isShort || AppScale.isCompact ? 140 : 200
-    }
-
-    component SpectrumChart: Spectrogram2DGraph {
-        width: parent ? parent.width : 0
-        height: AppScale.isShort || AppScale.isCompact ? 220 : 400
-    }
-
-    // A titled row shown while its switch holds.
-    component Section: Column {
-        id: section
-
-        property string title
-        spacing: 10
-        width: parent ? parent.width : 0
-
-        Title {
-            text: section.title
-        }
     }
 
     Button {
@@ -652,296 +602,27 @@ AppPage {
                 ScrollBar.vertical.policy: root.settingsApi && !root.settingsApi.showNavigationMenu
                                            ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
 
-                Column {
+                AnalysisCharts {
                     id: chartColumn
 
                     width: scrollView.availableWidth
-                    spacing: 10
-
-                    Title {
-                        objectName: "referenceTitle"
-                        text: qsTr("Reference waveform") + " - " + root.fileName(root.referenceFilePath)
-                        textFormat: Text.PlainText
-                    }
-                    Text {
-                        objectName: "analysisNotice"
-                        width: parent.width
-                        visible: text.length > 0
-                        text: root.analysisMessage
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        color: Theme.error(Material.theme)
-                        font.pixelSize: AppScale.fs(14)
-                    }
-                    LineChart {
-                        id: refWaveFormGraph
-                        objectName: "refWaveFormGraph"
-                        height: root.mainGraphHeight
-                    }
-                    PlayButton {
-                        id: refPlayButton
-                        objectName: "refPlayButton"
-                        file: root.referenceFilePath
-                        width: 32
-                        height: 32
-                        showLabel: true
-                    }
-                    Section {
-                        visible: root.setting("showF0", true)
-                        title: qsTr("Reference Pitch (F0)")
-                        LineChart {
-                            id: refPitchWaveFormGraph
-                            objectName: "refPitchWaveFormGraph"
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showProcessedPitch", true)
-                        title: qsTr("Reference Processed Pitch (F0)")
-                        LineChart {
-                            id: refPitchProcessedWaveFormGraph
-                            objectName: "refPitchProcessedWaveFormGraph"
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showLogPitch", true)
-                        title: qsTr("Reference Log Pitch (LOG_F0)")
-                        LineChart {
-                            id: refLogPitchWaveFormGraph
-                            objectName: "refLogPitchWaveFormGraph"
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showUMP", true)
-                        title: qsTr("Reference UMP")
-                        LineChart {
-                            id: refUmpWaveFormGraph
-                            objectName: "refUmpWaveFormGraph"
-                            lineWidth: 5
-                        }
-                    }
-
-                    Title {
-                        objectName: "userTitle"
-                        text: qsTr("User waveform") + " - " + root.fileName(root.userFilePath)
-                        textFormat: Text.PlainText
-                    }
-                    LineChart {
-                        id: userWaveFormGraph
-                        objectName: "userWaveFormGraph"
-                        height: root.mainGraphHeight
-                    }
-                    PlayButton {
-                        id: userPlayButton
-                        objectName: "userPlayButton"
-                        file: root.userFilePath
-                        width: 32
-                        height: 32
-                        showLabel: true
-                    }
-                    Section {
-                        visible: root.setting("showF0", true)
-                        title: qsTr("User Pitch (F0)")
-                        LineChart {
-                            id: userPitchWaveFormGraph
-                            objectName: "userPitchWaveFormGraph"
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showProcessedPitch", true)
-                        title: qsTr("User Processed Pitch (F0)")
-                        LineChart {
-                            id: userPitchProcessedWaveFormGraph
-                            objectName: "userPitchProcessedWaveFormGraph"
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showLogPitch", true)
-                        title: qsTr("User Log Pitch (LOG_F0)")
-                        LineChart {
-                            id: userLogPitchWaveFormGraph
-                            objectName: "userLogPitchWaveFormGraph"
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showUMP", true)
-                        title: qsTr("User UMP")
-                        LineChart {
-                            id: userUmpWaveFormGraph
-                            objectName: "userUmpWaveFormGraph"
-                            lineWidth: 5
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showAmplitude", true)
-                        title: qsTr("Amplitude")
-                        SubTitle {
-                            text: qsTr("Reference")
-                        }
-                        LineChart {
-                            id: refAmplitudeWaveFormGraph
-                            objectName: "refAmplitudeWaveFormGraph"
-                        }
-                        SubTitle {
-                            text: qsTr("User")
-                        }
-                        LineChart {
-                            id: userAmplitudeWaveFormGraph
-                            objectName: "userAmplitudeWaveFormGraph"
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showAmplitudeDerivative", true)
-                        title: qsTr("Amplitude Derivative")
-                        SubTitle {
-                            text: qsTr("Reference")
-                        }
-                        LineChart {
-                            id: refAmplitudeDerivWaveFormGraph
-                            objectName: "refAmplitudeDerivWaveFormGraph"
-                        }
-                        SubTitle {
-                            text: qsTr("User")
-                        }
-                        LineChart {
-                            id: userAmplitudeDerivWaveFormGraph
-                            objectName: "userAmplitudeDerivWaveFormGraph"
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showSpectrum", false)
-                        title: qsTr("Spectrum")
-                        SubTitle {
-                            text: qsTr("Reference")
-                        }
-                        SpectrumChart {
-                            id: refSpectrumGraph
-                            objectName: "refSpectrumGraph"
-                            onVisibleChanged: root.refreshSpectrogram(refSpectrumGraph)
-                        }
-                        SubTitle {
-                            text: qsTr("User")
-                        }
-                        SpectrumChart {
-                            id: userSpectrumGraph
-                            objectName: "userSpectrumGraph"
-                            onVisibleChanged: root.refreshSpectrogram(userSpectrumGraph)
-                        }
-                    }
-                    Section {
-                        visible: root.setting("showCepstrum", false)
-                        title: qsTr("Cepstrum")
-                        SubTitle {
-                            text: qsTr("Reference")
-                        }
-                        SpectrumChart {
-                            id: refCepstrogramGraph
-                            objectName: "refCepstrogramGraph"
-                            onVisibleChanged: root.refreshSpectrogram(refCepstrogramGraph)
-                        }
-                        SubTitle {
-                            text: qsTr("User")
-                        }
-                        SpectrumChart {
-                            id: userCepstrogramGraph
-                            objectName: "userCepstrogramGraph"
-                            onVisibleChanged: root.refreshSpectrogram(userCepstrogramGraph)
-                        }
-                    }
-                    Section {
-                        id: vadCorrSection
-
-                        readonly property bool switchedOn: root.setting("showVadCorr", false)
-                        readonly property var series: root.drawnSeries([[switchedOn, root.userVadCorr, "R(n)"],
-                                                                        [switchedOn, root.userVadCorrU, "U(n)"]])
-
-                        visible: switchedOn
-                        title: qsTr("VAD Correlation")
-                        LineChart {
-                            id: userVadCorrGraph
-                            objectName: "userVadCorrGraph"
-                            waveData: vadCorrSection.series.data
-                            showLegend: vadCorrSection.series.labels.length > 0
-                            datasetLabels: vadCorrSection.series.labels
-                            datasetColors: vadCorrSection.series.colors
-                            thresholdValue: root.settingsApi ? root.settingsApi.autoCorrThreshold : null
-                        }
-                    }
-                    Section {
-                        id: vadSection
-
-                        readonly property var series: root.drawnSeries([
-                            [root.setting("showVadA", false), root.userVadA, "A(n)"],
-                            [root.setting("showVadU", false), root.userVadU, "U(n)"],
-                            [root.setting("showVadV", false), root.userVadV, "V(n)"]
-                        ])
-
-                        visible: root.setting("showVadA", false) || root.setting("showVadU", false)
-                                 || root.setting("showVadV", false)
-                        title: qsTr("VAD Energy")
-                        LineChart {
-                            id: userVadGraph
-                            objectName: "userVadGraph"
-                            height: 250
-                            waveData: vadSection.series.data
-                            showLegend: vadSection.visible
-                            datasetLabels: vadSection.series.labels
-                            datasetColors: vadSection.series.colors
-                            thresholdValue: root.settingsApi ? root.settingsApi.vadThreshold : null
-                            onWaveDataChanged: console.log("userVadGraph waveData changed, datasets:",
-                                                           waveData.length)
-                        }
-                    }
-                    Section {
-                        objectName: "alignmentSection"
-                        visible: root.showDtw
-                        title: qsTr("DTW Distances")
-                        Text {
-                            objectName: "alignmentCost"
-                            text: qsTr("Best alignment cost: ") + root.dpMinFinalCost.toFixed(6)
-                            color: Theme.onSurface(Material.theme)
-                            font.pixelSize: AppScale.fs(14)
-                        }
-                        SubTitle {
-                            text: qsTr("Signal Distances")
-                        }
-                        LineChart {
-                            id: dtwSignalStreamGraph
-                            objectName: "dtwSignalStreamGraph"
-                        }
-                        Text {
-                            objectName: "alignmentCaption"
-                            width: parent.width
-                            wrapMode: Text.Wrap
-                            visible: root.referenceWavFileHandle && root.userWavFileHandle
-                            text: root.dpNucleiOnly
-                                  ? qsTr("Aligned to the lesson's pitch within its nuclei only; the practice page scores against the whole pitch.")
-                                  : qsTr("Aligned to the lesson's whole pitch, as the practice page scores.")
-                            color: Theme.onSurfaceVariant(Material.theme)
-                            font.pixelSize: AppScale.fs(13)
-                        }
-                    }
-                    Section {
-                        visible: root.showDtw
-                        title: qsTr("Template Data")
-                        LineChart {
-                            id: templateGraph
-                            objectName: "templateGraph"
-                            showLegend: true
-                            datasetLabels: root.dpStreamLabels
-                            datasetColors: root.chartPalette.slice(0, root.dpStreamLabels.length)
-                        }
-                    }
-                    Section {
-                        visible: root.showDtw
-                        title: qsTr("Signal Data")
-                        LineChart {
-                            id: signalGraph
-                            objectName: "signalGraph"
-                            showLegend: true
-                            datasetLabels: root.dpStreamLabels
-                            datasetColors: root.chartPalette.slice(0, root.dpStreamLabels.length)
-                        }
-                    }
+                    settings: root.settingsApi
+                    referenceFilePath: root.referenceFilePath
+                    userFilePath: root.userFilePath
+                    analysisMessage: root.analysisMessage
+                    mainGraphHeight: root.mainGraphHeight
+                    userVadA: root.userVadA
+                    userVadU: root.userVadU
+                    userVadV: root.userVadV
+                    userVadCorr: root.userVadCorr
+                    userVadCorrU: root.userVadCorrU
+                    chartPalette: root.chartPalette
+                    dpMinFinalCost: root.dpMinFinalCost
+                    dpStreamLabels: root.dpStreamLabels
+                    dpNucleiOnly: root.dpNucleiOnly
+                    bothFilesOpen: Boolean(root.referenceWavFileHandle && root.userWavFileHandle)
+                    showDtw: root.showDtw
+                    onSpectrogramShown: chart => root.refreshSpectrogram(chart)
                 }
             }
         }
