@@ -543,10 +543,7 @@ try {
     }
     if (!pitch.empty()) {
         const std::optional<PitchNormalization> mode = pitchNormalizationNamed(normalizationMode.toStdString());
-        // "None" is how the interface asks for no mode on purpose (the log
-        // pitch of every lesson and take), as it does for gap filling and
-        // smoothing: only a name nobody chose deserves a warning.
-        if (!mode && normalizationMode != QLatin1String("None"))
+        if (!mode)
             QLOG_WARNING << "Unknown normalization mode:" << normalizationMode << ", scaling the contour to 0..1";
         pitch = VectorUtils::normalizePitch(pitch, mode, normalized);
     }

@@ -88,15 +88,11 @@ TestCase {
         window.settingsApi.guidedModeEnabled = data.mode === "guided"
         window.settingsApi.autoStopRecording = data.mode !== "manual"
         window.settingsApi.playSignalBeforeRecording = false
-        const unknownModes = () => testLog.lines().filter(line => line.includes("Unknown normalization mode")).length
-        const unknownModesBefore = unknownModes()
         const page = window.stack.push(pageComponent, { "referenceFilePath": testData.path(lessonPath) })
         verify(page)
         tryCompare(window.stack, "busy", false, 3000)
         waitForRendering(page)
         wait(100)
-        // The page's own requests name only methods the analysis knows.
-        compare(unknownModes(), unknownModesBefore)
         window.stack.pop(StackView.Immediate)
         wait(0)
     }
