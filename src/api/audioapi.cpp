@@ -1,6 +1,7 @@
 #include "api/audioapi.h"
 
 #include "api/helpers/settings.h"
+#include "api/settingsapi.h"
 #include "log/qtlog.h"
 #include "services/audiodevice/audiocapturesource.h"
 #include "services/audiodevice/mediaplayback.h"
@@ -275,7 +276,8 @@ bool AudioApi::passFramesToDecision(const std::vector<double> &energy, const std
     // A handler of a signal emitted on the way may have stopped this take,
     // or even stopped it and started the next one.
     const auto stillRunning = [this, take] { return m_isRecording && take == m_take; };
-    if (m_vadMethod == 1) {
+    using Method = SettingsApi::VadMethod;
+    if (m_vadMethod == static_cast<int>(Method::Autocorrelation)) {
         const int first = m_autocorrelationVad->frameCount() - static_cast<int>(correlation.size());
         for (std::size_t k = 0; k < correlation.size(); ++k) {
             processVadFrame(first + static_cast<int>(k), 0.0, correlation[k]);
@@ -289,7 +291,7 @@ bool AudioApi::passFramesToDecision(const std::vector<double> &energy, const std
     for (std::size_t k = 0; k < energy.size(); ++k) {
         const int frame = first + static_cast<int>(k);
         double u = 0.0;
-        if (m_vadMethod != 0 && frame >= 0 && frame < m_autocorrelationVad->frameCount())
+        if (m_vadMethod != static_cast<int>(Method::Energy) && frame >= 0 && frame < m_autocorrelationVad->frameCount())
             u = liveU[static_cast<std::size_t>(frame)];
         processVadFrame(frame, energy[k], u);
         if (!stillRunning())
@@ -318,20 +320,18 @@ void AudioApi::processVadFrame(int frameIndex, double energyValue, double correl
                                                 : energyValue > m_energyVad->onThreshold();
     const bool correlationSpeech = m_autocorrelationVad->isSpeech(correlationValue, m_isVoiceDetected);
     bool speech = false;
-    switch (m_vadMethod) {
-    case 0:
+    switch (static_cast<SettingsApi::VadMethod>(m_vadMethod)) {
+    case SettingsApi::VadMethod::Energy:
         speech = energySpeech;
         break;
-    case 1:
+    case SettingsApi::VadMethod::Autocorrelation:
         speech = correlationSpeech;
         break;
-    case 2:
+    case SettingsApi::VadMethod::HybridAnd:
         speech = energySpeech && correlationSpeech;
         break;
-    case 3:
+    case SettingsApi::VadMethod::HybridOr:
         speech = energySpeech || correlationSpeech;
-        break;
-    default:
         break;
     }
 
