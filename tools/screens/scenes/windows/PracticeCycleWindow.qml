@@ -11,6 +11,7 @@ import tarvik
 // (a take scored, the next start waiting for the double beep), "paused"
 // (a take kept with "Pause"), "playing" (the lesson played back),
 // "unsaved" (a take whose save failed, held for "Save again"),
+// "leavingUnsaved" (that take held while the singer leaves the page),
 // "noMicrophone" (the microphone went away and could not be opened again),
 // "noisyRoom" (a take ended at the longest length it may have),
 // "outputLost" (the lesson's playback lost its output), "silentTake" (a
@@ -94,6 +95,11 @@ Main {
         case "unsaved":
             audio.fakeSavePath = ""
             audio.fakeSetRecording(false)
+            break
+        case "leavingUnsaved":
+            audio.fakeSavePath = ""
+            audio.fakeSetRecording(false)
+            page.mayLeave(() => {})
             break
         case "guidedUnsaved":
             page.guidedState = page.gsPending
