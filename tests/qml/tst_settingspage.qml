@@ -552,23 +552,35 @@ TestCase {
         ]
     }
 
+    // A corner well outside the dialog, as drawn now.
+    function cornerColour(): var {
+        waitForRendering(window.contentItem)
+        const image = grabImage(window.contentItem)
+        return ["red", "green", "blue"].map(channel => image[channel](4, 4))
+    }
+
     function test_dialogScrimDarkens(data) {
         settings().theme = data.theme
-        waitForRendering(window.contentItem)
-        const before = grabImage(window.contentItem)
+        // The cards fade to the new theme's colours: on a busy machine the
+        // first frame can still be on the way.
+        let before = cornerColour()
+        tryVerify(() => {
+            const now = cornerColour()
+            const settled = now.every((value, i) => value === before[i])
+            before = now
+            return settled
+        }, 3000, "the theme's colours settle")
         const dialog = page().confirmationDialog
         dialog.open()
         tryCompare(dialog, "opened", true, 3000)
-        waitForRendering(window.contentItem)
-        const after = grabImage(window.contentItem)
+        let after = []
+        const dimmed = () => after.every((now, i) => now <= before[i] * 0.68 + 1 && now >= before[i] * 0.5 - 1)
+        tryVerify(() => {
+            after = cornerColour()
+            return dimmed()
+        }, 3000, "dimmed")
         dialog.close()
-        // A corner well outside the dialog.
-        for (const channel of ["red", "green", "blue"]) {
-            const was = before[channel](4, 4)
-            const now = after[channel](4, 4)
-            verify(now <= was * 0.68 + 1 && now >= was * 0.5 - 1,
-                   channel + " " + was + " -> " + now)
-        }
+        verify(dimmed(), before + " -> " + after)
     }
 
     // Rows 1 and 4: guided practice needs the automatic stop.
