@@ -304,16 +304,16 @@ ColumnLayout {
         opacity: text.length === 0 ? 0 : centerControls.showPlayButton ? 0.7 : 1.0
         text: {
             if (centerControls.showPlayButton)
-                return centerControls.cycle._isVadPaused ? qsTr("Press Continue to continue recording.")
+                return centerControls.cycle.paused ? qsTr("Press Continue to continue recording.")
                     : centerControls.cycle.guidedTimedOut ? qsTr("No speech detected — press to try again")
                                           : qsTr("Press to start")
             if (centerControls.isAnyPlaybackActive)
                 return qsTr("Listen carefully")
-            if (centerControls.cycle._unsavedTake)
+            if (centerControls.cycle.holdingUnsavedTake)
                 return qsTr("Not saved")
             if (centerControls.cycle.microphoneMissing)
                 return qsTr("No microphone")
-            if (centerControls.cycle._isVadPaused)
+            if (centerControls.cycle.paused)
                 return qsTr("Paused")
             if (centerControls.cycle.trainingMode === 1) {
                 switch (centerControls.cycle.guidedState) {
@@ -328,7 +328,7 @@ ColumnLayout {
         }
         color: {
             const theme = centerControls.Material.theme
-            if (centerControls.cycle._isVadPaused || centerControls.cycle.guidedTimedOut || centerControls.cycle._unsavedTake || centerControls.cycle.microphoneMissing)
+            if (centerControls.cycle.paused || centerControls.cycle.guidedTimedOut || centerControls.cycle.holdingUnsavedTake || centerControls.cycle.microphoneMissing)
                 return Theme.error(theme)
             if (!centerControls.showPlayButton && centerControls.cycle.trainingMode === 1
                     && centerControls.cycle.guidedState === centerControls.cycle.gsListening)

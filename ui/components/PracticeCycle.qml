@@ -46,12 +46,12 @@ Item {
     property bool _pendingAfterBeep: false
     // The test-file dialog is open: nothing records meanwhile.
     property bool _choosingTestFile: false
-    property bool _isVadPaused: false
+    property bool paused: false
     property bool _wasRecordingBeforeDialog: false
     property bool _wasRecordingBeforePlayback: false
     // A take whose save failed: its audio stays in the audio object and the
     // cycle holds until "Save again" stores it or "Discard" lets it go.
-    property bool _unsavedTake: false
+    property bool holdingUnsavedTake: false
     // The pause was set by a playback that cancelled a start on its way, not
     // by the user: showing the page again lifts it.
     property bool _pausedByPlayback: false
@@ -62,13 +62,13 @@ Item {
                                               && !trainingAudioApi.isRecording
     // Guided mode waits for its start button.
     readonly property bool showStartButton: trainingMode === 1 && guidedState === gsIdle && !isAnyPlaybackActive
-                                            && !trainingAudioApi.isRecording && !_unsavedTake
+                                            && !trainingAudioApi.isRecording && !holdingUnsavedTake
 
     // A take to score: a saved recording (fromMicrophone) or a chosen file.
     signal takeToScore(string path, bool fromMicrophone)
 
     function canStartRecording(): bool {
-        return shown && lessonUsable && !_choosingTestFile && !_isVadPaused && !_unsavedTake && !isAnyPlaybackActive
+        return shown && lessonUsable && !_choosingTestFile && !paused && !holdingUnsavedTake && !isAnyPlaybackActive
             && !trainingAudioApi.isRecording
             && (trainingMode === 0 || guidedState === gsPending)
     }
@@ -125,7 +125,7 @@ Item {
     }
 
     function startIfNeeded() {
-        if (automaticMode && !trainingAudioApi.isRecording && !_isVadPaused)
+        if (automaticMode && !trainingAudioApi.isRecording && !paused)
             startRecording()
     }
 
@@ -139,8 +139,8 @@ Item {
     // lost: the audio object keeps it until its next start.
     function saveTake(): string {
         const path = trainingAudioApi.saveWavFile()
-        _unsavedTake = path.length === 0
-        if (_unsavedTake) {
+        holdingUnsavedTake = path.length === 0
+        if (holdingUnsavedTake) {
             Logger.warning("The take could not be saved; holding it until it is saved again or discarded")
             return ""
         }
@@ -185,9 +185,9 @@ Item {
             // A take that had to be ended for its length would end so again:
             // the page waits for the user (the notice says why).
             if (trainingAudioApi.lengthLimitReached)
-                _isVadPaused = true
+                paused = true
             const path = saveTake()
-            if (_unsavedTake)
+            if (holdingUnsavedTake)
                 return
             if (path.length === 0)
                 Logger.info("Recording save failed or no wave data available.")
@@ -218,10 +218,10 @@ Item {
     // "Save again": the held take is stored and scored, and the cycle goes
     // on as after a take saved at once.
     function saveHeldTake() {
-        if (!_unsavedTake || trainingAudioApi.isRecording)
+        if (!holdingUnsavedTake || trainingAudioApi.isRecording)
             return
         const path = saveTake()
-        if (_unsavedTake)
+        if (holdingUnsavedTake)
             return
         const scored = path.length > 0
         if (scored) {
@@ -236,17 +236,17 @@ Item {
 
     // "Discard": the held take is given up and the cycle goes on.
     function discardHeldTake() {
-        if (!_unsavedTake)
+        if (!holdingUnsavedTake)
             return
-        _unsavedTake = false
+        holdingUnsavedTake = false
         Logger.info("The unsaved take was discarded")
-        if (automaticMode && shown && !_choosingTestFile && !_isVadPaused && !isAnyPlaybackActive)
+        if (automaticMode && shown && !_choosingTestFile && !paused && !isAnyPlaybackActive)
             restartRecordingTimer.start()
     }
 
     // "Try again" after the microphone could not be opened.
     function retryMicrophone() {
-        _isVadPaused = false
+        paused = false
         startRecording()
     }
 
@@ -260,8 +260,8 @@ Item {
             cancelPendingRecording()
             guidedState = gsIdle
             discardRecording()
-            if (automaticMode && wasPending && !_wasRecordingBeforePlayback && !_isVadPaused) {
-                _isVadPaused = true
+            if (automaticMode && wasPending && !_wasRecordingBeforePlayback && !paused) {
+                paused = true
                 _pausedByPlayback = true
             }
             if (trainingMode === 1 && lessonPlaying) {
@@ -271,7 +271,7 @@ Item {
             return
         }
         if (trainingMode === 0) {
-            if (_wasRecordingBeforePlayback && !trainingAudioApi.isRecording && !_isVadPaused)
+            if (_wasRecordingBeforePlayback && !trainingAudioApi.isRecording && !paused)
                 restartRecordingTimer.start()
             _wasRecordingBeforePlayback = false
         }
@@ -289,7 +289,7 @@ Item {
         guidedTimedOut = false
         // A pause of the automatic mode would hold a guided attempt in
         // gsPending for ever, asking for a "Continue" that mode lacks.
-        _isVadPaused = false
+        paused = false
         _pausedByPlayback = false
         if (shown && automaticMode && !trainingAudioApi.isRecording && !isAnyPlaybackActive)
             startRecording()
@@ -297,12 +297,12 @@ Item {
 
     function togglePause() {
         _pausedByPlayback = false
-        if (_isVadPaused) {
-            _isVadPaused = false
+        if (paused) {
+            paused = false
             startRecording()
             return
         }
-        _isVadPaused = true
+        paused = true
         cancelPendingRecording()
         trainingAudioApi.stopRecording()
     }
@@ -333,7 +333,7 @@ Item {
         if (path.length > 0)
             takeToScore(path, false)
         if (automaticMode) {
-            _isVadPaused = true
+            paused = true
             _pausedByPlayback = false
         }
         _choosingTestFile = false
@@ -342,7 +342,7 @@ Item {
     function testFileRejected() {
         console.debug("testFileDialog rejected")
         _choosingTestFile = false
-        if (trainingMode === 0 && _wasRecordingBeforeDialog && !_isVadPaused && automaticMode) {
+        if (trainingMode === 0 && _wasRecordingBeforeDialog && !paused && automaticMode) {
             console.debug("Resuming recording after opening test file dialog")
             startRecording()
         }
@@ -351,7 +351,7 @@ Item {
     // The page's first step once the lesson is analysed and its stored
     // results are loaded.
     function begin() {
-        if (automaticMode && shown && !trainingAudioApi.isRecording && !_isVadPaused)
+        if (automaticMode && shown && !trainingAudioApi.isRecording && !paused)
             startRecording()
     }
 
@@ -364,7 +364,7 @@ Item {
         if (shown) {
             if (_pausedByPlayback) {
                 _pausedByPlayback = false
-                _isVadPaused = false
+                paused = false
             }
             startIfNeeded()
             return
@@ -382,7 +382,7 @@ Item {
 
         interval: 100
         onTriggered: {
-            if (cycle.automaticMode && cycle.shown && !cycle._choosingTestFile && !cycle._isVadPaused)
+            if (cycle.automaticMode && cycle.shown && !cycle._choosingTestFile && !cycle.paused)
                 cycle.startRecording()
         }
     }

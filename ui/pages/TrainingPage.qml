@@ -103,8 +103,8 @@ AppPage {
     property alias guidedState: cycle.guidedState
     property alias guidedTimedOut: cycle.guidedTimedOut
     readonly property alias pendingStartRecording: cycle.pendingStartRecording
-    readonly property alias _isVadPaused: cycle._isVadPaused
-    readonly property alias _unsavedTake: cycle._unsavedTake
+    readonly property alias _isVadPaused: cycle.paused
+    readonly property alias _unsavedTake: cycle.holdingUnsavedTake
     readonly property alias _choosingTestFile: cycle._choosingTestFile
     readonly property alias automaticMode: cycle.automaticMode
     readonly property alias isAnyPlaybackActive: cycle.isAnyPlaybackActive
@@ -199,7 +199,7 @@ AppPage {
     // A take that could not be saved lives only in this page: closing the
     // page would lose it, so the singer chooses first.
     function mayLeave(leave: var): bool {
-        if (!cycle._unsavedTake)
+        if (!cycle.holdingUnsavedTake)
             return true
         heldTakeDialog.leave = leave
         heldTakeDialog.open()
@@ -252,7 +252,7 @@ AppPage {
         onAccepted: {
             cycle.saveHeldTake()
             // Still failing: the page stays, and its notice says why.
-            if (!cycle._unsavedTake)
+            if (!cycle.holdingUnsavedTake)
                 heldTakeDialog.proceed()
         }
         onAlternativeChosen: {
