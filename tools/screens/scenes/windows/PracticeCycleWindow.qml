@@ -65,6 +65,7 @@ Main {
 
     function drive(page: TrainingPage) {
         const audio = fakes.find(page, "trainingAudioApi")
+        const cycle = fakes.find(page, "practiceCycle") as PracticeCycle
         audio.fakeSavePath = sceneData.path(takePath)
         switch (cycleState) {
         case "recording":
@@ -74,7 +75,7 @@ Main {
             audio.fakeSetRecording(false)
             break
         case "paused":
-            page.togglePause()
+            cycle.togglePause()
             break
         case "playing":
         case "guidedPlaying":
@@ -82,11 +83,11 @@ Main {
             break
         case "guidedPending":
             page.guidedState = page.gsPending
-            page.startRecording()
+            cycle.startRecording()
             break
         case "guidedListening":
             page.guidedState = page.gsPending
-            page.startRecording()
+            cycle.startRecording()
             audio.fakeSetAudioLevel(0.45)
             break
         case "guidedTimedOut":
@@ -103,7 +104,7 @@ Main {
             break
         case "guidedUnsaved":
             page.guidedState = page.gsPending
-            page.startRecording()
+            cycle.startRecording()
             audio.fakeSavePath = ""
             audio.fakeSetRecording(false)
             break
