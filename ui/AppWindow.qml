@@ -20,7 +20,8 @@ import tarvik
 //                 the navigation; no-ops here, `Main` overrides them
 //   leavePages(depth, leave)
 //                 runs leave() once every page of the stack from `depth` up
-//                 has agreed to be closed (AppPage.mayLeave)
+//                 has agreed to be closed (AppPage.mayLeave); closing the
+//                 window asks every page the same way
 // A window must provide:
 //   pageArea      the item pages are shown in; its size feeds AppScale's view size
 //   scaleFactor   window pixels per design pixel of its content (1 unless it scales)
@@ -82,6 +83,28 @@ ApplicationWindow {
                 return
         }
         leave()
+    }
+
+    // Closing the window closes every page, so a page that would lose
+    // something asks first here too; once the user has chosen to go, the
+    // window closes from the answer.
+    property bool _pagesLetGo: false
+
+    onClosing: close => {
+        if (_pagesLetGo)
+            return
+        let asking = true
+        let agreed = false
+        leavePages(0, () => {
+            if (asking) {
+                agreed = true
+                return
+            }
+            window._pagesLetGo = true
+            window.close()
+        })
+        asking = false
+        close.accepted = agreed
     }
 
     Binding {

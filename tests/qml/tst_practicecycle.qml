@@ -719,6 +719,12 @@ TestCase {
             { tag: "save again", held: true, answer: "confirmButton", saves: true, leaves: true, stored: 1 },
             { tag: "save again, failing again", held: true, answer: "confirmButton", saves: false, leaves: false,
               stored: 0 },
+            { tag: "closing the window, nothing held", closing: true, held: false, answer: "", saves: true,
+              leaves: true, stored: 1 },
+            { tag: "closing the window, stay", closing: true, held: true, answer: "cancelButton", saves: false,
+              leaves: false, stored: 0 },
+            { tag: "closing the window, save again", closing: true, held: true, answer: "confirmButton",
+              saves: true, leaves: true, stored: 1 },
         ]
     }
 
@@ -747,8 +753,12 @@ TestCase {
         if (data.saves && data.held)
             audio.fakeSavePath = testData.path("data/records/take.wav")
 
-        host.leavePages(1, () => host.stack.pop(StackView.Immediate))
+        if (data.closing)
+            host.close()
+        else
+            host.leavePages(1, () => host.stack.pop(StackView.Immediate))
         if (data.held) {
+            verify(host.visible, "the window stays until the answer")
             tryVerify(() => dialog.opened)
             compare(host.stack.currentItem, page, "nothing leaves before the answer")
             compare(findChild(dialog, "dialogMessage").text,
@@ -761,7 +771,10 @@ TestCase {
         } else {
             verify(!dialog.visible)
         }
-        compare(host.stack.currentItem === page, !data.leaves)
+        if (data.closing)
+            compare(host.visible, !data.leaves)
+        else
+            compare(host.stack.currentItem === page, !data.leaves)
         compare(saves, data.answer === "confirmButton" ? 1 : 0)
         compare(store.getAllHistory().length, data.stored)
         if (!data.leaves) {
