@@ -1317,7 +1317,7 @@ Save it again before leaving, or discard it?</source>
         <translation>Этот файл невозможно проанализировать: поддерживаются только файлы WAV PCM не более чем с 8 каналами и 8-, 16-, 24- или 32-битными отсчётами.</translation>
     </message>
     <message>
-        <source>The recording is too long to analyse (%1 s; at most %2 s).</source>
+        <source>The recording is too long to analyse (%1&#xa0;s; at most %2&#xa0;s).</source>
         <translation>Запись слишком длинная для анализа (%1 с; не более %2 с).</translation>
     </message>
     <message>
@@ -1325,11 +1325,11 @@ Save it again before leaving, or discard it?</source>
         <translation>Этот урок не удаётся прочитать: его файл пуст или повреждён. Выберите другой урок.</translation>
     </message>
     <message>
-        <source>This lesson is too long to compare a take with (%1 s; at most %2 s). Choose a shorter lesson.</source>
+        <source>This lesson is too long to compare a take with (%1&#xa0;s; at most %2&#xa0;s). Choose a shorter lesson.</source>
         <translation>Этот урок слишком длинный, чтобы сравнивать с ним запись (%1 с; не более %2 с). Выберите урок покороче.</translation>
     </message>
     <message>
-        <source>The take is too long to compare with this lesson (%1 s; at most %2 s).</source>
+        <source>The take is too long to compare with this lesson (%1&#xa0;s; at most %2&#xa0;s).</source>
         <translation>Запись слишком длинная для сравнения с этим уроком (%1 с; не более %2 с).</translation>
     </message>
     <message>

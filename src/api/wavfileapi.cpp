@@ -287,7 +287,7 @@ std::optional<std::vector<double>> WavFileApi::analysedSamples(const QString &sl
                    .arg(seconds(length))
                    .arg(frames)
                    .arg(kMaxFramesPerFile),
-               tr("The recording is too long to analyse (%1 s; at most %2 s).").arg(lengthText, limitText));
+               tr("The recording is too long to analyse (%1\u00a0s; at most %2\u00a0s).").arg(lengthText, limitText));
         return std::nullopt;
     }
     AnalysisInput::Samples samples = AnalysisInput::read(file);
@@ -319,7 +319,7 @@ std::optional<double> WavFileApi::lessonSecondsIfUsable(const QString &slot, con
         const auto [lengthText, limitText] = lengthOverLimit(lessonSeconds, bounds.lessonLimit());
         refuse(slot,
                QStringLiteral("Refused a lesson of %1 s (at most %2 s)").arg(lessonSeconds).arg(bounds.lessonLimit()),
-               tr("This lesson is too long to compare a take with (%1 s; at most %2 s). Choose a shorter lesson.")
+               tr("This lesson is too long to compare a take with (%1\u00a0s; at most %2\u00a0s). Choose a shorter lesson.")
                    .arg(lengthText, limitText));
         return std::nullopt;
     }
@@ -363,7 +363,7 @@ try {
                    .arg(takeSeconds)
                    .arg(*lessonSeconds)
                    .arg(limit),
-               tr("The take is too long to compare with this lesson (%1 s; at most %2 s).")
+               tr("The take is too long to compare with this lesson (%1\u00a0s; at most %2\u00a0s).")
                    .arg(lengthText, limitText));
         return false;
     }

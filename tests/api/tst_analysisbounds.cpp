@@ -253,10 +253,10 @@ void TestAnalysisBounds::tenMinuteFilesAreRefused()
     timer.start();
     QVERIFY(!m_api->checkAnalysisBounds(lesson, take));
     QCOMPARE(m_api->analysisError(),
-             QStringLiteral("The take is too long to compare with this lesson (600 s; at most 46.8 s)."));
+             QStringLiteral("The take is too long to compare with this lesson (600\u00a0s; at most 46.8\u00a0s)."));
     m_api->clearAnalysisError();
     QVERIFY(f0(*m_api, take).isEmpty());
-    QCOMPARE(m_api->analysisError(), QStringLiteral("The recording is too long to analyse (600 s; at most 240 s)."));
+    QCOMPARE(m_api->analysisError(), QStringLiteral("The recording is too long to analyse (600\u00a0s; at most 240\u00a0s)."));
     QVERIFY(spectrum(*m_api, take, 1024).isEmpty());
     QVERIFY(m_api->getCepstr(take, 1024, 32, 8000, 25).isEmpty());
     QVERIFY(m_api->getAmplitude(take, 1024, 512).isEmpty());
@@ -292,16 +292,16 @@ void TestAnalysisBounds::takeLongerThanItsLessonAllowsIsRefused_data()
     // The default cepstrum's transforms bound every file at 46.8 s.
     QTest::newRow("10 s lesson, take at the cepstrum's bound") << true << 10.0 << 46.8 << "";
     QTest::newRow("10 s lesson, take past the cepstrum's bound")
-        << true << 10.0 << 46.9 << "The take is too long to compare with this lesson (46.9 s; at most 46.8 s).";
+        << true << 10.0 << 46.9 << "The take is too long to compare with this lesson (46.9\u00a0s; at most 46.8\u00a0s).";
     // Without it, four times the lesson or a minute...
     QTest::newRow("20 s lesson, four times as long") << false << 20.0 << 80.0 << "";
     QTest::newRow("20 s lesson, more than four times")
-        << false << 20.0 << 80.01 << "The take is too long to compare with this lesson (80.01 s; at most 80 s).";
+        << false << 20.0 << 80.01 << "The take is too long to compare with this lesson (80.01\u00a0s; at most 80\u00a0s).";
     QTest::newRow("5 s lesson, a minute") << false << 5.0 << 60.0 << "";
     // ...as far as the alignment's frame pairs allow.
     QTest::newRow("40 s lesson, as many pairs as align") << false << 40.0 << 59.9 << "";
     QTest::newRow("40 s lesson, too many pairs")
-        << false << 40.0 << 60.0 << "The take is too long to compare with this lesson (60 s; at most 59.9 s).";
+        << false << 40.0 << 60.0 << "The take is too long to compare with this lesson (60\u00a0s; at most 59.9\u00a0s).";
 }
 
 void TestAnalysisBounds::takeLongerThanItsLessonAllowsIsRefused()
@@ -328,12 +328,12 @@ void TestAnalysisBounds::lessonIsCheckedFirst_data()
     QTest::newRow("lesson at the cepstrum's bound") << true << secondsOfTone(46.8) << "";
     QTest::newRow("lesson past the cepstrum's bound")
         << true << secondsOfTone(46.9)
-        << "This lesson is too long to compare a take with (46.9 s; at most 46.8 s). Choose a shorter lesson.";
+        << "This lesson is too long to compare a take with (46.9\u00a0s; at most 46.8\u00a0s). Choose a shorter lesson.";
     // 1.5e8 frame pairs: a take as long as the lesson must align.
     QTest::newRow("lesson as long as aligns") << false << secondsOfTone(48.9) << "";
     QTest::newRow("lesson longer than aligns")
         << false << secondsOfTone(49.0)
-        << "This lesson is too long to compare a take with (49 s; at most 48.9 s). Choose a shorter lesson.";
+        << "This lesson is too long to compare a take with (49\u00a0s; at most 48.9\u00a0s). Choose a shorter lesson.";
     QTest::newRow("empty file") << true << QByteArray() << unreadable;
     QTest::newRow("header cut short") << true << secondsOfTone(2.0).left(30) << unreadable;
     QTest::newRow("no samples") << true << secondsOfTone(0.0) << unreadable;
@@ -372,7 +372,7 @@ void TestAnalysisBounds::takeAtItsLimitKeepsEveryDefaultStream()
 
     const QVariant longest = open(QStringLiteral("longest.wav"), secondsOfTone(240.01));
     QVERIFY(f0(*m_api, longest).isEmpty());
-    QCOMPARE(m_api->analysisError(), QStringLiteral("The recording is too long to analyse (240.01 s; at most 240 s)."));
+    QCOMPARE(m_api->analysisError(), QStringLiteral("The recording is too long to analyse (240.01\u00a0s; at most 240\u00a0s)."));
 }
 
 void TestAnalysisBounds::lowestSampleRateWorksForEveryTracker_data()

@@ -349,9 +349,9 @@ TestCase {
     function test_refusalsAreShown_data() {
         return [
             { tag: "too long for the lesson", take: "long.wav",
-              message: "The take is too long to compare with this lesson (185 s; at most 46.8 s)." },
+              message: "The take is too long to compare with this lesson (185\u00a0s; at most 46.8\u00a0s)." },
             { tag: "too long to analyse", take: "ten minutes.wav",
-              message: "The recording is too long to analyse (610 s; at most 240 s)." }
+              message: "The recording is too long to analyse (610\u00a0s; at most 240\u00a0s)." }
         ]
     }
 

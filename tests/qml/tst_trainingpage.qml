@@ -201,7 +201,7 @@ TestCase {
             { tag: "empty file", content: "", seconds: 0, message: unreadable },
             { tag: "cut inside its header", content: "RIFF", seconds: 0, message: unreadable },
             { tag: "longer than a take can be compared with", content: null, seconds: 47,
-              message: "This lesson is too long to compare a take with (47 s; at most 46.8 s). Choose a shorter lesson." }
+              message: "This lesson is too long to compare a take with (47\u00a0s; at most 46.8\u00a0s). Choose a shorter lesson." }
         ]
     }
 
@@ -441,7 +441,7 @@ TestCase {
             { tag: "over the distance limit", take: "data/records/faithful.wav", limit: 0.001,
               notice: "That take did not match the lesson closely enough to be scored \u2014 sing again." },
             { tag: "far too long for the lesson", take: "data/records/long.wav",
-              notice: "The take is too long to compare with this lesson (63 s; at most 46.8 s)." },
+              notice: "The take is too long to compare with this lesson (63\u00a0s; at most 46.8\u00a0s)." },
             { tag: "lesson unreadable", lesson: "data/patterns/songs/missing.wav", take: "data/records/faithful.wav",
               notice: "The lesson could not be analysed, so the take was not scored." },
         ]

@@ -58,11 +58,11 @@ if(missing GREATER 0)
                         "and drop their type=\"unfinished\".")
 endif()
 
-# A number and its unit stay on one line: in Russian a placeholder followed
-# by a unit takes a no-break space ("185 с" broke as "185" / "с" in a
-# narrow window).
+# A number and its unit stay on one line: a placeholder followed by a unit
+# takes a no-break space, in the English sources as in Russian ("185 с"
+# broke as "185" / "с" in a narrow window).
 file(READ "${SOURCE_DIR}/translations/tarvik_ru.ts" russian)
-string(REGEX MATCHALL "%[0-9]+ (с|мс|Гц|дБ)[ .,;:)<]" broken "${russian}")
+string(REGEX MATCHALL "%[0-9]+ (с|мс|Гц|дБ|s|ms|Hz|dB)[ .,;:)<]" broken "${russian}")
 if(broken)
     message(FATAL_ERROR "tarvik_ru.ts: a number and its unit split by an ordinary space "
                         "(use a no-break space): ${broken}")
