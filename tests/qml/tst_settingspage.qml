@@ -562,13 +562,15 @@ TestCase {
     function test_dialogScrimDarkens(data) {
         settings().theme = data.theme
         // The cards fade to the new theme's colours: on a busy machine the
-        // first frame can still be on the way.
+        // first frames can still show the old theme, unchanged from one grab
+        // to the next, so the corner must also be as dark as the theme.
+        const darkTheme = data.theme === "dark"
         let before = cornerColour()
         tryVerify(() => {
             const now = cornerColour()
-            const settled = now.every((value, i) => value === before[i])
+            const unchanged = now.every((value, i) => value === before[i])
             before = now
-            return settled
+            return unchanged && (now[0] + now[1] + now[2] < 3 * 128) === darkTheme
         }, 3000, "the theme's colours settle")
         const dialog = page().confirmationDialog
         dialog.open()
