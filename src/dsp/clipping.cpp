@@ -14,6 +14,8 @@ constexpr double kFlatSpan = 0.03; // [s]
 constexpr std::size_t kFlatRunsInFrame = 2;
 constexpr double kFlatTopPeriodPeak = 0.8;
 constexpr double kFlatTopPeakLoss = 0.12;
+constexpr double kFlatTopLossPerFlatShare = 0.2;
+constexpr double kFlatTopOnGridDouble = 0.42; // [samples]
 constexpr double kFlatTopOffGrid = 1.0 / 3.0; // [samples]
 constexpr double kFlatTopOddShare = 0.3;
 
@@ -51,10 +53,32 @@ bool amongFlatRuns(std::span<const FlatRun> runs, std::size_t centre, double fs)
     return static_cast<std::size_t>(last - first) >= kFlatRunsInFrame;
 }
 
-bool flatTopPeriod(double lag, double atLag, double atDoubleLag)
+double flatShare(std::span<const FlatRun> runs, std::size_t centre, double fs)
+{
+    const auto half = static_cast<std::size_t>(std::lround(kFlatSpan * fs / 2.0));
+    const std::size_t from = centre - std::min(centre, half);
+    const std::size_t to = centre + half;
+    if (to <= from)
+        return 0.0;
+    auto startsBefore = [](const FlatRun &run, std::size_t at) { return run.start < at; };
+    auto run = std::lower_bound(runs.begin(), runs.end(), from, startsBefore);
+    // Runs do not overlap: only the one before `from` may reach into the span.
+    if (run != runs.begin())
+        --run;
+    std::size_t flat = 0;
+    for (; run != runs.end() && run->start < to; ++run) {
+        const std::size_t start = std::max(run->start, from);
+        const std::size_t end = std::min(run->start + run->length, to);
+        flat += end > start ? end - start : 0;
+    }
+    return static_cast<double>(flat) / static_cast<double>(to - from);
+}
+
+bool flatTopPeriod(double lag, double atLag, double atDoubleLag, double flat)
 {
     const double offGrid = std::abs(lag - std::round(lag)); // 0 .. 0.5 [samples]
-    return offGrid > kFlatTopOffGrid && atLag >= kFlatTopPeriodPeak && atLag >= atDoubleLag - kFlatTopPeakLoss;
+    const double loss = offGrid > kFlatTopOnGridDouble ? kFlatTopPeakLoss : std::min(kFlatTopPeakLoss, kFlatTopLossPerFlatShare * flat);
+    return offGrid > kFlatTopOffGrid && atLag >= kFlatTopPeriodPeak && atLag >= atDoubleLag - loss;
 }
 
 } // namespace dsp

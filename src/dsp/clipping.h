@@ -37,12 +37,17 @@ std::vector<FlatRun> flatRuns(std::span<const double> x);
 // one stray pair of equal samples at the peak of a loud note.
 bool amongFlatRuns(std::span<const FlatRun> runs, std::size_t centre, double fs);
 
-// True when, among flat runs, `lag` [samples] with normalised correlation
-// peaks `atLag` there and `atDoubleLag` at twice it is the period although
-// the double reads higher. The sample grid makes cut-off periods alike after
-// two periods only when twice the lag lies nearer a whole number of samples
-// than the lag itself, that is when the lag lies within a sixth of a sample
-// of a whole number and a half; elsewhere a double that reads higher is the
+// Share of the samples of the 30 ms span around sample `centre` (as in
+// amongFlatRuns()) that lie in flat runs, 0 .. 1.
+double flatShare(std::span<const FlatRun> runs, std::size_t centre, double fs);
+
+// True when, among flat runs (`flat` of the frame's samples in them, see
+// flatShare()), `lag` [samples] with normalised correlation peaks `atLag`
+// there and `atDoubleLag` at twice it is the period although the double
+// reads higher. The sample grid makes cut-off periods alike after two
+// periods only when twice the lag lies nearer a whole number of samples than
+// the lag itself, that is when the lag lies within a sixth of a sample of a
+// whole number and a half; elsewhere a double that reads higher is the
 // voice's (an open vowel whose second harmonic dominates, cut off). The lag
 // must also read 0.8 or more and at most 0.12 below the double: a 262 Hz
 // note cut off 20 dB over full scale reads 0.92 .. 0.96 at its period, at
@@ -50,7 +55,18 @@ bool amongFlatRuns(std::span<const FlatRun> runs, std::size_t centre, double fs)
 // period, as in a cut-off note of 131 Hz, the correlation has no peak above
 // 0.5 there, and half the period of a 262 Hz note cut off 6 dB over reads
 // 0.8, 0.18 below the period.
-bool flatTopPeriod(double lag, double atLag, double atDoubleLag);
+// Unless twice the lag lies within 0.16 of a sample of a whole number (the
+// lag more than 0.42 from one), where the grid's alternation is at its
+// strongest, what it takes from the period's correlation grows with what is
+// cut off, so the lag may then read below the double by at most 0.2 times
+// the flat share: cut-off 262 Hz notes lose up to 0.12 times it (20 dB over,
+// 80 to 95 % of the samples flat), 0.06 at 6 and 12 dB over, while half the
+// period of a 260 Hz /a/ whose first formant lifts the second harmonic, cut
+// off 6 dB over (a quarter of the samples flat, the lag 0.37 .. 0.4 from a
+// whole number), reads 0.28 to 0.33 times it below the period. Noise
+// recorded with a cut-off note breaks its flat runs, and the share
+// understates what was cut off; its lag stays near the half sample.
+bool flatTopPeriod(double lag, double atLag, double atDoubleLag, double flat);
 
 // True when, among flat runs, the odd harmonics of twice a lag (power `odd`)
 // are too faint beside its even ones (`even`) to be a voice's (see

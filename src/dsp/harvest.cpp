@@ -325,14 +325,14 @@ bool isSubharmonic(WindowedSpectra &spectra, const FramePeaks &peaks, std::size_
 // by flatTopPeriod() and flatTopOddHarmonicsFaint() is marked in `doubles`,
 // and the half is no longer taken for half the period.
 void markFlatTopDoubles(WindowedSpectra &spectra, FramePeaks &peaks, std::size_t centre, double fs, double fineFs,
-                        std::vector<char> &doubles)
+                        double flat, std::vector<char> &doubles)
 {
     for (std::size_t k = 0; k < peaks.lag.size(); ++k) {
         for (std::size_t j = 0; j < peaks.lag.size(); ++j) {
             if (j == k || !(peaks.lag[k] > 0.0) || !(peaks.lag[j] > 0.0) || !isDoubleLag(peaks.lag[k], peaks.lag[j]))
                 continue;
             const double lag = peaks.lag[k] * fs / fineFs; // [samples at fs]
-            if (!flatTopPeriod(lag, peaks.value[k], peaks.value[j]))
+            if (!flatTopPeriod(lag, peaks.value[k], peaks.value[j], flat))
                 continue;
             const OddHarmonics odd = oddHarmonics(spectra.nearest(centre), spectra.transformSize(), lag, fs);
             if (!flatTopOddHarmonicsFaint(odd.odd, odd.even))
@@ -571,7 +571,7 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
         std::fill(flatTopDouble.begin(), flatTopDouble.end(), 0);
         const auto sample = i * static_cast<std::size_t>(o.shift);
         if (!flatTops.empty() && amongFlatRuns(flatTops, sample, o.fs))
-            markFlatTopDoubles(spectra, peaks, sample, o.fs, fineFs, flatTopDouble);
+            markFlatTopDoubles(spectra, peaks, sample, o.fs, fineFs, flatShare(flatTops, sample, o.fs), flatTopDouble);
         for (std::size_t k = 0; k < c.width; ++k) {
             const std::size_t at = i * c.width + k;
             if (peaks.half[k])

@@ -607,9 +607,10 @@ void preferPeriodOnFlatTops(std::span<const double> x, Candidates &candidates, c
         const size_t centre = i * static_cast<size_t>(o.shift);
         if (!amongFlatRuns(runs, centre, o.fs))
             continue;
+        const double flat = flatShare(runs, centre, o.fs);
         for (size_t c = candidates.first[i]; c < candidates.first[i + 1]; ++c) {
             const auto h = shorterPart(candidates, i, c, 2);
-            if (!h || !flatTopPeriod(candidates.lag[*h], candidates.peak[*h], candidates.peak[c]))
+            if (!h || !flatTopPeriod(candidates.lag[*h], candidates.peak[*h], candidates.peak[c], flat))
                 continue;
             const OddHarmonics odd = oddHarmonics(spectra.nearest(centre), spectra.transformSize(), candidates.lag[*h], o.fs);
             if (!flatTopOddHarmonicsFaint(odd.odd, odd.even))

@@ -579,7 +579,8 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options,
             const double time = static_cast<double>(start);
             // Cut-off samples repeat more closely after two periods (dsp/clipping.h).
             const bool flatTop = amongFlatRuns(flatTops, start, options.fs) && 2.0 * lag <= periodMax
-                && flatTopPeriod(lag, c.at(time, lag), c.peak(time, 2.0 * lag).value) && oddHarmonicsFaint(start, lag);
+                && flatTopPeriod(lag, c.at(time, lag), c.peak(time, 2.0 * lag).value, flatShare(flatTops, start, options.fs))
+                && oddHarmonicsFaint(start, lag);
             const double whole = flatTop ? lag : wholePeriod(c, row, bestPoint, lag, periodMax);
             doubledLag[k] = whole != lag ? whole : 0.0;
             if (!flatTop && doubledLag[k] == 0.0 && 2.0 * lag <= periodMax) {

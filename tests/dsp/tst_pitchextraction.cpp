@@ -639,8 +639,11 @@ private slots:
         QTest::addColumn<double>("f0");
         QTest::addColumn<int>("vowel");
         QTest::addColumn<double>("overDb");
-        QTest::addColumn<double>("snrDb"); // white noise under the clipping; 300: none
+        // White noise this far under the note before the clipping; negative:
+        // -snrDb under it after the clipping; 300: none.
+        QTest::addColumn<double>("snrDb");
         QTest::addColumn<double>("maxOff"); // share of the interior frames allowed off by more than 20 %
+        QTest::addColumn<double>("firstFormant"); // [Hz]; 0: the vowel's own
         const std::array<std::pair<const char *, synth::Vowel>, 5> vowels = {
             {{"a", synth::Vowel::A}, {"e", synth::Vowel::E}, {"i", synth::Vowel::I}, {"o", synth::Vowel::O},
              {"u", synth::Vowel::U}}};
@@ -651,18 +654,32 @@ private slots:
                 for (const auto &[vowelName, vowel] : vowels) {
                     const double maxOff = algorithm == PitchExtraction::kReaper && overDb > 15.0 ? 0.25 : 0.03;
                     QTest::addRow("%s 262 Hz /%s/, %g dB over", name, vowelName, overDb)
-                        << algorithm << 262.0 << int(vowel) << overDb << 300.0 << maxOff;
+                        << algorithm << 262.0 << int(vowel) << overDb << 300.0 << maxOff << 0.0;
                 }
             }
             QTest::addRow("%s 262 Hz /e/, 12 dB over, noise 20 dB under the note", name)
-                << algorithm << 262.0 << int(synth::Vowel::E) << 12.0 << 20.0 << 0.03;
+                << algorithm << 262.0 << int(synth::Vowel::E) << 12.0 << 20.0 << 0.03 << 0.0;
+            // Noise recorded with the clipped note (added after the
+            // clipping, cut off again at full scale) breaks its flat runs
+            // into shorter ones: fewer samples lie in them.
+            for (const auto &[vowelName, vowel] : {vowels[0], vowels[2]}) {
+                if (algorithm == PitchExtraction::kReaper && vowel == synth::Vowel::I)
+                    continue;
+                QTest::addRow("%s 262 Hz /%s/, 20 dB over, noise 10 dB under it after the clipping", name, vowelName)
+                    << algorithm << 262.0 << int(vowel) << 20.0 << -10.0 << (algorithm == PitchExtraction::kReaper ? 0.25 : 0.03) << 0.0;
+            }
             QTest::addRow("%s 262 Hz /o/, 20 dB over, noise 20 dB under the note", name)
                 << algorithm << 262.0 << int(synth::Vowel::O) << 20.0 << 20.0
-                << (algorithm == PitchExtraction::kReaper ? 0.25 : 0.03);
+                << (algorithm == PitchExtraction::kReaper ? 0.25 : 0.03) << 0.0;
             for (const double overDb : {6.0, 20.0}) {
                 QTest::addRow("%s 131 Hz /o/, %g dB over", name, overDb)
-                    << algorithm << 131.0 << int(synth::Vowel::O) << overDb << 300.0 << 0.03;
+                    << algorithm << 131.0 << int(synth::Vowel::O) << overDb << 300.0 << 0.03 << 0.0;
             }
+            // An open vowel whose first formant sits on the second harmonic
+            // repeats after half a period nearly as well as after a whole
+            // one, cut off or not: its period must stay.
+            QTest::addRow("%s 260 Hz /a/, F1 on the second harmonic, 6 dB over", name)
+                << algorithm << 260.0 << int(synth::Vowel::A) << 6.0 << 300.0 << 0.03 << 520.0;
         }
     }
 
@@ -674,11 +691,15 @@ private slots:
         QFETCH(double, overDb);
         QFETCH(double, snrDb);
         QFETCH(double, maxOff);
-        synth::Signal signal
-            = synth::render(synth::withSilences({note(f0, 0.6, static_cast<synth::Vowel>(vowel))}, 0.3), kFs);
-        if (snrDb < 200.0)
+        QFETCH(double, firstFormant);
+        synth::Segment tone = note(f0, 0.6, static_cast<synth::Vowel>(vowel));
+        tone.firstFormant = firstFormant;
+        synth::Signal signal = synth::render(synth::withSilences({tone}, 0.3), kFs);
+        if (snrDb > 0.0 && snrDb < 200.0)
             synth::addWhiteNoise(signal, snrDb, 7u);
         clip(signal.x, overDb);
+        if (snrDb < 0.0)
+            synth::addWhiteNoise(signal, -snrDb, 7u);
         const SungFrames f = sungFrames(synth::referenceF0(signal, kShift), track(signal, algorithm, 0.0, 60.0, 1000.0));
         QVERIFY(f.voiced >= f.sung * 9 / 10);
         QVERIFY2(f.off <= maxOff * f.sung, qPrintable(QStringLiteral("%1 of %2 frames off").arg(f.off).arg(f.voiced)));
