@@ -1,13 +1,16 @@
 #include "dsp/dio.h"
 
+#include "dsp/clipping.h"
 #include "dsp/dot.h"
 #include "dsp/framing.h"
 #include "dsp/halfperiod.h"
 #include "dsp/interpolation.h"
 #include "dsp/intervalf0.h"
 #include "dsp/meansquare.h"
+#include "dsp/oddharmonics.h"
 #include "dsp/sincinterpolator.h"
 #include "dsp/stonemask.h"
+#include "dsp/windowedspectra.h"
 #include "dsp/zerophasefilter.h"
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace dsp {
@@ -85,6 +89,11 @@ constexpr double kDivisorMargin = 0.05;
 // Added to the cost of a candidate carried from a neighbouring frame, so
 // that a channel's own candidate at the same periodicity is preferred.
 constexpr double kCarriedCost = 0.1;
+// Added to the cost of the double of a flat-topped note's period
+// (dsp/clipping.h). A 262 Hz /a/ cut off 20 dB over full scale reads 0.92 to
+// 0.96 at its period and 0.99 to 1.00 at twice it: the double, preferred by
+// 0.02 to 0.05 of cost with the half-period mark off, then costs more.
+constexpr double kFlatTopDoubleCost = 0.1;
 
 // Half-width of a channel's range [octaves].
 double halfRange(const DioOptions &o)
@@ -301,6 +310,37 @@ double costOf(const Peak &peak, const FineSignal &f, const DioOptions &o)
     return (1.0 - r) / (kIrregularity * o.allowedRange);
 }
 
+// Octaves of flat-topped samples (dsp/clipping.h) in the frame centred on
+// sample `centre`: where a slot's lag is the period by flatTopPeriod() and
+// flatTopOddHarmonicsFaint() although its double's slot reads higher, the
+// lag is not half the period (its cost is its periodicity's again) and the
+// double costs kFlatTopDoubleCost more. `flat` is the frame's share of
+// samples in flat runs (flatShare()), `peaks` holds each slot's peak (lag 0
+// where the slot is empty), `cost` the frame's slots.
+void keepFlatTopPeriods(WindowedSpectra &spectra, std::size_t centre, double flat, std::span<const Peak> peaks,
+                        std::span<double> cost, const FineSignal &f, const DioOptions &o)
+{
+    std::array<bool, kDivisorSlot + 1> doubled{};
+    for (std::size_t k = 0; k < peaks.size(); ++k) {
+        for (std::size_t j = 0; j < peaks.size(); ++j) {
+            if (j == k || !(peaks[k].lag > 0.0) || !(peaks[j].lag > 0.0) || !isDoubleLag(peaks[k].lag, peaks[j].lag))
+                continue;
+            const double lag = peaks[k].lag / f.up; // [samples at fs]
+            if (!flatTopPeriod(lag, peaks[k].value, peaks[j].value, flat))
+                continue;
+            const OddHarmonics odd = oddHarmonics(spectra.nearest(centre), spectra.transformSize(), lag, o.fs);
+            if (!flatTopOddHarmonicsFaint(odd.odd, odd.even))
+                continue;
+            cost[k] = costOf(peaks[k], f, o);
+            doubled[j] = true;
+        }
+    }
+    for (std::size_t j = 0; j < peaks.size(); ++j) {
+        if (doubled[j])
+            cost[j] += kFlatTopDoubleCost;
+    }
+}
+
 // The frame's channel candidates as (f0, spread): merged where close, the
 // kChannelCandidates of lowest spread.
 void channelCandidates(const Candidates &c, std::size_t frame, std::vector<std::pair<double, double>> &list)
@@ -349,7 +389,12 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
         return peak;
     };
     std::vector<std::pair<double, double>> list;
-    std::array<Peak, kChannelCandidates> peaks{};
+    // Each channel slot's peak and the divisor slot's.
+    std::array<Peak, kDivisorSlot + 1> peaks{};
+    const std::vector<FlatRun> flatTops = flatRuns(x);
+    std::optional<WindowedSpectra> spectra;
+    if (!flatTops.empty())
+        spectra.emplace(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
     // A channel's candidate may be a multiple of the period: in noise the
     // channel of a near-sine's own F0 often proposes nothing, while a low
     // channel's narrowband noise proposes a lag that the note repeats at as
@@ -377,12 +422,13 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
                 if (std::abs(std::log(result.f0[frame * kSlots + k] / f0)) < std::log(kMergeRatio))
                     return;
             }
-            place(frame, kDivisorSlot, f0, 0.0);
+            peaks[kDivisorSlot] = place(frame, kDivisorSlot, f0, 0.0);
             return;
         }
     };
     for (std::size_t i = 0; i < c.frames; ++i) {
         channelCandidates(c, i, list);
+        peaks.fill(Peak{});
         for (std::size_t k = 0; k < list.size(); ++k)
             peaks[k] = place(i, k, list[k].first, 0.0);
         // An open vowel whose F1 sits on the second harmonic repeats after
@@ -401,6 +447,12 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
             }
         }
         offerDivisor(i, list.size());
+        const std::size_t centre = i * static_cast<std::size_t>(o.shift);
+        if (spectra && amongFlatRuns(flatTops, centre, o.fs)) {
+            keepFlatTopPeriods(*spectra, centre, flatShare(flatTops, centre, o.fs), peaks,
+                               std::span<double>(result.cost).subspan(i * kSlots, kDivisorSlot + 1), fine, o);
+            spectra->forgetBefore(centre - std::min(centre, spectra->windowLength()));
+        }
     }
     // The neighbour's best candidate worth voicing, where this frame has none near it.
     auto carry = [&](std::size_t from, std::size_t to, std::size_t slot) {

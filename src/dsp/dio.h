@@ -24,7 +24,9 @@
 //      16 kHz or more, at its highest within 10 % of the candidate's period,
 //      which also moves the candidate there); a candidate whose double lag
 //      is also a candidate and repeats the waveform clearly better is half
-//      the period and costs more; the shortest lag dividing the cheapest
+//      the period and costs more (unless, among cut-off samples, the
+//      double is the sample grid's: dsp/clipping.h, and then the double
+//      costs more); the shortest lag dividing the cheapest
 //      candidate's (by 2 .. 6) that repeats the waveform about as well is a
 //      candidate too, as a low channel's noise may propose a multiple of
 //      the period where the note's own channel proposes nothing. Each

@@ -649,7 +649,7 @@ private slots:
              {"u", synth::Vowel::U}}};
         for (const auto &[algorithm, name] :
              {std::pair{PitchExtraction::kRapt, "RAPT"}, std::pair{PitchExtraction::kReaper, "REAPER"},
-              std::pair{PitchExtraction::kHarvest, "Harvest"}}) {
+              std::pair{PitchExtraction::kHarvest, "Harvest"}, std::pair{PitchExtraction::kDio, "DIO"}}) {
             for (const double overDb : {6.0, 12.0, 20.0}) {
                 for (const auto &[vowelName, vowel] : vowels) {
                     const double maxOff = algorithm == PitchExtraction::kReaper && overDb > 15.0 ? 0.25 : 0.03;
