@@ -575,12 +575,26 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options,
             }
         }
         if (best > 0.0) {
-            const double lag = c.bestLag[k];
+            double lag = c.bestLag[k];
             const double time = static_cast<double>(start);
             // Cut-off samples repeat more closely after two periods (dsp/clipping.h).
-            const bool flatTop = amongFlatRuns(flatTops, start, options.fs) && 2.0 * lag <= periodMax
-                && flatTopPeriod(lag, c.at(time, lag), c.peak(time, 2.0 * lag).value, flatShare(flatTops, start, options.fs))
-                && oddHarmonicsFaint(start, lag);
+            bool flatTop = false;
+            if (amongFlatRuns(flatTops, start, options.fs)) {
+                const double flat = flatShare(flatTops, start, options.fs);
+                flatTop = 2.0 * lag <= periodMax && flatTopPeriod(lag, c.at(time, lag), c.peak(time, 2.0 * lag).value, flat)
+                    && oddHarmonicsFaint(start, lag);
+                // At a low floor the lag weight holds long lags back less,
+                // and the double may already be the best lag (now and then
+                // in a 262 Hz note cut off 20 dB over, at a floor of 60 Hz):
+                // its half is the period when the rule holds for it.
+                const Correlation::Peak half = c.peak(time, 0.5 * lag);
+                if (!flatTop && half.lag >= periodMin && isDoubleLag(half.lag, lag)
+                    && flatTopPeriod(half.lag, half.value, c.at(time, lag), flat) && oddHarmonicsFaint(start, half.lag)) {
+                    lag = half.lag;
+                    c.bestLag[k] = static_cast<float>(lag);
+                    flatTop = true;
+                }
+            }
             const double whole = flatTop ? lag : wholePeriod(c, row, bestPoint, lag, periodMax);
             doubledLag[k] = whole != lag ? whole : 0.0;
             if (!flatTop && doubledLag[k] == 0.0 && 2.0 * lag <= periodMax) {

@@ -652,9 +652,8 @@ private slots:
               std::pair{PitchExtraction::kHarvest, "Harvest"}, std::pair{PitchExtraction::kDio, "DIO"}}) {
             for (const double overDb : {6.0, 12.0, 20.0}) {
                 for (const auto &[vowelName, vowel] : vowels) {
-                    const double maxOff = algorithm == PitchExtraction::kReaper && overDb > 15.0 ? 0.25 : 0.03;
                     QTest::addRow("%s 262 Hz /%s/, %g dB over", name, vowelName, overDb)
-                        << algorithm << 262.0 << int(vowel) << overDb << 300.0 << maxOff << 0.0;
+                        << algorithm << 262.0 << int(vowel) << overDb << 300.0 << 0.03 << 0.0;
                 }
             }
             QTest::addRow("%s 262 Hz /e/, 12 dB over, noise 20 dB under the note", name)
@@ -663,14 +662,11 @@ private slots:
             // clipping, cut off again at full scale) breaks its flat runs
             // into shorter ones: fewer samples lie in them.
             for (const auto &[vowelName, vowel] : {vowels[0], vowels[2]}) {
-                if (algorithm == PitchExtraction::kReaper && vowel == synth::Vowel::I)
-                    continue;
                 QTest::addRow("%s 262 Hz /%s/, 20 dB over, noise 10 dB under it after the clipping", name, vowelName)
-                    << algorithm << 262.0 << int(vowel) << 20.0 << -10.0 << (algorithm == PitchExtraction::kReaper ? 0.25 : 0.03) << 0.0;
+                    << algorithm << 262.0 << int(vowel) << 20.0 << -10.0 << 0.03 << 0.0;
             }
             QTest::addRow("%s 262 Hz /o/, 20 dB over, noise 20 dB under the note", name)
-                << algorithm << 262.0 << int(synth::Vowel::O) << 20.0 << 20.0
-                << (algorithm == PitchExtraction::kReaper ? 0.25 : 0.03) << 0.0;
+                << algorithm << 262.0 << int(synth::Vowel::O) << 20.0 << 20.0 << 0.03 << 0.0;
             for (const double overDb : {6.0, 20.0}) {
                 QTest::addRow("%s 131 Hz /o/, %g dB over", name, overDb)
                     << algorithm << 131.0 << int(synth::Vowel::O) << overDb << 300.0 << 0.03 << 0.0;
