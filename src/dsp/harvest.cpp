@@ -63,6 +63,16 @@ constexpr double kWindow = 0.01;
 // peak of a vowel with strong high formants is a few samples wide, and a
 // lag half a sample off it understates the periodicity.
 constexpr double kPeriodicityRate = 16000.0; // [Hz]
+// The signal is read at that rate through a low-pass filter at this share
+// of its Nyquist frequency, alike at every phase (dsp/sincinterpolator.h):
+// with the input samples kept as they are and the top of the band weaker
+// between them, a near-sine 698 Hz /i/ whose fifth harmonic at 3.5 kHz is
+// as strong as its first read 0.971 at its period and 0.992 at twice it,
+// was taken for half the period and read an octave low. Lower cutoffs take
+// away more of the high harmonics that tell a note from its neighbours: at
+// 0.85 four voices on a 587 Hz /i/ at 10 dB SNR were read at 742 Hz (whose
+// fourth harmonic lies next to the note's fifth) for 28 ms.
+constexpr double kPeriodicityCutoff = 0.9;
 // Share of a candidate's spread added to its cost. In noise the spread of
 // the interval estimates grows long before the periodicity falls, and a
 // share of 2 left notes at 10 dB SNR unvoiced that 0.5 voices (voicing
@@ -86,6 +96,11 @@ constexpr std::size_t kBorrowed = 2;
 // as after one, the lag weight separates the two by 0.04 of cost, and the
 // whole note was read an octave low.
 constexpr double kSubharmonicCost = 0.1;
+// The double counts as more periodic up to this much below the candidate:
+// on a near-sine in noise the two read alike but for the noise, and a
+// soprano's leaps to 740 and 880 Hz at 10 dB SNR, read 0.03 to 0.07 higher
+// at twice the period, were read an octave low for up to a whole note.
+constexpr double kSubharmonicRivalMargin = 0.1;
 // Below -80 dB of the signal's mean power a frame is silent (no candidate).
 constexpr double kSilenceFloor = 1e-8;
 
@@ -295,9 +310,9 @@ bool isHalfOfAnother(LaggedWindows &windows, FramePeaks &peaks, std::size_t k)
 }
 
 // True when candidate k is a subharmonic: another candidate lies at half its
-// lag, more periodic (where the true period is the longer lag, noise lifts
-// the shorter above it about as often as not, and the check then needs no
-// more), not itself shown to be half the period (the band-limited
+// lag, more periodic or nearly so (kSubharmonicRivalMargin; where the true
+// period is the longer lag its odd harmonics stand in the spectra, and the
+// check passes it), not itself shown to be half the period (the band-limited
 // correlation is the surer sign where it has one: a 452 Hz /a/ whose first
 // formant lifts the second harmonic 20 dB over the first shows its odd
 // harmonics barely above white noise at 10 dB), and the spectra show the odd
@@ -306,7 +321,7 @@ bool isSubharmonic(WindowedSpectra &spectra, const FramePeaks &peaks, std::size_
 {
     for (std::size_t j = 0; j < peaks.lag.size(); ++j) {
         if (j == k || !(peaks.lag[j] > 0.0) || peaks.half[j] || !isDoubleLag(peaks.lag[j], peaks.lag[k])
-            || !(peaks.value[j] > peaks.value[k]))
+            || !(peaks.value[j] > peaks.value[k] - kSubharmonicRivalMargin))
             continue;
         // Pooled over the window nearest the frame and those half a window
         // before and after it.
@@ -506,7 +521,7 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
     const int up = std::max(1, static_cast<int>(std::ceil(kPeriodicityRate / o.fs - 1e-9)));
     std::vector<double> fine;
     if (up > 1) {
-        const SincInterpolator interpolator(up);
+        const SincInterpolator interpolator(up, kPeriodicityCutoff);
         fine.resize(x.size() * static_cast<std::size_t>(up));
         for (std::size_t n = 0; n < fine.size(); ++n)
             fine[n] = interpolator.at(x, static_cast<long>(n));

@@ -10,6 +10,7 @@ namespace {
 
 // Taps on either side of the interpolated point [input samples].
 constexpr int kHalfLength = 6;
+constexpr int kLowPassHalfLength = 16;
 
 double sampleAt(std::span<const double> x, long s)
 {
@@ -18,16 +19,19 @@ double sampleAt(std::span<const double> x, long s)
 
 } // namespace
 
-SincInterpolator::SincInterpolator(int factor)
+SincInterpolator::SincInterpolator(int factor, double cutoff)
     : m_factor(std::max(1, factor))
-    , m_taps(static_cast<std::size_t>(m_factor) * 2 * kHalfLength)
+    , m_half(cutoff < 1.0 ? kLowPassHalfLength : kHalfLength)
+    , m_keepsInput(!(cutoff < 1.0))
+    , m_taps(static_cast<std::size_t>(m_factor) * 2 * static_cast<std::size_t>(m_half))
 {
-    const int half = kHalfLength;
+    const int half = m_half;
+    const double c = std::clamp(cutoff, 0.0, 1.0);
     for (int r = 0; r < m_factor; ++r) {
         for (int t = 0; t < 2 * half; ++t) {
             const double d = static_cast<double>(r) / m_factor - (t - half + 1); // [input samples]
-            const double sinc = d == 0.0 ? 1.0 : std::sin(std::numbers::pi * d) / (std::numbers::pi * d);
-            m_taps[static_cast<std::size_t>(r * 2 * half + t)] = sinc * (0.5 + 0.5 * std::cos(std::numbers::pi * d / half));
+            const double sinc = d == 0.0 ? 1.0 : std::sin(std::numbers::pi * c * d) / (std::numbers::pi * c * d);
+            m_taps[static_cast<std::size_t>(r * 2 * half + t)] = c * sinc * (0.5 + 0.5 * std::cos(std::numbers::pi * d / half));
         }
     }
 }
@@ -36,9 +40,9 @@ double SincInterpolator::at(std::span<const double> x, long fine) const
 {
     const long q = fine >= 0 ? fine / m_factor : -((-fine + m_factor - 1) / m_factor);
     const long r = fine - q * m_factor;
-    if (r == 0)
+    if (r == 0 && m_keepsInput)
         return sampleAt(x, q);
-    const int half = kHalfLength;
+    const int half = m_half;
     const double *h = m_taps.data() + r * 2 * half;
     const long from = q - half + 1;
     double acc = 0.0;

@@ -3,6 +3,15 @@
 // Band-limited interpolation of a signal by an integer factor, with a
 // Hann-windowed sinc 12 input samples long: fine sample f lies at input
 // position f / factor. Samples beyond either end of the input count as 0.
+//
+// Such a short sinc keeps the input samples as they are and passes the
+// top of the band (above 0.75 of the input's Nyquist frequency) weaker to
+// the samples between them, so the fine samples of a strong component
+// there alternate between two levels. With a cutoff below 1 every phase,
+// the input samples' included, goes through one low-pass filter (a
+// windowed sinc 32 input samples long, flat to within 0.5 % up to the
+// cutoff less a tenth of the Nyquist frequency): the fine signal is then
+// alike at every phase.
 
 #include <span>
 #include <vector>
@@ -12,8 +21,9 @@ namespace dsp {
 class SincInterpolator
 {
 public:
-    // factor >= 1 fine samples per input sample.
-    explicit SincInterpolator(int factor);
+    // factor >= 1 fine samples per input sample; cutoff 0 .. 1 of the
+    // input's Nyquist frequency (1: the short sinc).
+    explicit SincInterpolator(int factor, double cutoff = 1.0);
 
     int factor() const { return m_factor; }
 
@@ -22,7 +32,9 @@ public:
 
 private:
     int m_factor;
-    std::vector<double> m_taps; // factor phases of 2 * kHalfLength taps each
+    int m_half;                 // taps on either side of a fine sample [input samples]
+    bool m_keepsInput;          // phase 0 returns the input sample
+    std::vector<double> m_taps; // factor phases of 2 * m_half taps each
 };
 
 } // namespace dsp

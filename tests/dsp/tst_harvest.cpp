@@ -166,6 +166,49 @@ private slots:
         const double refined = synth::compare(truth, harvest(signal.x, o)).fineErrorCents;
         QVERIFY2(plain < 6.0 && plain < refined, qPrintable(QStringLiteral("%1 cents, with StoneMask %2").arg(plain).arg(refined)));
     }
+
+    void octaveLeapsInRuns_data()
+    {
+        QTest::addColumn<QString>("signal");    // a run of the benchmark corpus
+        QTest::addColumn<QString>("condition"); // one of synth::benchmarkConditions()
+        QTest::addColumn<int>("maxFlips");
+        // A mezzo's leap from 349 to 698 Hz on /i/: a near-sine whose fifth
+        // harmonic (3.5 kHz) is as strong as its first. Read at 16 kHz with
+        // the 8 kHz samples kept and that harmonic weaker between them, the
+        // period correlated 0.97 and twice it 0.99: the note was taken for
+        // half its period, and six such notes were read an octave low.
+        QTest::addRow("mezzo, clean") << "run_leaps_mezzo" << "clean" << 0;
+        // A soprano's leaps to 740 and 880 Hz in white noise: the near-sine
+        // repeats after two periods as well as after one, noise lifts
+        // either, and the lower was never checked for its odd harmonics
+        // when it read the higher (one flip of 40 ms is left, after 1 s of
+        // glides and leaps).
+        QTest::addRow("soprano, white noise 10 dB") << "run_leaps_soprano" << "white10" << 1;
+    }
+
+    // Coloratura with octave leaps, at the settings' range: no note lost.
+    void octaveLeapsInRuns()
+    {
+        QFETCH(QString, signal);
+        QFETCH(QString, condition);
+        QFETCH(int, maxFlips);
+        const std::vector<synth::NamedSignal> runs = synth::runs();
+        const auto named = std::find_if(runs.begin(), runs.end(), [&](const auto &s) { return s.name == signal.toStdString(); });
+        QVERIFY(named != runs.end());
+        const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
+        const auto how = std::find_if(conditions.begin(), conditions.end(),
+                                      [&](const synth::Condition &c) { return c.name == condition.toStdString(); });
+        QVERIFY(how != conditions.end());
+        synth::Signal rendered = synth::render(*named, kFs);
+        synth::applyCondition(rendered, *how);
+        HarvestOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const synth::NoteAccuracy a
+            = synth::noteAccuracy(synth::referenceF0(rendered, o.shift), harvest(rendered.x, o), o.shift / kFs);
+        QVERIFY2(a.lostNotes == 0, qPrintable(QStringLiteral("%1 of %2 notes lost").arg(a.lostNotes).arg(a.notes)));
+        QVERIFY2(a.flips <= static_cast<std::size_t>(maxFlips), qPrintable(QStringLiteral("%1 flips").arg(a.flips)));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestHarvest)
