@@ -49,6 +49,12 @@ double dotByPairs(const double *a, const double *b, std::size_t n)
     return finish(low[0], low[1], high[0], high[1], a, b, i, n);
 }
 
+void dotsByPairs(const double *a, const double *b, std::size_t n, std::size_t count, double *out)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        out[k] = dotByPairs(a, b + k, n);
+}
+
 } // namespace
 
 #ifdef TARVIK_DOT_VERSIONS
@@ -64,6 +70,13 @@ __attribute__((target("avx2"))) double dotByQuads(const double *a, const double 
     return finish(sum[0], sum[1], sum[2], sum[3], a, b, i, n);
 }
 
+__attribute__((target("avx2"))) void dotsByQuads(const double *a, const double *b, std::size_t n, std::size_t count,
+                                                 double *out)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        out[k] = dotByQuads(a, b + k, n);
+}
+
 } // namespace
 
 double dot(const double *a, const double *b, std::size_t n)
@@ -73,11 +86,23 @@ double dot(const double *a, const double *b, std::size_t n)
     return kernel(a, b, n);
 }
 
+void dots(const double *a, const double *b, std::size_t n, std::size_t count, double *out)
+{
+    using Kernel = void (*)(const double *, const double *, std::size_t, std::size_t, double *);
+    static const Kernel kernel = __builtin_cpu_supports("avx2") ? dotsByQuads : dotsByPairs;
+    kernel(a, b, n, count, out);
+}
+
 #else
 
 double dot(const double *a, const double *b, std::size_t n)
 {
     return dotByPairs(a, b, n);
+}
+
+void dots(const double *a, const double *b, std::size_t n, std::size_t count, double *out)
+{
+    dotsByPairs(a, b, n, count, out);
 }
 
 #endif

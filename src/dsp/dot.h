@@ -14,4 +14,8 @@ namespace dsp {
 
 double dot(const double *a, const double *b, std::size_t n);
 
+// out[k] = dot(a, b + k, n) for k = 0 .. count - 1, to the bit: one call for
+// a run of lags, where a call per lag spent a fifth of the work on calling.
+void dots(const double *a, const double *b, std::size_t n, std::size_t count, double *out);
+
 } // namespace dsp

@@ -163,6 +163,19 @@ public:
         return dot(m_w.data(), m_w.data() + lag, static_cast<std::size_t>(n)) / std::sqrt(e0 * ek);
     }
 
+    // nccf() at every lag of [firstLag, lastLag], into out[firstLag ..].
+    void nccfs(int firstLag, int lastLag, int n, double energyFloor, std::vector<double> &out)
+    {
+        prepare(lastLag + n);
+        dots(m_w.data(), m_w.data() + firstLag, static_cast<std::size_t>(n),
+             static_cast<std::size_t>(lastLag - firstLag + 1), out.data() + firstLag);
+        const double e0 = m_energy[n] - m_energy[0];
+        for (int lag = firstLag; lag <= lastLag; ++lag) {
+            const double ek = m_energy[lag + n] - m_energy[lag];
+            out[lag] = e0 <= energyFloor || ek <= energyFloor ? 0.0 : out[lag] / std::sqrt(e0 * ek);
+        }
+    }
+
 private:
     // Removes the mean from, and extends the running energy over, samples up
     // to `end` only when a lag first reads them: the refinement visits just
@@ -425,12 +438,10 @@ Candidates lowRateCandidates(std::span<const double> x, std::size_t frames, cons
         const double centre = static_cast<double>(i) * o.shift / g.decimation;
         const int length = n + lastLag + 1;
         region.load(low.stretch(std::lround(centre) - n / 2, length), 0, length, n);
+        region.nccfs(firstLag, lastLag, n, floor, phi);
         double best = 0.0;
-        for (int k = firstLag; k <= lastLag; ++k) {
-            phi[k] = region.nccf(k, n, floor);
-            if (k >= g.lowLagMin && k <= g.lowLagMax)
-                best = std::max(best, phi[k]);
-        }
+        for (int k = g.lowLagMin; k <= g.lowLagMax; ++k)
+            best = std::max(best, phi[k]);
         peaks.clear();
         const double threshold = o.candidateThreshold * best;
         for (int k = std::max(g.lowLagMin, firstLag + 1); k <= g.lowLagMax; ++k) {
