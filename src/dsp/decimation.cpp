@@ -1,6 +1,7 @@
 #include "dsp/decimation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -44,6 +45,36 @@ double decimatedSample(std::span<const double> x, std::span<const double> h, int
     for (long t = from; t <= to; ++t)
         acc += h[t + half] * x[centre + t];
     return acc;
+}
+
+void decimatedSamples(std::span<const double> x, std::span<const double> h, int factor, long first,
+                      std::span<double> out)
+{
+    constexpr std::size_t kSideBySide = 4;
+    factor = std::max(1, factor);
+    const long n = static_cast<long>(x.size());
+    const long taps = static_cast<long>(h.size());
+    const long half = taps / 2;
+    std::size_t k = 0;
+    while (k < out.size()) {
+        const long j = first + static_cast<long>(k);
+        const long start = j * factor - half; // first input sample of sample j's sum
+        const long end = (j + static_cast<long>(kSideBySide) - 1) * factor + half; // last one of sample j + 3's
+        if (k + kSideBySide > out.size() || j < 0 || start < 0 || end > n - 1) {
+            out[k] = decimatedSample(x, h, factor, j);
+            ++k;
+            continue;
+        }
+        // Inside x the sums run over every tap, in the order decimatedSample() takes them.
+        std::array<double, kSideBySide> acc{};
+        const double *s = x.data() + start;
+        for (long t = 0; t < taps; ++t) {
+            for (std::size_t m = 0; m < kSideBySide; ++m)
+                acc[m] += h[static_cast<std::size_t>(t)] * s[t + static_cast<long>(m) * factor];
+        }
+        std::copy(acc.begin(), acc.end(), out.begin() + static_cast<long>(k));
+        k += kSideBySide;
+    }
 }
 
 std::vector<double> decimate(std::span<const double> x, int factor, double cutoff, int half)

@@ -28,4 +28,11 @@ std::vector<double> decimate(std::span<const double> x, int factor, double cutof
 // 0 .. ceil(N / factor) - 1.
 double decimatedSample(std::span<const double> x, std::span<const double> h, int factor, long j);
 
+// decimatedSample() for j = first .. first + out.size() - 1 into out, to the
+// bit. Several samples are filtered side by side: each one's sum is a single
+// chain of additions (its rounding is fixed), and one chain at a time left
+// the processor waiting for every addition.
+void decimatedSamples(std::span<const double> x, std::span<const double> h, int factor, long first,
+                      std::span<double> out);
+
 } // namespace dsp

@@ -88,13 +88,14 @@ constexpr double kSilenceFloor = 1e-8;
 // so the part a frame shares with the previous one is kept and only the new
 // tail is computed: each sample is computed once, stretches no frame reads
 // never are, and the whole signal is never held (memory touched for the
-// first time is dear, see emptyCandidates()).
-template <typename Sample>
+// first time is dear, see emptyCandidates()). `fill(start, out)` computes
+// samples start .. start + out.size() - 1 into out.
+template <typename Fill>
 class OnDemandSignal
 {
 public:
-    explicit OnDemandSignal(Sample sample)
-        : m_sample(std::move(sample))
+    explicit OnDemandSignal(Fill fill)
+        : m_fill(std::move(fill))
     {
     }
 
@@ -113,14 +114,13 @@ public:
             }
         }
         m_buffer.resize(static_cast<size_t>(length));
-        for (long j = kept; j < length; ++j)
-            m_buffer[static_cast<size_t>(j)] = m_sample(start + j);
+        m_fill(start + kept, std::span<double>(m_buffer).subspan(static_cast<size_t>(kept)));
         m_start = start;
         return m_buffer;
     }
 
 private:
-    Sample m_sample;
+    Fill m_fill;
     long m_start = 0;             // where m_buffer begins
     std::vector<double> m_buffer; // the last stretch returned
 };
@@ -424,7 +424,7 @@ Geometry geometry(const RaptOptions &o, std::span<const double> x)
 Candidates lowRateCandidates(std::span<const double> x, std::size_t frames, const RaptOptions &o, const Geometry &g)
 {
     const std::vector<double> h = lowPassKernel(g.lowCutoff, g.lowTaps);
-    OnDemandSignal low([&](long j) { return decimatedSample(x, h, g.decimation, j); });
+    OnDemandSignal low([&](long start, std::span<double> out) { decimatedSamples(x, h, g.decimation, start, out); });
     Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
     const int n = g.lowWindow;
     const int firstLag = std::max(1, g.lowLagMin - 1);
@@ -462,7 +462,10 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
     const size_t frames = coarse.frames();
     Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
     const SincInterpolator interpolator(g.upsampling);
-    OnDemandSignal fine([&](long j) { return interpolator.at(x, j); });
+    OnDemandSignal fine([&](long start, std::span<double> out) {
+        for (size_t j = 0; j < out.size(); ++j)
+            out[j] = interpolator.at(x, start + static_cast<long>(j));
+    });
     const int n = g.window;
     const int lowestLag = std::max(1, g.lagMin - 1);
     const int highestLag = g.lagMax + 1;
