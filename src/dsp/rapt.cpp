@@ -359,108 +359,91 @@ std::array<size_t, 2> cheapestTwo(const raptstage::Candidates &candidates, size_
     return best;
 }
 
-} // namespace
-
-bool raptOptionsValid(const RaptOptions &o)
+// Stage 2 one frame at a time, frames in increasing order: rapt() hands each
+// frame's peaks to the refinement at once, so that they are never all held
+// (memory touched for the first time is dear, see emptyCandidates()).
+class CoarseStage
 {
-    return o.shift > 0 && o.fs > 0.0 && o.f0Min > 0.0 && o.f0Max > o.f0Min && o.f0Max < o.fs / 2.0
-        && o.candidates >= 2 && o.candidates <= kMaxCandidates && o.windowLength > 0.0;
-}
+public:
+    CoarseStage(std::span<const double> x, const RaptOptions &o, const raptstage::Geometry &g)
+        : m_options(o)
+        , m_geometry(g)
+        , m_low(LowPassed{x, lowPassKernel(g.lowCutoff, g.lowTaps), g.decimation})
+        , m_firstLag(std::max(1, g.lowLagMin - 1))
+        , m_lastLag(g.lowLagMax + 1)
+        , m_floor(g.energyFloor * g.lowWindow / g.window)
+        , m_phi(static_cast<size_t>(m_lastLag + 1), 0.0)
+    {
+        m_peaks.reserve(static_cast<size_t>(m_lastLag));
+    }
 
-std::size_t raptFrameCount(std::size_t samples, const RaptOptions &options)
-{
-    return frameCount(samples, options.shift);
-}
-
-std::size_t raptMinimumSamples(const RaptOptions &options)
-{
-    const auto window = static_cast<std::size_t>(std::lround(options.windowLength * options.fs));
-    return window + 2 * static_cast<std::size_t>(std::max(options.shift, 0));
-}
-
-std::vector<double> rapt(std::span<const double> x, const RaptOptions &options)
-{
-    if (!raptOptionsValid(options) || x.size() < raptMinimumSamples(options))
-        return {};
-    const raptstage::Geometry g = raptstage::geometry(options, x);
-    const std::size_t frames = raptFrameCount(x.size(), options);
-    const raptstage::Candidates coarse = raptstage::lowRateCandidates(x, frames, options, g);
-    raptstage::Candidates fine = raptstage::refineCandidates(x, coarse, options, g);
-    raptstage::markSubharmonics(x, fine, options);
-    raptstage::preferPeriodOnFlatTops(x, fine, options);
-    const raptstage::TransitionMeasures measures = raptstage::transitionMeasures(x, frames, options);
-    return raptstage::dynamicProgramming(fine, measures, options);
-}
-
-namespace raptstage {
-
-Geometry geometry(const RaptOptions &o, std::span<const double> x)
-{
-    Geometry g;
-    // Low rate of at least eight times the highest F0. At four times, a high
-    // note's period fell half-way between two coarse lags, and on an open
-    // vowel, whose strong second harmonic sits at the low-pass edge, the NCCF
-    // peak there read only 0.2 .. 0.4: it was dropped in many frames, and the
-    // dynamic programming took twice the period, which has a candidate in all.
-    g.decimation = std::max(1, static_cast<int>(std::floor(o.fs / (8.0 * o.f0Max))));
-    // The coarse signal keeps a band of a few times f0Max only: strong high
-    // formants make the NCCF peaks too narrow for whole lags to find.
-    g.lowCutoff = std::min(0.45 / g.decimation, kCoarseBand * o.f0Max / o.fs);
-    g.lowTaps = 8 * static_cast<int>(std::ceil(0.45 / g.lowCutoff - 1e-9));
-    const double lowFs = o.fs / g.decimation;
-    g.upsampling = std::max(1, static_cast<int>(std::ceil(kRefinementRate / o.fs - 1e-9)));
-    const double fineFs = o.fs * g.upsampling;
-    g.window = std::max(2, static_cast<int>(std::lround(o.windowLength * fineFs)));
-    g.lagMin = std::max(1, static_cast<int>(std::floor(fineFs / o.f0Max)));
-    g.lagMax = static_cast<int>(std::ceil(fineFs / o.f0Min));
-    g.lowWindow = std::max(2, static_cast<int>(std::lround(o.windowLength * lowFs)));
-    g.lowLagMin = std::max(1, static_cast<int>(std::floor(lowFs / o.f0Max)));
-    g.lowLagMax = static_cast<int>(std::ceil(lowFs / o.f0Min));
-    g.maxVoicedCandidates = o.candidates - 1;
-    g.energyFloor = kSilenceFloor * meanSquare(x) * g.window;
-    return g;
-}
-
-Candidates lowRateCandidates(std::span<const double> x, std::size_t frames, const RaptOptions &o, const Geometry &g)
-{
-    const std::vector<double> h = lowPassKernel(g.lowCutoff, g.lowTaps);
-    OnDemandSignal low([&](long start, std::span<double> out) { decimatedSamples(x, h, g.decimation, start, out); });
-    Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
-    const int n = g.lowWindow;
-    const int firstLag = std::max(1, g.lowLagMin - 1);
-    const int lastLag = g.lowLagMax + 1;
-    const double floor = g.energyFloor * n / g.window;
-    Region region;
-    std::vector<double> phi(static_cast<size_t>(lastLag + 1), 0.0);
-    std::vector<std::pair<double, double>> peaks;
-    peaks.reserve(static_cast<size_t>(lastLag));
-    for (size_t i = 0; i < frames; ++i) {
+    // Frame i's NCCF peaks (lag at the low rate, value), at most
+    // maxVoicedCandidates of them, in any order.
+    const std::vector<std::pair<double, double>> &peaks(size_t i)
+    {
+        const RaptOptions &o = m_options;
+        const raptstage::Geometry &g = m_geometry;
+        const int n = g.lowWindow;
         const double centre = static_cast<double>(i) * o.shift / g.decimation;
-        const int length = n + lastLag + 1;
-        region.load(low.stretch(std::lround(centre) - n / 2, length), 0, length, n);
-        region.nccfs(firstLag, lastLag, n, floor, phi);
+        const int length = n + m_lastLag + 1;
+        m_region.load(m_low.stretch(std::lround(centre) - n / 2, length), 0, length, n);
+        m_region.nccfs(m_firstLag, m_lastLag, n, m_floor, m_phi);
+        const std::vector<double> &phi = m_phi;
         double best = 0.0;
         for (int k = g.lowLagMin; k <= g.lowLagMax; ++k)
             best = std::max(best, phi[k]);
-        peaks.clear();
+        m_peaks.clear();
         const double threshold = o.candidateThreshold * best;
-        for (int k = std::max(g.lowLagMin, firstLag + 1); k <= g.lowLagMax; ++k) {
+        for (int k = std::max(g.lowLagMin, m_firstLag + 1); k <= g.lowLagMax; ++k) {
             if (phi[k] > 0.0 && phi[k] >= threshold && phi[k] > phi[k - 1] && phi[k] >= phi[k + 1]) {
                 const auto [offset, value] = parabolicPeak(phi[k - 1], phi[k], phi[k + 1]);
-                peaks.emplace_back(k + offset, std::min(value, 1.0));
+                m_peaks.emplace_back(k + offset, std::min(value, 1.0));
             }
         }
-        keepStrongest(peaks, g.maxVoicedCandidates);
-        store(result, peaks);
+        keepStrongest(m_peaks, g.maxVoicedCandidates);
+        return m_peaks;
     }
-    return result;
-}
 
-Candidates refineCandidates(std::span<const double> x, const Candidates &coarse, const RaptOptions &o,
-                            const Geometry &g)
+    // The lags of peaks(i).
+    std::span<const double> lags(size_t i)
+    {
+        peaks(i);
+        m_lags.clear();
+        for (const auto &peak : m_peaks)
+            m_lags.push_back(peak.first);
+        return m_lags;
+    }
+
+private:
+    // x low-pass filtered and decimated, as stage 1 does.
+    struct LowPassed
+    {
+        std::span<const double> x;
+        std::vector<double> h;
+        int factor;
+
+        void operator()(long start, std::span<double> out) const { decimatedSamples(x, h, factor, start, out); }
+    };
+
+    const RaptOptions &m_options;
+    const raptstage::Geometry &m_geometry;
+    OnDemandSignal<LowPassed> m_low;
+    const int m_firstLag;
+    const int m_lastLag;
+    const double m_floor;
+    Region m_region;
+    std::vector<double> m_phi;
+    std::vector<std::pair<double, double>> m_peaks;
+    std::vector<double> m_lags;
+};
+
+// Stage 3 for `frames` frames whose coarse lags [samples at the low rate]
+// `coarseLags(i)` gives, frame by frame in order.
+template <typename CoarseLags>
+raptstage::Candidates refine(std::span<const double> x, size_t frames, const RaptOptions &o,
+                             const raptstage::Geometry &g, CoarseLags coarseLags)
 {
-    const size_t frames = coarse.frames();
-    Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
+    raptstage::Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
     const SincInterpolator interpolator(g.upsampling);
     OnDemandSignal fine([&](long start, std::span<double> out) {
         for (size_t j = 0; j < out.size(); ++j)
@@ -485,8 +468,8 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
     for (size_t i = 0; i < frames; ++i) {
         peaks.clear();
         seeds.clear();
-        for (size_t c = coarse.first[i]; c < coarse.first[i + 1]; ++c)
-            seeds.push_back({coarse.lag[c] * g.decimation * up, -1.0}); // any peak is kept
+        for (const double lag : coarseLags(i))
+            seeds.push_back({lag * g.decimation * up, -1.0}); // any peak is kept
         const size_t fromCoarse = seeds.size();
         for (const Seed &seed : carried) {
             const bool found = std::any_of(seeds.begin(), seeds.begin() + static_cast<long>(fromCoarse),
@@ -553,6 +536,85 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
         carried = carriedSeeds(peaks, lagScale, up);
     }
     return result;
+}
+
+} // namespace
+
+bool raptOptionsValid(const RaptOptions &o)
+{
+    return o.shift > 0 && o.fs > 0.0 && o.f0Min > 0.0 && o.f0Max > o.f0Min && o.f0Max < o.fs / 2.0
+        && o.candidates >= 2 && o.candidates <= kMaxCandidates && o.windowLength > 0.0;
+}
+
+std::size_t raptFrameCount(std::size_t samples, const RaptOptions &options)
+{
+    return frameCount(samples, options.shift);
+}
+
+std::size_t raptMinimumSamples(const RaptOptions &options)
+{
+    const auto window = static_cast<std::size_t>(std::lround(options.windowLength * options.fs));
+    return window + 2 * static_cast<std::size_t>(std::max(options.shift, 0));
+}
+
+std::vector<double> rapt(std::span<const double> x, const RaptOptions &options)
+{
+    if (!raptOptionsValid(options) || x.size() < raptMinimumSamples(options))
+        return {};
+    const raptstage::Geometry g = raptstage::geometry(options, x);
+    const std::size_t frames = raptFrameCount(x.size(), options);
+    CoarseStage coarse(x, options, g);
+    raptstage::Candidates fine = refine(x, frames, options, g, [&](size_t i) { return coarse.lags(i); });
+    raptstage::markSubharmonics(x, fine, options);
+    raptstage::preferPeriodOnFlatTops(x, fine, options);
+    const raptstage::TransitionMeasures measures = raptstage::transitionMeasures(x, frames, options);
+    return raptstage::dynamicProgramming(fine, measures, options);
+}
+
+namespace raptstage {
+
+Geometry geometry(const RaptOptions &o, std::span<const double> x)
+{
+    Geometry g;
+    // Low rate of at least eight times the highest F0. At four times, a high
+    // note's period fell half-way between two coarse lags, and on an open
+    // vowel, whose strong second harmonic sits at the low-pass edge, the NCCF
+    // peak there read only 0.2 .. 0.4: it was dropped in many frames, and the
+    // dynamic programming took twice the period, which has a candidate in all.
+    g.decimation = std::max(1, static_cast<int>(std::floor(o.fs / (8.0 * o.f0Max))));
+    // The coarse signal keeps a band of a few times f0Max only: strong high
+    // formants make the NCCF peaks too narrow for whole lags to find.
+    g.lowCutoff = std::min(0.45 / g.decimation, kCoarseBand * o.f0Max / o.fs);
+    g.lowTaps = 8 * static_cast<int>(std::ceil(0.45 / g.lowCutoff - 1e-9));
+    const double lowFs = o.fs / g.decimation;
+    g.upsampling = std::max(1, static_cast<int>(std::ceil(kRefinementRate / o.fs - 1e-9)));
+    const double fineFs = o.fs * g.upsampling;
+    g.window = std::max(2, static_cast<int>(std::lround(o.windowLength * fineFs)));
+    g.lagMin = std::max(1, static_cast<int>(std::floor(fineFs / o.f0Max)));
+    g.lagMax = static_cast<int>(std::ceil(fineFs / o.f0Min));
+    g.lowWindow = std::max(2, static_cast<int>(std::lround(o.windowLength * lowFs)));
+    g.lowLagMin = std::max(1, static_cast<int>(std::floor(lowFs / o.f0Max)));
+    g.lowLagMax = static_cast<int>(std::ceil(lowFs / o.f0Min));
+    g.maxVoicedCandidates = o.candidates - 1;
+    g.energyFloor = kSilenceFloor * meanSquare(x) * g.window;
+    return g;
+}
+
+Candidates lowRateCandidates(std::span<const double> x, std::size_t frames, const RaptOptions &o, const Geometry &g)
+{
+    CoarseStage stage(x, o, g);
+    Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
+    for (size_t i = 0; i < frames; ++i)
+        store(result, stage.peaks(i));
+    return result;
+}
+
+Candidates refineCandidates(std::span<const double> x, const Candidates &coarse, const RaptOptions &o,
+                            const Geometry &g)
+{
+    return refine(x, coarse.frames(), o, g, [&](size_t i) {
+        return std::span<const double>(coarse.lag).subspan(coarse.first[i], coarse.count(i));
+    });
 }
 
 void markSubharmonics(std::span<const double> x, Candidates &candidates, const RaptOptions &o)
