@@ -9,7 +9,7 @@
 //   kSwipe  pitch-strength threshold, useful range 0.2 .. 0.5. A value of 0 or
 //           below selects the tracker's default of 0.3, so that the settings'
 //           default of 0.0 still separates voiced from unvoiced frames.
-//           Frames down to 0.6 of the threshold are voiced when they continue
+//           Frames down to half the threshold are voiced when they continue
 //           a voiced note or hold a steady pitch for 60 ms (see dsp/swipe.h).
 //   kDio    allowed range: five times it bounds the relative spread of a
 //           channel's interval estimates and the aperiodicity (1 - normalised

@@ -167,17 +167,24 @@ private:
 
 // Voicing with hysteresis. In noise the strength of a real but weak note can
 // stay below the threshold for its whole length (a fundamental 20 dB down
-// with white noise at 20 dB SNR scores about 0.2 against 0.4 clean), while
-// noise alone rarely reaches 0.6 of it away from a note, and then for single
-// frames only. So a frame whose best strength is below the threshold but at least
-// kWeakShare of it is voiced when it belongs to a run of such frames along
-// which a continuous pitch path keeps that strength, and the run either
-// touches a frame above the threshold or lasts kMinSustained with a mean
-// strength of kSustainedShare of the threshold. Following a continuous path
-// rather than each frame's best candidate also keeps such runs from flipping
-// to the octave above, which in weak frames is often nearly as strong.
-constexpr double kWeakShare = 0.6;
+// with white noise at 20 dB SNR scores about 0.2 against 0.4 clean; at 10 dB
+// SNR a quarter of the sung frames stay under 0.3), while noise alone rarely
+// reaches the threshold away from a note, and then for single frames only.
+// So frames down to kWeakShare of the threshold form runs, and a run is
+// voiced when it touches a frame above the threshold or lasts kMinSustained
+// with a mean strength of kSustainedShare of it.
+//
+// Only frames of kSureShare of the threshold take their own best candidate:
+// below it, the best of a frame in noise is often the octave above or the
+// first formant of an open vowel, nearly as strong as the pitch. The others
+// follow a continuous pitch path between the sure frames and are voiced only
+// where their own best lies within kAgreement of that path or of its octave
+// above (a weak fundamental): a frame whose best goes elsewhere is noise or
+// a formant, and voicing it at the path's pitch would be a guess.
+constexpr double kWeakShare = 0.5;
+constexpr double kSureShare = 4.0 / 3.0;
 constexpr double kSustainedShare = 2.0 / 3.0;
+constexpr double kAgreement = 2.0 / 12.0; // [octaves]
 constexpr double kMinSustained = 0.06; // [s]
 // Fastest F0 change followed through weak frames [octaves/s]; a vibrato of
 // +-50 cents at 5.5 Hz peaks at 1.4, fast sung glides at a few.
@@ -272,33 +279,42 @@ std::vector<std::size_t> continuousPath(const swipestage::Strength &s, std::size
     return path;
 }
 
+// True when candidate `own` lies within `agreement` candidates of `path` or
+// of the octave above it.
+bool agrees(std::size_t own, std::size_t path, std::size_t agreement, std::size_t octave)
+{
+    return distance(own, path) <= agreement || distance(own, path + octave) <= agreement;
+}
+
 // F0 of the frames [begin, end), all of best strength at least kWeakShare of
-// the threshold: confident frames take their best candidate, the weak
-// stretches between them a continuous path (see kWeakShare).
+// the threshold: sure frames take their best candidate, the stretches
+// between them a continuous path (see kWeakShare).
 void voiceRun(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
               const std::vector<std::size_t> &best, const std::vector<double> &bestStrength, std::size_t begin,
               std::size_t end, std::vector<double> &f0)
 {
     const std::size_t n = s.candidates;
     const double threshold = o.strengthThreshold;
+    const double sure = kSureShare * threshold;
     bool anchored = false;
     for (std::size_t k = begin; k < end; ++k) {
-        if (bestStrength[k] >= threshold) {
+        anchored = anchored || bestStrength[k] >= threshold;
+        if (bestStrength[k] >= sure)
             f0[k] = refinedPitch(s.values.data() + k * n, best[k], n, o, g);
-            anchored = true;
-        }
     }
     const auto reach = static_cast<std::size_t>(
         std::max(1L, std::lround(kMaxSlope * o.shift / o.fs / o.candidateStep)));
+    const auto agreement = static_cast<std::size_t>(std::lround(kAgreement / o.candidateStep));
+    const auto octave = static_cast<std::size_t>(std::lround(1.0 / o.candidateStep));
     const auto shortest = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
     std::size_t k = begin;
     while (k < end) {
-        if (bestStrength[k] >= threshold) {
+        if (bestStrength[k] >= sure) {
             ++k;
             continue;
         }
         std::size_t stretchEnd = k;
-        while (stretchEnd < end && bestStrength[stretchEnd] < threshold)
+        while (stretchEnd < end && bestStrength[stretchEnd] < sure)
             ++stretchEnd;
         const std::size_t from = k > begin ? best[k - 1] : kNone;
         const std::size_t to = stretchEnd < end ? best[stretchEnd] : kNone;
@@ -311,8 +327,9 @@ void voiceRun(const swipestage::Strength &s, const SwipeOptions &o, const swipes
         if (anchored || sustained) {
             for (std::size_t m = k; m < stretchEnd; ++m) {
                 const double *row = s.values.data() + m * n;
-                if (row[path[m - k]] >= kWeakShare * threshold)
-                    f0[m] = refinedPitch(row, path[m - k], n, o, g);
+                const std::size_t on = path[m - k];
+                if (row[on] >= kWeakShare * threshold && agrees(best[m], on, agreement, octave))
+                    f0[m] = refinedPitch(row, on, n, o, g);
             }
         }
         k = stretchEnd;

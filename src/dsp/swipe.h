@@ -15,8 +15,9 @@
 //   4. the strongest candidate per frame (a strength still rising at the
 //      top of the grid excluded, see pickPitch), refined by a parabola in log
 //      frequency, voiced when its strength reaches the threshold; frames
-//      between 0.6 times the threshold and the threshold are voiced by
-//      continuity (a hysteresis, see pickPitch).
+//      down to half the threshold are voiced by continuity, and frames under
+//      4/3 of it follow a continuous path instead of their own best (a
+//      hysteresis, see pickPitch).
 //
 // Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
 // frame i is centred on sample i * shift, f0 [Hz] with 0 for an unvoiced frame.
@@ -34,7 +35,7 @@ struct SwipeOptions
     double f0Min = 60.0;             // [Hz]
     double f0Max = 400.0;            // [Hz]
     double strengthThreshold = 0.3;  // voiced when the best pitch strength reaches this (0.2 .. 0.5 useful);
-                                     // 0.6 of it suffices by continuity, see pickPitch
+                                     // half of it suffices by continuity, see pickPitch
     double candidateStep = 1.0 / 96.0; // [octaves] spacing of the pitch candidates
     double erbStep = 0.1;            // [ERB] spacing of the loudness spectrum
 };
@@ -82,13 +83,14 @@ struct Strength
 Strength strength(std::span<const double> x, std::size_t frames, const SwipeOptions &options, const Grid &grid);
 
 // Best candidate per frame with parabolic refinement, voiced when its
-// strength reaches the threshold; where the strength still rises at the
-// highest candidate, the best is sought below the point where it last
-// fell. A frame below the threshold but at 0.6 of it or more is voiced too
-// when it lies on a continuous pitch path (at most 8 octaves/s) through a
-// run of such frames that touches a frame above the threshold or lasts
-// 60 ms with a mean strength of 2/3 of the threshold; such frames take the
-// path's candidate, not their own best. Anything weaker gives 0.
+// strength reaches 4/3 of the threshold; where the strength still rises at
+// the highest candidate, the best is sought below the point where it last
+// fell. Frames of half the threshold or more form runs; a run that touches
+// a frame above the threshold or lasts 60 ms with a mean strength of 2/3 of
+// it is voiced along a continuous pitch path (at most 8 octaves/s) between
+// its frames of 4/3 of the threshold, where each frame's own best lies
+// within two semitones of the path or of its octave above; such frames take
+// the path's candidate, not their own best. Anything else gives 0.
 std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid);
 
 } // namespace swipestage

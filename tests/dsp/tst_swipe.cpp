@@ -36,22 +36,24 @@ std::vector<double> runs(std::initializer_list<std::pair<int, double>> parts)
 }
 
 // Strength with, per frame, a peak of peaks[i] at candidate `centre` and,
-// when octave is given, a second peak of octave[i] one octave higher.
+// when other is given, a second peak of other[i] `above` candidates higher
+// (one octave when `above` is 0).
 swipestage::Strength peakedStrength(const swipestage::Grid &g, const SwipeOptions &o, size_t centre,
-                                    const std::vector<double> &peaks, const std::vector<double> &octave = {})
+                                    const std::vector<double> &peaks, const std::vector<double> &other = {},
+                                    size_t above = 0)
 {
     swipestage::Strength st;
     st.frames = peaks.size();
     st.candidates = g.candidates.size();
     st.values.assign(st.frames * st.candidates, 0.0);
-    const auto octaveUp = static_cast<size_t>(std::lround(1.0 / o.candidateStep));
+    const auto up = above > 0 ? above : static_cast<size_t>(std::lround(1.0 / o.candidateStep));
     for (size_t i = 0; i < st.frames; ++i) {
         for (size_t j = 0; j < st.candidates; ++j) {
             const double d = static_cast<double>(j) - static_cast<double>(centre);
-            const double u = d - static_cast<double>(octaveUp);
+            const double u = d - static_cast<double>(up);
             double v = peaks[i] - 0.001 * d * d;
-            if (!octave.empty())
-                v = std::max(v, octave[i] - 0.001 * u * u);
+            if (!other.empty())
+                v = std::max(v, other[i] - 0.001 * u * u);
             st.values[i * st.candidates + j] = std::max(0.0, v);
         }
     }
@@ -157,34 +159,53 @@ private slots:
     }
 
     // Voicing with hysteresis at the default threshold of 0.3 and a 4 ms
-    // step: frames from 0.18 up are voiced when they continue a confident
-    // frame or form a run of at least 60 ms averaging 0.2; shorter or fainter
-    // runs, as noise gives, stay unvoiced.
+    // step: frames from 0.15 up are voiced when they continue a frame above
+    // 0.3 or form a run of at least 60 ms averaging 0.2; shorter or fainter
+    // runs, as noise gives, stay unvoiced. Only frames from 0.4 up take
+    // their own best candidate: a weaker frame is voiced at the path through
+    // its neighbours, and only when its own best is near that path or its
+    // octave above; a second peak elsewhere (a formant, noise) is not read.
     void voicingHysteresis_data()
     {
         QTest::addColumn<std::vector<double>>("peaks");
+        QTest::addColumn<std::vector<double>>("other"); // a second peak, `above` candidates higher
+        QTest::addColumn<int>("above");
         QTest::addColumn<std::vector<double>>("voiced");
-        QTest::addRow("confident") << runs({{10, 0.5}}) << runs({{10, 1.0}});
-        QTest::addRow("weak after confident") << runs({{5, 0.5}, {10, 0.22}, {5, 0.0}})
+        const std::vector<double> none;
+        QTest::addRow("confident") << runs({{10, 0.5}}) << none << 0 << runs({{10, 1.0}});
+        QTest::addRow("weak after confident") << runs({{5, 0.5}, {10, 0.22}, {5, 0.0}}) << none << 0
                                               << runs({{15, 1.0}, {5, 0.0}});
-        QTest::addRow("weak before confident") << runs({{10, 0.2}, {5, 0.4}}) << runs({{15, 1.0}});
-        QTest::addRow("too faint after confident") << runs({{5, 0.5}, {10, 0.15}}) << runs({{5, 1.0}, {10, 0.0}});
-        QTest::addRow("sustained weak note") << runs({{5, 0.0}, {30, 0.22}, {5, 0.0}})
+        QTest::addRow("faint after confident") << runs({{5, 0.5}, {10, 0.16}}) << none << 0 << runs({{15, 1.0}});
+        QTest::addRow("weak before confident") << runs({{10, 0.2}, {5, 0.4}}) << none << 0 << runs({{15, 1.0}});
+        QTest::addRow("too faint after confident") << runs({{5, 0.5}, {10, 0.14}}) << none << 0
+                                                   << runs({{5, 1.0}, {10, 0.0}});
+        QTest::addRow("sustained weak note") << runs({{5, 0.0}, {30, 0.22}, {5, 0.0}}) << none << 0
                                              << runs({{5, 0.0}, {30, 1.0}, {5, 0.0}});
-        QTest::addRow("short weak run") << runs({{5, 0.0}, {10, 0.25}, {5, 0.0}}) << runs({{20, 0.0}});
-        QTest::addRow("long but faint run") << runs({{5, 0.0}, {30, 0.19}, {5, 0.0}}) << runs({{40, 0.0}});
+        QTest::addRow("short weak run") << runs({{5, 0.0}, {10, 0.25}, {5, 0.0}}) << none << 0 << runs({{20, 0.0}});
+        QTest::addRow("long but faint run") << runs({{5, 0.0}, {30, 0.19}, {5, 0.0}}) << none << 0
+                                            << runs({{40, 0.0}});
         QTest::addRow("isolated noise peaks")
-            << runs({{1, 0.28}, {1, 0.0}, {1, 0.27}, {1, 0.0}, {1, 0.29}, {1, 0.0}, {1, 0.26}}) << runs({{7, 0.0}});
+            << runs({{1, 0.28}, {1, 0.0}, {1, 0.27}, {1, 0.0}, {1, 0.29}, {1, 0.0}, {1, 0.26}}) << none << 0
+            << runs({{7, 0.0}});
+        QTest::addRow("formant between sure frames")
+            << runs({{5, 0.5}, {10, 0.25}, {5, 0.5}}) << runs({{5, 0.0}, {10, 0.35}, {5, 0.0}}) << 150
+            << runs({{5, 1.0}, {10, 0.0}, {5, 1.0}});
+        QTest::addRow("octave between sure frames")
+            << runs({{5, 0.5}, {10, 0.25}, {5, 0.5}}) << runs({{5, 0.0}, {10, 0.35}, {5, 0.0}}) << 0
+            << runs({{20, 1.0}});
     }
 
     void voicingHysteresis()
     {
         QFETCH(std::vector<double>, peaks);
+        QFETCH(std::vector<double>, other);
+        QFETCH(int, above);
         QFETCH(std::vector<double>, voiced);
         SwipeOptions o;
         const swipestage::Grid g = swipestage::grid(o);
-        const size_t centre = 100;
-        const std::vector<double> f0 = swipestage::pickPitch(peakedStrength(g, o, centre, peaks), o, g);
+        const size_t centre = 60;
+        const std::vector<double> f0
+            = swipestage::pickPitch(peakedStrength(g, o, centre, peaks, other, static_cast<size_t>(above)), o, g);
         QCOMPARE(f0.size(), voiced.size());
         for (size_t i = 0; i < f0.size(); ++i) {
             QVERIFY2((f0[i] > 0.0) == (voiced[i] > 0.0), qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
