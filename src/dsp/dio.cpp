@@ -18,7 +18,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <optional>
 #include <utility>
 
 namespace dsp {
@@ -94,6 +93,16 @@ constexpr double kCarriedCost = 0.1;
 // 0.96 at its period and 0.99 to 1.00 at twice it: the double, preferred by
 // 0.02 to 0.05 of cost with the half-period mark off, then costs more.
 constexpr double kFlatTopDoubleCost = 0.1;
+// Added to the cost of a candidate whose half lag is a candidate worth
+// voicing while the spectra show nothing at the odd harmonics of its F0
+// (OddHarmonics::absent(), dsp/oddharmonics.h): a note and mains hum under
+// it repeat together after two of the note's periods. On a 262 Hz /u/ with
+// hum 10 dB under it the period and its double read alike (0.85 to 0.97),
+// but the period's F0 wavers twice as much from frame to frame (the same
+// error in lag on half the lag), so a path that had entered the note an
+// octave low stayed there for 0.33 s; on a 294 Hz /o/ in noise the double,
+// which the hum's 150 Hz harmonic repeats at too, read better.
+constexpr double kSubharmonicCost = 0.1;
 
 // Half-width of a channel's range [octaves].
 double halfRange(const DioOptions &o)
@@ -310,17 +319,20 @@ double costOf(const Peak &peak, const FineSignal &f, const DioOptions &o)
     return (1.0 - r) / (kIrregularity * o.allowedRange);
 }
 
+// Per channel slot and the divisor slot of a frame.
+using SlotMarks = std::array<bool, kDivisorSlot + 1>;
+
 // Octaves of flat-topped samples (dsp/clipping.h) in the frame centred on
 // sample `centre`: where a slot's lag is the period by flatTopPeriod() and
 // flatTopOddHarmonicsFaint() although its double's slot reads higher, the
 // lag is not half the period (its cost is its periodicity's again) and the
 // double costs kFlatTopDoubleCost more. `flat` is the frame's share of
 // samples in flat runs (flatShare()), `peaks` holds each slot's peak (lag 0
-// where the slot is empty), `cost` the frame's slots.
-void keepFlatTopPeriods(WindowedSpectra &spectra, std::size_t centre, double flat, std::span<const Peak> peaks,
-                        std::span<double> cost, const FineSignal &f, const DioOptions &o)
+// where the slot is empty), `cost` the frame's slots. Returns the doubles.
+SlotMarks keepFlatTopPeriods(WindowedSpectra &spectra, std::size_t centre, double flat, std::span<const Peak> peaks,
+                             std::span<double> cost, const FineSignal &f, const DioOptions &o)
 {
-    std::array<bool, kDivisorSlot + 1> doubled{};
+    SlotMarks doubled{};
     for (std::size_t k = 0; k < peaks.size(); ++k) {
         for (std::size_t j = 0; j < peaks.size(); ++j) {
             if (j == k || !(peaks[k].lag > 0.0) || !(peaks[j].lag > 0.0) || !isDoubleLag(peaks[k].lag, peaks[j].lag))
@@ -338,6 +350,52 @@ void keepFlatTopPeriods(WindowedSpectra &spectra, std::size_t centre, double fla
     for (std::size_t j = 0; j < peaks.size(); ++j) {
         if (doubled[j])
             cost[j] += kFlatTopDoubleCost;
+    }
+    return doubled;
+}
+
+// Subharmonics the spectrum shows, in the frame centred on sample `centre`:
+// a slot whose half lag is another slot's, worth voicing (cost below the
+// unvoiced state's), costs kSubharmonicCost more where the odd harmonics of
+// its F0 are absent from the windows nearest the frame and half a window
+// before and after it. Only pairs with one of the frame's two cheapest
+// slots are read (the path chooses among those); slots in `skip` already
+// cost more as doubles.
+void markSubharmonics(WindowedSpectra &spectra, std::size_t centre, std::span<const Peak> peaks,
+                      std::span<double> cost, const SlotMarks &skip, const FineSignal &f, const DioOptions &o)
+{
+    std::size_t first = peaks.size();
+    std::size_t second = peaks.size();
+    for (std::size_t k = 0; k < peaks.size(); ++k) {
+        if (!(peaks[k].lag > 0.0))
+            continue;
+        if (first == peaks.size() || cost[k] < cost[first]) {
+            second = first;
+            first = k;
+        } else if (second == peaks.size() || cost[k] < cost[second]) {
+            second = k;
+        }
+    }
+    SlotMarks marked{};
+    for (std::size_t j = 0; j < peaks.size(); ++j) {
+        if (skip[j] || !(peaks[j].lag > 0.0))
+            continue;
+        for (std::size_t k = 0; k < peaks.size(); ++k) {
+            if (k == j || !(peaks[k].lag > 0.0) || !(cost[k] < 1.0) || (j != first && j != second && k != first && k != second)
+                || !isDoubleLag(peaks[k].lag, peaks[j].lag))
+                continue;
+            const double lag = peaks[k].lag / f.up; // [samples at fs]
+            const auto apart = spectra.windowLength() / 2;
+            OddHarmonics pooled;
+            for (const std::size_t at : {centre - std::min(centre, apart), centre, centre + apart})
+                pooled.add(oddHarmonics(spectra.nearest(at), spectra.transformSize(), lag, o.fs));
+            marked[j] = pooled.absent();
+            break;
+        }
+    }
+    for (std::size_t j = 0; j < peaks.size(); ++j) {
+        if (marked[j])
+            cost[j] += kSubharmonicCost;
     }
 }
 
@@ -392,9 +450,7 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
     // Each channel slot's peak and the divisor slot's.
     std::array<Peak, kDivisorSlot + 1> peaks{};
     const std::vector<FlatRun> flatTops = flatRuns(x);
-    std::optional<WindowedSpectra> spectra;
-    if (!flatTops.empty())
-        spectra.emplace(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
+    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
     // A channel's candidate may be a multiple of the period: in noise the
     // channel of a near-sine's own F0 often proposes nothing, while a low
     // channel's narrowband noise proposes a lag that the note repeats at as
@@ -448,11 +504,12 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
         }
         offerDivisor(i, list.size());
         const std::size_t centre = i * static_cast<std::size_t>(o.shift);
-        if (spectra && amongFlatRuns(flatTops, centre, o.fs)) {
-            keepFlatTopPeriods(*spectra, centre, flatShare(flatTops, centre, o.fs), peaks,
-                               std::span<double>(result.cost).subspan(i * kSlots, kDivisorSlot + 1), fine, o);
-            spectra->forgetBefore(centre - std::min(centre, spectra->windowLength()));
-        }
+        const std::span<double> cost = std::span<double>(result.cost).subspan(i * kSlots, kDivisorSlot + 1);
+        SlotMarks doubled{};
+        if (!flatTops.empty() && amongFlatRuns(flatTops, centre, o.fs))
+            doubled = keepFlatTopPeriods(spectra, centre, flatShare(flatTops, centre, o.fs), peaks, cost, fine, o);
+        markSubharmonics(spectra, centre, peaks, cost, doubled, fine, o);
+        spectra.forgetBefore(centre - std::min(centre, spectra.windowLength()));
     }
     // The neighbour's best candidate worth voicing, where this frame has none near it.
     auto carry = [&](std::size_t from, std::size_t to, std::size_t slot) {

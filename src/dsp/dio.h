@@ -26,7 +26,10 @@
 //      is also a candidate and repeats the waveform clearly better is half
 //      the period and costs more (unless, among cut-off samples, the
 //      double is the sample grid's: dsp/clipping.h, and then the double
-//      costs more); the shortest lag dividing the cheapest
+//      costs more); a candidate whose half lag is a candidate too costs
+//      more where the spectrum shows no odd harmonics of its F0
+//      (dsp/oddharmonics.h: a note and mains hum under it repeat together
+//      after two of the note's periods); the shortest lag dividing the cheapest
 //      candidate's (by 2 .. 6) that repeats the waveform about as well is a
 //      candidate too, as a low channel's noise may propose a multiple of
 //      the period where the note's own channel proposes nothing. Each

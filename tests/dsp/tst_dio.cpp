@@ -367,6 +367,40 @@ private slots:
         QVERIFY2(notes.flips == 0 && notes.lostNotes == 0,
                  qPrintable(QStringLiteral("%1 flips, %2 of %3 notes lost").arg(notes.flips).arg(notes.lostNotes).arg(notes.notes)));
     }
+
+    void humPhrases_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addRow("clean") << "clean";
+        QTest::addRow("white noise") << "white10";
+        QTest::addRow("pink noise") << "pink10";
+    }
+
+    // Sung phrases with mains hum 10 dB under the voice: the note and the
+    // hum repeat together after two of the note's periods, and the period's
+    // F0 wavers more from frame to frame (the same error in lag on half the
+    // lag). DIO read a 262 Hz /u/ at 131 Hz for 0.33 s, a 294 Hz /o/ at
+    // 147 Hz (by the hum's 150 Hz harmonic) for 32 to 60 ms in noise. No
+    // note is lost and none is read an octave low for 30 ms.
+    void humPhrases()
+    {
+        QFETCH(QString, condition);
+        const std::vector<synth::NamedSignal> phrases = synth::humPhrases();
+        QCOMPARE(phrases.size(), std::size_t(1));
+        const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
+        const auto noise = std::find_if(conditions.begin(), conditions.end(),
+                                        [&](const synth::Condition &c) { return condition == QString::fromStdString(c.name); });
+        QVERIFY(noise != conditions.end());
+        synth::Signal signal = synth::render(phrases.front(), kFs);
+        synth::applyCondition(signal, *noise, 12345u);
+        DioOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const std::vector<double> truth = synth::referenceF0(signal, o.shift);
+        const synth::NoteAccuracy notes = synth::noteAccuracy(truth, dio(signal.x, o), o.shift / kFs);
+        QVERIFY2(notes.flips == 0 && notes.lostNotes == 0,
+                 qPrintable(QStringLiteral("%1 flips, %2 of %3 notes lost").arg(notes.flips).arg(notes.lostNotes).arg(notes.notes)));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestDio)
