@@ -74,6 +74,11 @@ double flatShare(std::span<const FlatRun> runs, std::size_t centre, double fs)
     return static_cast<double>(flat) / static_cast<double>(to - from);
 }
 
+bool flatTopGridDouble(double lag)
+{
+    return std::abs(lag - std::round(lag)) > kFlatTopOffGrid;
+}
+
 bool flatTopPeriod(double lag, double atLag, double atDoubleLag, double flat)
 {
     const double offGrid = std::abs(lag - std::round(lag)); // 0 .. 0.5 [samples]

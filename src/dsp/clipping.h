@@ -68,6 +68,11 @@ double flatShare(std::span<const FlatRun> runs, std::size_t centre, double fs);
 // understates what was cut off; its lag stays near the half sample.
 bool flatTopPeriod(double lag, double atLag, double atDoubleLag, double flat);
 
+// True when `lag` [samples] lies within a sixth of a sample of a whole number
+// and a half: the grid condition of flatTopPeriod(), for a tracker that
+// weighs the two octaves by other measures than a correlation.
+bool flatTopGridDouble(double lag);
+
 // True when, among flat runs, the odd harmonics of twice a lag (power `odd`)
 // are too faint beside its even ones (`even`) to be a voice's (see
 // dsp/oddharmonics.h): under 0.3 of their power. What clipping folds back

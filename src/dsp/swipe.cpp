@@ -1,16 +1,20 @@
 #include "dsp/swipe.h"
 
+#include "dsp/clipping.h"
 #include "dsp/dot.h"
 #include "dsp/fft.h"
 #include "dsp/framing.h"
 #include "dsp/interpolation.h"
 #include "dsp/meansquare.h"
+#include "dsp/oddharmonics.h"
+#include "dsp/windowedspectra.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace dsp {
 
@@ -336,6 +340,119 @@ void voiceRun(const swipestage::Strength &s, const SwipeOptions &o, const swipes
     }
 }
 
+// Flat-topped frames (see dsp/clipping.h). Where a note's period lies near a
+// whole number of samples and a half, what clipping cuts off repeats after
+// two periods, and the harmonics it folds back from above fs / 2 land midway
+// between the note's own, on the odd harmonics of half its pitch. They lift
+// the candidate an octave below (a 262 Hz /i/ cut off 20 dB over read at
+// 131 Hz) and fill the negative lobes of the note's own kernel, so that the
+// octave above can win too (the /e/ read at 520 Hz). Which octave is the
+// note's is read from the odd harmonics, as by the other trackers: the
+// best is an octave below when those of its pitch carry under 0.3 of the
+// even ones' power (flatTopOddHarmonicsFaint; folding leaves under 0.1),
+// an octave above when the odd harmonics of the candidate below carry
+// kFlatTopOddShown of it or more. A note's own carry 0.5 and more there
+// (0.6 .. 15 on the 262 Hz notes read at 520 Hz), folding with noise or
+// hum at 10 dB SNR up to 0.55 on notes read right; on the clipped phrases
+// of the corpus a limit of 0.3 / 0.45 / 0.6 / 1.0 left GPE at 20 dB over
+// and 10 dB white noise 2.5 / 1.8 / 2.2 / 6.8 %.
+//
+// The rival octave's peak is sought within kFlatTopReach of the exact
+// octave: the peak the folding lifts wanders by up to 4 % from frame to
+// frame (512 to 546 Hz for the /e/). It must read a share of the best:
+// above it kFlatTopUpperShare (the 262 Hz notes read at 131 Hz: 0.70 and
+// more; a 260 Hz /a/ whose first formant lifts the second harmonic, cut off
+// 6 dB over, reads 0.53 an octave up, its odd harmonics 0.23 of the even
+// ones), below it kFlatTopLowerShare (the note under a best an octave above
+// it reads 0.53 of it and more under pink noise at 10 dB SNR; with 0.6, one
+// flip of 32 ms was left there).
+constexpr double kFlatTopReach = 1.0 / 12.0; // [octaves]
+constexpr double kFlatTopUpperShare = 0.65;
+constexpr double kFlatTopLowerShare = 0.5;
+constexpr double kFlatTopOddShown = 0.45;
+// A lobe is taken to end where the strength stops falling, and no further
+// than this from its peak, far from the other octave's.
+constexpr double kLobeReach = 0.25; // [octaves]
+
+// The highest local peak of `row` within `reach` candidates of `centre`, or kNone.
+std::size_t peakNear(const double *row, std::size_t count, long centre, long reach)
+{
+    std::size_t peak = kNone;
+    const long low = std::max(1L, centre - reach);
+    const long high = std::min(static_cast<long>(count) - 2, centre + reach);
+    for (long j = low; j <= high; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        if (row[k] >= row[k - 1] && row[k] >= row[k + 1] && (peak == kNone || row[k] > row[peak]))
+            peak = k;
+    }
+    return peak;
+}
+
+// The candidates [first, last] around the peak `j` down to where the strength stops falling.
+std::pair<std::size_t, std::size_t> lobe(const double *row, std::size_t count, std::size_t j, std::size_t reach)
+{
+    std::size_t first = j;
+    while (first > 0 && j - first < reach && row[first - 1] <= row[first])
+        --first;
+    std::size_t last = j;
+    while (last + 1 < count && last - j < reach && row[last + 1] <= row[last])
+        ++last;
+    return {first, last};
+}
+
+// The octave of the best candidate `best` of a flat-topped frame that is the
+// voice's (kNone: the best is), `power` the frame's spectrum (a transform of
+// `size` points).
+std::size_t flatTopVoice(const double *row, std::size_t count, std::size_t best, const SwipeOptions &o,
+                         const swipestage::Grid &g, const std::vector<double> &power, int size)
+{
+    const long octave = std::lround(1.0 / o.candidateStep);
+    const long reach = std::max(1L, std::lround(kFlatTopReach / o.candidateStep));
+    const auto at = static_cast<long>(best);
+    auto rival = [&](long centre, double share) {
+        const std::size_t j = peakNear(row, count, centre, reach);
+        return j != kNone && row[j] >= share * row[best] ? j : kNone;
+    };
+    // Above: the best is the octave below the note, if the note's odd
+    // harmonics of half its pitch are faint. The period is half the best's:
+    // the folding shifts the peak above by up to 1 % (a 262 Hz /i/ cut off
+    // 20 dB over peaks at 260 Hz there, at 131 Hz below), and a peak within
+    // reach above a note whose own period lies near a half is no octave of it.
+    if (const std::size_t up = rival(at + octave, kFlatTopUpperShare); up != kNone) {
+        const double period = o.fs / refinedPitch(row, best, count, o, g) / 2.0; // [samples]
+        if (flatTopGridDouble(period)) {
+            const OddHarmonics odd = oddHarmonics(power, size, period, o.fs);
+            if (flatTopOddHarmonicsFaint(odd.odd, odd.even))
+                return up;
+        }
+    }
+    // Below: the best is the octave above the note, if the note's odd
+    // harmonics stand against its even ones.
+    if (const std::size_t down = rival(at - octave, kFlatTopLowerShare); down != kNone) {
+        const double period = o.fs / refinedPitch(row, down, count, o, g); // [samples]
+        if (flatTopGridDouble(period)) {
+            const OddHarmonics odd = oddHarmonics(power, size, period / 2.0, o.fs);
+            if (odd.odd >= kFlatTopOddShown * odd.even)
+                return down;
+        }
+    }
+    return kNone;
+}
+
+// Gives the lobe of `voice` the height of the lobe of `best` and lowers that
+// one by as much, each keeping its shape (so that the parabolic refinement of
+// the voice's peak is its own).
+void raiseOverBest(double *row, std::size_t count, std::size_t best, std::size_t voice, std::size_t reach)
+{
+    const double delta = row[best] - row[voice];
+    const auto [voiceFirst, voiceLast] = lobe(row, count, voice, reach);
+    const auto [bestFirst, bestLast] = lobe(row, count, best, reach);
+    for (std::size_t j = voiceFirst; j <= voiceLast; ++j)
+        row[j] += delta;
+    for (std::size_t j = bestFirst; j <= bestLast; ++j)
+        row[j] -= delta;
+}
+
 } // namespace
 
 bool swipeOptionsValid(const SwipeOptions &o)
@@ -355,7 +472,8 @@ std::vector<double> swipe(std::span<const double> x, const SwipeOptions &options
         return {};
     const swipestage::Grid g = swipestage::grid(options);
     const std::size_t frames = swipeFrameCount(x.size(), options);
-    const swipestage::Strength s = swipestage::strength(x, frames, options, g);
+    const swipestage::Strength s
+        = swipestage::flatTopPeriods(x, swipestage::strength(x, frames, options, g), options, g);
     return swipestage::pickPitch(s, options, g);
 }
 
@@ -487,6 +605,32 @@ Strength strength(std::span<const double> x, std::size_t frames, const SwipeOpti
         }
     }
     return result;
+}
+
+Strength flatTopPeriods(std::span<const double> x, Strength s, const SwipeOptions &o, const Grid &g)
+{
+    const std::vector<FlatRun> runs = flatRuns(x);
+    if (runs.empty() || s.candidates < 3)
+        return s;
+    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
+    const auto hop = static_cast<std::size_t>(std::lround(kOddHarmonicsHop * o.fs));
+    const auto reach = static_cast<std::size_t>(std::max(1L, std::lround(kLobeReach / o.candidateStep)));
+    const double weak = kWeakShare * o.strengthThreshold;
+    for (std::size_t i = 0; i < s.frames; ++i) {
+        const std::size_t centre = i * static_cast<std::size_t>(o.shift);
+        if (!amongFlatRuns(runs, centre, o.fs))
+            continue;
+        double *row = s.values.data() + i * s.candidates;
+        const auto best = static_cast<std::size_t>(std::max_element(row, row + peakedEnd(row, s.candidates)) - row);
+        if (row[best] < weak)
+            continue;
+        const std::size_t voice
+            = flatTopVoice(row, s.candidates, best, o, g, spectra.nearest(centre), spectra.transformSize());
+        if (voice != kNone)
+            raiseOverBest(row, s.candidates, best, voice, reach);
+        spectra.forgetBefore(centre - std::min(centre, hop));
+    }
+    return s;
 }
 
 std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Grid &g)

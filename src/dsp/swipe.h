@@ -12,6 +12,8 @@
 //   3. pitch strength on a log-frequency grid of candidates: the kernel's
 //      inner product with the normalised loudness, each candidate weighted
 //      between the two window sizes whose optimal pitch brackets it;
+//   3a. on clipped notes, the octave the sample grid made win undone
+//      (see flatTopPeriods);
 //   4. the strongest candidate per frame (a strength still rising at the
 //      top of the grid excluded, see pickPitch), refined by a parabola in log
 //      frequency, voiced when its strength reaches the threshold; frames
@@ -81,6 +83,14 @@ struct Strength
 };
 
 Strength strength(std::span<const double> x, std::size_t frames, const SwipeOptions &options, const Grid &grid);
+
+// The strength with each flat-topped frame's (see dsp/clipping.h) octave
+// error undone: where the folding of cut-off harmonics made the octave
+// below or above the note the best candidate, and the note's odd harmonics
+// and the sample grid tell which octave is the note's, that octave's lobe
+// takes the best's height and the best's lobe is lowered by as much. Frames
+// of signals with no flat run are returned as they are.
+Strength flatTopPeriods(std::span<const double> x, Strength strength, const SwipeOptions &options, const Grid &grid);
 
 // Best candidate per frame with parabolic refinement, voiced when its
 // strength reaches 4/3 of the threshold; where the strength still rises at

@@ -628,7 +628,9 @@ private slots:
 
     // A note cut off at full scale: at 8 kHz a 262 Hz period is 30.53
     // samples, what is cut off repeats after two periods, and the samples
-    // correlate better at 131 Hz. Noise under the clipping (a noisy room
+    // correlate better at 131 Hz; in the spectrum the harmonics folded back
+    // from above fs / 2 lie on the odd harmonics of 131 Hz, which lift
+    // SWIPE's candidates at 131 and at 524 Hz over the note's. Noise under the clipping (a noisy room
     // through an overdriven converter) leaves the tops flat. A cut-off note
     // of 131 Hz must stay there. REAPER, cut off 20 dB over, still leaves
     // out a closure now and then (its closures' timing alternates with the
@@ -648,8 +650,9 @@ private slots:
             {{"a", synth::Vowel::A}, {"e", synth::Vowel::E}, {"i", synth::Vowel::I}, {"o", synth::Vowel::O},
              {"u", synth::Vowel::U}}};
         for (const auto &[algorithm, name] :
-             {std::pair{PitchExtraction::kRapt, "RAPT"}, std::pair{PitchExtraction::kReaper, "REAPER"},
-              std::pair{PitchExtraction::kHarvest, "Harvest"}, std::pair{PitchExtraction::kDio, "DIO"}}) {
+             {std::pair{PitchExtraction::kRapt, "RAPT"}, std::pair{PitchExtraction::kSwipe, "SWIPE"},
+              std::pair{PitchExtraction::kReaper, "REAPER"}, std::pair{PitchExtraction::kHarvest, "Harvest"},
+              std::pair{PitchExtraction::kDio, "DIO"}}) {
             for (const double overDb : {6.0, 12.0, 20.0}) {
                 for (const auto &[vowelName, vowel] : vowels) {
                     QTest::addRow("%s 262 Hz /%s/, %g dB over", name, vowelName, overDb)
