@@ -482,6 +482,37 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
             return;
         }
     };
+    // Where nothing proposes half the cheapest candidate's lag and the
+    // spectra show none of its odd harmonics, the half is read and offered
+    // (then marked as above). At the soft end of a 294 Hz /o/ under hum and
+    // noise at 10 dB no channel proposed the period for 40 ms while the
+    // hum's 150 Hz harmonic kept its double proposed: the path left the note
+    // for one unvoiced frame, which costs less than an octave's jump, and
+    // came back at the double.
+    auto offerHalf = [&](std::size_t frame, std::size_t count) {
+        if (result.f0[frame * kSlots + kDivisorSlot] > 0.0)
+            return;
+        std::size_t cheapest = count;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (cheapest == count || result.cost[frame * kSlots + k] < result.cost[frame * kSlots + cheapest])
+                cheapest = k;
+        }
+        if (cheapest == count || !(result.cost[frame * kSlots + cheapest] < 1.0) || peaks[cheapest].lag / 2.0 < shortestLag)
+            return;
+        const double f0 = 2.0 * fine.rate / peaks[cheapest].lag;
+        for (std::size_t k = 0; k < count; ++k) {
+            if (std::abs(std::log(result.f0[frame * kSlots + k] / f0)) < std::log(kMergeRatio))
+                return;
+        }
+        const std::size_t centre = frame * static_cast<std::size_t>(o.shift);
+        const double lag = peaks[cheapest].lag / 2.0 / fine.up; // [samples at fs]
+        const auto apart = spectra.windowLength() / 2;
+        OddHarmonics pooled;
+        for (const std::size_t at : {centre - std::min(centre, apart), centre, centre + apart})
+            pooled.add(oddHarmonics(spectra.nearest(at), spectra.transformSize(), lag, o.fs));
+        if (pooled.absent())
+            peaks[kDivisorSlot] = place(frame, kDivisorSlot, f0, 0.0);
+    };
     for (std::size_t i = 0; i < c.frames; ++i) {
         channelCandidates(c, i, list);
         peaks.fill(Peak{});
@@ -503,6 +534,7 @@ ContourCandidates score(std::span<const double> x, const Candidates &c, const Di
             }
         }
         offerDivisor(i, list.size());
+        offerHalf(i, list.size());
         const std::size_t centre = i * static_cast<std::size_t>(o.shift);
         const std::span<double> cost = std::span<double>(result.cost).subspan(i * kSlots, kDivisorSlot + 1);
         SlotMarks doubled{};

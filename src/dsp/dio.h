@@ -29,7 +29,9 @@
 //      costs more); a candidate whose half lag is a candidate too costs
 //      more where the spectrum shows no odd harmonics of its F0
 //      (dsp/oddharmonics.h: a note and mains hum under it repeat together
-//      after two of the note's periods); the shortest lag dividing the cheapest
+//      after two of the note's periods), and where nothing proposes half
+//      the cheapest candidate's lag while the spectrum shows none of its
+//      odd harmonics, the half is a candidate too; the shortest lag dividing the cheapest
 //      candidate's (by 2 .. 6) that repeats the waveform about as well is a
 //      candidate too, as a low channel's noise may propose a multiple of
 //      the period where the note's own channel proposes nothing. Each

@@ -374,14 +374,16 @@ private slots:
         QTest::addRow("clean") << "clean";
         QTest::addRow("white noise") << "white10";
         QTest::addRow("pink noise") << "pink10";
+        QTest::addRow("hum") << "hum10";
     }
 
     // Sung phrases with mains hum 10 dB under the voice: the note and the
     // hum repeat together after two of the note's periods, and the period's
     // F0 wavers more from frame to frame (the same error in lag on half the
     // lag). DIO read a 262 Hz /u/ at 131 Hz for 0.33 s, a 294 Hz /o/ at
-    // 147 Hz (by the hum's 150 Hz harmonic) for 32 to 60 ms in noise. No
-    // note is lost and none is read an octave low for 30 ms.
+    // 147 Hz (by the hum's 150 Hz harmonic) for 32 to 60 ms in noise; under
+    // more hum the end of that /o/ had no candidate at its period at all.
+    // No note is lost and none is read an octave low for 30 ms.
     void humPhrases()
     {
         QFETCH(QString, condition);
