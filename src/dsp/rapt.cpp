@@ -538,6 +538,58 @@ raptstage::Candidates refine(std::span<const double> x, size_t frames, const Rap
     return result;
 }
 
+// oddHarmonics() of the windowed spectra, each reading made once. A frame
+// reads the windows one window length before and after it at the lags of
+// those frames' own candidates, which those frames read again as their own:
+// the same spectrum at the same lag, two readings in three. Only the
+// readings of the last kSlots windows are kept, in storage that is reused:
+// the frames reading a window lie within a window length of it either side,
+// which spans 2 * kOddHarmonicsSpan / kOddHarmonicsHop + 1 windows.
+class OddHarmonicReadings
+{
+public:
+    explicit OddHarmonicReadings(double fs)
+        : m_fs(fs)
+    {
+    }
+
+    OddHarmonics read(WindowedSpectra &spectra, size_t centre, double lag, int ratio)
+    {
+        const size_t window = spectra.nearestIndex(centre);
+        Slot &slot = m_slots[window % kSlots];
+        if (slot.window != window) {
+            slot.window = window;
+            slot.readings.clear();
+        }
+        for (const Reading &r : slot.readings) {
+            if (r.lag == lag && r.ratio == ratio)
+                return r.value;
+        }
+        const OddHarmonics value = oddHarmonics(spectra.nearest(centre), spectra.transformSize(), lag, m_fs, ratio);
+        slot.readings.push_back({lag, ratio, value});
+        return value;
+    }
+
+private:
+    static constexpr size_t kSlots = 16;
+
+    struct Reading
+    {
+        double lag;
+        int ratio;
+        OddHarmonics value;
+    };
+
+    struct Slot
+    {
+        size_t window = std::numeric_limits<size_t>::max();
+        std::vector<Reading> readings;
+    };
+
+    std::array<Slot, kSlots> m_slots;
+    double m_fs;
+};
+
 } // namespace
 
 bool raptOptionsValid(const RaptOptions &o)
@@ -620,6 +672,7 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
 void markSubharmonics(std::span<const double> x, Candidates &candidates, const RaptOptions &o)
 {
     WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
+    OddHarmonicReadings readings(o.fs);
     candidates.subharmonic.assign(candidates.lag.size(), 0);
     candidates.halfPeriod.resize(candidates.lag.size(), 0);
     const size_t frames = candidates.frames();
@@ -654,8 +707,7 @@ void markSubharmonics(std::span<const double> x, Candidates &candidates, const R
                         continue;
                     const double lag = j == i ? candidates.lag[*h] : sameNoteLag(candidates, j, candidates.lag[*h]);
                     if (lag > 0.0)
-                        odd.add(oddHarmonics(spectra.nearest(j * static_cast<size_t>(o.shift)),
-                                             spectra.transformSize(), lag, o.fs, ratio));
+                        odd.add(readings.read(spectra, j * static_cast<size_t>(o.shift), lag, ratio));
                 }
                 // Only an octave marks the shorter lag: a third of the period
                 // correlates poorly and is seldom chosen.

@@ -29,9 +29,14 @@ WindowedSpectra::WindowedSpectra(std::span<const double> x, double fs, double sp
         m_window[n] = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(n) + 0.5) / length);
 }
 
+std::size_t WindowedSpectra::nearestIndex(std::size_t centre) const
+{
+    return std::min(m_power.size() - 1, (centre + m_hop / 2) / m_hop);
+}
+
 const std::vector<double> &WindowedSpectra::nearest(std::size_t centre)
 {
-    const std::size_t index = std::min(m_power.size() - 1, (centre + m_hop / 2) / m_hop);
+    const std::size_t index = nearestIndex(centre);
     std::vector<double> &power = m_power[index];
     if (power.empty()) {
         const long start = static_cast<long>(index * m_hop) - static_cast<long>(m_window.size() / 2);

@@ -25,6 +25,9 @@ public:
     // per bin of a transform of transformSize() points.
     const std::vector<double> &nearest(std::size_t centre);
 
+    // Index of that window (0 for the one centred on sample 0).
+    std::size_t nearestIndex(std::size_t centre) const;
+
     // Lets the spectra of windows centred before `centre` go, their memory to
     // be reused by the next ones computed: a caller that walks the signal
     // forwards then holds a few spectra at a time, not one per window, and
