@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <vector>
 
 class TestFraming : public QObject
@@ -45,6 +46,40 @@ private slots:
         // A full-scale square wave of 16-bit audio: the mean square is the square of the amplitude.
         const std::vector<double> square(1000, 32767.0);
         QCOMPARE(dsp::meanSquare(square), 32767.0 * 32767.0);
+    }
+
+    void frameMeanSquare_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<int>("half");
+        QTest::newRow("windows inside") << 1000 << 32 << 20 << 10;
+        QTest::newRow("windows past both ends") << 1000 << 32 << 32 << 80;
+        QTest::newRow("frames beyond the signal") << 100 << 32 << 8 << 5;
+        QTest::newRow("window longer than the signal") << 50 << 7 << 9 << 200;
+        QTest::newRow("one sample") << 1000 << 1 << 50 << 0;
+    }
+
+    // The frames' mean squares are those around their centres, to the bit
+    // (the level gate and three trackers compare them with thresholds).
+    void frameMeanSquare()
+    {
+        QFETCH(int, samples);
+        QFETCH(int, shift);
+        QFETCH(int, frames);
+        QFETCH(int, half);
+        std::vector<double> x(static_cast<std::size_t>(samples));
+        for (std::size_t n = 0; n < x.size(); ++n)
+            x[n] = std::sin(0.37 * static_cast<double>(n)) * (1.0 + 1e-3 * static_cast<double>(n));
+        std::vector<double> centres(static_cast<std::size_t>(frames));
+        for (std::size_t i = 0; i < centres.size(); ++i)
+            centres[i] = static_cast<double>(i) * shift;
+        const std::vector<double> expected = dsp::meanSquareAround(x, centres, half);
+        const std::vector<double> actual = dsp::frameMeanSquare(x, shift, static_cast<std::size_t>(frames), half);
+        QCOMPARE(actual.size(), expected.size());
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            QVERIFY2(actual[i] == expected[i], qPrintable(QString("frame %1").arg(i)));
     }
 };
 

@@ -81,6 +81,35 @@ private slots:
         }
     }
 
+    void decimatedSamples_data()
+    {
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::newRow("by 1, inside") << 1 << 100 << 37;
+        QTest::newRow("by 1, from before the start") << 1 << -20 << 63;
+        QTest::newRow("by 1, past the end") << 1 << 940 << 90;
+        QTest::newRow("by 3, across the signal") << 3 << -5 << 350;
+        QTest::newRow("by 2, a single sample") << 2 << 7 << 1;
+    }
+
+    // Samples filtered several at a time are those filtered one by one, to
+    // the bit (RAPT's coarse stage reads either).
+    void decimatedSamples()
+    {
+        QFETCH(int, factor);
+        QFETCH(int, first);
+        QFETCH(int, count);
+        const std::vector<double> x = sine(1234.5, 16000.0, 1000, 0.3);
+        const std::vector<double> h = dsp::lowPassKernel(0.45 / factor, 8 * factor);
+        std::vector<double> out(static_cast<std::size_t>(count), -1.0);
+        dsp::decimatedSamples(x, h, factor, first, out);
+        for (int k = 0; k < count; ++k) {
+            const double alone = dsp::decimatedSample(x, h, factor, first + k);
+            QVERIFY2(out[static_cast<std::size_t>(k)] == alone, qPrintable(QString("sample %1").arg(first + k)));
+        }
+    }
+
     void decimationByOneCopies()
     {
         const std::vector<double> x{1.0, -2.0, 3.0};
