@@ -10,7 +10,8 @@
 //           below selects the tracker's default of 0.3, so that the settings'
 //           default of 0.0 still separates voiced from unvoiced frames.
 //           Frames down to half the threshold are voiced when they continue
-//           a voiced note or hold a steady pitch for 60 ms (see dsp/swipe.h).
+//           a voiced note, down to a quarter of it when they hold a steady
+//           pitch for 60 ms (see dsp/swipe.h).
 //   kDio    allowed range: five times it bounds the relative spread of a
 //           channel's interval estimates and the aperiodicity (1 - normalised
 //           correlation) of a voiced frame (see dsp/dio.h), useful range

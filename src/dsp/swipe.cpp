@@ -183,11 +183,21 @@ private:
 // first formant of an open vowel, nearly as strong as the pitch. The others
 // follow a continuous pitch path between the sure frames and are voiced only
 // where their own best lies within kAgreement of that path or of its octave
-// above (a weak fundamental): a frame whose best goes elsewhere is noise or
-// a formant, and voicing it at the path's pitch would be a guess.
+// above (a weak fundamental), or of the pitch of the sure frame before or
+// after them (a leap the path cannot follow); a frame whose best goes
+// elsewhere is noise or a formant, and voicing it at the path's pitch would
+// be a guess.
+//
+// Apart from runs, a frame of kFaintShare of the threshold or more is voiced
+// at its own best where that best moves no faster than a sung pitch through
+// kMinSustained: noise moves its best at random from frame to frame, a note
+// under noise holds it (at 10 dB SNR a note's strength can stay near 0.15
+// for its whole length, while noise alone scores 0.1 to 0.2 in single
+// frames).
 constexpr double kWeakShare = 0.5;
 constexpr double kSureShare = 4.0 / 3.0;
 constexpr double kSustainedShare = 2.0 / 3.0;
+constexpr double kFaintShare = 0.25;
 constexpr double kAgreement = 2.0 / 12.0; // [octaves]
 constexpr double kMinSustained = 0.06; // [s]
 // Fastest F0 change followed through weak frames [octaves/s]; a vibrato of
@@ -334,6 +344,9 @@ void voiceRun(const swipestage::Strength &s, const SwipeOptions &o, const swipes
                 const std::size_t on = path[m - k];
                 if (row[on] >= kWeakShare * threshold && agrees(best[m], on, agreement, octave))
                     f0[m] = refinedPitch(row, on, n, o, g);
+                else if ((from != kNone && distance(best[m], from) <= agreement)
+                         || (to != kNone && distance(best[m], to) <= agreement))
+                    f0[m] = refinedPitch(row, best[m], n, o, g);
             }
         }
         k = stretchEnd;
@@ -451,6 +464,57 @@ void raiseOverBest(double *row, std::size_t count, std::size_t best, std::size_t
         row[j] += delta;
     for (std::size_t j = bestFirst; j <= bestLast; ++j)
         row[j] -= delta;
+}
+
+// Voices the unvoiced frames of the steady stretch [begin, end) at their own
+// best; in a stretch that holds voiced frames, only those between them: its
+// ends are the fading edges of a note already found.
+void voiceSteadyStretch(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
+                        const std::vector<std::size_t> &best, std::size_t begin, std::size_t end,
+                        std::vector<double> &f0)
+{
+    std::size_t first = begin;
+    std::size_t last = end;
+    while (first < end && f0[first] == 0.0)
+        ++first;
+    while (last > begin && f0[last - 1] == 0.0)
+        --last;
+    if (first == end) {
+        first = begin;
+        last = end;
+    }
+    for (std::size_t m = first; m < last; ++m) {
+        if (f0[m] == 0.0)
+            f0[m] = refinedPitch(s.values.data() + m * s.candidates, best[m], s.candidates, o, g);
+    }
+}
+
+// Stretches of at least kMinSustained whose best strength reaches
+// kFaintShare of the threshold and whose best moves by at most kMaxSlope
+// (see kFaintShare). A best at the lowest candidate is left out: it is no
+// peak of its own (mains hum at 50 Hz under a 60 Hz floor reads there).
+void voiceSteady(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
+                 const std::vector<std::size_t> &best, const std::vector<double> &bestStrength,
+                 std::vector<double> &f0)
+{
+    const double faint = kFaintShare * o.strengthThreshold;
+    const auto reach = static_cast<std::size_t>(
+        std::max(1L, std::lround(kMaxSlope * o.shift / o.fs / o.candidateStep)));
+    const auto shortest = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
+    auto usable = [&](std::size_t i) { return bestStrength[i] >= faint && best[i] > 0; };
+    std::size_t begin = 0;
+    while (begin < s.frames) {
+        if (!usable(begin)) {
+            ++begin;
+            continue;
+        }
+        std::size_t end = begin + 1;
+        while (end < s.frames && usable(end) && distance(best[end], best[end - 1]) <= reach)
+            ++end;
+        if (end - begin >= shortest)
+            voiceSteadyStretch(s, o, g, best, begin, end, f0);
+        begin = end;
+    }
 }
 
 } // namespace
@@ -659,6 +723,7 @@ std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Gr
         voiceRun(s, o, g, best, bestStrength, i, end, f0);
         i = end;
     }
+    voiceSteady(s, o, g, best, bestStrength, f0);
     return f0;
 }
 

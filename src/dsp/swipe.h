@@ -19,7 +19,8 @@
 //      frequency, voiced when its strength reaches the threshold; frames
 //      down to half the threshold are voiced by continuity, and frames under
 //      4/3 of it follow a continuous path instead of their own best (a
-//      hysteresis, see pickPitch).
+//      hysteresis, see pickPitch); a steady best down to a quarter of the
+//      threshold is voiced too.
 //
 // Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
 // frame i is centred on sample i * shift, f0 [Hz] with 0 for an unvoiced frame.
@@ -99,8 +100,12 @@ Strength flatTopPeriods(std::span<const double> x, Strength strength, const Swip
 // a frame above the threshold or lasts 60 ms with a mean strength of 2/3 of
 // it is voiced along a continuous pitch path (at most 8 octaves/s) between
 // its frames of 4/3 of the threshold, where each frame's own best lies
-// within two semitones of the path or of its octave above; such frames take
-// the path's candidate, not their own best. Anything else gives 0.
+// within two semitones of the path or of its octave above (such frames take
+// the path's candidate), or of the sure frame before or after them (they
+// keep their own best). Besides, frames of a quarter of the threshold whose
+// best moves no faster than the path for 60 ms are voiced at their best
+// (inside a stretch that holds voiced frames, only between them). Anything
+// else gives 0.
 std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid);
 
 } // namespace swipestage

@@ -165,6 +165,8 @@ private slots:
     // their own best candidate: a weaker frame is voiced at the path through
     // its neighbours, and only when its own best is near that path or its
     // octave above; a second peak elsewhere (a formant, noise) is not read.
+    // Frames from 0.075 up whose best holds still for 60 ms are a note, except
+    // where they only prolong a note already voiced.
     void voicingHysteresis_data()
     {
         QTest::addColumn<std::vector<double>>("peaks");
@@ -182,8 +184,18 @@ private slots:
         QTest::addRow("sustained weak note") << runs({{5, 0.0}, {30, 0.22}, {5, 0.0}}) << none << 0
                                              << runs({{5, 0.0}, {30, 1.0}, {5, 0.0}});
         QTest::addRow("short weak run") << runs({{5, 0.0}, {10, 0.25}, {5, 0.0}}) << none << 0 << runs({{20, 0.0}});
-        QTest::addRow("long but faint run") << runs({{5, 0.0}, {30, 0.19}, {5, 0.0}}) << none << 0
-                                            << runs({{40, 0.0}});
+        // Noise: its best jumps from frame to frame.
+        std::vector<double> here = runs({{5, 0.0}, {30, 0.19}, {5, 0.0}});
+        std::vector<double> there(here.size(), 0.0);
+        for (size_t i = 6; i < 35; i += 2)
+            std::swap(here[i], there[i]);
+        QTest::addRow("long but faint wandering run") << here << there << 150 << runs({{40, 0.0}});
+        QTest::addRow("steady faint note") << runs({{5, 0.0}, {30, 0.12}, {5, 0.0}}) << none << 0
+                                           << runs({{5, 0.0}, {30, 1.0}, {5, 0.0}});
+        QTest::addRow("faint gap in a note") << runs({{10, 0.5}, {10, 0.12}, {10, 0.5}}) << none << 0
+                                             << runs({{30, 1.0}});
+        QTest::addRow("faint fading edge") << runs({{20, 0.5}, {20, 0.12}}) << none << 0
+                                           << runs({{20, 1.0}, {20, 0.0}});
         QTest::addRow("isolated noise peaks")
             << runs({{1, 0.28}, {1, 0.0}, {1, 0.27}, {1, 0.0}, {1, 0.29}, {1, 0.0}, {1, 0.26}}) << none << 0
             << runs({{7, 0.0}});
@@ -211,6 +223,25 @@ private slots:
             QVERIFY2((f0[i] > 0.0) == (voiced[i] > 0.0), qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
             if (f0[i] > 0.0)
                 QVERIFY2(std::abs(f0[i] / g.candidates[centre] - 1.0) < 1e-9, qPrintable(QString::number(f0[i])));
+        }
+    }
+
+    // A leap of a fourth in 20 ms, faster than the path may move: the
+    // frames between the two notes, too weak to take their own best, are
+    // read at it because it is the pitch of the sure frames after them.
+    void leapBetweenSureFrames()
+    {
+        SwipeOptions o;
+        const swipestage::Grid g = swipestage::grid(o);
+        const size_t centre = 60;
+        const size_t leap = 40;
+        const std::vector<double> low = runs({{5, 0.5}, {10, 0.0}});
+        const std::vector<double> high = runs({{5, 0.0}, {5, 0.3}, {5, 0.5}});
+        const std::vector<double> f0 = swipestage::pickPitch(peakedStrength(g, o, centre, low, high, leap), o, g);
+        for (size_t i = 0; i < f0.size(); ++i) {
+            const double expected = g.candidates[i < 5 ? centre : centre + leap];
+            QVERIFY2(std::abs(f0[i] / expected - 1.0) < 1e-9,
+                     qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(i).arg(f0[i]).arg(expected)));
         }
     }
 
