@@ -606,6 +606,20 @@ void applyCondition(Signal &signal, const Condition &condition, unsigned seed)
     }
 }
 
+std::optional<Signal> renderUnder(const std::vector<NamedSignal> &among, const std::string &name,
+                                  const std::string &condition, double fs, unsigned seed)
+{
+    const auto named = std::find_if(among.begin(), among.end(), [&](const NamedSignal &n) { return n.name == name; });
+    const std::vector<Condition> conditions = benchmarkConditions();
+    const auto how = std::find_if(conditions.begin(), conditions.end(),
+                                  [&](const Condition &c) { return c.name == condition; });
+    if (named == among.end() || how == conditions.end())
+        return std::nullopt;
+    Signal signal = render(*named, fs);
+    applyCondition(signal, *how, seed);
+    return signal;
+}
+
 std::vector<Segment> withSilences(const std::vector<Segment> &voiced, double silence)
 {
     std::vector<Segment> result;

@@ -10,6 +10,7 @@
 // integers, as a WAV file would deliver them.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,10 @@ struct NamedSignal
 };
 // Renders the signal with its own hum, before any condition's noise.
 Signal render(const NamedSignal &named, double fs);
+// The signal of that name among these, rendered under the benchmark
+// condition of that name; nothing when either name is unknown.
+std::optional<Signal> renderUnder(const std::vector<NamedSignal> &among, const std::string &name,
+                                  const std::string &condition, double fs, unsigned seed = 12345u);
 std::vector<NamedSignal> benchmarkCorpus();
 // The benchmark corpus plus notes with long releases and breathy onsets,
 // the note grid, the level signals, the ensembles, the runs, the hum phrases,

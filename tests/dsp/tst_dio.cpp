@@ -349,16 +349,10 @@ private slots:
     {
         QFETCH(QString, voice);
         QFETCH(QString, condition);
-        const std::vector<synth::NamedSignal> runs = synth::runs();
-        const auto named = std::find_if(runs.begin(), runs.end(),
-                                        [&](const synth::NamedSignal &n) { return voice == QString::fromStdString(n.name); });
-        QVERIFY(named != runs.end());
-        const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
-        const auto noise = std::find_if(conditions.begin(), conditions.end(),
-                                        [&](const synth::Condition &c) { return condition == QString::fromStdString(c.name); });
-        QVERIFY(noise != conditions.end());
-        synth::Signal signal = synth::render(*named, kFs);
-        synth::applyCondition(signal, *noise, 12345u);
+        const std::optional<synth::Signal> under =
+            synth::renderUnder(synth::runs(), voice.toStdString(), condition.toStdString(), kFs);
+        QVERIFY(under);
+        const synth::Signal &signal = *under;
         DioOptions o;
         o.f0Min = 60.0;
         o.f0Max = 1000.0;
@@ -389,12 +383,10 @@ private slots:
         QFETCH(QString, condition);
         const std::vector<synth::NamedSignal> phrases = synth::humPhrases();
         QCOMPARE(phrases.size(), std::size_t(1));
-        const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
-        const auto noise = std::find_if(conditions.begin(), conditions.end(),
-                                        [&](const synth::Condition &c) { return condition == QString::fromStdString(c.name); });
-        QVERIFY(noise != conditions.end());
-        synth::Signal signal = synth::render(phrases.front(), kFs);
-        synth::applyCondition(signal, *noise, 12345u);
+        const std::optional<synth::Signal> under =
+            synth::renderUnder(phrases, phrases.front().name, condition.toStdString(), kFs);
+        QVERIFY(under);
+        const synth::Signal &signal = *under;
         DioOptions o;
         o.f0Min = 60.0;
         o.f0Max = 1000.0;

@@ -192,15 +192,10 @@ private slots:
         QFETCH(QString, signal);
         QFETCH(QString, condition);
         QFETCH(int, maxFlips);
-        const std::vector<synth::NamedSignal> runs = synth::runs();
-        const auto named = std::find_if(runs.begin(), runs.end(), [&](const auto &s) { return s.name == signal.toStdString(); });
-        QVERIFY(named != runs.end());
-        const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
-        const auto how = std::find_if(conditions.begin(), conditions.end(),
-                                      [&](const synth::Condition &c) { return c.name == condition.toStdString(); });
-        QVERIFY(how != conditions.end());
-        synth::Signal rendered = synth::render(*named, kFs);
-        synth::applyCondition(rendered, *how);
+        const std::optional<synth::Signal> under =
+            synth::renderUnder(synth::runs(), signal.toStdString(), condition.toStdString(), kFs);
+        QVERIFY(under);
+        const synth::Signal &rendered = *under;
         HarvestOptions o;
         o.f0Min = 60.0;
         o.f0Max = 1000.0;

@@ -799,16 +799,10 @@ private slots:
         QFETCH(QString, signal);
         QFETCH(QString, condition);
         QFETCH(double, minVoiced);
-        std::vector<synth::NamedSignal> corpus = synth::extendedCorpus();
-        const auto named = std::find_if(corpus.begin(), corpus.end(),
-                                        [&](const synth::NamedSignal &n) { return n.name == signal.toStdString(); });
-        QVERIFY(named != corpus.end());
-        const std::vector<synth::Condition> conditions = synth::benchmarkConditions();
-        const auto how = std::find_if(conditions.begin(), conditions.end(),
-                                      [&](const synth::Condition &c) { return c.name == condition.toStdString(); });
-        QVERIFY(how != conditions.end());
-        synth::Signal rendered = synth::render(*named, kFs);
-        synth::applyCondition(rendered, *how);
+        const std::optional<synth::Signal> under =
+            synth::renderUnder(synth::extendedCorpus(), signal.toStdString(), condition.toStdString(), kFs);
+        QVERIFY(under);
+        const synth::Signal &rendered = *under;
         const std::vector<double> truth = synth::referenceF0(rendered, kShift);
         const std::vector<double> estimate = track(rendered, algorithm, 0.0, 80.0, 1000.0);
         QCOMPARE(estimate.size(), truth.size());
