@@ -45,6 +45,20 @@ synth::Segment note(double f0, double duration, synth::Vowel vowel = synth::Vowe
     return s;
 }
 
+// What DIO at 60..1000 Hz reads wrong on a sung line: flips of 30 ms or
+// more and lost notes; empty when there are none.
+QString flipsOrLostNotes(const synth::Signal &signal)
+{
+    DioOptions o;
+    o.f0Min = 60.0;
+    o.f0Max = 1000.0;
+    const std::vector<double> truth = synth::referenceF0(signal, o.shift);
+    const synth::NoteAccuracy notes = synth::noteAccuracy(truth, dio(signal.x, o), o.shift / kFs);
+    if (notes.flips == 0 && notes.lostNotes == 0)
+        return {};
+    return QStringLiteral("%1 flips, %2 of %3 notes lost").arg(notes.flips).arg(notes.lostNotes).arg(notes.notes);
+}
+
 } // namespace
 
 class TestDio : public QObject
@@ -352,14 +366,8 @@ private slots:
         const std::optional<synth::Signal> under =
             synth::renderUnder(synth::runs(), voice.toStdString(), condition.toStdString(), kFs);
         QVERIFY(under);
-        const synth::Signal &signal = *under;
-        DioOptions o;
-        o.f0Min = 60.0;
-        o.f0Max = 1000.0;
-        const std::vector<double> truth = synth::referenceF0(signal, o.shift);
-        const synth::NoteAccuracy notes = synth::noteAccuracy(truth, dio(signal.x, o), o.shift / kFs);
-        QVERIFY2(notes.flips == 0 && notes.lostNotes == 0,
-                 qPrintable(QStringLiteral("%1 flips, %2 of %3 notes lost").arg(notes.flips).arg(notes.lostNotes).arg(notes.notes)));
+        const QString fault = flipsOrLostNotes(*under);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void humPhrases_data()
@@ -386,14 +394,8 @@ private slots:
         const std::optional<synth::Signal> under =
             synth::renderUnder(phrases, phrases.front().name, condition.toStdString(), kFs);
         QVERIFY(under);
-        const synth::Signal &signal = *under;
-        DioOptions o;
-        o.f0Min = 60.0;
-        o.f0Max = 1000.0;
-        const std::vector<double> truth = synth::referenceF0(signal, o.shift);
-        const synth::NoteAccuracy notes = synth::noteAccuracy(truth, dio(signal.x, o), o.shift / kFs);
-        QVERIFY2(notes.flips == 0 && notes.lostNotes == 0,
-                 qPrintable(QStringLiteral("%1 flips, %2 of %3 notes lost").arg(notes.flips).arg(notes.lostNotes).arg(notes.notes)));
+        const QString fault = flipsOrLostNotes(*under);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 
