@@ -302,6 +302,11 @@ TestCase {
         mouseClick(c.clickArea)
         mouseClick(c.clickArea)
         verify(again.visible)
+        // "Save again" has just been shown: until the column is laid out
+        // again, the places of its items are stale and the click meant for
+        // the round button went to "Save again" on a busy machine (a person
+        // cannot click before the next frame).
+        waitForItemPolished(c.control)
         mouseClick(c.clickArea)
         verify(!status.visible && !again.visible)
         compare(c.audio.callsOf("startRecording").length, 3)
