@@ -70,7 +70,8 @@ TestCase {
         keyClick(Qt.Key_V)
         compare(bar.text, "v", "the holder sees the text at once")
         verify(clear.visible)
-        verify(field.width < fieldWidth, "the clear button takes room")
+        // The row is laid out again before the next frame, not at once.
+        tryVerify(() => field.width < fieldWidth, 1000, "the clear button takes room")
         mouseClick(clear)
         compare(bar.text, "")
         verify(!clear.visible)
