@@ -133,6 +133,24 @@ TestCase {
         verify(win.dialog.header.contentWidth <= win.dialog.width)
     }
 
+    // Three long Russian answers at a large text size in a phone-sized
+    // window: they follow the text size and wrap inside the dialog.
+    function test_answersFollowTheTextSizeAndStayInside() {
+        AppScale.fontScale = 1.6
+        const win = openDialog({ titleText: "Запись не сохранена", messageText: "Сохранить её ещё раз?",
+                                 cancelText: "Остаться", alternativeText: "Удалить", confirmText: "Сохранить снова" })
+        win.width = 400
+        win.height = 800
+        waitForRendering(win.contentItem)
+        for (const name of ["cancelButton", "alternativeButton", "confirmButton"]) {
+            const button = findChild(win.dialog.footer, name)
+            compare(button.font.pixelSize, AppScale.fs(14), name)
+            const left = button.mapToItem(win.dialog.contentItem, 0, 0).x
+            verify(left >= 0 && left + button.width <= win.dialog.width, name + " inside the dialog, at " + left)
+        }
+        verify(win.dialog.y + win.dialog.height <= 800)
+    }
+
     function test_keyboardAnswers() {
         const win = openDialog({})
         const accepted = spy(win.dialog, "accepted")

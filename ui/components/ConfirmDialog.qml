@@ -78,42 +78,80 @@ Dialog {
         color: Theme.onSurfaceVariant(dialog.Material.theme)
     }
 
-    // Dismissive before confirming, as Material dialogs place them.
-    footer: DialogButtonBox {
-        Button {
-            objectName: "cancelButton"
-            text: dialog.cancelText
-            flat: true
-            Material.foreground: Theme.primary(dialog.Material.theme)
-            onClicked: dialog.reject()
-            // The toolkit answers Space; Enter and Return work like it.
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-        }
-
-        Button {
-            objectName: "alternativeButton"
-            visible: dialog.alternativeText.length > 0
-            text: dialog.alternativeText
-            flat: true
-            Material.foreground: Theme.primary(dialog.Material.theme)
-            onClicked: {
-                dialog.close()
-                dialog.alternativeChosen()
+    // Dismissive before confirming, as Material dialogs place them: on one
+    // line at the right when they fit, else wrapped onto more lines (long
+    // answers at a large text size in a narrow window).
+    footer: Item {
+        readonly property int padding: 8
+        readonly property real rowWidth: {
+            let sum = 0
+            let shown = 0
+            for (const button of [cancelButton, alternativeButton, confirmButton]) {
+                if (button.visible) {
+                    sum += button.implicitWidth
+                    ++shown
+                }
             }
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            return sum + Math.max(0, shown - 1) * answers.spacing
         }
 
-        Button {
-            objectName: "confirmButton"
-            text: dialog.confirmText
-            flat: true
-            Material.foreground: dialog.isDestructive ? Theme.error(dialog.Material.theme) : Theme.primary(dialog.Material.theme)
-            onClicked: dialog.accept()
-            // The toolkit answers Space; Enter and Return work like it.
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+        implicitWidth: rowWidth + 2 * padding
+        implicitHeight: answers.implicitHeight + 2 * padding
+
+        Flow {
+            id: answers
+
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.margins: parent.padding
+            width: Math.min(parent.rowWidth, parent.width - 2 * parent.padding)
+            spacing: 8
+
+            Button {
+                id: cancelButton
+
+                objectName: "cancelButton"
+                // The style's 14 px, following the user's text size.
+                font.pixelSize: AppScale.fs(14)
+                text: dialog.cancelText
+                flat: true
+                Material.foreground: Theme.primary(dialog.Material.theme)
+                onClicked: dialog.reject()
+                // The toolkit answers Space; Enter and Return work like it.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+
+            Button {
+                id: alternativeButton
+
+                objectName: "alternativeButton"
+                font.pixelSize: AppScale.fs(14)
+                visible: dialog.alternativeText.length > 0
+                text: dialog.alternativeText
+                flat: true
+                Material.foreground: Theme.primary(dialog.Material.theme)
+                onClicked: {
+                    dialog.close()
+                    dialog.alternativeChosen()
+                }
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+
+            Button {
+                id: confirmButton
+
+                objectName: "confirmButton"
+                font.pixelSize: AppScale.fs(14)
+                text: dialog.confirmText
+                flat: true
+                Material.foreground: dialog.isDestructive ? Theme.error(dialog.Material.theme) : Theme.primary(dialog.Material.theme)
+                onClicked: dialog.accept()
+                // The toolkit answers Space; Enter and Return work like it.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
         }
     }
 }
