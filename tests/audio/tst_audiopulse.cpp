@@ -254,13 +254,19 @@ void TestAudioPulse::beepIsHeard()
     int crossings = 0;
     std::size_t firstCrossing = 0;
     std::size_t lastCrossing = 0;
+    std::size_t longestPeriod = 0; // [samples]
     for (std::size_t i = first + 1; i <= last; ++i) {
         if (x[i - 1] < 0.0 && x[i] >= 0.0) {
+            if (crossings > 0)
+                longestPeriod = std::max(longestPeriod, i - lastCrossing);
             firstCrossing = crossings == 0 ? i : firstCrossing;
             lastCrossing = i;
             ++crossings;
         }
     }
+    // A busy machine delays the output's pulls; the tone must not break off.
+    QVERIFY2(longestPeriod < static_cast<std::size_t>(1.5 * kFs / 440.0),
+             qPrintable(QStringLiteral("the beep broke off for %1 ms").arg(1000.0 * longestPeriod / kFs)));
     const double frequency = (crossings - 1) * kFs / static_cast<double>(lastCrossing - firstCrossing);
     qInfo("beep heard at %.2f Hz, finished after %lld ms", frequency, static_cast<long long>(finishedAfter));
     QVERIFY2(std::abs(frequency - 440.0) < 440.0 * 0.01, qPrintable(QString::number(frequency)));

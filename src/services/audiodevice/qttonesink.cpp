@@ -1,5 +1,7 @@
 #include "services/audiodevice/qttonesink.h"
 
+#include <algorithm>
+
 QtToneSink::QtToneSink(const QAudioDevice &device, const QAudioFormat &format, QObject *parent)
     : ToneSink(parent)
     , m_sink(device, format)
@@ -9,6 +11,12 @@ QtToneSink::QtToneSink(const QAudioDevice &device, const QAudioFormat &format, Q
 
 void QtToneSink::start(QIODevice *source)
 {
+    // The output pulls on this thread's timer, which a busy machine delays
+    // past a small buffer's end: the tone then stops for a moment and goes
+    // on. A short tone is handed over whole; a long one a few seconds ahead.
+    const qint64 ahead = m_sink.format().bytesForDuration(kAheadUs);
+    const qint64 size = source->isSequential() ? ahead : std::min(source->size(), ahead);
+    m_sink.setBufferSize(static_cast<qsizetype>(size));
     m_sink.start(source);
 }
 

@@ -17,5 +17,7 @@ public:
     QAudio::Error error() const override;
 
 private:
+    static constexpr qint64 kAheadUs = 2'000'000; // [us] the most of a tone given to the output at once
+
     QAudioSink m_sink;
 };
