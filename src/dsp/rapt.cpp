@@ -76,6 +76,11 @@ constexpr double kSameNote = 0.1;
 constexpr double kSameNotePeak = 0.5;
 // Frames whose spectra preferPeriodOnFlatTops() keeps behind the current one.
 constexpr size_t kFlatSpectraKept = 8;
+// The spectra of the subharmonic checks. RAPT needs no other transform, and
+// FFTW's first plan in a process (dsp/poweroftwofft.h) was a twelfth of its
+// instructions on a take of a few seconds; RAPT's output is the same with
+// either.
+constexpr WindowedSpectra::Transform kSpectra = WindowedSpectra::Transform::PlannerFree;
 // Back pointers of the dynamic programming are stored in 16 bits.
 constexpr int kMaxCandidates = 1000;
 // Below -80 dB of the signal's mean power a window counts as silent.
@@ -671,7 +676,7 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
 
 void markSubharmonics(std::span<const double> x, Candidates &candidates, const RaptOptions &o)
 {
-    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
+    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop, kSpectra);
     OddHarmonicReadings readings(o.fs);
     candidates.subharmonic.assign(candidates.lag.size(), 0);
     candidates.halfPeriod.resize(candidates.lag.size(), 0);
@@ -730,7 +735,7 @@ void preferPeriodOnFlatTops(std::span<const double> x, Candidates &candidates, c
         return;
     candidates.halfPeriod.resize(candidates.lag.size(), 0);
     candidates.subharmonic.resize(candidates.lag.size(), 0);
-    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
+    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop, kSpectra);
     for (size_t i = 0; i < candidates.frames(); ++i) {
         const size_t centre = i * static_cast<size_t>(o.shift);
         if (!amongFlatRuns(runs, centre, o.fs))

@@ -16,13 +16,15 @@ std::size_t samplesOf(double seconds, double fs)
 
 } // namespace
 
-WindowedSpectra::WindowedSpectra(std::span<const double> x, double fs, double span, double hop)
+WindowedSpectra::WindowedSpectra(std::span<const double> x, double fs, double span, double hop, Transform transform)
     : m_x(x)
     , m_hop(samplesOf(hop, fs))
     , m_window(samplesOf(span, fs))
     , m_power(x.size() / m_hop + 1)
     , m_segment(m_window.size())
-    , m_fft(static_cast<int>(std::bit_ceil(m_window.size())))
+    , m_size(static_cast<int>(std::bit_ceil(m_window.size())))
+    , m_fft(transform == Transform::Fftw ? m_size : 0)
+    , m_plannerFree(transform == Transform::PlannerFree ? m_size : 0)
 {
     const auto length = static_cast<double>(m_window.size());
     for (std::size_t n = 0; n < m_window.size(); ++n)
@@ -49,8 +51,11 @@ const std::vector<double> &WindowedSpectra::nearest(std::size_t centre)
             power.swap(m_spare.back());
             m_spare.pop_back();
         }
-        power.assign(static_cast<std::size_t>(m_fft.bins()), 0.0);
-        m_fft.powerSpectrum(m_segment, power);
+        power.assign(static_cast<std::size_t>(m_size / 2 + 1), 0.0);
+        if (m_plannerFree.isValid())
+            m_plannerFree.powerSpectrum(m_segment, power);
+        else
+            m_fft.powerSpectrum(m_segment, power);
     }
     return power;
 }

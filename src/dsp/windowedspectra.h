@@ -7,6 +7,7 @@
 // Glossary: x input signal, fs sample rate [Hz], centre [samples of x].
 
 #include "dsp/fft.h"
+#include "dsp/poweroftwofft.h"
 
 #include <cstddef>
 #include <span>
@@ -17,9 +18,15 @@ namespace dsp {
 class WindowedSpectra
 {
 public:
+    // What computes the spectra: FFTW, or PowerOfTwoFft, which needs no
+    // planner (dsp/poweroftwofft.h) and whose spectra differ from FFTW's in
+    // the last bits.
+    enum class Transform { Fftw, PlannerFree };
+
     // Windows of `span` seconds, one centred every `hop` seconds from sample
     // 0; x is zero outside its samples. x must outlive the object.
-    WindowedSpectra(std::span<const double> x, double fs, double span, double hop);
+    WindowedSpectra(std::span<const double> x, double fs, double span, double hop,
+                    Transform transform = Transform::Fftw);
 
     // |X(b)|^2 of the window whose centre lies nearest to `centre`, one value
     // per bin of a transform of transformSize() points.
@@ -35,7 +42,7 @@ public:
     // every new page). A spectrum asked for again is computed again.
     void forgetBefore(std::size_t centre);
 
-    int transformSize() const { return m_fft.size(); }
+    int transformSize() const { return m_size; }
     // Window length [samples].
     std::size_t windowLength() const { return m_window.size(); }
 
@@ -47,7 +54,9 @@ private:
     std::vector<std::vector<double>> m_spare; // storage of forgotten spectra
     std::size_t m_forgotten = 0;              // windows below this index have been let go
     std::vector<double> m_segment;           // windowed samples of the window being transformed
-    RealFft m_fft;
+    int m_size = 0;                          // transform size [points], a power of two
+    RealFft m_fft;                           // size 0 (no plan) unless Transform::Fftw
+    PowerOfTwoFft m_plannerFree;             // size 0 (invalid) unless Transform::PlannerFree
 };
 
 } // namespace dsp
