@@ -8,7 +8,8 @@
 // Prints one line per tracker, signal and condition, then pooled lines per
 // tracker and condition: "all_<condition>" (every signal), "notegrid_"
 // (grid_* and gridvib_*), "ensemble_" (ensemble*), "run_" (coloratura),
-// "humphrase_", "singers_", "softafterloud_" (subito*, dim*, echo*), "bass_".
+// "humphrase_", "singers_", "softafterloud_" (subito*, dim*, echo*), "bass_",
+// "tails_" (release tails), "clip_" (clip6, clip12, clip20).
 // Columns: GPE, FPE and VDE; "voiced", the share of the truly voiced frames
 // the tracker voices; "kept", the share of the truly voiced frames the
 // tracker voices without the level gate that it still voices with it; RPA,
@@ -113,7 +114,8 @@ struct Group
 };
 constexpr Group kGroups[] = {{"grid", "notegrid_"},         {"ensemble", "ensemble_"},   {"run_", "run_"},
                              {"humphrase", "humphrase_"},    {"singers_", "singers_"},    {"subito", "softafterloud_"},
-                             {"dim", "softafterloud_"},      {"echo", "softafterloud_"},  {"bass_", "bass_"}};
+                             {"dim", "softafterloud_"},      {"echo", "softafterloud_"},  {"bass_", "bass_"},
+                             {"releases", "tails_"},      {"clip", "clip_"}};
 
 bool startsWith(const std::string &s, const std::string &prefix)
 {

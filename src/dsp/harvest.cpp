@@ -101,6 +101,8 @@ constexpr double kSubharmonicCost = 0.1;
 // soprano's leaps to 740 and 880 Hz at 10 dB SNR, read 0.03 to 0.07 higher
 // at twice the period, were read an octave low for up to a whole note.
 constexpr double kSubharmonicRivalMargin = 0.1;
+// A candidate is worth voicing below the unvoiced state's local cost.
+constexpr double kUnvoicedCost = 1.0;
 // Below -80 dB of the signal's mean power a frame is silent (no candidate).
 constexpr double kSilenceFloor = 1e-8;
 
@@ -364,7 +366,7 @@ bool hasVoicedCandidateNear(const ContourCandidates &c, std::size_t i, double f0
 {
     for (std::size_t k = 0; k < c.width; ++k) {
         const double other = c.f0[i * c.width + k];
-        if (other > 0.0 && c.cost[i * c.width + k] < 1.0 && other < f0 * kMergeRatio && f0 < other * kMergeRatio)
+        if (other > 0.0 && c.cost[i * c.width + k] < kUnvoicedCost && other < f0 * kMergeRatio && f0 < other * kMergeRatio)
             return true;
     }
     return false;
@@ -387,6 +389,18 @@ ContourCandidates joined(const ContourCandidates &a, const ContourCandidates &b)
     return result;
 }
 
+// The doubles of harveststage::doubled() alone: the candidates they double
+// were scored with them only so that the pair's checks see both, and out of
+// their frame's company they may have escaped a check the frame gave them.
+ContourCandidates withoutReferences(ContourCandidates doubles)
+{
+    for (std::size_t i = 0; i < doubles.frames; ++i) {
+        doubles.f0[i * doubles.width] = 0.0;
+        doubles.cost[i * doubles.width] = std::numeric_limits<double>::infinity();
+    }
+    return doubles;
+}
+
 } // namespace
 
 bool harvestOptionsValid(const HarvestOptions &o)
@@ -403,9 +417,20 @@ std::vector<double> harvest(std::span<const double> x, const HarvestOptions &opt
     const ContourCandidates raw = harveststage::candidates(x, options);
     ContourCandidates own = raw;
     harveststage::score(x, options, own);
-    ContourCandidates offered = harveststage::borrowed(raw, own);
+    const ContourCandidates offeredRaw = harveststage::borrowed(raw, own);
+    ContourCandidates offered = offeredRaw;
     harveststage::score(x, options, offered);
-    std::vector<double> f0 = cheapestContour(joined(own, offered), contourCostsForStep(options.fs, options.shift));
+    // Nor may any band propose a near-sine's F0 in noise for a few frames in
+    // a row, while its subharmonics stay proposed: the path then keeps to a
+    // subharmonic for the whole note rather than pay for leaving it twice (a
+    // soprano's 554 Hz /i/ after a leap, at 10 dB SNR with mains hum, was
+    // read at 277 Hz for 36 ms, a 659 Hz one at 165 Hz). So the double of
+    // each frame's cheapest candidate is offered where nothing proposes it.
+    const ContourCandidates scored = joined(own, offered);
+    ContourCandidates doubles = harveststage::doubled(joined(raw, offeredRaw), scored, options);
+    harveststage::score(x, options, doubles);
+    std::vector<double> f0 = cheapestContour(joined(scored, withoutReferences(doubles)),
+                                             contourCostsForStep(options.fs, options.shift));
     if (options.refine)
         f0 = stoneMask(x, options.fs, options.shift, f0);
     return f0;
@@ -587,12 +612,19 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
         const auto sample = i * static_cast<std::size_t>(o.shift);
         if (!flatTops.empty() && amongFlatRuns(flatTops, sample, o.fs))
             markFlatTopDoubles(spectra, peaks, sample, o.fs, fineFs, flatShare(flatTops, sample, o.fs), flatTopDouble);
+        // Every candidate worth voicing is checked for a subharmonic, not only
+        // those near the cheapest: the path may take a dearer one for a whole
+        // note where the true F0 wavers more from frame to frame. A 294 Hz /o/
+        // with mains hum was read at 147 Hz throughout: the hum moved the
+        // period's peak by up to 1.7 % from frame to frame and its double's
+        // by half that, and at 12.5 per octave the wavering cost the period's
+        // path 19 against 7, more than the 11 its frames were cheaper by.
         for (std::size_t k = 0; k < c.width; ++k) {
             const std::size_t at = i * c.width + k;
             if (peaks.half[k])
                 c.cost[at] += kHalfPeriodCost;
             else if (flatTopDouble[k] != 0
-                     || (peaks.lag[k] > 0.0 && c.cost[at] < cheapest + kSubharmonicCost
+                     || (peaks.lag[k] > 0.0 && c.cost[at] < kUnvoicedCost
                          && isSubharmonic(spectra, peaks, k, static_cast<long>(i) * o.shift, o.fs, fineFs)))
                 c.cost[at] += kSubharmonicCost;
         }
@@ -631,6 +663,30 @@ ContourCandidates borrowed(const ContourCandidates &raw, const ContourCandidates
                 result.cost[slot] = raw.cost[base + k];
             }
         }
+    }
+    return result;
+}
+
+ContourCandidates doubled(const ContourCandidates &raw, const ContourCandidates &scored, const HarvestOptions &o)
+{
+    ContourCandidates result;
+    result.frames = scored.frames;
+    result.width = 2;
+    result.f0.assign(result.frames * result.width, 0.0);
+    result.cost.assign(result.frames * result.width, std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i < scored.frames; ++i) {
+        const std::size_t base = i * scored.width;
+        const auto first = scored.cost.begin() + static_cast<long>(base);
+        const auto k = static_cast<std::size_t>(std::min_element(first, first + static_cast<long>(scored.width)) - first);
+        if (!(scored.cost[base + k] < kUnvoicedCost))
+            continue;
+        const double f0 = 2.0 * scored.f0[base + k];
+        if (f0 > o.f0Max || hasVoicedCandidateNear(scored, i, f0))
+            continue;
+        result.f0[i * result.width] = scored.f0[base + k];
+        result.f0[i * result.width + 1] = f0;
+        result.cost[i * result.width] = raw.cost[base + k];
+        result.cost[i * result.width + 1] = raw.cost[base + k];
     }
     return result;
 }

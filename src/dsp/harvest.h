@@ -18,7 +18,10 @@
 //      waveform at its period (normalised cross-correlation over 10 ms, at
 //      16 kHz or more, at the correlation peak next to the band's estimate,
 //      which also moves the candidate there), which tells the true F0 from
-//      a strong harmonic whose band happens to hold a clean sine;
+//      a strong harmonic whose band happens to hold a clean sine; each
+//      frame's cheapest candidates are offered to the frames next to it,
+//      and the double of its cheapest where no band proposes that, and
+//      scored there alike;
 //   3. connection of contours: the cheapest path through the candidates and
 //      the unvoiced state (dsp/contourpath.h), where a candidate costs
 //      (1 - periodicity) / (1 - voicingThreshold) plus a share of its
@@ -95,6 +98,15 @@ void score(std::span<const double> x, const HarvestOptions &options, ContourCand
 // of them, with the spread (from `raw`, the unscored candidates) of their
 // own frame; to be scored like a frame's own. `scored` is `raw` after score().
 ContourCandidates borrowed(const ContourCandidates &raw, const ContourCandidates &scored);
+
+// Stage 2, again for the double of each frame's cheapest scored candidate
+// (below the unvoiced cost) where the frame has no voiced candidate within
+// 3 % of that double and it lies within f0Max: slot 0 holds the candidate,
+// slot 1 its double, both with the candidate's spread (from `raw`, the
+// unscored candidates of `scored`); to be scored like a frame's own, the
+// candidate only so that the checks of the pair (half period, subharmonic)
+// see both. `scored` is `raw` after score().
+ContourCandidates doubled(const ContourCandidates &raw, const ContourCandidates &scored, const HarvestOptions &o);
 
 } // namespace harveststage
 

@@ -25,6 +25,19 @@ synth::Segment note(double f0, double duration, synth::Vowel vowel = synth::Vowe
     return s;
 }
 
+// Harvest at the settings' range: what it loses of the notes and the runs
+// it reads more than 20 % off for 30 ms or more; empty when neither.
+QString flipsOrLostNotes(const synth::Signal &signal)
+{
+    HarvestOptions o;
+    o.f0Min = 60.0;
+    o.f0Max = 1000.0;
+    const synth::NoteAccuracy a = synth::noteAccuracy(synth::referenceF0(signal, o.shift), harvest(signal.x, o), o.shift / kFs);
+    if (a.lostNotes == 0 && a.flips == 0)
+        return {};
+    return QStringLiteral("%1 of %2 notes lost, %3 flips").arg(a.lostNotes).arg(a.notes).arg(a.flips);
+}
+
 HarvestOptions options()
 {
     HarvestOptions o;
@@ -171,38 +184,62 @@ private slots:
     {
         QTest::addColumn<QString>("signal");    // a run of the benchmark corpus
         QTest::addColumn<QString>("condition"); // one of synth::benchmarkConditions()
-        QTest::addColumn<int>("maxFlips");
         // A mezzo's leap from 349 to 698 Hz on /i/: a near-sine whose fifth
         // harmonic (3.5 kHz) is as strong as its first. Read at 16 kHz with
         // the 8 kHz samples kept and that harmonic weaker between them, the
         // period correlated 0.97 and twice it 0.99: the note was taken for
         // half its period, and six such notes were read an octave low.
-        QTest::addRow("mezzo, clean") << "run_leaps_mezzo" << "clean" << 0;
+        QTest::addRow("mezzo, clean") << "run_leaps_mezzo" << "clean";
         // A soprano's leaps to 740 and 880 Hz in white noise: the near-sine
         // repeats after two periods as well as after one, noise lifts
         // either, and the lower was never checked for its odd harmonics
-        // when it read the higher (one flip of 40 ms is left, after 1 s of
-        // glides and leaps).
-        QTest::addRow("soprano, white noise 10 dB") << "run_leaps_soprano" << "white10" << 1;
+        // when it read the higher.
+        QTest::addRow("soprano, white noise 10 dB") << "run_leaps_soprano" << "white10";
+        // At 10 dB SNR no band proposed the soprano's 554 and 659 Hz notes
+        // after a leap for a few frames in a row, while their subharmonics
+        // stayed proposed: the notes were read at 277 and 165 Hz for 28 to
+        // 40 ms (one flip under white and pink noise, four with hum).
+        QTest::addRow("soprano, pink noise 10 dB") << "run_leaps_soprano" << "pink10";
+        QTest::addRow("soprano, hum 10 dB") << "run_leaps_soprano" << "hum10";
     }
 
-    // Coloratura with octave leaps, at the settings' range: no note lost.
+    // Coloratura with octave leaps, at the settings' range: no note lost,
+    // none read at a subharmonic for 30 ms.
     void octaveLeapsInRuns()
     {
         QFETCH(QString, signal);
         QFETCH(QString, condition);
-        QFETCH(int, maxFlips);
         const std::optional<synth::Signal> under =
             synth::renderUnder(synth::runs(), signal.toStdString(), condition.toStdString(), kFs);
         QVERIFY(under);
-        const synth::Signal &rendered = *under;
-        HarvestOptions o;
-        o.f0Min = 60.0;
-        o.f0Max = 1000.0;
-        const synth::NoteAccuracy a
-            = synth::noteAccuracy(synth::referenceF0(rendered, o.shift), harvest(rendered.x, o), o.shift / kFs);
-        QVERIFY2(a.lostNotes == 0, qPrintable(QStringLiteral("%1 of %2 notes lost").arg(a.lostNotes).arg(a.notes)));
-        QVERIFY2(a.flips <= static_cast<std::size_t>(maxFlips), qPrintable(QStringLiteral("%1 flips").arg(a.flips)));
+        const QString fault = flipsOrLostNotes(*under);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    void humPhrases_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addRow("clean") << "clean";
+        QTest::addRow("white noise 20 dB") << "snr20";
+        QTest::addRow("white noise 10 dB") << "white10";
+    }
+
+    // Sung phrases with mains hum 10 dB under the voice. The hum's 150 and
+    // 300 Hz harmonics moved the period's peak of a 294 Hz /o/ by up to
+    // 1.7 % from frame to frame and that of its double by half as much; the
+    // path, paying for every wavering, read the whole note at 147 Hz, and
+    // its double was never checked for odd harmonics, being dearer than the
+    // frame's cheapest by more than the check's cost.
+    void humPhrases()
+    {
+        QFETCH(QString, condition);
+        const std::vector<synth::NamedSignal> phrases = synth::humPhrases();
+        QCOMPARE(phrases.size(), std::size_t(1));
+        const std::optional<synth::Signal> under =
+            synth::renderUnder(phrases, phrases.front().name, condition.toStdString(), kFs);
+        QVERIFY(under);
+        const QString fault = flipsOrLostNotes(*under);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 
