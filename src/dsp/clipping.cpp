@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace dsp {
 
@@ -18,6 +20,12 @@ constexpr double kFlatTopLossPerFlatShare = 0.2;
 constexpr double kFlatTopOnGridDouble = 0.42; // [samples]
 constexpr double kFlatTopOffGrid = 1.0 / 3.0; // [samples]
 constexpr double kFlatTopOddShare = 0.3;
+// See foldDispersion(): the span, and the periods tried on either side of
+// the given one, apart by a share of it (the folded waveform blurs once the
+// period is off by a few hundredths of a sample over the span).
+constexpr double kFoldSpan = 0.02; // [s]
+constexpr int kFoldSteps = 30;
+constexpr double kFoldStep = 0.0005;
 
 } // namespace
 
@@ -93,6 +101,39 @@ namespace dsp {
 bool flatTopOddHarmonicsFaint(double odd, double even)
 {
     return odd < kFlatTopOddShare * even;
+}
+
+double foldDispersion(std::span<const double> x, std::size_t centre, double period, double fs)
+{
+    const auto length = std::min(x.size(), static_cast<std::size_t>(std::lround(kFoldSpan * fs)));
+    if (length < 3 || !(period > 0.0))
+        return 1.0;
+    const std::size_t start = std::min(centre - std::min(centre, length / 2), x.size() - length);
+    const std::span<const double> w = x.subspan(start, length);
+    double mean = 0.0;
+    for (const double v : w)
+        mean += v;
+    mean /= static_cast<double>(length);
+    double energy = 0.0;
+    for (const double v : w)
+        energy += (v - mean) * (v - mean);
+    if (!(energy > 0.0))
+        return 1.0;
+    std::vector<std::pair<double, double>> folded(length); // phase [samples], value
+    double least = std::numeric_limits<double>::infinity();
+    for (int step = -kFoldSteps; step <= kFoldSteps; ++step) {
+        const double p = period * (1.0 + step * kFoldStep);
+        for (std::size_t j = 0; j < length; ++j)
+            folded[j] = {std::fmod(static_cast<double>(start + j), p), w[j]};
+        std::sort(folded.begin(), folded.end());
+        double spread = 0.0;
+        for (std::size_t j = 0; j < length; ++j) {
+            const double d = folded[(j + 1) % length].second - folded[j].second;
+            spread += d * d;
+        }
+        least = std::min(least, spread);
+    }
+    return least / (2.0 * energy);
 }
 
 } // namespace dsp

@@ -73,6 +73,21 @@ bool flatTopPeriod(double lag, double atLag, double atDoubleLag, double flat);
 // weighs the two octaves by other measures than a correlation.
 bool flatTopGridDouble(double lag);
 
+// How far the samples of the 20 ms around sample `centre` lie from one
+// waveform when each is placed at its phase within `period` [samples]: the
+// squared steps between samples next in phase, summed, over twice the
+// span's energy (0: one waveform; about 1: noise; 1 also for a silent span).
+// The period is taken where the samples lie closest, within 1.5 % of
+// `period`. A cut-off note whose period lies near a whole number of
+// samples and a half is one waveform at that period, sampled at two
+// phases; a voice whose odd harmonics are weak is two alike waveforms a
+// period, which its correlation, like the grid's alternation, reads as
+// nearly the same (a 295 Hz note of a lesson cut off 20 dB over reads 0.91
+// to 0.95 at half its period and 0.98 to 1.00 at its period, as a cut-off
+// 590 Hz note would). Folded at twice such a period the samples lie half
+// as densely, so that one waveform spreads about twice as far there.
+double foldDispersion(std::span<const double> x, std::size_t centre, double period, double fs);
+
 // True when, among flat runs, the odd harmonics of twice a lag (power `odd`)
 // are too faint beside its even ones (`even`) to be a voice's (see
 // dsp/oddharmonics.h): under 0.3 of their power. What clipping folds back

@@ -379,7 +379,27 @@ void voiceRun(const swipestage::Strength &s, const SwipeOptions &o, const swipes
 // ones), below it kFlatTopLowerShare (the note under a best an octave above
 // it reads 0.53 of it and more under pink noise at 10 dB SNR; with 0.6, one
 // flip of 32 ms was left there).
+//
+// Neither the odd harmonics nor the strengths tell the grid's octave from a
+// voice whose odd harmonics and fundamental are weak, cut off (a lesson's
+// 295 Hz note read at 596 Hz, its odd harmonics 0.17 .. 0.3 of the even
+// ones' power; a 350 Hz note read at 180 Hz, the folding lifting the odd
+// harmonics of 175 Hz to 2.5 .. 9 times the even ones'). The waveform does
+// (dsp::foldDispersion()): where the grid made the octave below win, the
+// samples folded at the note's period lie closer than folded at twice it
+// (under 0.6 of that spread on the clipped phrases clean, up to 0.9 and now
+// and then more under noise at 10 dB SNR), while a voice's two alike
+// waveforms a period lie 1.2 to 4 times as far apart folded at half its
+// period (a few frames 0.55 .. 0.8). So the octave above is taken only
+// where its period folds to under kFoldUpShare of the spread at twice it
+// (with 0.9 a lesson's 178 Hz note was still read at 357 Hz in a few
+// frames; 1.0 changed nothing on the clipped phrases), and the octave below
+// only where half its period folds to kFoldDownShare of its own spread or
+// more (a 350 Hz note read at 180 Hz: mostly 0.3 .. 0.5; 0.5 changed nothing
+// on the clipped phrases, 0.7 read a few more frames under noise right).
 constexpr double kFlatTopReach = 1.0 / 12.0; // [octaves]
+constexpr double kFoldUpShare = 0.8;
+constexpr double kFoldDownShare = 0.7;
 constexpr double kFlatTopUpperShare = 0.65;
 constexpr double kFlatTopLowerShare = 0.5;
 constexpr double kFlatTopOddShown = 0.45;
@@ -413,11 +433,12 @@ std::pair<std::size_t, std::size_t> lobe(const double *row, std::size_t count, s
     return {first, last};
 }
 
-// The octave of the best candidate `best` of a flat-topped frame that is the
-// voice's (kNone: the best is), `power` the frame's spectrum (a transform of
-// `size` points).
+// The octave of the best candidate `best` of a flat-topped frame centred on
+// sample `centre` of x that is the voice's (kNone: the best is), `power` the
+// frame's spectrum (a transform of `size` points).
 std::size_t flatTopVoice(const double *row, std::size_t count, std::size_t best, const SwipeOptions &o,
-                         const swipestage::Grid &g, const std::vector<double> &power, int size)
+                         const swipestage::Grid &g, const std::vector<double> &power, int size,
+                         std::span<const double> x, std::size_t centre)
 {
     const long octave = std::lround(1.0 / o.candidateStep);
     const long reach = std::max(1L, std::lround(kFlatTopReach / o.candidateStep));
@@ -435,7 +456,8 @@ std::size_t flatTopVoice(const double *row, std::size_t count, std::size_t best,
         const double period = o.fs / refinedPitch(row, best, count, o, g) / 2.0; // [samples]
         if (flatTopGridDouble(period)) {
             const OddHarmonics odd = oddHarmonics(power, size, period, o.fs);
-            if (flatTopOddHarmonicsFaint(odd.odd, odd.even))
+            if (flatTopOddHarmonicsFaint(odd.odd, odd.even)
+                && foldDispersion(x, centre, period, o.fs) < kFoldUpShare * foldDispersion(x, centre, 2.0 * period, o.fs))
                 return up;
         }
     }
@@ -445,7 +467,8 @@ std::size_t flatTopVoice(const double *row, std::size_t count, std::size_t best,
         const double period = o.fs / refinedPitch(row, down, count, o, g); // [samples]
         if (flatTopGridDouble(period)) {
             const OddHarmonics odd = oddHarmonics(power, size, period / 2.0, o.fs);
-            if (odd.odd >= kFlatTopOddShown * odd.even)
+            if (odd.odd >= kFlatTopOddShown * odd.even
+                && foldDispersion(x, centre, period / 2.0, o.fs) >= kFoldDownShare * foldDispersion(x, centre, period, o.fs))
                 return down;
         }
     }
@@ -689,7 +712,7 @@ Strength flatTopPeriods(std::span<const double> x, Strength s, const SwipeOption
         if (row[best] < weak)
             continue;
         const std::size_t voice
-            = flatTopVoice(row, s.candidates, best, o, g, spectra.nearest(centre), spectra.transformSize());
+            = flatTopVoice(row, s.candidates, best, o, g, spectra.nearest(centre), spectra.transformSize(), x, centre);
         if (voice != kNone)
             raiseOverBest(row, s.candidates, best, voice, reach);
         spectra.forgetBefore(centre - std::min(centre, hop));

@@ -87,8 +87,9 @@ Strength strength(std::span<const double> x, std::size_t frames, const SwipeOpti
 
 // The strength with each flat-topped frame's (see dsp/clipping.h) octave
 // error undone: where the folding of cut-off harmonics made the octave
-// below or above the note the best candidate, and the note's odd harmonics
-// and the sample grid tell which octave is the note's, that octave's lobe
+// below or above the note the best candidate, and the note's odd harmonics,
+// the sample grid and the waveform folded at the two periods
+// (dsp::foldDispersion()) tell which octave is the note's, that octave's lobe
 // takes the best's height and the best's lobe is lowered by as much. Frames
 // of signals with no flat run are returned as they are.
 Strength flatTopPeriods(std::span<const double> x, Strength strength, const SwipeOptions &options, const Grid &grid);

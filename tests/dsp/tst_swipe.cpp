@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,24 @@ swipestage::Strength peakedStrength(const swipestage::Grid &g, const SwipeOption
         }
     }
     return st;
+}
+
+// 0.5 s at 8 kHz of the harmonics of `f0` [Hz] below 4 kHz, each k-th at
+// 1 / k, the odd ones times `odd`, cut off `overDb` dB over full scale (1).
+std::vector<double> clippedHarmonics(double f0, double odd, double overDb)
+{
+    const double fs = 8000.0;
+    std::vector<double> x(4000);
+    double peak = 0.0;
+    for (size_t n = 0; n < x.size(); ++n) {
+        for (int k = 1; k * f0 < fs / 2.0; ++k)
+            x[n] += (k % 2 == 1 ? odd : 1.0) / k * std::sin(2.0 * std::numbers::pi * k * f0 * static_cast<double>(n) / fs);
+        peak = std::max(peak, std::abs(x[n]));
+    }
+    const double gain = std::pow(10.0, overDb / 20.0) / peak;
+    for (double &v : x)
+        v = std::clamp(v * gain, -1.0, 1.0);
+    return x;
 }
 
 } // namespace
@@ -260,6 +279,59 @@ private slots:
         for (size_t i = 0; i < f0.size(); ++i)
             QVERIFY2(std::abs(f0[i] / g.candidates[centre] - 1.0) < 1e-9,
                      qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(i).arg(f0[i]).arg(g.candidates[centre])));
+    }
+
+    void flatTopOctave_data()
+    {
+        QTest::addColumn<double>("f0");          // [Hz] of the cut-off samples
+        QTest::addColumn<double>("odd");         // level of their odd harmonics, see clippedHarmonics()
+        QTest::addColumn<double>("lower");       // [Hz] the lower of two candidates an octave apart
+        QTest::addColumn<bool>("lowerBest");     // the lower reads 0.5 and the upper 0.4, else the other way
+        QTest::addColumn<bool>("lowerIsNote");   // which of the two must come out best
+        // Notes whose period lies near a whole number of samples and a half
+        // (30.53, 13.56): the grid made the octave below or above best.
+        QTest::addRow("262 Hz note, best an octave below") << 262.0 << 1.0 << 131.0 << true << false;
+        QTest::addRow("262 Hz note, best an octave above") << 262.0 << 1.0 << 262.0 << false << true;
+        QTest::addRow("590 Hz note, best an octave below") << 590.0 << 1.0 << 295.0 << true << false;
+        // Voices whose odd harmonics and fundamental are weak, their period
+        // near a whole number of samples (27.12, 44.94, 22.86), read right:
+        // the octave above took their place, as in lessons cut off 20 dB over.
+        QTest::addRow("295 Hz voice, odd harmonics 6 dB down") << 295.0 << 0.5 << 295.0 << true << true;
+        QTest::addRow("178 Hz voice, odd harmonics 22 dB down") << 178.0 << 0.08 << 178.0 << true << true;
+        QTest::addRow("350 Hz voice, odd harmonics 14 dB down") << 350.0 << 0.2 << 350.0 << true << true;
+    }
+
+    // Frames among samples cut off 20 dB over full scale, with two
+    // candidates an octave apart, the weaker 0.8 of the best: the octave
+    // that is the note's must come out best in every frame.
+    void flatTopOctave()
+    {
+        QFETCH(double, f0);
+        QFETCH(double, odd);
+        QFETCH(double, lower);
+        QFETCH(bool, lowerBest);
+        QFETCH(bool, lowerIsNote);
+        SwipeOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const swipestage::Grid g = swipestage::grid(o);
+        const std::vector<double> x = clippedHarmonics(f0, odd, 20.0);
+        const size_t frames = swipeFrameCount(x.size(), o);
+        const auto low = static_cast<size_t>(std::lround(std::log2(lower / o.f0Min) / o.candidateStep));
+        const auto high = low + static_cast<size_t>(std::lround(1.0 / o.candidateStep));
+        const swipestage::Strength s = swipestage::flatTopPeriods(
+            x,
+            peakedStrength(g, o, low, std::vector<double>(frames, lowerBest ? 0.5 : 0.4),
+                           std::vector<double>(frames, lowerBest ? 0.4 : 0.5)),
+            o, g);
+        const size_t expected = lowerIsNote ? low : high;
+        int wrong = 0;
+        // Frames whose spans lie inside the samples.
+        for (size_t i = 3; i + 3 < frames; ++i) {
+            const double *row = s.values.data() + i * s.candidates;
+            wrong += static_cast<size_t>(std::max_element(row, row + s.candidates) - row) != expected ? 1 : 0;
+        }
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 frames elsewhere").arg(wrong).arg(frames - 6)));
     }
 
     void formantAtTheCeiling_data()
