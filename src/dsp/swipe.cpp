@@ -540,6 +540,214 @@ void voiceSteady(const swipestage::Strength &s, const SwipeOptions &o, const swi
     }
 }
 
+// Held notes. At 10 dB SNR a note whose few harmonics stand far apart (a
+// soprano's /i/ at 440 Hz, its fundamental at the noise's level and nearly
+// all its power in the harmonic at the first formant) scores 0.05 to 0.2 at
+// its pitch, no more than noise scores anywhere: its own best lands on it in
+// about half of its frames and wanders by up to a semitone, so neither the
+// runs nor the steady stretches find it. Over kMinSustained, noise spreads
+// its bests over the whole grid while a held note gathers them. A window
+// holds a note where kHeldShare of its frames' bests (of kFaintShare of the
+// threshold or more) lie within kHeldSpread of one pitch, and where that
+// pitch has the highest strength averaged over those frames, kHeldDominance
+// times any other outside kAgreement of it (a formant's lobe beside a low
+// note's pitch averages about as high as the pitch).
+//
+// The octave is left undecided rather than guessed: where the strength an
+// octave above, or at a 2nd to kHeldSubharmonics-th of the pitch (the
+// lowest candidates where that lies under the grid), reaches
+// kHeldOctaveShare of the pitch's, the window is no note. A 392 Hz /i/
+// whose second harmonic sits at F1 reads its octave above as strong in
+// most frames; a 180 Hz note whose fundamental is 20 dB weak reads 0.36 of
+// the octave's strength at its pitch; a lesson's 197 Hz "La" under pink
+// noise at 10 dB gathered half of its frames' bests on the harmonic at F1,
+// four times its pitch, and a bass's 69 Hz /a/ on its 12th.
+//
+// A held stretch must last kMinSustained (an onset's formant, read for 32 ms
+// before a lesson's note, is no note) and kHeldPeriods of its pitch: a
+// candidate's window spans 8 of its periods, so the strength of the low
+// candidates holds one reading of the noise over many frames and is steady
+// by construction (white noise read as a 90 Hz note for 40 ms). It must not
+// touch a frame already voiced: next to the other rules' frames it would
+// only prolong their track, a formant's as readily (a 134 Hz /o/ at 10 dB
+// SNR with F1 near 750 Hz had the gaps of its formant track filled at the
+// formant). And its frames must stand kAudibleRatio above the take's noise
+// floor: under it the noise is as loud as any singing, and what is sung
+// there is not heard as a pitch (a subito piano 20 dB under 10 dB SNR).
+constexpr double kHeldShare = 0.4;
+constexpr double kHeldSpread = 1.0 / 12.0; // [octaves]
+constexpr double kHeldDominance = 1.5;
+constexpr double kHeldOctaveShare = 0.3;
+constexpr int kHeldSubharmonics = 12;
+constexpr double kHeldPeriods = 12.0;
+constexpr double kAudibleRatio = 2.0;  // [power ratio] over the noise floor
+constexpr double kNoiseFloorQuantile = 0.1; // of the frames' levels
+constexpr double kLevelSpan = 0.032;   // [s] a frame's level is the mean square over this span around it
+
+// A note held through a window: its pitch candidate and the frames
+// [first, last] of the window whose bests gather there.
+struct HeldNote
+{
+    std::size_t centre = kNone;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::size_t support = 0; // frames whose best lies within the spread
+};
+
+// Candidates [begin, end) a held note may lie in: a spread away from either
+// end of the grid, where a best is no peak of its own.
+struct HeldRange
+{
+    std::size_t begin;
+    std::size_t end;
+};
+
+// Sum over the frames [first, last] of the highest strength within `spread` of candidate `at`.
+double strengthNear(const swipestage::Strength &s, long at, std::size_t spread, std::size_t first, std::size_t last)
+{
+    if (at < 0 || at >= static_cast<long>(s.candidates))
+        return 0.0;
+    const auto j = static_cast<std::size_t>(at);
+    const std::size_t low = j > spread ? j - spread : 0;
+    const std::size_t high = std::min(s.candidates - 1, j + spread);
+    double sum = 0.0;
+    for (std::size_t m = first; m <= last; ++m) {
+        const double *row = s.values.data() + m * s.candidates;
+        sum += *std::max_element(row + low, row + high + 1);
+    }
+    return sum;
+}
+
+// True when the mean strength over the frames [first, last] peaks within
+// `spread` of `centre`, kHeldDominance times higher than anywhere outside
+// kAgreement of that peak.
+bool dominates(const swipestage::Strength &s, std::size_t centre, std::size_t spread, std::size_t lobe,
+               HeldRange range, std::size_t first, std::size_t last)
+{
+    std::vector<double> sum(s.candidates, 0.0);
+    for (std::size_t m = first; m <= last; ++m) {
+        const double *row = s.values.data() + m * s.candidates;
+        for (std::size_t j = 0; j < s.candidates; ++j)
+            sum[j] += row[j];
+    }
+    const auto begin = sum.begin() + static_cast<long>(range.begin);
+    const auto top = static_cast<std::size_t>(std::max_element(begin, sum.begin() + static_cast<long>(range.end))
+                                              - sum.begin());
+    if (distance(top, centre) > spread)
+        return false;
+    for (std::size_t j = range.begin; j < range.end; ++j) {
+        if (distance(j, top) > lobe && sum[top] < kHeldDominance * sum[j])
+            return false;
+    }
+    return true;
+}
+
+// The note the frames [begin, end) hold, if any (see kHeldShare).
+HeldNote heldNote(const swipestage::Strength &s, const SwipeOptions &o, const std::vector<std::size_t> &best,
+                  const std::vector<double> &bestStrength, const std::vector<bool> &audible, HeldRange range,
+                  std::size_t begin, std::size_t end)
+{
+    const auto spread = static_cast<std::size_t>(std::lround(kHeldSpread / o.candidateStep));
+    const double faint = kFaintShare * o.strengthThreshold;
+    std::vector<std::pair<std::size_t, std::size_t>> bests; // (best, frame)
+    for (std::size_t m = begin; m < end; ++m) {
+        const bool heard = m >= audible.size() || audible[m];
+        if (heard && bestStrength[m] >= faint && best[m] >= range.begin && best[m] < range.end)
+            bests.emplace_back(best[m], m);
+    }
+    const auto need = static_cast<std::size_t>(std::ceil(kHeldShare * static_cast<double>(end - begin)));
+    if (bests.size() < need)
+        return {};
+    std::sort(bests.begin(), bests.end());
+    // The most bests within two spreads of each other.
+    std::size_t count = 0;
+    std::size_t from = 0;
+    for (std::size_t low = 0, high = 0; high < bests.size(); ++high) {
+        while (bests[high].first - bests[low].first > 2 * spread)
+            ++low;
+        if (high - low + 1 > count) {
+            count = high - low + 1;
+            from = low;
+        }
+    }
+    if (count < need)
+        return {};
+    HeldNote note{bests[from + count / 2].first, end, begin, count};
+    for (std::size_t k = from; k < from + count; ++k) {
+        note.first = std::min(note.first, bests[k].second);
+        note.last = std::max(note.last, bests[k].second);
+    }
+    const auto lobe = static_cast<std::size_t>(std::lround(kAgreement / o.candidateStep));
+    if (!dominates(s, note.centre, spread, lobe, range, note.first, note.last))
+        return {};
+    const long octave = std::lround(1.0 / o.candidateStep);
+    const auto at = static_cast<long>(note.centre);
+    const double here = strengthNear(s, at, spread, note.first, note.last);
+    if (here <= 0.0 || strengthNear(s, at + octave, spread, note.first, note.last) >= kHeldOctaveShare * here)
+        return {};
+    for (int k = 2; k <= kHeldSubharmonics; ++k) {
+        const long below = std::max(static_cast<long>(spread),
+                                    at - std::lround(std::log2(static_cast<double>(k)) / o.candidateStep));
+        if (strengthNear(s, below, spread, note.first, note.last) >= kHeldOctaveShare * here)
+            return {};
+        if (below == static_cast<long>(spread))
+            break;
+    }
+    return note;
+}
+
+// Voices the held notes (see kHeldShare) in stretches f0 leaves unvoiced;
+// `audible` as from audibleFrames (frames past its end count as heard).
+void voiceHeld(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
+               const std::vector<std::size_t> &best, const std::vector<double> &bestStrength,
+               const std::vector<bool> &audible, std::vector<double> &f0)
+{
+    const std::size_t n = s.candidates;
+    const auto window = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
+    const auto spread = static_cast<std::size_t>(std::lround(kHeldSpread / o.candidateStep));
+    if (s.frames < window || n <= 2 * spread)
+        return;
+    const HeldRange range{spread, n - spread};
+    // Each frame takes the note of the window that gathers the most bests around it.
+    std::vector<std::size_t> centre(s.frames, kNone);
+    std::vector<std::size_t> support(s.frames, 0);
+    for (std::size_t w = 0; w + window <= s.frames; ++w) {
+        const HeldNote note = heldNote(s, o, best, bestStrength, audible, range, w, w + window);
+        if (note.centre == kNone)
+            continue;
+        for (std::size_t m = note.first; m <= note.last; ++m) {
+            if (note.support > support[m]) {
+                support[m] = note.support;
+                centre[m] = note.centre;
+            }
+        }
+    }
+    std::size_t begin = 0;
+    while (begin < s.frames) {
+        if (centre[begin] == kNone) {
+            ++begin;
+            continue;
+        }
+        std::size_t end = begin + 1;
+        while (end < s.frames && centre[end] != kNone && distance(centre[end], centre[end - 1]) <= spread)
+            ++end;
+        const double seconds = static_cast<double>(end - begin) * o.shift / o.fs;
+        const bool longEnough
+            = seconds >= std::max(kMinSustained, kHeldPeriods / g.candidates[centre[(begin + end) / 2]]);
+        const bool untouched = std::all_of(f0.begin() + static_cast<long>(begin),
+                                           f0.begin() + static_cast<long>(end), [](double v) { return v == 0.0; });
+        for (std::size_t m = begin; longEnough && untouched && m < end; ++m) {
+            const double *row = s.values.data() + m * n;
+            const std::size_t low = centre[m] - spread;
+            const std::size_t high = std::min(n - 1, centre[m] + spread);
+            const auto j = static_cast<std::size_t>(std::max_element(row + low, row + high + 1) - row);
+            if (row[j] > 0.0)
+                f0[m] = refinedPitch(row, j, n, o, g);
+        }
+        begin = end;
+    }
+}
+
 } // namespace
 
 bool swipeOptionsValid(const SwipeOptions &o)
@@ -561,7 +769,7 @@ std::vector<double> swipe(std::span<const double> x, const SwipeOptions &options
     const std::size_t frames = swipeFrameCount(x.size(), options);
     const swipestage::Strength s
         = swipestage::flatTopPeriods(x, swipestage::strength(x, frames, options, g), options, g);
-    return swipestage::pickPitch(s, options, g);
+    return swipestage::pickPitch(s, options, g, swipestage::audibleFrames(x, frames, options));
 }
 
 namespace swipestage {
@@ -720,7 +928,22 @@ Strength flatTopPeriods(std::span<const double> x, Strength s, const SwipeOption
     return s;
 }
 
-std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Grid &g)
+std::vector<bool> audibleFrames(std::span<const double> x, std::size_t frames, const SwipeOptions &o)
+{
+    std::vector<bool> audible(frames, false);
+    if (frames == 0)
+        return audible;
+    const std::vector<double> level = frameMeanSquare(x, o.shift, frames, std::lround(kLevelSpan / 2.0 * o.fs));
+    std::vector<double> sorted = level;
+    const auto quantile = sorted.begin() + static_cast<long>(kNoiseFloorQuantile * static_cast<double>(frames));
+    std::nth_element(sorted.begin(), quantile, sorted.end());
+    const double floor = *quantile;
+    for (std::size_t i = 0; i < frames; ++i)
+        audible[i] = level[i] > kAudibleRatio * floor;
+    return audible;
+}
+
+std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Grid &g, const std::vector<bool> &audible)
 {
     std::vector<double> f0(s.frames, 0.0);
     if (s.frames == 0 || s.candidates == 0)
@@ -747,6 +970,7 @@ std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Gr
         i = end;
     }
     voiceSteady(s, o, g, best, bestStrength, f0);
+    voiceHeld(s, o, g, best, bestStrength, audible, f0);
     return f0;
 }
 

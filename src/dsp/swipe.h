@@ -20,7 +20,8 @@
 //      down to half the threshold are voiced by continuity, and frames under
 //      4/3 of it follow a continuous path instead of their own best (a
 //      hysteresis, see pickPitch); a steady best down to a quarter of the
-//      threshold is voiced too.
+//      threshold is voiced too, and so is a note held under noise where
+//      the signal stands above its noise floor (see audibleFrames).
 //
 // Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
 // frame i is centred on sample i * shift, f0 [Hz] with 0 for an unvoiced frame.
@@ -105,9 +106,22 @@ Strength flatTopPeriods(std::span<const double> x, Strength strength, const Swip
 // the path's candidate), or of the sure frame before or after them (they
 // keep their own best). Besides, frames of a quarter of the threshold whose
 // best moves no faster than the path for 60 ms are voiced at their best
-// (inside a stretch that holds voiced frames, only between them). Anything
-// else gives 0.
-std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid);
+// (inside a stretch that holds voiced frames, only between them). And where
+// a window of 60 ms gathers the bests of its frames (a quarter of the
+// threshold or more, within a semitone of one pitch in 40 % of them) at the
+// pitch whose strength, averaged over them, stands out 1.5 times over any
+// other two semitones away, and neither its octave above nor a 2nd to 12th
+// of it reads 0.3 of its strength, a stretch of at least 60 ms and 12
+// periods that no rule above voiced is voiced near that pitch: a held note
+// under noise. Only frames marked in `audible` count (frames past its end
+// all do). Anything else gives 0.
+std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid,
+                              const std::vector<bool> &audible = {});
+
+// Frames whose level (mean square over 32 ms around them) stands more than
+// 3 dB over the signal's noise floor, the 10th percentile of the frames'
+// levels; in digital silence every frame with any signal.
+std::vector<bool> audibleFrames(std::span<const double> x, std::size_t frames, const SwipeOptions &options);
 
 } // namespace swipestage
 

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,44 @@ std::vector<double> clippedHarmonics(double f0, double odd, double overDb)
     for (double &v : x)
         v = std::clamp(v * gain, -1.0, 1.0);
     return x;
+}
+
+// A note held under noise, as SWIPE' reads it at 10 dB SNR: after `before`
+// frames of silence and `sure` confident frames at candidate `centre`, for
+// `length` frames its peak is the best of every other frame (0.12) and
+// faint in the rest (0.05), where noise peaks elsewhere (0.1, at a
+// different candidate each time); then `after` frames of silence. `below`
+// and `above` put a steady peak of that height an octave below and above
+// the note through the held frames.
+swipestage::Strength heldStrength(const swipestage::Grid &g, const SwipeOptions &o, size_t centre, int before,
+                                  int sure, int length, int after, double below, double above)
+{
+    const size_t octave = static_cast<size_t>(std::lround(1.0 / o.candidateStep));
+    const size_t noise[] = {40, 150, 240, 70, 180};
+    swipestage::Strength st;
+    st.frames = static_cast<size_t>(before + sure + length + after);
+    st.candidates = g.candidates.size();
+    st.values.assign(st.frames * st.candidates, 0.0);
+    auto peak = [&](size_t frame, size_t at, double height) {
+        double *row = st.values.data() + frame * st.candidates;
+        for (size_t j = 0; j < st.candidates; ++j) {
+            const double d = static_cast<double>(j) - static_cast<double>(at);
+            row[j] = std::max(row[j], height - 0.001 * d * d);
+        }
+    };
+    for (int k = 0; k < sure; ++k)
+        peak(static_cast<size_t>(before + k), centre, 0.5);
+    for (int k = 0; k < length; ++k) {
+        const auto frame = static_cast<size_t>(before + sure + k);
+        peak(frame, centre, k % 2 == 0 ? 0.12 : 0.05);
+        if (k % 2 == 1)
+            peak(frame, noise[static_cast<size_t>(k / 2) % std::size(noise)], 0.1);
+        if (below > 0.0)
+            peak(frame, centre - octave, below);
+        if (above > 0.0)
+            peak(frame, centre + octave, above);
+    }
+    return st;
 }
 
 } // namespace
@@ -372,6 +412,104 @@ private slots:
             }
         }
         QVERIFY2(off == 0, qPrintable(QStringLiteral("%1 frames off, the worst at %2 Hz").arg(off).arg(worst)));
+    }
+
+    // A note held under noise (see heldStrength) whose own best holds it in
+    // only half of its frames is read, from its first frame that holds it
+    // to the last, at its pitch. A note an octave away may be as likely, a
+    // held stretch as short as a few periods of a low pitch is what the
+    // long windows of the low candidates make of noise, frames under the
+    // noise floor are not heard as a pitch, and a held stretch next to a
+    // note already voiced would only prolong that note: none is voiced.
+    void heldNoteUnderNoise_data()
+    {
+        QTest::addColumn<int>("sure");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<double>("below");
+        QTest::addColumn<double>("above");
+        QTest::addColumn<bool>("audible");
+        QTest::addColumn<bool>("held");
+        QTest::addRow("held note") << 0 << 50 << 0.0 << 0.0 << true << true;
+        QTest::addRow("octave below at 0.4 of it") << 0 << 50 << 0.035 << 0.0 << true << false;
+        QTest::addRow("octave above at 0.4 of it") << 0 << 50 << 0.0 << 0.035 << true << false;
+        QTest::addRow("shorter than 12 periods") << 0 << 20 << 0.0 << 0.0 << true << false;
+        QTest::addRow("under the noise floor") << 0 << 50 << 0.0 << 0.0 << false << false;
+        QTest::addRow("after a voiced note") << 10 << 50 << 0.0 << 0.0 << true << false;
+    }
+
+    void heldNoteUnderNoise()
+    {
+        QFETCH(int, sure);
+        QFETCH(int, length);
+        QFETCH(double, below);
+        QFETCH(double, above);
+        QFETCH(bool, audible);
+        QFETCH(bool, held);
+        SwipeOptions o;
+        const swipestage::Grid g = swipestage::grid(o);
+        const size_t centre = 110; // 133 Hz: 12 periods are 90 ms
+        const int silence = 5;
+        const swipestage::Strength st = heldStrength(g, o, centre, silence, sure, length, silence, below, above);
+        const std::vector<bool> heard(st.frames, audible);
+        const std::vector<double> f0 = swipestage::pickPitch(st, o, g, heard);
+        QCOMPARE(f0.size(), st.frames);
+        const int first = silence + sure;
+        const int last = first + length - 2; // the last frame holding the note
+        for (int i = 0; i < static_cast<int>(f0.size()); ++i) {
+            const bool voiced = (i >= silence && i < first) || (held && i >= first && i <= last);
+            QVERIFY2((f0[i] > 0.0) == voiced, qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
+            if (f0[i] > 0.0)
+                QVERIFY2(std::abs(f0[i] / g.candidates[centre] - 1.0) < 1e-9, qPrintable(QString::number(f0[i])));
+        }
+    }
+
+    // Octave leaps on /i/ in a mezzo's run under white noise at 10 dB SNR:
+    // nearly all of the voice's power lies in the one harmonic at F1, and
+    // most notes scored no frame above 0.15 at their pitch; 24 of the 32
+    // notes were lost. Now most are found, and none is read an octave off.
+    void leapsOnIUnderNoise()
+    {
+        const std::optional<synth::Signal> signal
+            = synth::renderUnder(synth::runs(), "run_leaps_mezzo", "white10", 8000.0);
+        QVERIFY(signal.has_value());
+        SwipeOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const std::vector<double> f0 = swipe(signal->x, o);
+        const synth::NoteAccuracy notes
+            = synth::noteAccuracy(synth::referenceF0(*signal, o.shift), f0, o.shift / o.fs);
+        QCOMPARE(notes.notes, size_t(32));
+        QVERIFY2(notes.lostNotes <= 14, qPrintable(QStringLiteral("%1 notes lost").arg(notes.lostNotes)));
+        QCOMPARE(notes.flips, size_t(0));
+    }
+
+    // A frame is heard where its level stands over the noise floor: noise
+    // alone and a note 10 dB under it are not, a note 10 dB over it is; in
+    // digital silence every frame with any signal is.
+    void audibleFrames()
+    {
+        synth::Segment loud;
+        loud.duration = 0.4;
+        loud.f0Start = 220.0;
+        synth::Segment soft = loud;
+        soft.levelDb = -20.0;
+        soft.levelEndDb = -20.0;
+        synth::Signal signal = synth::render(synth::withSilences({loud, soft}, 0.4), 8000.0);
+        const std::vector<double> reference = synth::referenceF0(signal, 32);
+        SwipeOptions o;
+        const std::vector<bool> clean = swipestage::audibleFrames(signal.x, reference.size(), o);
+        synth::addWhiteNoise(signal, 10.0, 12345u);
+        const std::vector<bool> noisy = swipestage::audibleFrames(signal.x, reference.size(), o);
+        QCOMPARE(noisy.size(), reference.size());
+        // Frames well inside each part (the level spans 32 ms).
+        const size_t loudMiddle = static_cast<size_t>((0.4 + 0.2) * 8000.0 / 32.0);
+        const size_t softMiddle = static_cast<size_t>((0.4 + 0.4 + 0.4 + 0.2) * 8000.0 / 32.0);
+        const size_t pause = static_cast<size_t>(0.2 * 8000.0 / 32.0);
+        QVERIFY(reference[loudMiddle] > 0.0 && reference[softMiddle] > 0.0 && reference[pause] == 0.0);
+        QVERIFY(noisy[loudMiddle]);
+        QVERIFY(!noisy[softMiddle]);
+        QVERIFY(!noisy[pause]);
+        QVERIFY(clean[loudMiddle] && clean[softMiddle] && !clean[pause]);
     }
 };
 
