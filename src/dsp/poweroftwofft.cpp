@@ -1,5 +1,6 @@
 #include "dsp/poweroftwofft.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -55,6 +56,8 @@ struct Complexes
 // What the kernels need of a transform, as plain pointers.
 struct Work
 {
+    const double *input;             // N samples, zero-padded: M points, real and imaginary parts alternating
+    const std::uint32_t *reversed;   // bit-reversed index of each of the M points
     double *re;
     double *im;
     int half; // M
@@ -100,25 +103,73 @@ template <typename Value>
     (diff - laterDiff).store(re + 3 * quarter, im + 3 * quarter, j);
 }
 
-// The fused stages of length 4, whose twiddles are all 1: a DFT of four
-// points per block.
-[[gnu::always_inline]] inline void stageOfFour(const Work &w)
+// Points n .. n + lanes - 1 of the input, real and imaginary parts apart.
+template <typename Value>
+[[gnu::always_inline]] inline Complexes<Value> inputPoints(const Work &w, int n)
 {
-    for (int start = 0; start < w.half; start += 4) {
-        using C = Complexes<double>;
-        C a, b, c, d;
-        a.load(w.re, w.im, start);
-        b.load(w.re, w.im, start + 1);
-        c.load(w.re, w.im, start + 2);
-        d.load(w.re, w.im, start + 3);
-        const C sum = a + b;
-        const C diff = a - b;
-        const C laterSum = c + d;
-        const C laterDiff = (c - d).turned();
-        (sum + laterSum).store(w.re, w.im, start);
-        (diff + laterDiff).store(w.re, w.im, start + 1);
-        (sum - laterSum).store(w.re, w.im, start + 2);
-        (diff - laterDiff).store(w.re, w.im, start + 3);
+    Complexes<Value> z;
+    if constexpr (sizeof(Value) == sizeof(Quad)) {
+        Quad low, high;
+        std::memcpy(&low, w.input + 2 * n, sizeof low);
+        std::memcpy(&high, w.input + 2 * n + kLanes, sizeof high);
+        z.re = __builtin_shufflevector(low, high, 0, 2, 4, 6);
+        z.im = __builtin_shufflevector(low, high, 1, 3, 5, 7);
+    } else {
+        z.re = w.input[2 * n];
+        z.im = w.input[2 * n + 1];
+    }
+    return z;
+}
+
+// Values of `lanes` blocks (rows: a block's four points, lanes: the blocks)
+// turned into one value per block (lanes: its four points).
+[[gnu::always_inline]] inline void transpose(Quad &p0, Quad &p1, Quad &p2, Quad &p3)
+{
+    const Quad even01 = __builtin_shufflevector(p0, p1, 0, 4, 2, 6);
+    const Quad odd01 = __builtin_shufflevector(p0, p1, 1, 5, 3, 7);
+    const Quad even23 = __builtin_shufflevector(p2, p3, 0, 4, 2, 6);
+    const Quad odd23 = __builtin_shufflevector(p2, p3, 1, 5, 3, 7);
+    p0 = __builtin_shufflevector(even01, even23, 0, 1, 4, 5);
+    p1 = __builtin_shufflevector(odd01, odd23, 0, 1, 4, 5);
+    p2 = __builtin_shufflevector(even01, even23, 2, 3, 6, 7);
+    p3 = __builtin_shufflevector(odd01, odd23, 2, 3, 6, 7);
+}
+
+// The input loaded in bit-reversed order and the fused stages of length 4,
+// whose twiddles are all 1, in one pass (lanes: r .. r + lanes - 1, r <
+// M / 4). Block 4s holds the points whose index reversed is 4s .. 4s + 3:
+// r, r + M / 2, r + M / 4 and r + 3M / 4 for r the index of 4s reversed,
+// so blocks whose r follow each other are done side by side.
+template <typename Value>
+[[gnu::always_inline]] inline void loadWithStageOfFour(const Work &w, int r)
+{
+    using C = Complexes<Value>;
+    const int quarter = w.half / 4;
+    const C a = inputPoints<Value>(w, r);
+    const C b = inputPoints<Value>(w, r + 2 * quarter);
+    const C c = inputPoints<Value>(w, r + quarter);
+    const C d = inputPoints<Value>(w, r + 3 * quarter);
+    const C sum = a + b;
+    const C diff = a - b;
+    const C laterSum = c + d;
+    const C laterDiff = (c - d).turned();
+    C p0 = sum + laterSum;
+    C p1 = diff + laterDiff;
+    C p2 = sum - laterSum;
+    C p3 = diff - laterDiff;
+    if constexpr (sizeof(Value) == sizeof(Quad)) {
+        transpose(p0.re, p1.re, p2.re, p3.re);
+        transpose(p0.im, p1.im, p2.im, p3.im);
+        p0.store(w.re, w.im, static_cast<int>(w.reversed[r]));
+        p1.store(w.re, w.im, static_cast<int>(w.reversed[r + 1]));
+        p2.store(w.re, w.im, static_cast<int>(w.reversed[r + 2]));
+        p3.store(w.re, w.im, static_cast<int>(w.reversed[r + 3]));
+    } else {
+        const int block = static_cast<int>(w.reversed[r]);
+        p0.store(w.re, w.im, block);
+        p1.store(w.re, w.im, block + 1);
+        p2.store(w.re, w.im, block + 2);
+        p3.store(w.re, w.im, block + 3);
     }
 }
 
@@ -180,7 +231,12 @@ template <typename Value>
     for (int s = 0; s < count; ++s) {
         const StageTwiddles &t = stages[s];
         if (t.length == 4) {
-            stageOfFour(w);
+            const int quarter = w.half / 4;
+            int r = 0;
+            for (; r + kLanes <= quarter; r += kLanes)
+                loadWithStageOfFour<Quad>(w, r);
+            for (; r < quarter; ++r)
+                loadWithStageOfFour<double>(w, r);
         } else if (t.radix2) {
             const int apart = w.half / 2;
             int j = 0;
@@ -326,6 +382,7 @@ PowerOfTwoFft::PowerOfTwoFft(int size)
         twiddle(stage.re1, stage.im1, static_cast<size_t>(half / 2), 1, half);
         m_stages.push_back(std::move(stage));
     }
+    m_input.resize(static_cast<size_t>(size));
     m_re.resize(static_cast<size_t>(half));
     m_im.resize(static_cast<size_t>(half));
 }
@@ -337,22 +394,21 @@ bool PowerOfTwoFft::transform(std::span<const double> x)
     const int half = m_size / 2;
     double *re = m_re.data();
     double *im = m_im.data();
-    const auto pairs = static_cast<int>(x.size() / 2);
-    for (int n = 0; n < pairs; ++n) {
-        re[m_reversed[n]] = x[2 * n];
-        im[m_reversed[n]] = x[2 * n + 1];
+    std::copy(x.begin(), x.end(), m_input.begin());
+    std::fill(m_input.begin() + static_cast<long>(x.size()), m_input.end(), 0.0);
+    // With 4 points or more the first stage loads them (loadWithStageOfFour());
+    // 1 or 2 points are their own bit-reversed order.
+    if (half < 4) {
+        for (int n = 0; n < half; ++n) {
+            re[n] = m_input[2 * static_cast<size_t>(n)];
+            im[n] = m_input[2 * static_cast<size_t>(n) + 1];
+        }
     }
-    for (int n = pairs; n < half; ++n) {
-        re[m_reversed[n]] = 0.0;
-        im[m_reversed[n]] = 0.0;
-    }
-    if (x.size() % 2 != 0)
-        re[m_reversed[pairs]] = x.back();
     std::array<StageTwiddles, 16> table{}; // a size of int has at most 15 fused stages
     int count = 0;
     for (const Stage &s : m_stages)
         table[count++] = {s.length, s.radix2, s.re1.data(), s.im1.data(), s.re2.data(), s.im2.data(), s.re3.data(), s.im3.data()};
-    stages({re, im, half, m_cos.data(), m_sin.data()}, table.data(), count);
+    stages({m_input.data(), m_reversed.data(), re, im, half, m_cos.data(), m_sin.data()}, table.data(), count);
     return true;
 }
 
@@ -382,7 +438,8 @@ bool PowerOfTwoFft::powerSpectrum(std::span<const double> x, std::span<double> p
 {
     if (power.size() < static_cast<size_t>(bins()) || !transform(x))
         return false;
-    powerSpectrumOf({m_re.data(), m_im.data(), m_size / 2, m_cos.data(), m_sin.data()}, power.data());
+    powerSpectrumOf({m_input.data(), m_reversed.data(), m_re.data(), m_im.data(), m_size / 2, m_cos.data(), m_sin.data()},
+                    power.data());
     return true;
 }
 

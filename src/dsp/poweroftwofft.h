@@ -9,8 +9,8 @@
 // (about 1e-14 of the largest bin), not bit for bit.
 //
 // The real signal of N points is transformed as a complex one of N / 2
-// points (even samples real, odd imaginary), loaded in bit-reversed order,
-// by radix-2 decimation in time with the stages fused in pairs (radix 2^2:
+// points (even samples real, odd imaginary), loaded in bit-reversed order
+// by the first stage, by radix-2 decimation in time with the stages fused in pairs (radix 2^2:
 // three complex multiplications per four points instead of four), four
 // points side by side; its spectrum is then split into the spectra of the
 // even and odd samples and combined, bins k and N / 2 - k together.
@@ -63,6 +63,7 @@ private:
     std::vector<std::uint32_t> m_reversed; // bit-reversed index of each of the M points
     std::vector<double> m_cos;             // cos(2 pi k / N), k <= M / 2
     std::vector<double> m_sin;             // sin(2 pi k / N), k <= M / 2
+    std::vector<double> m_input;           // x zero-padded to N samples
     std::vector<double> m_re;              // work buffer, M points
     std::vector<double> m_im;
 };

@@ -42,11 +42,15 @@ const std::vector<double> &WindowedSpectra::nearest(std::size_t centre)
     std::vector<double> &power = m_power[index];
     if (power.empty()) {
         const long start = static_cast<long>(index * m_hop) - static_cast<long>(m_window.size() / 2);
-        const auto size = static_cast<long>(m_x.size());
-        for (std::size_t n = 0; n < m_segment.size(); ++n) {
-            const long s = start + static_cast<long>(n);
-            m_segment[n] = m_window[n] * (s >= 0 && s < size ? m_x[static_cast<std::size_t>(s)] : 0.0);
-        }
+        const auto length = static_cast<long>(m_segment.size());
+        // Window positions [from, to) lie inside x; the rest is zero. A
+        // test per sample cost half as many instructions as the transform.
+        const long from = std::clamp(-start, 0L, length);
+        const long to = std::clamp(static_cast<long>(m_x.size()) - start, from, length);
+        std::fill(m_segment.begin(), m_segment.begin() + from, 0.0);
+        for (long n = from; n < to; ++n)
+            m_segment[n] = m_window[n] * m_x[static_cast<std::size_t>(start + n)];
+        std::fill(m_segment.begin() + to, m_segment.end(), 0.0);
         if (!m_spare.empty()) {
             power.swap(m_spare.back());
             m_spare.pop_back();
