@@ -28,6 +28,15 @@ void accumulate(Lanes &sum, const double *a, const double *b)
     sum += x * y;
 }
 
+// sum += x * b[0 .. lanes - 1]
+template <typename Lanes>
+void accumulateTimes(Lanes &sum, const Lanes &x, const double *b)
+{
+    Lanes y;
+    std::memcpy(&y, b, sizeof y);
+    sum += x * y;
+}
+
 double finish(double s0, double s1, double s2, double s3, const double *a, const double *b, std::size_t i,
               std::size_t n)
 {
@@ -70,10 +79,37 @@ __attribute__((target("avx2"))) double dotByQuads(const double *a, const double 
     return finish(sum[0], sum[1], sum[2], sum[3], a, b, i, n);
 }
 
+// Four lags at a time: each value of a is loaded once for the four, and
+// the four sums are chains of additions the processor overlaps, where one
+// lag's chain waits on each of its additions (0.70 -> 0.44 us for 107 lags
+// of 60 samples). Each lag's sum still takes its products in the same
+// order, so the results are dotByQuads()'s to the bit.
 __attribute__((target("avx2"))) void dotsByQuads(const double *a, const double *b, std::size_t n, std::size_t count,
                                                  double *out)
 {
-    for (std::size_t k = 0; k < count; ++k)
+    // Four named sums, not an array: GCC kept an array's in memory.
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Quad s0 = {0.0, 0.0, 0.0, 0.0};
+        Quad s1 = s0;
+        Quad s2 = s0;
+        Quad s3 = s0;
+        const double *c = b + k;
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            Quad x;
+            std::memcpy(&x, a + i, sizeof x);
+            accumulateTimes(s0, x, c + i);
+            accumulateTimes(s1, x, c + 1 + i);
+            accumulateTimes(s2, x, c + 2 + i);
+            accumulateTimes(s3, x, c + 3 + i);
+        }
+        out[k] = finish(s0[0], s0[1], s0[2], s0[3], a, c, i, n);
+        out[k + 1] = finish(s1[0], s1[1], s1[2], s1[3], a, c + 1, i, n);
+        out[k + 2] = finish(s2[0], s2[1], s2[2], s2[3], a, c + 2, i, n);
+        out[k + 3] = finish(s3[0], s3[1], s3[2], s3[3], a, c + 3, i, n);
+    }
+    for (; k < count; ++k)
         out[k] = dotByQuads(a, b + k, n);
 }
 
