@@ -400,6 +400,22 @@ void voiceRun(const swipestage::Strength &s, const SwipeOptions &o, const swipes
 constexpr double kFlatTopReach = 1.0 / 12.0; // [octaves]
 constexpr double kFoldUpShare = 0.8;
 constexpr double kFoldDownShare = 0.7;
+// A voice cut off 20 dB over whose odd harmonics carry too little for the
+// rule below (0.05 .. 0.3 of the even ones' power; for a 262 Hz note the
+// peak below at 264 Hz, outside the grid condition) was read an octave high
+// through whole notes by SWIPE' alone. Cut off that hard, the waveform
+// folded at half its period lies 1 to 3 times as far apart as at its
+// period, one note's at its own period about half as far as at twice it.
+// So where kFoldTwoWaveformsFlat of the samples or more lie in flat runs and
+// half the period of the candidate below folds to kFoldTwoWaveforms of its
+// own spread or more, the octave below is the note. A ratio of 1.2 left more
+// frames of those notes high (a lesson's 295 Hz note 92.2 % similar against
+// 99.9 %). Under noise at 10 dB SNR both spreads are mostly the noise's:
+// without the flat share (a note cut off 6 dB over has about a quarter of
+// its samples flat) the clipped phrases 6 dB over were read an octave low
+// in up to 0.3 % of the frames (none before), with 0.3 still in 0.1 %.
+constexpr double kFoldTwoWaveforms = 1.0;
+constexpr double kFoldTwoWaveformsFlat = 0.5;
 constexpr double kFlatTopUpperShare = 0.65;
 constexpr double kFlatTopLowerShare = 0.5;
 constexpr double kFlatTopOddShown = 0.45;
@@ -435,10 +451,11 @@ std::pair<std::size_t, std::size_t> lobe(const double *row, std::size_t count, s
 
 // The octave of the best candidate `best` of a flat-topped frame centred on
 // sample `centre` of x that is the voice's (kNone: the best is), `power` the
-// frame's spectrum (a transform of `size` points).
+// frame's spectrum (a transform of `size` points), `flat` its share of
+// samples in flat runs (dsp::flatShare()).
 std::size_t flatTopVoice(const double *row, std::size_t count, std::size_t best, const SwipeOptions &o,
                          const swipestage::Grid &g, const std::vector<double> &power, int size,
-                         std::span<const double> x, std::size_t centre)
+                         std::span<const double> x, std::size_t centre, double flat)
 {
     const long octave = std::lround(1.0 / o.candidateStep);
     const long reach = std::max(1L, std::lround(kFlatTopReach / o.candidateStep));
@@ -461,14 +478,18 @@ std::size_t flatTopVoice(const double *row, std::size_t count, std::size_t best,
                 return up;
         }
     }
-    // Below: the best is the octave above the note, if the note's odd
+    // Below: the best is the octave above the note, if the samples, cut off
+    // hard, are two waveforms at the best's period, or if the note's odd
     // harmonics stand against its even ones.
     if (const std::size_t down = rival(at - octave, kFlatTopLowerShare); down != kNone) {
         const double period = o.fs / refinedPitch(row, down, count, o, g); // [samples]
+        const double atHalf = foldDispersion(x, centre, period / 2.0, o.fs);
+        const double atPeriod = foldDispersion(x, centre, period, o.fs);
+        if (flat >= kFoldTwoWaveformsFlat && atHalf >= kFoldTwoWaveforms * atPeriod)
+            return down;
         if (flatTopGridDouble(period)) {
             const OddHarmonics odd = oddHarmonics(power, size, period / 2.0, o.fs);
-            if (odd.odd >= kFlatTopOddShown * odd.even
-                && foldDispersion(x, centre, period / 2.0, o.fs) >= kFoldDownShare * foldDispersion(x, centre, period, o.fs))
+            if (odd.odd >= kFlatTopOddShown * odd.even && atHalf >= kFoldDownShare * atPeriod)
                 return down;
         }
     }
@@ -920,7 +941,8 @@ Strength flatTopPeriods(std::span<const double> x, Strength s, const SwipeOption
         if (row[best] < weak)
             continue;
         const std::size_t voice
-            = flatTopVoice(row, s.candidates, best, o, g, spectra.nearest(centre), spectra.transformSize(), x, centre);
+            = flatTopVoice(row, s.candidates, best, o, g, spectra.nearest(centre), spectra.transformSize(), x, centre,
+                           flatShare(runs, centre, o.fs));
         if (voice != kNone)
             raiseOverBest(row, s.candidates, best, voice, reach);
         spectra.forgetBefore(centre - std::min(centre, hop));

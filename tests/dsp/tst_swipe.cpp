@@ -339,6 +339,12 @@ private slots:
         QTest::addRow("295 Hz voice, odd harmonics 6 dB down") << 295.0 << 0.5 << 295.0 << true << true;
         QTest::addRow("178 Hz voice, odd harmonics 22 dB down") << 178.0 << 0.08 << 178.0 << true << true;
         QTest::addRow("350 Hz voice, odd harmonics 14 dB down") << 350.0 << 0.2 << 350.0 << true << true;
+        // The same voices read an octave high: their odd harmonics carry too
+        // little for the spectrum to say so.
+        QTest::addRow("262 Hz voice, odd harmonics 20 dB down, best an octave above")
+            << 262.0 << 0.1 << 262.0 << false << true;
+        QTest::addRow("295 Hz voice, odd harmonics 14 dB down, best an octave above")
+            << 295.0 << 0.2 << 295.0 << false << true;
     }
 
     // Frames among samples cut off 20 dB over full scale, with two
