@@ -15,8 +15,19 @@ set -euo pipefail
 DIR="$2"
 export PULSE_RUNTIME_PATH="$DIR/run"
 
+# A killed server lingers as a zombie until its adoptive parent reaps it,
+# and the new one would take its pid file for a running server.
+drop_dead_pid_file() {
+    local file="$PULSE_RUNTIME_PATH/pid" pid state
+    [ -f "$file" ] || return 0
+    pid="$(cat "$file")"
+    state="$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null || true)"
+    if [ -z "$state" ] || [ "$state" = Z ]; then rm -f "$file"; fi
+}
+
 start() {
     mkdir -p "$PULSE_RUNTIME_PATH"
+    drop_dead_pid_file
     HOME="$DIR" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
         --load="module-null-sink sink_name=vsink" --load=module-native-protocol-unix 2>/dev/null
     pactl load-module module-remap-source master=vsink.monitor source_name=vmic >/dev/null

@@ -453,6 +453,10 @@
         <source>No microphone is available. Check that one is connected, then press to try again.</source>
         <translation>Микрофон недоступен. Проверьте, что он подключён, и нажмите, чтобы повторить попытку.</translation>
     </message>
+    <message>
+        <source>The microphone still cannot be opened. If the sound system was restarted, close Solvane and open it again.</source>
+        <translation>Микрофон всё ещё не открывается. Если перезапускалась звуковая система, закройте Solvane и откройте снова.</translation>
+    </message>
 </context>
 <context>
     <name>RecordingPage</name>
@@ -1220,6 +1224,10 @@ Yours</source>
     <message>
         <source>No microphone is available. Check that one is connected, then try again.</source>
         <translation>Микрофон недоступен. Проверьте, что он подключён, и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>The microphone still cannot be opened. If the sound system was restarted, close Solvane and open it again.</source>
+        <translation>Микрофон всё ещё не открывается. Если перезапускалась звуковая система, закройте Solvane и откройте снова.</translation>
     </message>
     <message>
         <source>The recording did not stop by itself: the room may be too noisy for the automatic stop. Calibrate again, or use manual mode.</source>

@@ -187,10 +187,10 @@ void AudioApi::startRecording(int durationSeconds, int minimumRecordLength, int 
     if (!device) {
         QLOG_WARNING << "Failed to open microphone for recording";
         releaseCaptureSource();
-        setMicrophoneUnavailable(true);
+        countOpen(false);
         return;
     }
-    setMicrophoneUnavailable(false);
+    countOpen(true);
     const uint64_t take = ++m_take;
     connect(device, &QIODevice::readyRead, this,
             [this, device, durationSeconds, take] { onCaptureReady(device, durationSeconds, take); });
@@ -487,12 +487,12 @@ void AudioApi::setLastSaveError(const QString &error)
     emit lastSaveErrorChanged();
 }
 
-void AudioApi::setMicrophoneUnavailable(bool unavailable)
+void AudioApi::countOpen(bool opened)
 {
-    if (unavailable == m_microphoneUnavailable)
-        return;
-    m_microphoneUnavailable = unavailable;
-    emit microphoneUnavailableChanged();
+    const int before = m_failedOpens;
+    m_failedOpens = opened ? 0 : std::min(m_failedOpens + 1, 2);
+    if (before != m_failedOpens)
+        emit microphoneUnavailableChanged();
 }
 
 void AudioApi::setLengthLimitReached(bool reached)

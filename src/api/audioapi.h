@@ -45,6 +45,7 @@ class AudioApi : public QObject
     Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY lastSaveErrorChanged FINAL)
     Q_PROPERTY(bool microphoneLost READ microphoneLost NOTIFY microphoneLostChanged FINAL)
     Q_PROPERTY(bool microphoneUnavailable READ microphoneUnavailable NOTIFY microphoneUnavailableChanged FINAL)
+    Q_PROPERTY(bool microphoneStillUnavailable READ microphoneStillUnavailable NOTIFY microphoneUnavailableChanged FINAL)
     Q_PROPERTY(bool lengthLimitReached READ lengthLimitReached NOTIFY lengthLimitReachedChanged FINAL)
     // A PlaybackFault (an int, so that a stand-in object can offer it alike).
     Q_PROPERTY(int playbackFault READ playbackFault NOTIFY playbackFaultChanged FINAL)
@@ -109,8 +110,12 @@ public:
     bool microphoneLost() const { return m_microphoneLost; }
     // Whether the last startRecording() could not open the microphone;
     // false again from the next start that opens it. Every start looks the
-    // device up afresh, so a server or device that came back is used.
-    bool microphoneUnavailable() const { return m_microphoneUnavailable; }
+    // device up afresh, so a device that came back is used.
+    bool microphoneUnavailable() const { return m_failedOpens > 0; }
+    // Whether the last two starts or more in a row could not open it. The
+    // toolkit stops reconnecting to a sound server that was gone for more
+    // than a few seconds, so trying again may not help until a restart.
+    bool microphoneStillUnavailable() const { return m_failedOpens > 1; }
     // Whether the last take was ended because it reached the longest take
     // given to startRecording() without stopping by itself; false again
     // from the next start.
@@ -197,7 +202,7 @@ private:
     // Ends the playback as if it had finished, for the given fault.
     void abandonPlayback(PlaybackFault fault, const QString &reason);
     void setMicrophoneLost(bool lost);
-    void setMicrophoneUnavailable(bool unavailable);
+    void countOpen(bool opened);
     void setLengthLimitReached(bool reached);
     bool endAtLengthLimit();
     void dropRejectedSpan();
@@ -261,7 +266,7 @@ private:
     QTimer *m_stallTimer = nullptr; // restarted by every chunk that brings bytes
     QString m_lastSaveError;
     bool m_microphoneLost = false;
-    bool m_microphoneUnavailable = false;
+    int m_failedOpens = 0; // starts in a row that could not open the microphone
     bool m_lengthLimitReached = false;
     QEventLoop *m_calibrationLoop = nullptr; // the running calibration's wait
     bool m_calibrationCancelled = false;

@@ -167,13 +167,18 @@ void TestAudioCapture::failedStartIsReportedUntilAStartOpens()
     api.startRecording();
     QVERIFY(!api.isRecording());
     QVERIFY(api.microphoneUnavailable());
+    QVERIFY(!api.microphoneStillUnavailable());
+    // A second failure in a row is told apart: trying again may not help.
     api.startRecording();
-    QCOMPARE(unavailable.size(), 1);
+    QVERIFY(api.microphoneStillUnavailable());
+    api.startRecording();
+    QCOMPARE(unavailable.size(), 2);
     m_devices->captureFails = false;
     api.startRecording();
     QVERIFY(api.isRecording());
     QVERIFY(!api.microphoneUnavailable());
-    QCOMPARE(unavailable.size(), 2);
+    QVERIFY(!api.microphoneStillUnavailable());
+    QCOMPARE(unavailable.size(), 3);
 }
 
 void TestAudioCapture::startAndStop()

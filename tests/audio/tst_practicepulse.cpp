@@ -392,12 +392,13 @@ void TestPracticePulse::failedSaveIsHeldUntilSavedAgain()
                  "recording did not go on after the take was saved");
 }
 
-// The server dies mid-take (as when the user's sound system restarts): the
-// take ends, the automatic restart cannot open the microphone and the page
-// says so with "Try again" instead of idling. A new server on the same
-// runtime path is then used by "Try again" without restarting the
-// application, a cough is rejected and dropped, and the take that follows is
-// scored alone. No QML warning from the moment the server dies.
+// The server dies mid-take and comes back at once (as when the user's sound
+// system restarts): the take ends and the page records again on the new
+// server without restarting the application, by itself or, when its
+// automatic restart came before the toolkit had reconnected, through "Try
+// again", which it then offers instead of idling. A cough is rejected and
+// dropped, and the take that follows is scored alone. No QML warning from
+// the moment the server dies.
 void TestPracticePulse::restartedServerIsUsedAfterTryAgain()
 {
     const QString pulseDir = qEnvironmentVariable("TARVIK_PULSE_DIR");
@@ -416,20 +417,24 @@ void TestPracticePulse::restartedServerIsUsedAfterTryAgain()
     const pid_t server = static_cast<pid_t>(pidFile.readAll().trimmed().toLongLong());
     QVERIFY(server > 0);
     QCOMPARE(::kill(server, SIGKILL), 0);
-    QVERIFY2(waitForState([audio] { return audio->property("microphoneLost").toBool(); }),
-             "the take did not end when the server died");
-    auto *retry = qobject_cast<QQuickItem *>(pageChild("retryMicrophoneButton"));
-    QVERIFY(retry);
-    QVERIFY2(waitForState([retry] { return retry->isVisible(); }), "the failed restart offered no way on");
-    QVERIFY(!audio->property("isRecording").toBool());
-    QCOMPARE(pageChild("takeNotice")->property("text").toString(),
-             QStringLiteral("No microphone is available. Check that one is connected, then try again."));
-    QCOMPARE(pageChild("hintLabel")->property("text").toString(), QStringLiteral("No microphone"));
-
+    // The toolkit reconnects once, a few seconds after losing the server, and
+    // gives up for good when it is not back by then; the page tells the user
+    // so after a second failed try (see the practice cycle's tests).
     QProcess restart;
     restart.start(QStringLiteral(TARVIK_PULSE_SCRIPT), {QStringLiteral("start"), pulseDir});
     QVERIFY(restart.waitForFinished(30000));
     QCOMPARE(restart.exitCode(), 0);
+    QVERIFY2(waitForState([audio] { return audio->property("microphoneLost").toBool(); }),
+             "the take did not end when the server died");
+    auto *retry = qobject_cast<QQuickItem *>(pageChild("retryMicrophoneButton"));
+    QVERIFY(retry);
+    QVERIFY2(waitForState([audio, retry] { return audio->property("isRecording").toBool() || retry->isVisible(); }),
+             "the page neither recorded again nor offered a way on");
+    if (retry->isVisible()) {
+        QCOMPARE(pageChild("takeNotice")->property("text").toString(),
+                 QStringLiteral("No microphone is available. Check that one is connected, then try again."));
+        QCOMPARE(pageChild("hintLabel")->property("text").toString(), QStringLiteral("No microphone"));
+    }
     // The toolkit connects to the new server on its own time: as a user
     // would, press again while the page still offers it.
     for (int attempt = 0; attempt < 5 && !audio->property("isRecording").toBool(); ++attempt) {
@@ -438,7 +443,7 @@ void TestPracticePulse::restartedServerIsUsedAfterTryAgain()
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         waitFor([audio] { return audio->property("isRecording").toBool(); }, 5000);
     }
-    QVERIFY2(audio->property("isRecording").toBool(), "\"Try again\" did not record on the new server");
+    QVERIFY2(audio->property("isRecording").toBool(), "the page did not record on the new server");
     QVERIFY(!retry->isVisible());
     // Said until a take succeeds.
     QVERIFY(audio->property("microphoneLost").toBool());

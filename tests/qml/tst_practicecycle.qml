@@ -281,6 +281,8 @@ TestCase {
         mouseClick(retry)
         compare(calls(audio, "startRecording"), 3)
         verify(retry.visible)
+        // The toolkit may have stopped reconnecting: a restart is the way on.
+        compare(notice.text, "The microphone still cannot be opened. If the sound system was restarted, close Solvane and open it again.")
         audio.fakeOpenFails = false
         mouseClick(retry)
         verify(audio.isRecording)

@@ -152,6 +152,7 @@ TestCase {
         verify(status.visible)
         mouseClick(c.clickArea)
         compare(c.audio.callsOf("startRecording").length, 2, "the next click tries again")
+        compare(status.text, "The microphone still cannot be opened. If the sound system was restarted, close Solvane and open it again.")
         compare(c.audio.callsOf("stopRecording").length, 0)
         compare(c.audio.callsOf("saveWavFile").length, 0)
         c.audio.fakeOpenFails = false

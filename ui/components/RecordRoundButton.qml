@@ -205,6 +205,8 @@ ColumnLayout {
         visible: text.length > 0
         text: root.isRecording ? ""
             : root.saveError.length > 0 ? qsTr("The take could not be saved: %1").arg(root.saveError)
+            : audio.microphoneStillUnavailable
+              ? qsTr("The microphone still cannot be opened. If the sound system was restarted, close Solvane and open it again.")
             : root.microphoneUnavailable ? qsTr("No microphone is available. Check that one is connected, then press to try again.")
             : root.microphoneLost ? qsTr("The microphone was lost. What was recorded until then has been saved.")
             : ""

@@ -408,6 +408,8 @@ AppPage {
                 text: page._unsavedTake
                       ? qsTr("The take could not be saved: %1").arg(cycle.audio.lastSaveError)
                       : page.playbackNotice.length > 0 ? page.playbackNotice
+                      : cycle.audio.microphoneStillUnavailable
+                        ? qsTr("The microphone still cannot be opened. If the sound system was restarted, close Solvane and open it again.")
                       : cycle.audio.microphoneUnavailable
                         ? qsTr("No microphone is available. Check that one is connected, then try again.")
                         : cycle.audio.microphoneLost

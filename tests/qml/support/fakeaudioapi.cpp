@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 FakeAudioApi::FakeAudioApi(QObject *parent)
@@ -113,12 +114,12 @@ void FakeAudioApi::setLastSaveError(const QString &error)
     emit lastSaveErrorChanged();
 }
 
-void FakeAudioApi::setMicrophoneUnavailable(bool unavailable)
+void FakeAudioApi::countOpen(bool opened)
 {
-    if (unavailable == m_microphoneUnavailable)
-        return;
-    m_microphoneUnavailable = unavailable;
-    emit microphoneUnavailableChanged();
+    const int before = m_failedOpens;
+    m_failedOpens = opened ? 0 : std::min(m_failedOpens + 1, 2);
+    if (before != m_failedOpens)
+        emit microphoneUnavailableChanged();
 }
 
 void FakeAudioApi::setLengthLimitReached(bool reached)
@@ -182,7 +183,7 @@ void FakeAudioApi::startRecording(int durationSeconds, int minimumRecordLength, 
         return;
     setLastSaveError(QString());
     setLengthLimitReached(false);
-    setMicrophoneUnavailable(m_fakeOpenFails);
+    countOpen(!m_fakeOpenFails);
     if (m_fakeOpenFails)
         return;
     fakeSetVoiceDetected(false);

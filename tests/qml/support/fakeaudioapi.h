@@ -26,6 +26,7 @@ class FakeAudioApi : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY lastSaveErrorChanged FINAL)
     Q_PROPERTY(bool microphoneLost READ microphoneLost NOTIFY microphoneLostChanged FINAL)
     Q_PROPERTY(bool microphoneUnavailable READ microphoneUnavailable NOTIFY microphoneUnavailableChanged FINAL)
+    Q_PROPERTY(bool microphoneStillUnavailable READ microphoneStillUnavailable NOTIFY microphoneUnavailableChanged FINAL)
     Q_PROPERTY(bool lengthLimitReached READ lengthLimitReached NOTIFY lengthLimitReachedChanged FINAL)
     Q_PROPERTY(int playbackFault READ playbackFault NOTIFY playbackFaultChanged FINAL)
     Q_PROPERTY(QVariantList calls READ calls NOTIFY callsChanged FINAL)
@@ -68,7 +69,8 @@ public:
     void setVadMethod(int method);
     QString lastSaveError() const { return m_lastSaveError; }
     bool microphoneLost() const { return m_microphoneLost; }
-    bool microphoneUnavailable() const { return m_microphoneUnavailable; }
+    bool microphoneUnavailable() const { return m_failedOpens > 0; }
+    bool microphoneStillUnavailable() const { return m_failedOpens > 1; }
     bool lengthLimitReached() const { return m_lengthLimitReached; }
     int playbackFault() const { return m_playbackFault; }
     bool fakeCalibrating() const { return m_holdLoop != nullptr; }
@@ -153,7 +155,7 @@ private:
     void endTake(TakeEnd reason);
     void setLastSaveError(const QString &error);
     void setMicrophoneLost(bool lost);
-    void setMicrophoneUnavailable(bool unavailable);
+    void countOpen(bool opened);
     void setLengthLimitReached(bool reached);
     // False when the held calibration was cancelled (or this object went).
     bool holdCalibration();
@@ -167,7 +169,7 @@ private:
     QString m_fakeSaveError = QStringLiteral("no space left on device");
     QString m_lastSaveError;
     bool m_microphoneLost = false;
-    bool m_microphoneUnavailable = false;
+    int m_failedOpens = 0;
     bool m_lengthLimitReached = false;
     PlaybackFault m_playbackFault = NoPlaybackFault;
     bool m_fakeCalibrationHolds = false;

@@ -72,6 +72,9 @@ Item {
         audioOf(microphoneLost).fakeSavePath = "take.wav"
         microphoneLost.toggle()
         audioOf(microphoneLost).fakeLoseMicrophone()
+        audioOf(microphoneStillUnavailable).fakeOpenFails = true
+        microphoneStillUnavailable.toggle()
+        microphoneStillUnavailable.toggle()
     }
 
     component SectionTitle: Text {
@@ -327,9 +330,19 @@ Item {
             Labelled {
                 label: "Microphone lost"
                 boxWidth: 220
-                boxHeight: 200
+                boxHeight: 260
                 RecordRoundButton {
                     id: microphoneLost
+                    anchors.centerIn: parent
+                }
+            }
+
+            Labelled {
+                label: "Microphone still unavailable"
+                boxWidth: 220
+                boxHeight: 360
+                RecordRoundButton {
+                    id: microphoneStillUnavailable
                     anchors.centerIn: parent
                 }
             }

@@ -112,6 +112,11 @@ Main {
             audio.fakeOpenFails = true
             audio.fakeLoseMicrophone()
             break
+        case "microphoneStillUnavailable":
+            audio.fakeOpenFails = true
+            audio.fakeLoseMicrophone()
+            cycle.retryMicrophone()
+            break
         case "noisyRoom":
             audio.fakeReachLengthLimit()
             break
