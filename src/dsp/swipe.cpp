@@ -663,10 +663,11 @@ bool dominates(const swipestage::Strength &s, std::size_t centre, std::size_t sp
     return true;
 }
 
-// The note the frames [begin, end) hold, if any (see kHeldShare).
-HeldNote heldNote(const swipestage::Strength &s, const SwipeOptions &o, const std::vector<std::size_t> &best,
-                  const std::vector<double> &bestStrength, const std::vector<bool> &audible, HeldRange range,
-                  std::size_t begin, std::size_t end)
+// The pitch the bests of the frames [begin, end) gather at, if any (see
+// kHeldShare), with the frames that gather there.
+HeldNote gatheredNote(const SwipeOptions &o, const std::vector<std::size_t> &best,
+                      const std::vector<double> &bestStrength, const std::vector<bool> &audible, HeldRange range,
+                      std::size_t begin, std::size_t end)
 {
     const auto spread = static_cast<std::size_t>(std::lround(kHeldSpread / o.candidateStep));
     const double faint = kFaintShare * o.strengthThreshold;
@@ -698,23 +699,31 @@ HeldNote heldNote(const swipestage::Strength &s, const SwipeOptions &o, const st
         note.first = std::min(note.first, bests[k].second);
         note.last = std::max(note.last, bests[k].second);
     }
-    const auto lobe = static_cast<std::size_t>(std::lround(kAgreement / o.candidateStep));
-    if (!dominates(s, note.centre, spread, lobe, range, note.first, note.last))
-        return {};
+    return note;
+}
+
+// True when the pitch `note` gathers at stands out over its frames as a
+// note: it dominates (see dominates), and neither its octave above nor a
+// 2nd to kHeldSubharmonics-th of it reads kHeldOctaveShare of its strength.
+bool standsOut(const swipestage::Strength &s, const SwipeOptions &o, HeldRange range, const HeldNote &note)
+{
+    const auto spread = static_cast<std::size_t>(std::lround(kHeldSpread / o.candidateStep));
     const long octave = std::lround(1.0 / o.candidateStep);
     const auto at = static_cast<long>(note.centre);
     const double here = strengthNear(s, at, spread, note.first, note.last);
     if (here <= 0.0 || strengthNear(s, at + octave, spread, note.first, note.last) >= kHeldOctaveShare * here)
-        return {};
+        return false;
     for (int k = 2; k <= kHeldSubharmonics; ++k) {
         const long below = std::max(static_cast<long>(spread),
                                     at - std::lround(std::log2(static_cast<double>(k)) / o.candidateStep));
         if (strengthNear(s, below, spread, note.first, note.last) >= kHeldOctaveShare * here)
-            return {};
+            return false;
         if (below == static_cast<long>(spread))
             break;
     }
-    return note;
+    // Last, as it reads every candidate.
+    const auto lobe = static_cast<std::size_t>(std::lround(kAgreement / o.candidateStep));
+    return dominates(s, note.centre, spread, lobe, range, note.first, note.last);
 }
 
 // Voices the held notes (see kHeldShare) in stretches f0 leaves unvoiced;
@@ -732,9 +741,19 @@ void voiceHeld(const swipestage::Strength &s, const SwipeOptions &o, const swipe
     // Each frame takes the note of the window that gathers the most bests around it.
     std::vector<std::size_t> centre(s.frames, kNone);
     std::vector<std::size_t> support(s.frames, 0);
+    // Windows next to each other mostly gather the same frames at the same
+    // pitch: the verdict on the last of them is kept.
+    HeldNote judged;
+    bool judgedStandsOut = false;
     for (std::size_t w = 0; w + window <= s.frames; ++w) {
-        const HeldNote note = heldNote(s, o, best, bestStrength, audible, range, w, w + window);
+        const HeldNote note = gatheredNote(o, best, bestStrength, audible, range, w, w + window);
         if (note.centre == kNone)
+            continue;
+        if (note.centre != judged.centre || note.first != judged.first || note.last != judged.last) {
+            judged = note;
+            judgedStandsOut = standsOut(s, o, range, note);
+        }
+        if (!judgedStandsOut)
             continue;
         for (std::size_t m = note.first; m <= note.last; ++m) {
             if (note.support > support[m]) {
