@@ -483,13 +483,23 @@ std::size_t flatTopVoice(const double *row, std::size_t count, std::size_t best,
     // harmonics stand against its even ones.
     if (const std::size_t down = rival(at - octave, kFlatTopLowerShare); down != kNone) {
         const double period = o.fs / refinedPitch(row, down, count, o, g); // [samples]
-        const double atHalf = foldDispersion(x, centre, period / 2.0, o.fs);
-        const double atPeriod = foldDispersion(x, centre, period, o.fs);
-        if (flat >= kFoldTwoWaveformsFlat && atHalf >= kFoldTwoWaveforms * atPeriod)
+        // The spreads at half the period and at the period, read once and
+        // only where a condition needs them (each reading sorts the span's
+        // samples 61 times).
+        double atHalf = -1.0;
+        double atPeriod = -1.0;
+        auto foldsApart = [&](double share) {
+            if (atPeriod < 0.0) {
+                atHalf = foldDispersion(x, centre, period / 2.0, o.fs);
+                atPeriod = foldDispersion(x, centre, period, o.fs);
+            }
+            return atHalf >= share * atPeriod;
+        };
+        if (flat >= kFoldTwoWaveformsFlat && foldsApart(kFoldTwoWaveforms))
             return down;
         if (flatTopGridDouble(period)) {
             const OddHarmonics odd = oddHarmonics(power, size, period / 2.0, o.fs);
-            if (odd.odd >= kFlatTopOddShown * odd.even && atHalf >= kFoldDownShare * atPeriod)
+            if (odd.odd >= kFlatTopOddShown * odd.even && foldsApart(kFoldDownShare))
                 return down;
         }
     }
