@@ -501,6 +501,15 @@ raptstage::Candidates refine(std::span<const double> x, size_t frames, const Rap
             const int nearest = static_cast<int>(std::lround(seed.lag));
             if (nearest - 1 < lowestLag || nearest + 1 > highestLag)
                 continue;
+            // The three lags next to the seed and one more the climb may
+            // read, in one call: dsp::dots takes four lags in about the time
+            // of one (the same values to the bit).
+            const int last = std::min(nearest + 2, highestLag);
+            if (std::any_of(stamp.begin() + (nearest - 1), stamp.begin() + (last + 1),
+                            [&](size_t s) { return s != i + 1; })) {
+                region.nccfs(nearest - 1, last, n, g.energyFloor, phi);
+                std::fill(stamp.begin() + (nearest - 1), stamp.begin() + (last + 1), i + 1);
+            }
             int best = nearest;
             for (int k = nearest - 1; k <= nearest + 1; ++k) {
                 if (value(k) > value(best))
