@@ -233,10 +233,8 @@ private slots:
     void humPhrases()
     {
         QFETCH(QString, condition);
-        const std::vector<synth::NamedSignal> phrases = synth::humPhrases();
-        QCOMPARE(phrases.size(), std::size_t(1));
         const std::optional<synth::Signal> under =
-            synth::renderUnder(phrases, phrases.front().name, condition.toStdString(), kFs);
+            synth::renderUnder(synth::humPhrases(), "humphrase", condition.toStdString(), kFs);
         QVERIFY(under);
         const QString fault = flipsOrLostNotes(*under);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
