@@ -798,6 +798,112 @@ void voiceHeld(const swipestage::Strength &s, const SwipeOptions &o, const swipe
     }
 }
 
+// A clipped note whose frames the rules above leave undecided (the best's
+// period folding to 0.4 .. 0.9 of the spread at its double, or no candidate
+// below reading half the best) jumps between two octaves in runs of a few
+// frames, and the alignment rates a note that jumps to and fro lower than
+// one read an octave off throughout (a lesson cut off 20 dB over whose
+// 260 Hz note was right in 60 of about 78 frames and at 520 Hz in runs of
+// 1 to 5 frames between them scored 69.7 % similar; read at 520 Hz in most
+// of them, 84.8).
+// So within a stretch of consecutive flat-topped frames, a run of
+// kShortOctaveRun frames or fewer takes the octave of its note where that
+// octave holds more than kOctaveMajority times as many of the note's frames
+// as the run's own. Frames belong to one note while each lies within
+// kSameNote of the previous one or of its octave. Weighing only the frames
+// near a run (12 on either side) moved runs of both octaves where they
+// alternate evenly, and runs of up to 12 frames left a lesson's note with
+// octave leaps at its start (66.8 % similar; 16 and 24 frames: 99.8). A bare
+// majority moved a note of the clipped phrases under babble, 12 dB over, to
+// the wrong octave (GPE 2.78 -> 5.17 %; 2.68 % from 1.2 times as many frames
+// on); from 1.5 times on, that lesson's note kept its leaps (67.1 %).
+constexpr std::size_t kShortOctaveRun = 16;
+constexpr double kOctaveMajority = 1.2;
+constexpr double kSameNote = 1.0 / 12.0; // [octaves]
+
+// The octave steps of `best` from frame `begin` on along one note, `best`
+// all within one stretch ending at `end`, written to `level` (relative to
+// level[begin]); returns where the note ends.
+std::size_t noteLevels(const std::vector<std::size_t> &best, std::size_t begin, std::size_t end, long octave,
+                       long same, std::vector<long> &level)
+{
+    std::size_t k = begin + 1;
+    for (; k < end; ++k) {
+        const long step = static_cast<long>(best[k]) - static_cast<long>(best[k - 1]);
+        const long octaves = (step + (step >= 0 ? octave / 2 : -octave / 2)) / octave;
+        if (std::abs(step - octaves * octave) > same || std::abs(octaves) > 1)
+            break;
+        level[k] = level[k - 1] + octaves;
+    }
+    return k;
+}
+
+// The octave step (-1, 0 or 1) that takes a run at `from` to the level of
+// most frames of [begin, end), where that level has more than
+// kOctaveMajority times as many as `from`; else 0.
+long toMostFrames(const std::vector<long> &level, std::size_t begin, std::size_t end, long from)
+{
+    long counts[3] = {0, 0, 0};
+    for (std::size_t k = begin; k < end; ++k) {
+        const long d = level[k] - from;
+        if (d >= -1 && d <= 1)
+            ++counts[d + 1];
+    }
+    const double own = kOctaveMajority * static_cast<double>(counts[1]);
+    if (static_cast<double>(counts[0]) > own && counts[0] >= counts[2])
+        return -1;
+    return static_cast<double>(counts[2]) > own && counts[2] > counts[0] ? 1 : 0;
+}
+
+// Moves the short runs of [begin, end), one note, to the octave of most of
+// its frames (see kShortOctaveRun and kOctaveMajority).
+void steadyNoteOctave(swipestage::Strength &s, const std::vector<std::size_t> &best, const std::vector<long> &level,
+                      std::size_t begin, std::size_t end, long octave, long reach, std::size_t lobeReach)
+{
+    std::size_t run = begin;
+    while (run < end) {
+        std::size_t runEnd = run + 1;
+        while (runEnd < end && level[runEnd] == level[run])
+            ++runEnd;
+        const long move = runEnd - run <= kShortOctaveRun ? toMostFrames(level, begin, end, level[run]) : 0;
+        for (std::size_t k = run; move != 0 && k < runEnd; ++k) {
+            double *row = s.values.data() + k * s.candidates;
+            const std::size_t target = peakNear(row, s.candidates, static_cast<long>(best[k]) + move * octave, reach);
+            if (target != kNone)
+                raiseOverBest(row, s.candidates, best[k], target, lobeReach);
+        }
+        run = runEnd;
+    }
+}
+
+// The octave of each stretch of flat-topped frames made steady along its
+// notes: `best` holds each frame's best after the rules above, kNone where
+// they did not look.
+void steadyFlatTopOctaves(swipestage::Strength &s, const std::vector<std::size_t> &best, const SwipeOptions &o,
+                          std::size_t lobeReach)
+{
+    const long octave = std::lround(1.0 / o.candidateStep);
+    const long reach = std::max(1L, std::lround(kFlatTopReach / o.candidateStep));
+    const long same = std::lround(kSameNote / o.candidateStep);
+    std::vector<long> level(s.frames, 0);
+    std::size_t i = 0;
+    while (i < s.frames) {
+        if (best[i] == kNone) {
+            ++i;
+            continue;
+        }
+        std::size_t stretchEnd = i;
+        while (stretchEnd < s.frames && best[stretchEnd] != kNone)
+            ++stretchEnd;
+        while (i < stretchEnd) {
+            level[i] = 0;
+            const std::size_t noteEnd = noteLevels(best, i, stretchEnd, octave, same, level);
+            steadyNoteOctave(s, best, level, i, noteEnd, octave, reach, lobeReach);
+            i = noteEnd;
+        }
+    }
+}
+
 } // namespace
 
 bool swipeOptionsValid(const SwipeOptions &o)
@@ -961,6 +1067,7 @@ Strength flatTopPeriods(std::span<const double> x, Strength s, const SwipeOption
     const auto hop = static_cast<std::size_t>(std::lround(kOddHarmonicsHop * o.fs));
     const auto reach = static_cast<std::size_t>(std::max(1L, std::lround(kLobeReach / o.candidateStep)));
     const double weak = kWeakShare * o.strengthThreshold;
+    std::vector<std::size_t> chosen(s.frames, kNone);
     for (std::size_t i = 0; i < s.frames; ++i) {
         const std::size_t centre = i * static_cast<std::size_t>(o.shift);
         if (!amongFlatRuns(runs, centre, o.fs))
@@ -974,8 +1081,10 @@ Strength flatTopPeriods(std::span<const double> x, Strength s, const SwipeOption
                            flatShare(runs, centre, o.fs));
         if (voice != kNone)
             raiseOverBest(row, s.candidates, best, voice, reach);
+        chosen[i] = static_cast<std::size_t>(std::max_element(row, row + peakedEnd(row, s.candidates)) - row);
         spectra.forgetBefore(centre - std::min(centre, hop));
     }
+    steadyFlatTopOctaves(s, chosen, o, reach);
     return s;
 }
 

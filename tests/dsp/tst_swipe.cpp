@@ -380,6 +380,54 @@ private slots:
         QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 frames elsewhere").arg(wrong).arg(frames - 6)));
     }
 
+    void flatTopOctaveSteady_data()
+    {
+        QTest::addColumn<int>("run");   // frames of each run read an octave high
+        QTest::addColumn<int>("every"); // frames from the start of one such run to the next
+        QTest::addColumn<bool>("steady"); // the runs must take the note's octave
+        QTest::addRow("runs of 1 among 4") << 1 << 4 << true;
+        QTest::addRow("runs of 5 among 16") << 5 << 16 << true;
+        QTest::addRow("runs of 16 among 50") << 16 << 50 << true;
+        // Longer runs are the note's own octave leaps, and where the two
+        // octaves take turns evenly neither is the note's for sure.
+        QTest::addRow("runs of 17 among 50") << 17 << 50 << false;
+        QTest::addRow("runs of 4 among 8") << 4 << 8 << false;
+    }
+
+    // A clipped note whose frames the octave rules leave as they are (a
+    // 131 Hz note cut off 6 dB over, its period near a whole number of
+    // samples) read in short runs an octave high between longer runs at its
+    // pitch: those runs take the octave of most of the note's frames.
+    void flatTopOctaveSteady()
+    {
+        QFETCH(int, run);
+        QFETCH(int, every);
+        QFETCH(bool, steady);
+        SwipeOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const swipestage::Grid g = swipestage::grid(o);
+        const std::vector<double> x = clippedHarmonics(131.0, 1.0, 6.0);
+        const size_t frames = swipeFrameCount(x.size(), o);
+        const auto low = static_cast<size_t>(std::lround(std::log2(131.0 / o.f0Min) / o.candidateStep));
+        std::vector<double> lower(frames, 0.5);
+        std::vector<double> upper(frames, 0.4);
+        for (size_t i = 0; i < frames; ++i) {
+            if (static_cast<int>(i) % every >= every - run)
+                std::swap(lower[i], upper[i]);
+        }
+        const swipestage::Strength s = swipestage::flatTopPeriods(x, peakedStrength(g, o, low, lower, upper), o, g);
+        int high = 0;
+        for (size_t i = 3; i + 3 < frames; ++i) {
+            const double *row = s.values.data() + i * s.candidates;
+            high += static_cast<size_t>(std::max_element(row, row + s.candidates) - row) != low ? 1 : 0;
+        }
+        if (steady)
+            QVERIFY2(high == 0, qPrintable(QStringLiteral("%1 of %2 frames an octave high").arg(high).arg(frames - 6)));
+        else
+            QVERIFY2(high > 0, "every frame moved to the note's octave");
+    }
+
     void formantAtTheCeiling_data()
     {
         QTest::addColumn<double>("f0");
