@@ -119,6 +119,40 @@ swipestage::Strength heldStrength(const swipestage::Grid &g, const SwipeOptions 
     return st;
 }
 
+// SWIPE' at the settings' range over a note cut off overDb over full scale,
+// and the candidate at `lower` Hz whose octave the flat-top tests set
+// against it.
+struct FlatTopCase
+{
+    SwipeOptions options;
+    swipestage::Grid grid;
+    std::vector<double> x;
+    size_t frames;
+    size_t low;
+};
+
+FlatTopCase flatTopCase(double f0, double odd, double overDb, double lower)
+{
+    SwipeOptions o;
+    o.f0Min = 60.0;
+    o.f0Max = 1000.0;
+    std::vector<double> x = clippedHarmonics(f0, odd, overDb);
+    const size_t frames = swipeFrameCount(x.size(), o);
+    const auto low = static_cast<size_t>(std::lround(std::log2(lower / o.f0Min) / o.candidateStep));
+    return {o, swipestage::grid(o), std::move(x), frames, low};
+}
+
+// Frames whose spans lie inside the samples and whose best is not `expected`.
+int framesBestElsewhere(const swipestage::Strength &s, size_t frames, size_t expected)
+{
+    int elsewhere = 0;
+    for (size_t i = 3; i + 3 < frames; ++i) {
+        const double *row = s.values.data() + i * s.candidates;
+        elsewhere += static_cast<size_t>(std::max_element(row, row + s.candidates) - row) != expected ? 1 : 0;
+    }
+    return elsewhere;
+}
+
 } // namespace
 
 class TestSwipe : public QObject
@@ -357,27 +391,15 @@ private slots:
         QFETCH(double, lower);
         QFETCH(bool, lowerBest);
         QFETCH(bool, lowerIsNote);
-        SwipeOptions o;
-        o.f0Min = 60.0;
-        o.f0Max = 1000.0;
-        const swipestage::Grid g = swipestage::grid(o);
-        const std::vector<double> x = clippedHarmonics(f0, odd, 20.0);
-        const size_t frames = swipeFrameCount(x.size(), o);
-        const auto low = static_cast<size_t>(std::lround(std::log2(lower / o.f0Min) / o.candidateStep));
-        const auto high = low + static_cast<size_t>(std::lround(1.0 / o.candidateStep));
+        const FlatTopCase c = flatTopCase(f0, odd, 20.0, lower);
+        const auto high = c.low + static_cast<size_t>(std::lround(1.0 / c.options.candidateStep));
         const swipestage::Strength s = swipestage::flatTopPeriods(
-            x,
-            peakedStrength(g, o, low, std::vector<double>(frames, lowerBest ? 0.5 : 0.4),
-                           std::vector<double>(frames, lowerBest ? 0.4 : 0.5)),
-            o, g);
-        const size_t expected = lowerIsNote ? low : high;
-        int wrong = 0;
-        // Frames whose spans lie inside the samples.
-        for (size_t i = 3; i + 3 < frames; ++i) {
-            const double *row = s.values.data() + i * s.candidates;
-            wrong += static_cast<size_t>(std::max_element(row, row + s.candidates) - row) != expected ? 1 : 0;
-        }
-        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 frames elsewhere").arg(wrong).arg(frames - 6)));
+            c.x,
+            peakedStrength(c.grid, c.options, c.low, std::vector<double>(c.frames, lowerBest ? 0.5 : 0.4),
+                           std::vector<double>(c.frames, lowerBest ? 0.4 : 0.5)),
+            c.options, c.grid);
+        const int wrong = framesBestElsewhere(s, c.frames, lowerIsNote ? c.low : high);
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 frames elsewhere").arg(wrong).arg(c.frames - 6)));
     }
 
     void flatTopOctaveSteady_data()
@@ -403,27 +425,18 @@ private slots:
         QFETCH(int, run);
         QFETCH(int, every);
         QFETCH(bool, steady);
-        SwipeOptions o;
-        o.f0Min = 60.0;
-        o.f0Max = 1000.0;
-        const swipestage::Grid g = swipestage::grid(o);
-        const std::vector<double> x = clippedHarmonics(131.0, 1.0, 6.0);
-        const size_t frames = swipeFrameCount(x.size(), o);
-        const auto low = static_cast<size_t>(std::lround(std::log2(131.0 / o.f0Min) / o.candidateStep));
-        std::vector<double> lower(frames, 0.5);
-        std::vector<double> upper(frames, 0.4);
-        for (size_t i = 0; i < frames; ++i) {
+        const FlatTopCase c = flatTopCase(131.0, 1.0, 6.0, 131.0);
+        std::vector<double> lower(c.frames, 0.5);
+        std::vector<double> upper(c.frames, 0.4);
+        for (size_t i = 0; i < c.frames; ++i) {
             if (static_cast<int>(i) % every >= every - run)
                 std::swap(lower[i], upper[i]);
         }
-        const swipestage::Strength s = swipestage::flatTopPeriods(x, peakedStrength(g, o, low, lower, upper), o, g);
-        int high = 0;
-        for (size_t i = 3; i + 3 < frames; ++i) {
-            const double *row = s.values.data() + i * s.candidates;
-            high += static_cast<size_t>(std::max_element(row, row + s.candidates) - row) != low ? 1 : 0;
-        }
+        const swipestage::Strength s =
+            swipestage::flatTopPeriods(c.x, peakedStrength(c.grid, c.options, c.low, lower, upper), c.options, c.grid);
+        const int high = framesBestElsewhere(s, c.frames, c.low);
         if (steady)
-            QVERIFY2(high == 0, qPrintable(QStringLiteral("%1 of %2 frames an octave high").arg(high).arg(frames - 6)));
+            QVERIFY2(high == 0, qPrintable(QStringLiteral("%1 of %2 frames an octave high").arg(high).arg(c.frames - 6)));
         else
             QVERIFY2(high > 0, "every frame moved to the note's octave");
     }
