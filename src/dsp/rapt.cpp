@@ -43,6 +43,17 @@ constexpr double kTransitionOffset = 0.02; // [s]
 constexpr double kCoarseBand = 2.7;
 // Rate the full-rate refinement runs at, at least (see rapt.h).
 constexpr double kRefinementRate = 16000.0; // [Hz]
+// The signal is interpolated to that rate through a low-pass filter at this
+// share of its Nyquist frequency, alike at every phase
+// (dsp/sincinterpolator.h). With the input samples kept as they are and the
+// top of the band weaker between them, the fine signal of a near-sine /i/
+// at 698 Hz (first formant raised to 768 Hz, its fourth and fifth harmonics
+// on the upper formants as strong as its first) alternated at 3.5 kHz: its
+// period, an odd number of fine samples, read 0.971 and twice it 0.993, and
+// such notes after an octave leap in a run were read an octave low. Measured
+// on the benchmark corpus at a 60 Hz floor: 0.85 and 0.8 read runs in white
+// noise at 10 dB worse (4 and 8 flips where 0.9 leaves none).
+constexpr double kRefinementCutoff = 0.9;
 // A frame's strongest refined peaks are looked for again in the next frame,
 // whatever the coarse stage finds there. The coarse stage reads a band of a
 // few times f0Max only; a high note whose energy sits in a harmonic above it
@@ -449,11 +460,8 @@ raptstage::Candidates refine(std::span<const double> x, size_t frames, const Rap
                              const raptstage::Geometry &g, CoarseLags coarseLags)
 {
     raptstage::Candidates result = emptyCandidates(frames, g.maxVoicedCandidates);
-    const SincInterpolator interpolator(g.upsampling);
-    OnDemandSignal fine([&](long start, std::span<double> out) {
-        for (size_t j = 0; j < out.size(); ++j)
-            out[j] = interpolator.at(x, start + static_cast<long>(j));
-    });
+    const SincInterpolator interpolator(g.upsampling, kRefinementCutoff);
+    OnDemandSignal fine([&](long start, std::span<double> out) { interpolator.fill(x, start, out); });
     const int n = g.window;
     const int lowestLag = std::max(1, g.lagMin - 1);
     const int highestLag = g.lagMax + 1;

@@ -61,8 +61,16 @@ struct RaptOptions
     // the spectrum (raptstage::markSubharmonics()). Over a note the path at
     // the period of a near-sine /o/ may gain less than one octave jump
     // costs, so the track kept the octave it entered the note in; 0.05 was
-    // not always enough (one ensemble at 10 dB on one seed of four).
-    double subharmonicCost = 0.1;
+    // not always enough (one ensemble at 10 dB on one seed of four). A note
+    // of a fast run an octave above its neighbours (125 ms, 31 frames at a
+    // 4 ms step) costs two octave jumps, 3.5, to visit, and the spectrum
+    // tells its subharmonic in only part of its frames (windows of 80 ms
+    // reach into the neighbours); at 0.1 the track stayed an octave low on
+    // such notes. Measured on the benchmark corpus at a 60 Hz floor (runs
+    // clean to 10 dB SNR, flips of 30 ms or more): 0.1 left 16, 0.2 one,
+    // 0.25 and 0.3 none; 0.3 voiced fewer soft frames after a loud phrase
+    // in white noise at 20 dB (99.2 -> 97.1 %), 0.25 as many as 0.1.
+    double subharmonicCost = 0.25;
     double windowLength = 0.0075;    // [s] NCCF correlation window
     int candidates = 20;             // N_CANDS: per frame, the unvoiced hypothesis included
 };

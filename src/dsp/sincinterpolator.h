@@ -30,6 +30,12 @@ public:
     // Value of fine sample `fine` (any integer, negative included).
     double at(std::span<const double> x, long fine) const;
 
+    // Fine samples start .. start + out.size() - 1: at()'s values to within
+    // rounding (each phase is one dsp::dots call over the run of input
+    // positions, whose additions run in another order), at about a fifth of
+    // the instructions for the 32-tap low-pass.
+    void fill(std::span<const double> x, long start, std::span<double> out) const;
+
 private:
     int m_factor;
     int m_half;                 // taps on either side of a fine sample [input samples]

@@ -6,8 +6,11 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 using namespace dsp;
@@ -68,6 +71,31 @@ synth::Segment note(double f0, int vowel, double firstFormant)
 raptstage::TransitionMeasures steady(size_t frames)
 {
     return {std::vector<double>(frames, 1.0), std::vector<double>(frames, 1.0)};
+}
+
+// The strongest refined peak of frame i within 3 % of `lag` [samples at fs], or 0.
+double peakNear(const raptstage::Candidates &c, size_t i, double lag)
+{
+    double best = 0.0;
+    for (size_t q = c.first[i]; q < c.first[i + 1]; ++q) {
+        if (std::abs(c.lag[q] / lag - 1.0) < 0.03)
+            best = std::max(best, c.peak[q]);
+    }
+    return best;
+}
+
+// RAPT at the settings' range: what it loses of the notes and the runs it
+// reads more than 20 % off for 30 ms or more; empty when neither.
+QString flipsOrLostNotes(const synth::Signal &signal)
+{
+    RaptOptions o;
+    o.f0Min = 60.0;
+    o.f0Max = 1000.0;
+    const synth::NoteAccuracy a =
+        synth::noteAccuracy(synth::referenceF0(signal, o.shift), rapt(signal.x, o), o.shift / 8000.0);
+    if (a.lostNotes == 0 && a.flips == 0)
+        return {};
+    return QStringLiteral("%1 of %2 notes lost, %3 flips").arg(a.lostNotes).arg(a.notes).arg(a.flips);
 }
 
 } // namespace
@@ -188,6 +216,30 @@ private slots:
         }
     }
 
+    // A near-sine high note (a 698 Hz /i/ whose first formant a singer
+    // raises to 768 Hz; its fourth and fifth harmonics, on the upper
+    // formants, are as strong as its first) repeats after two periods
+    // almost exactly as after one. Read at 16 kHz with the 8 kHz samples
+    // kept and the top of the band weaker between them, the fine signal
+    // alternated at the fifth harmonic (3.5 kHz): the period, an odd number
+    // of fine samples, read 0.971 and twice it 0.993, and such notes after
+    // an octave leap were read an octave low.
+    void nearSinePeriodReadsAsItsDouble()
+    {
+        const synth::Segment s = note(698.5, int(synth::Vowel::I), 768.0);
+        RaptOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const raptstage::Candidates fine = refined(s, o);
+        const double period = 8000.0 / s.f0Start;
+        for (size_t i = 20; i + 20 < fine.frames(); ++i) {
+            const double atPeriod = peakNear(fine, i, period);
+            const double atDouble = peakNear(fine, i, 2.0 * period);
+            QVERIFY2(atPeriod > 0.99 && atPeriod >= atDouble - 0.002,
+                     qPrintable(QStringLiteral("frame %1: %2 at the period, %3 at twice it").arg(i).arg(atPeriod).arg(atDouble)));
+        }
+    }
+
     // When the coarse stage misses the period for a few frames (in noise, a
     // high note whose energy lies above the coarse band), the refined peaks
     // of the frame before still give those frames a candidate at the
@@ -225,7 +277,12 @@ private slots:
                 found = found || (nearPeriod(fine.lag[c], 8000.0 / s.f0Start) && fine.peak[c] > 0.9);
             QVERIFY2(found, qPrintable(QStringLiteral("frame %1 lost the period").arg(i)));
         }
-        const std::vector<double> f0 = raptstage::dynamicProgramming(fine, steady(frames), o);
+        // The octave below correlates as well (0.99 against 0.97 at the
+        // period, read on whole lags at 16 kHz): the spectrum tells them
+        // apart, as in rapt().
+        raptstage::Candidates marked = fine;
+        raptstage::markSubharmonics(signal.x, marked, o);
+        const std::vector<double> f0 = raptstage::dynamicProgramming(marked, steady(frames), o);
         for (size_t i = 30; i <= 53; ++i)
             QVERIFY2(std::abs(f0[i] / s.f0Start - 1.0) < 0.03, qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
     }
@@ -350,6 +407,62 @@ private slots:
         for (size_t i = 0; i < 30; ++i)
             c.halfPeriod.insert(c.halfPeriod.end(), {1, 0});
         QCOMPARE(raptstage::dynamicProgramming(c, steady(30), o), std::vector<double>(30, 100.0));
+    }
+
+    // A note of a fast run an octave above its neighbours, 31 frames long
+    // (125 ms), reads a little better at its period than at twice it, and
+    // the spectrum shows twice the period to be a subharmonic in only half
+    // of its frames (in the others the windows reach into the neighbours or
+    // the noise leaves it undecided). Going there and back costs two octave
+    // jumps (3.5): at 0.1 a mark, half the frames marked did not pay for
+    // them, and such notes were read an octave low.
+    void shortOctaveNoteFollowed()
+    {
+        RaptOptions o;
+        const double high = 8000.0 / 698.5;
+        const double low = 2.0 * high;
+        raptstage::Candidates c;
+        std::vector<std::uint8_t> subharmonic;
+        const size_t frames = 93;
+        for (size_t i = 0; i < frames; ++i) {
+            const bool inNote = i >= 31 && i < 62;
+            c.lag.insert(c.lag.end(), {high, low});
+            c.peak.insert(c.peak.end(), {inNote ? 0.998 : 0.5, 0.994});
+            subharmonic.insert(subharmonic.end(), {0, static_cast<std::uint8_t>(inNote && i % 2 == 0 ? 1 : 0)});
+            c.first.push_back(c.lag.size());
+        }
+        c.subharmonic = subharmonic;
+        const std::vector<double> f0 = raptstage::dynamicProgramming(c, steady(frames), o);
+        for (size_t i = 0; i < frames; ++i) {
+            const double expected = i >= 31 && i < 62 ? 698.5 : 349.25;
+            QVERIFY2(std::abs(f0[i] / expected - 1.0) < 0.01, qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
+        }
+    }
+
+    // Coloratura with octave leaps on /i/ at 8 notes a second, at the
+    // settings' range: no note lost, none read an octave off for 30 ms. Before,
+    // the mezzo's 698 Hz notes were read at 349 Hz (six of 32 clean), and
+    // in noise the single notes an octave above the tonic on either side.
+    void octaveLeapsInRuns_data()
+    {
+        QTest::addColumn<QString>("signal");    // a run of the benchmark corpus
+        QTest::addColumn<QString>("condition"); // one of synth::benchmarkConditions()
+        QTest::addRow("mezzo, clean") << "run_leaps_mezzo" << "clean";
+        QTest::addRow("baritone, white noise 20 dB") << "run_leaps_baritone" << "snr20";
+        QTest::addRow("soprano, white noise 10 dB") << "run_leaps_soprano" << "white10";
+        QTest::addRow("mezzo, pink noise 10 dB") << "run_leaps_mezzo" << "pink10";
+        QTest::addRow("mezzo, hum 10 dB") << "run_leaps_mezzo" << "hum10";
+    }
+
+    void octaveLeapsInRuns()
+    {
+        QFETCH(QString, signal);
+        QFETCH(QString, condition);
+        const std::optional<synth::Signal> under =
+            synth::renderUnder(synth::runs(), signal.toStdString(), condition.toStdString(), 8000.0);
+        QVERIFY(under);
+        const QString fault = flipsOrLostNotes(*under);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // A single frame whose octave candidate is slightly stronger must not

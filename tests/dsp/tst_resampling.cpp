@@ -141,6 +141,46 @@ private slots:
         QCOMPARE(twice.at(x, 100000), 0.0);
     }
 
+    // A run of fine samples filled at once equals at() sample by sample:
+    // every phase, runs that start off the input grid, reach past either end
+    // of the input or span more than one block of input positions.
+    void sincFill_data()
+    {
+        QTest::addColumn<int>("factor");
+        QTest::addColumn<double>("cutoff");
+        QTest::addColumn<long>("start");  // [fine samples]
+        QTest::addColumn<long>("length"); // [fine samples]
+        for (const int factor : {1, 2, 3}) {
+            for (const double cutoff : {1.0, 0.9}) {
+                const QString name = QStringLiteral("factor %1, cutoff %2, ").arg(factor).arg(cutoff);
+                QTest::newRow(qPrintable(name + "inside")) << factor << cutoff << 301L * factor + 1 << 37L;
+                QTest::newRow(qPrintable(name + "long")) << factor << cutoff << 200L * factor << 500L;
+                QTest::newRow(qPrintable(name + "before the start")) << factor << cutoff << -45L << 90L;
+                QTest::newRow(qPrintable(name + "past the end")) << factor << cutoff << 1980L * factor - 1 << 100L;
+                QTest::newRow(qPrintable(name + "one sample")) << factor << cutoff << 7L << 1L;
+            }
+        }
+    }
+
+    void sincFill()
+    {
+        QFETCH(int, factor);
+        QFETCH(double, cutoff);
+        QFETCH(long, start);
+        QFETCH(long, length);
+        std::vector<double> x = sine(1234.5, 8000.0, 2000, 0.7);
+        for (std::size_t i = 0; i < x.size(); ++i)
+            x[i] += 0.3 * std::sin(0.37 * static_cast<double>(i * i % 997)); // broadband, so no tap goes unseen
+        const dsp::SincInterpolator interpolator(factor, cutoff);
+        std::vector<double> filled(static_cast<std::size_t>(length), -99.0);
+        interpolator.fill(x, start, filled);
+        for (long j = 0; j < length; ++j) {
+            const double expected = interpolator.at(x, start + j);
+            QVERIFY2(std::abs(filled[static_cast<std::size_t>(j)] - expected) < 1e-12,
+                     qPrintable(QString("fine %1: %2, at() %3").arg(start + j).arg(filled[static_cast<std::size_t>(j)]).arg(expected)));
+        }
+    }
+
     void linearInterpolation()
     {
         const std::vector<double> xs{0.0, 1.0, 3.0};
