@@ -416,6 +416,29 @@ constexpr double kFoldDownShare = 0.7;
 // in up to 0.3 % of the frames (none before), with 0.3 still in 0.1 %.
 constexpr double kFoldTwoWaveforms = 1.0;
 constexpr double kFoldTwoWaveformsFlat = 0.5;
+// A lesson's voice of 175 to 195 Hz whose fourth harmonic the vowel lifts,
+// cut off 20 dB over, is four alike pulses a period: SWIPE' read it two
+// octaves high (4 times the pitch) through whole notes, the octave between
+// reading only 0.1 to 0.3 of the best, too little for the rules above. The
+// note two octaves down reads kFourWaveformsShare of the best or more there
+// (0.35 to 0.95 in nearly all of those frames); among the flat-topped frames
+// of the lessons' 100 clipped takes read right, only those of one 395 Hz
+// note reach it (up to 0.45), on the corpus's clipped phrases none (0.29 at
+// most). The samples decide: the note is taken where, folded at its period,
+// they lie no further apart than at its half and its quarter (a lesson's
+// 176 Hz note: 0.4 to 0.9 of the spread at the quarter), or, where it reads
+// kFourWaveformsShown of the best or more, less than kOneWaveformSpread
+// times as far as at the quarter. One waveform folded at four times its
+// period spreads 6 to 12 times as far (that 395 Hz note), a 195 Hz note
+// whose four pulses are nearly one waveform 1 to 4 times (its period of 41.0
+// samples lies near a whole number, so no alternation of the grid sets the
+// pulses apart). Frames read an octave high, whose candidate two octaves
+// down lies an octave below the note, spread 1.1 to 5 times as far there;
+// the four of them that read kFourWaveformsShown or more the one-octave
+// rules, tried first, take to the note.
+constexpr double kFourWaveformsShare = 0.35;
+constexpr double kFourWaveformsShown = 0.5;
+constexpr double kOneWaveformSpread = 4.0;
 constexpr double kFlatTopUpperShare = 0.65;
 constexpr double kFlatTopLowerShare = 0.5;
 constexpr double kFlatTopOddShown = 0.45;
@@ -447,6 +470,25 @@ std::pair<std::size_t, std::size_t> lobe(const double *row, std::size_t count, s
     while (last + 1 < count && last - j < reach && row[last + 1] <= row[last])
         ++last;
     return {first, last};
+}
+
+// The candidate two octaves below `best` of a flat-topped frame centred on
+// sample `centre` of x, where it is the voice's (see kFourWaveformsShare),
+// else kNone.
+std::size_t fourWaveformsBelow(const double *row, std::size_t count, std::size_t best, const SwipeOptions &o,
+                               const swipestage::Grid &g, std::span<const double> x, std::size_t centre)
+{
+    const long octave = std::lround(1.0 / o.candidateStep);
+    const long reach = std::max(1L, std::lround(kFlatTopReach / o.candidateStep));
+    const std::size_t down = peakNear(row, count, static_cast<long>(best) - 2 * octave, reach);
+    if (down == kNone || row[down] < kFourWaveformsShare * row[best])
+        return kNone;
+    const double period = o.fs / refinedPitch(row, down, count, o, g); // [samples]
+    const double atPeriod = foldDispersion(x, centre, period, o.fs);
+    const double atQuarter = foldDispersion(x, centre, period / 4.0, o.fs);
+    if (row[down] >= kFourWaveformsShown * row[best] && atPeriod < kOneWaveformSpread * atQuarter)
+        return down;
+    return atQuarter >= atPeriod && foldDispersion(x, centre, period / 2.0, o.fs) >= atPeriod ? down : kNone;
 }
 
 // The octave of the best candidate `best` of a flat-topped frame centred on
@@ -503,7 +545,7 @@ std::size_t flatTopVoice(const double *row, std::size_t count, std::size_t best,
                 return down;
         }
     }
-    return kNone;
+    return flat >= kFoldTwoWaveformsFlat ? fourWaveformsBelow(row, count, best, o, g, x, centre) : kNone;
 }
 
 // Gives the lobe of `voice` the height of the lobe of `best` and lowers that

@@ -91,7 +91,9 @@ Strength strength(std::span<const double> x, std::size_t frames, const SwipeOpti
 // below or above the note the best candidate, and the note's odd harmonics,
 // the sample grid and the waveform folded at the two periods
 // (dsp::foldDispersion()) tell which octave is the note's, that octave's lobe
-// takes the best's height and the best's lobe is lowered by as much. Along
+// takes the best's height and the best's lobe is lowered by as much; the
+// same where a voice cut off hard is four alike pulses a period and the
+// best lies two octaves above the note. Along
 // a note of consecutive flat-topped frames, runs of up to 16 frames at
 // another octave than most of the note's are then moved to that octave the
 // same way. Frames of signals with no flat run are returned as they are.

@@ -64,15 +64,16 @@ swipestage::Strength peakedStrength(const swipestage::Grid &g, const SwipeOption
 }
 
 // 0.5 s at 8 kHz of the harmonics of `f0` [Hz] below 4 kHz, each k-th at
-// 1 / k, the odd ones times `odd`, cut off `overDb` dB over full scale (1).
-std::vector<double> clippedHarmonics(double f0, double odd, double overDb)
+// 1 / k, those that are no multiple of `every` (the odd ones by default)
+// times `odd`, cut off `overDb` dB over full scale (1).
+std::vector<double> clippedHarmonics(double f0, double odd, double overDb, int every = 2)
 {
     const double fs = 8000.0;
     std::vector<double> x(4000);
     double peak = 0.0;
     for (size_t n = 0; n < x.size(); ++n) {
         for (int k = 1; k * f0 < fs / 2.0; ++k)
-            x[n] += (k % 2 == 1 ? odd : 1.0) / k * std::sin(2.0 * std::numbers::pi * k * f0 * static_cast<double>(n) / fs);
+            x[n] += (k % every != 0 ? odd : 1.0) / k * std::sin(2.0 * std::numbers::pi * k * f0 * static_cast<double>(n) / fs);
         peak = std::max(peak, std::abs(x[n]));
     }
     const double gain = std::pow(10.0, overDb / 20.0) / peak;
@@ -131,12 +132,12 @@ struct FlatTopCase
     size_t low;
 };
 
-FlatTopCase flatTopCase(double f0, double odd, double overDb, double lower)
+FlatTopCase flatTopCase(double f0, double odd, double overDb, double lower, int every = 2)
 {
     SwipeOptions o;
     o.f0Min = 60.0;
     o.f0Max = 1000.0;
-    std::vector<double> x = clippedHarmonics(f0, odd, overDb);
+    std::vector<double> x = clippedHarmonics(f0, odd, overDb, every);
     const size_t frames = swipeFrameCount(x.size(), o);
     const auto low = static_cast<size_t>(std::lround(std::log2(lower / o.f0Min) / o.candidateStep));
     return {o, swipestage::grid(o), std::move(x), frames, low};
@@ -358,45 +359,64 @@ private slots:
     void flatTopOctave_data()
     {
         QTest::addColumn<double>("f0");          // [Hz] of the cut-off samples
-        QTest::addColumn<double>("odd");         // level of their odd harmonics, see clippedHarmonics()
-        QTest::addColumn<double>("lower");       // [Hz] the lower of two candidates an octave apart
-        QTest::addColumn<bool>("lowerBest");     // the lower reads 0.5 and the upper 0.4, else the other way
+        QTest::addColumn<double>("odd");         // level of their weak harmonics, see clippedHarmonics()
+        QTest::addColumn<int>("every");          // the harmonics not weak, see clippedHarmonics()
+        QTest::addColumn<double>("lower");       // [Hz] the lower of two candidates
+        QTest::addColumn<int>("octaves");        // octaves between the two
+        QTest::addColumn<bool>("lowerBest");     // the lower reads 0.5, else the upper
+        QTest::addColumn<double>("weaker");      // what the other reads
         QTest::addColumn<bool>("lowerIsNote");   // which of the two must come out best
         // Notes whose period lies near a whole number of samples and a half
         // (30.53, 13.56): the grid made the octave below or above best.
-        QTest::addRow("262 Hz note, best an octave below") << 262.0 << 1.0 << 131.0 << true << false;
-        QTest::addRow("262 Hz note, best an octave above") << 262.0 << 1.0 << 262.0 << false << true;
-        QTest::addRow("590 Hz note, best an octave below") << 590.0 << 1.0 << 295.0 << true << false;
+        QTest::addRow("262 Hz note, best an octave below") << 262.0 << 1.0 << 2 << 131.0 << 1 << true << 0.4 << false;
+        QTest::addRow("262 Hz note, best an octave above") << 262.0 << 1.0 << 2 << 262.0 << 1 << false << 0.4 << true;
+        QTest::addRow("590 Hz note, best an octave below") << 590.0 << 1.0 << 2 << 295.0 << 1 << true << 0.4 << false;
         // Voices whose odd harmonics and fundamental are weak, their period
         // near a whole number of samples (27.12, 44.94, 22.86), read right:
         // the octave above took their place, as in lessons cut off 20 dB over.
-        QTest::addRow("295 Hz voice, odd harmonics 6 dB down") << 295.0 << 0.5 << 295.0 << true << true;
-        QTest::addRow("178 Hz voice, odd harmonics 22 dB down") << 178.0 << 0.08 << 178.0 << true << true;
-        QTest::addRow("350 Hz voice, odd harmonics 14 dB down") << 350.0 << 0.2 << 350.0 << true << true;
+        QTest::addRow("295 Hz voice, odd harmonics 6 dB down") << 295.0 << 0.5 << 2 << 295.0 << 1 << true << 0.4 << true;
+        QTest::addRow("178 Hz voice, odd harmonics 22 dB down") << 178.0 << 0.08 << 2 << 178.0 << 1 << true << 0.4 << true;
+        QTest::addRow("350 Hz voice, odd harmonics 14 dB down") << 350.0 << 0.2 << 2 << 350.0 << 1 << true << 0.4 << true;
         // The same voices read an octave high: their odd harmonics carry too
         // little for the spectrum to say so.
         QTest::addRow("262 Hz voice, odd harmonics 20 dB down, best an octave above")
-            << 262.0 << 0.1 << 262.0 << false << true;
+            << 262.0 << 0.1 << 2 << 262.0 << 1 << false << 0.4 << true;
         QTest::addRow("295 Hz voice, odd harmonics 14 dB down, best an octave above")
-            << 295.0 << 0.2 << 295.0 << false << true;
+            << 295.0 << 0.2 << 2 << 295.0 << 1 << false << 0.4 << true;
+        // A voice whose fourth harmonic stands out, cut off hard: four alike
+        // pulses a period, read two octaves high. Its pulses spread apart
+        // folded at the quarter period (176 Hz) or nearly coincide (195 Hz,
+        // its period near a whole number of samples).
+        QTest::addRow("176 Hz voice, harmonics not of 4 14 dB down, best two octaves above")
+            << 176.0 << 0.2 << 4 << 176.0 << 2 << false << 0.4 << true;
+        QTest::addRow("176 Hz voice, the same, weaker below") << 176.0 << 0.2 << 4 << 176.0 << 2 << false << 0.2 << true;
+        QTest::addRow("195 Hz voice, harmonics not of 4 20 dB down, best two octaves above")
+            << 195.0 << 0.1 << 4 << 195.0 << 2 << false << 0.4 << true;
+        // Notes that are one waveform at the best's period keep it.
+        QTest::addRow("704 Hz note, a candidate two octaves below") << 704.0 << 1.0 << 2 << 176.0 << 2 << false << 0.4 << false;
+        QTest::addRow("780 Hz note, a candidate two octaves below") << 780.0 << 1.0 << 2 << 195.0 << 2 << false << 0.4 << false;
     }
 
     // Frames among samples cut off 20 dB over full scale, with two
-    // candidates an octave apart, the weaker 0.8 of the best: the octave
-    // that is the note's must come out best in every frame.
+    // candidates one or two octaves apart: the one that is the note's must
+    // come out best in every frame.
     void flatTopOctave()
     {
         QFETCH(double, f0);
         QFETCH(double, odd);
+        QFETCH(int, every);
         QFETCH(double, lower);
+        QFETCH(int, octaves);
         QFETCH(bool, lowerBest);
+        QFETCH(double, weaker);
         QFETCH(bool, lowerIsNote);
-        const FlatTopCase c = flatTopCase(f0, odd, 20.0, lower);
-        const auto high = c.low + static_cast<size_t>(std::lround(1.0 / c.options.candidateStep));
+        const FlatTopCase c = flatTopCase(f0, odd, 20.0, lower, every);
+        const auto apart = static_cast<size_t>(octaves * std::lround(1.0 / c.options.candidateStep));
+        const auto high = c.low + apart;
         const swipestage::Strength s = swipestage::flatTopPeriods(
             c.x,
-            peakedStrength(c.grid, c.options, c.low, std::vector<double>(c.frames, lowerBest ? 0.5 : 0.4),
-                           std::vector<double>(c.frames, lowerBest ? 0.4 : 0.5)),
+            peakedStrength(c.grid, c.options, c.low, std::vector<double>(c.frames, lowerBest ? 0.5 : weaker),
+                           std::vector<double>(c.frames, lowerBest ? weaker : 0.5), apart),
             c.options, c.grid);
         const int wrong = framesBestElsewhere(s, c.frames, lowerIsNote ? c.low : high);
         QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 frames elsewhere").arg(wrong).arg(c.frames - 6)));
