@@ -49,6 +49,15 @@ constexpr double kMarkStep = 0.005;
 constexpr double kCorrelationHop = 0.005;
 // The NCCF lag grid is at least this fine [points per second of lag].
 constexpr double kFineLagRate = 16000.0;
+// Cutoff of the low-pass every lag copy goes through when the grid is finer
+// than a sample [share of the Nyquist frequency]. Through the short sinc,
+// which keeps the samples and passes the top of the band weaker between
+// them, a near-sine 698 Hz /i/ whose fifth harmonic (3.5 kHz) is as strong
+// as its first read 0.981 at its period, half a sample off the grid, and
+// 0.991 at twice it, next to a whole lag: it was taken for half its period
+// and read an octave low. 0.85 and 0.95 did as well on the benchmark
+// corpus but for a few more flips at 0.95.
+constexpr double kFractionalLagCutoff = 0.9;
 // F0 of a frame is averaged over the voiced intervals covering about 20 ms
 // around it: one interval alone carries the sub-sample error of two epoch
 // times, several consecutive intervals share it.
@@ -79,6 +88,9 @@ constexpr double kEpochJitter = 0.0002; // [s]
 // whose best lags differ by less than kSameNote [ln] carry the same note.
 constexpr double kHalfPeriodSpan = 0.05;
 constexpr double kSameNote = 0.1;
+// Half a frame's best lag may be the period when its NCCF peak reads at
+// most this much lower (findDoubledPeriods()).
+constexpr double kDoubleSpread = 0.05;
 // A frame's best lag is the lag-weighted best of its NCCF peaks, leaving out
 // those that lie well below its highest (belowHighest()).
 constexpr double kBestLagGap = 0.1;
@@ -347,13 +359,16 @@ Correlation::Peak Correlation::peak(double time, double lag) const
     return {lagMin + (static_cast<double>(best) + offset) / upsampling, top};
 }
 
-// x read r / factor samples later, for r = 0 .. factor - 1 (band-limited
-// interpolation): copy r holds x at n + r / factor.
+// x read r / factor samples later, for r = 0 .. factor - 1, every copy
+// through the same low-pass (dsp/sincinterpolator.h): copy r holds x at
+// n + r / factor. With factor 1, x itself.
 std::vector<std::vector<double>> fractionalCopies(const std::vector<double> &x, int factor)
 {
-    const SincInterpolator interpolator(factor);
-    std::vector<std::vector<double>> copies{x};
-    for (int r = 1; r < factor; ++r) {
+    if (factor <= 1)
+        return {x};
+    const SincInterpolator interpolator(factor, kFractionalLagCutoff);
+    std::vector<std::vector<double>> copies;
+    for (int r = 0; r < factor; ++r) {
         std::vector<double> y(x.size());
         for (std::size_t i = 0; i < x.size(); ++i)
             y[i] = interpolator.at(x, static_cast<long>(i) * factor + r);
@@ -435,6 +450,58 @@ void findSubharmonics(const Correlation &c, const std::vector<double> &plausible
         }
         if (pooled.shown())
             doubledLag[index] = plausible[index];
+    }
+}
+
+// The NCCF peak at half of `lag` when it lies in the range and reads
+// within kDoubleSpread of the peak at `lag`, else 0.
+double plausibleHalf(const Correlation &c, double time, double lag, double periodMin)
+{
+    const Correlation::Peak half = c.peak(time, 0.5 * lag);
+    return half.lag >= periodMin && isDoubleLag(half.lag, lag) && half.value >= c.at(time, lag) - kDoubleSpread
+        ? half.lag
+        : 0.0;
+}
+
+// Twice the period in noise. A note close to a sine correlates after two
+// periods as well as after one, and at 10 dB SNR noise lifts either by a
+// few hundredths from frame to frame: the best lag of a 523 Hz /i/ in a run
+// went back and forth between its period and twice it, and the epoch path,
+// kept near each frame's best lag, followed twice the period for 30 to 40
+// ms at a time. The spectra tell them apart as in findSubharmonics(): when
+// the best lag is twice the period, the odd harmonics of fs / best lag hold
+// only noise. Frames whose best lag has a plausible half (`half`, or 0) take
+// it as their best lag when the windows at the frame and one window length
+// before and after it, where those carry the same note, show those
+// harmonics absent. Frames shown to be half the period (doubledLag) are
+// left alone.
+void findDoubledPeriods(Correlation &c, const std::vector<double> &half, std::span<const double> x, double fs,
+                        const std::vector<double> &doubledLag)
+{
+    WindowedSpectra spectra(x, fs, kOddHarmonicsSpan, kOddHarmonicsHop);
+    const std::vector<float> lags = c.bestLag;
+    const auto frames = static_cast<long>(lags.size());
+    const long apart = std::lround(static_cast<double>(spectra.windowLength()) / c.hop); // [frames]
+    for (long k = 0; k < frames; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        const double lag = lags[index];
+        if (half[index] <= 0.0 || doubledLag[index] > 0.0)
+            continue;
+        OddHarmonics pooled;
+        for (const long j : {k - apart, k, k + apart}) {
+            if (j < 0 || j >= frames)
+                continue;
+            // The other frame's best lag as the double it would be.
+            double other = lags[static_cast<std::size_t>(j)];
+            if (other > 0.0 && std::abs(std::log(other / half[index])) < kSameNote)
+                other *= 2.0;
+            if (other > 0.0 && std::abs(std::log(other / lag)) < kSameNote) {
+                const std::size_t centre = static_cast<std::size_t>(j) * static_cast<std::size_t>(c.hop);
+                pooled.add(oddHarmonics(spectra.nearest(centre), spectra.transformSize(), 0.5 * other, fs));
+            }
+        }
+        if (pooled.absent())
+            c.bestLag[index] = static_cast<float>(half[index]);
     }
 }
 
@@ -523,6 +590,9 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options,
     // Per frame, the lag of the NCCF peak at twice the best lag where that
     // reads about as high as the best lag's, or 0.
     std::vector<double> plausibleDouble(frames, 0.0);
+    // Per frame, the lag of the NCCF peak at half the best lag where that
+    // reads about as high as the best lag's, or 0.
+    std::vector<double> halfLag(frames, 0.0);
     // Spectra only where a frame among flat runs needs one.
     WindowedSpectra spectra(x, options.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
     auto oddHarmonicsFaint = [&](std::size_t centre, double lag) {
@@ -545,7 +615,7 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options,
             const double ek = energies[r][shifted + w] - energies[r][shifted];
             if (ek <= floor)
                 continue;
-            const double product = dot(padded.data() + start, copies[r].data() + shifted, w);
+            const double product = dot(copies.front().data() + start, copies[r].data() + shifted, w);
             row[q] = static_cast<float>(product / std::sqrt(e0 * ek));
         }
         peaks.clear();
@@ -602,9 +672,12 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options,
                 if (isDoubleLag(lag, twice.lag) && holdsWholePeriod(c.at(time, lag), twice.value))
                     plausibleDouble[k] = twice.lag;
             }
+            if (!flatTop && doubledLag[k] == 0.0)
+                halfLag[k] = plausibleHalf(c, time, lag, periodMin);
         }
     }
     findSubharmonics(c, plausibleDouble, x, options.fs, doubledLag);
+    findDoubledPeriods(c, halfLag, x, options.fs, doubledLag);
     doubleHalfPeriods(c, doubledLag, options.fs);
     return c;
 }

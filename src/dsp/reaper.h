@@ -112,7 +112,9 @@ std::vector<Candidate> candidates(std::span<const double> residual, double fs);
 // NCCF of x per analysis frame over lags [lagMin, lagMax] on a grid of
 // 1 / upsampling samples (finer than a sample below 16 kHz, where an NCCF peak
 // between two lags may be only a few lags wide and be understated by
-// interpolation, so that twice the period, which lands on a lag, looks better).
+// interpolation, so that twice the period, which lands on a lag, looks better;
+// there the signal is read through one low-pass at every lag and in the
+// reference window alike).
 struct Correlation
 {
     int hop = 1;        // [samples] between analysis frames
@@ -136,7 +138,9 @@ struct Correlation
     double peakLag(double time, double lag) const { return peak(time, lag).lag; }
 };
 
-// Stage 4. `flatTops`: the flat runs of the input before any filtering
+// Stage 4. Where a frame's best lag reads about as high at half or twice
+// it, the odd harmonics of the spectrum decide which is the period.
+// `flatTops`: the flat runs of the input before any filtering
 // (dsp/clipping.h); where a frame lies among them, a best lag that reads
 // nearly as high as twice it, off the sample grid, whose double's odd
 // harmonics are faint, is not doubled.
