@@ -416,6 +416,20 @@ constexpr double kFoldDownShare = 0.7;
 // in up to 0.3 % of the frames (none before), with 0.3 still in 0.1 %.
 constexpr double kFoldTwoWaveforms = 1.0;
 constexpr double kFoldTwoWaveformsFlat = 0.5;
+// Cut off so hard that kFoldSquareFlat of the samples or more lie flat, the
+// voice's two alike waveforms a period are nearly square waves, and both
+// spreads are mostly the steps at their edges: a lesson's 258 to 267 Hz
+// note, 76 to 93 % flat, whose best lay an octave high in 155 frames (99
+// after the rules, in runs too long to be made steady), folds at half its
+// period 0.5 to 2.7 times as far as at its period, and only from 1 on did
+// the rule above take the note. A note read right among that many flat
+// samples, the candidate below it reading half of it or more, folds at its
+// own period 0.2 to 0.6 times as far as at twice it (the corpus's clipped
+// phrases and the lessons' clipped takes), so there the octave below is
+// taken from kFoldSquare on. With fewer flat samples the notes read right
+// spread further (frames of a lesson's note 80 to 85 % flat: 0.61 to 0.84).
+constexpr double kFoldSquareFlat = 0.85;
+constexpr double kFoldSquare = 0.65;
 // A lesson's voice of 175 to 195 Hz whose fourth harmonic the vowel lifts,
 // cut off 20 dB over, is four alike pulses a period: SWIPE' read it two
 // octaves high (4 times the pitch) through whole notes, the octave between
@@ -538,6 +552,8 @@ std::size_t flatTopVoice(const double *row, std::size_t count, std::size_t best,
             return atHalf >= share * atPeriod;
         };
         if (flat >= kFoldTwoWaveformsFlat && foldsApart(kFoldTwoWaveforms))
+            return down;
+        if (flat >= kFoldSquareFlat && foldsApart(kFoldSquare))
             return down;
         if (flatTopGridDouble(period)) {
             const OddHarmonics odd = oddHarmonics(power, size, period / 2.0, o.fs);

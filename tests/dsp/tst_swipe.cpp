@@ -383,6 +383,13 @@ private slots:
             << 262.0 << 0.1 << 2 << 262.0 << 1 << false << 0.4 << true;
         QTest::addRow("295 Hz voice, odd harmonics 14 dB down, best an octave above")
             << 295.0 << 0.2 << 2 << 295.0 << 1 << false << 0.4 << true;
+        // Cut off so hard that nearly every sample is flat, the two alike
+        // waveforms are nearly square waves: folded at half the period they
+        // spread a little less than at the period (0.9), a note folded at
+        // twice its period about three times as far.
+        QTest::addRow("258 Hz voice, odd harmonics 20 dB down, best an octave above, squared")
+            << 258.0 << 0.1 << 2 << 258.0 << 1 << false << 0.4 << true;
+        QTest::addRow("704 Hz note, a candidate an octave below") << 704.0 << 1.0 << 2 << 352.0 << 1 << false << 0.4 << false;
         // A voice whose fourth harmonic stands out, cut off hard: four alike
         // pulses a period, read two octaves high. Its pulses spread apart
         // folded at the quarter period (176 Hz) or nearly coincide (195 Hz,
