@@ -91,7 +91,7 @@ constexpr double kHalfPeriodCost = 0.1;
 constexpr std::size_t kBorrowed = 2;
 // A candidate whose double F0 is a more periodic candidate is a subharmonic
 // when the spectra around its frame show none of its odd harmonics
-// (isSubharmonic(), dsp/oddharmonics.h). Four detuned voices on a near-sine
+// (subharmonicCost(), dsp/oddharmonics.h). Four detuned voices on a near-sine
 // 523 Hz note in white noise at 10 dB repeat after two periods about as well
 // as after one, the lag weight separates the two by 0.04 of cost, and the
 // whole note was read an octave low.
@@ -311,30 +311,52 @@ bool isHalfOfAnother(LaggedWindows &windows, FramePeaks &peaks, std::size_t k)
     return false;
 }
 
-// True when candidate k is a subharmonic: another candidate lies at half its
-// lag, more periodic or nearly so (kSubharmonicRivalMargin; where the true
-// period is the longer lag its odd harmonics stand in the spectra, and the
-// check passes it), not itself shown to be half the period (the band-limited
-// correlation is the surer sign where it has one: a 452 Hz /a/ whose first
-// formant lifts the second harmonic 20 dB over the first shows its odd
-// harmonics barely above white noise at 10 dB), and the spectra show the odd
-// harmonics of candidate k's F0 absent.
-bool isSubharmonic(WindowedSpectra &spectra, const FramePeaks &peaks, std::size_t k, long centre, double fs, double fineFs)
+// kSubharmonicCost when candidate k is a subharmonic, else 0. It is one when
+// another candidate lies at half its lag, more periodic or nearly so
+// (kSubharmonicRivalMargin; where the true period is the longer lag its odd
+// harmonics stand in the spectra, and the check passes it), not itself shown
+// to be half the period (the band-limited correlation is the surer sign where
+// it has one: a 452 Hz /a/ whose first formant lifts the second harmonic
+// 20 dB over the first shows its odd harmonics barely above white noise at
+// 10 dB), and the spectra show the odd harmonics of candidate k's F0 absent;
+// or, where that F0 lies below kOddHarmonicsFloor, when they fail to show
+// them and such a candidate is cheaper (`cost`, the frame's local costs
+// before any check's addition), outside runs of flat-topped samples.
+double subharmonicCost(WindowedSpectra &spectra, const FramePeaks &peaks, std::span<const double> cost, std::size_t k,
+                       long centre, double fs, double fineFs, bool amongFlatTops)
 {
+    bool rival = false;
+    bool cheaperRival = false;
     for (std::size_t j = 0; j < peaks.lag.size(); ++j) {
         if (j == k || !(peaks.lag[j] > 0.0) || peaks.half[j] || !isDoubleLag(peaks.lag[j], peaks.lag[k])
             || !(peaks.value[j] > peaks.value[k] - kSubharmonicRivalMargin))
             continue;
-        // Pooled over the window nearest the frame and those half a window
-        // before and after it.
-        const double rivalLag = 0.5 * peaks.lag[k] * fs / fineFs; // [samples at fs]
-        const auto apart = static_cast<long>(spectra.windowLength() / 2);
-        OddHarmonics pooled;
-        for (const long at : {centre - apart, centre, centre + apart})
-            pooled.add(oddHarmonics(spectra.nearest(static_cast<std::size_t>(std::max(0L, at))), spectra.transformSize(), rivalLag, fs));
-        return pooled.absent();
+        rival = true;
+        cheaperRival = cheaperRival || cost[j] < cost[k];
     }
-    return false;
+    if (!rival)
+        return 0.0;
+    // Pooled over the window nearest the frame and those half a window
+    // before and after it.
+    const double rivalLag = 0.5 * peaks.lag[k] * fs / fineFs; // [samples at fs]
+    const auto apart = static_cast<long>(spectra.windowLength() / 2);
+    OddHarmonics pooled;
+    for (const long at : {centre - apart, centre, centre + apart})
+        pooled.add(oddHarmonics(spectra.nearest(static_cast<std::size_t>(std::max(0L, at))), spectra.transformSize(), rivalLag, fs));
+    if (pooled.absent())
+        return kSubharmonicCost;
+    // Below the floor the candidate's own fundamental goes unread, the odd
+    // harmonic that as a rule stands clearest, and mains hum may prop its
+    // periodicity: a 294 Hz /a/ under hum and white noise at 10 dB SNR was
+    // read at 147 Hz for 0.33 s, the hum's 150 Hz lifting the half, and the
+    // noise at 441 and 735 Hz standing just over its neighbours, so that the
+    // odd harmonics read neither shown nor absent. What a lone lowest odd
+    // harmonic proves of a note (absent()) is then too little against a
+    // cheaper double. Among flat tops the clipping's own checks decide: a
+    // lesson's 262 Hz note clipped 20 dB over, its half period the cheaper in
+    // every frame and its subharmonic charged, went over to 525 Hz.
+    const bool fundamentalUnread = fs / (2.0 * rivalLag) < kOddHarmonicsFloor;
+    return fundamentalUnread && cheaperRival && !amongFlatTops && !pooled.shown() ? kSubharmonicCost : 0.0;
 }
 
 // Octaves of flat-topped samples (dsp/clipping.h), in a frame among flat
@@ -561,6 +583,7 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
     WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
     const std::vector<FlatRun> flatTops = flatRuns(x);
     std::vector<char> flatTopDouble(c.width); // per candidate, a double of a flat-top period (dsp/clipping.h)
+    std::vector<double> frameCosts(c.width);
     for (std::size_t i = 0; i < c.frames; ++i) {
         const long centre = static_cast<long>(i) * o.shift * up;
         // One copy of the frame's stretch serves every candidate.
@@ -610,7 +633,8 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
         }
         std::fill(flatTopDouble.begin(), flatTopDouble.end(), 0);
         const auto sample = i * static_cast<std::size_t>(o.shift);
-        if (!flatTops.empty() && amongFlatRuns(flatTops, sample, o.fs))
+        const bool amongFlatTops = !flatTops.empty() && amongFlatRuns(flatTops, sample, o.fs);
+        if (amongFlatTops)
             markFlatTopDoubles(spectra, peaks, sample, o.fs, fineFs, flatShare(flatTops, sample, o.fs), flatTopDouble);
         // Every candidate worth voicing is checked for a subharmonic, not only
         // those near the cheapest: the path may take a dearer one for a whole
@@ -619,14 +643,16 @@ void score(std::span<const double> x, const HarvestOptions &o, ContourCandidates
         // period's peak by up to 1.7 % from frame to frame and its double's
         // by half that, and at 12.5 per octave the wavering cost the period's
         // path 19 against 7, more than the 11 its frames were cheaper by.
+        // Candidates are compared at their costs before any check's addition.
+        std::copy_n(c.cost.begin() + static_cast<long>(i * c.width), c.width, frameCosts.begin());
         for (std::size_t k = 0; k < c.width; ++k) {
             const std::size_t at = i * c.width + k;
             if (peaks.half[k])
                 c.cost[at] += kHalfPeriodCost;
-            else if (flatTopDouble[k] != 0
-                     || (peaks.lag[k] > 0.0 && c.cost[at] < kUnvoicedCost
-                         && isSubharmonic(spectra, peaks, k, static_cast<long>(i) * o.shift, o.fs, fineFs)))
+            else if (flatTopDouble[k] != 0)
                 c.cost[at] += kSubharmonicCost;
+            else if (peaks.lag[k] > 0.0 && c.cost[at] < kUnvoicedCost)
+                c.cost[at] += subharmonicCost(spectra, peaks, frameCosts, k, static_cast<long>(i) * o.shift, o.fs, fineFs, amongFlatTops);
         }
     }
 }

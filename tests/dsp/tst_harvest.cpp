@@ -222,6 +222,12 @@ private slots:
         QTest::addRow("clean") << "clean";
         QTest::addRow("white noise 20 dB") << "snr20";
         QTest::addRow("white noise 10 dB") << "white10";
+        // More hum over the phrase's own, and white noise at 10 dB: the
+        // 294 Hz note's half, propped by the hum's 150 Hz, was read for
+        // 0.33 s. Its fundamental lies below what the spectra are read for,
+        // and the noise at 441 and 735 Hz neither shows nor rules out its
+        // odd harmonics there.
+        QTest::addRow("hum and white noise 10 dB") << "hum10";
     }
 
     // Sung phrases with mains hum 10 dB under the voice. The hum's 150 and

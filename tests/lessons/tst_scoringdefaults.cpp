@@ -56,6 +56,7 @@ private slots:
     void wrongMelodyScoresLow();
     void silenceAroundTake_data();
     void silenceAroundTake();
+    void clippedTakeUnderHarvest();
 
 private:
     struct Analysed
@@ -290,6 +291,21 @@ void TestScoringDefaults::silenceAroundTake()
                             .arg(late.tonalError)
                             .arg(atOnce.similarity)
                             .arg(atOnce.tonalError)));
+}
+
+// Not a default, but the same road: a take clipped 20 dB over full scale,
+// scored with Harvest chosen. The lesson's 262 Hz note, whose half period is
+// the cheaper in every frame among the flat tops, kept to its period only by
+// what leaving it costs the path; charging its subharmonic there as well
+// (the odd harmonics' check below 320 Hz) sent it to 525 Hz, 63 % similar.
+void TestScoringDefaults::clippedTakeUnderHarvest()
+{
+    AppSettings harvest = Settings::getDefaultSettings();
+    harvest.algorithm = "Harvest";
+    Settings::saveSettings(harvest);
+    const scoring::Score s = score("4 Triad with octave, alto", Fault::Clipped20);
+    QVERIFY2(s.kept && s.similarity > 95.0,
+             qPrintable(QStringLiteral("%1 / %2 %, cost %3").arg(s.similarity).arg(s.tonalError).arg(s.cost)));
 }
 
 QTEST_MAIN(TestScoringDefaults)
