@@ -91,6 +91,9 @@ constexpr double kSameNote = 0.1;
 // Half a frame's best lag may be the period when its NCCF peak reads at
 // most this much lower (findDoubledPeriods()).
 constexpr double kDoubleSpread = 0.05;
+// The largest multiple of the period a frame's best lag is checked for
+// against its neighbours (takeMajorityPeriods()).
+constexpr int kLargestMultiple = 5;
 // A frame's best lag is the lag-weighted best of its NCCF peaks, leaving out
 // those that lie well below its highest (belowHighest()).
 constexpr double kBestLagGap = 0.1;
@@ -543,6 +546,48 @@ void doubleHalfPeriods(Correlation &c, const std::vector<double> &doubledLag, do
     }
 }
 
+// Multiples of the period within a note. A near-sine in noise reads twice,
+// four or five times its period about as high as the period in some frames
+// (the soprano's 880 Hz /i/ at 10 dB SNR: 9.1 samples in most frames, 18.2,
+// 36.3 or 45.5 in the others), and where the spectra cannot tell (their
+// windows reach into the neighbouring notes, an octave apart in a run) the
+// epoch path, kept near each frame's best lag, was pushed off the period or
+// into leaving the note unvoiced. A frame's best lag that is m times
+// (m = 2 .. kLargestMultiple) a lag more frames within kHalfPeriodSpan of it
+// read than its own takes the NCCF peak there when that reads within
+// kDoubleSpread of it. Runs after doubleHalfPeriods(), so that the lags
+// voted for are those already checked for half periods.
+void takeMajorityPeriods(Correlation &c, double fs, double periodMin)
+{
+    const std::vector<float> lags = c.bestLag;
+    const auto frames = static_cast<long>(lags.size());
+    const long span = std::lround(kHalfPeriodSpan * fs / c.hop); // [frames]
+    // Frames within the span around k whose best lag is `lag`, within kSameNote.
+    auto near = [&](long k, double lag) {
+        int n = 0;
+        for (long j = std::max(0L, k - span); j <= std::min(frames - 1, k + span); ++j) {
+            const double other = lags[static_cast<std::size_t>(j)];
+            n += other > 0.0 && std::abs(std::log(other / lag)) < kSameNote ? 1 : 0;
+        }
+        return n;
+    };
+    for (long k = 0; k < frames; ++k) {
+        const double lag = lags[static_cast<std::size_t>(k)];
+        if (lag <= 0.0)
+            continue;
+        const int same = near(k, lag);
+        const double time = static_cast<double>(k) * c.hop;
+        for (int m = 2; m <= kLargestMultiple && lag / m >= periodMin; ++m) {
+            if (near(k, lag / m) <= same)
+                continue;
+            const Correlation::Peak sub = c.peak(time, lag / m);
+            if (isLagMultiple(sub.lag, lag, m) && sub.value >= c.at(time, lag) - kDoubleSpread)
+                c.bestLag[static_cast<std::size_t>(k)] = static_cast<float>(sub.lag);
+            break;
+        }
+    }
+}
+
 Correlation correlation(std::span<const double> x, const ReaperOptions &options, std::span<const FlatRun> flatTops)
 {
     Correlation c;
@@ -679,6 +724,7 @@ Correlation correlation(std::span<const double> x, const ReaperOptions &options,
     findSubharmonics(c, plausibleDouble, x, options.fs, doubledLag);
     findDoubledPeriods(c, halfLag, x, options.fs, doubledLag);
     doubleHalfPeriods(c, doubledLag, options.fs);
+    takeMajorityPeriods(c, options.fs, periodMin);
     return c;
 }
 

@@ -139,7 +139,9 @@ struct Correlation
 };
 
 // Stage 4. Where a frame's best lag reads about as high at half or twice
-// it, the odd harmonics of the spectrum decide which is the period.
+// it, the odd harmonics of the spectrum decide which is the period; a best
+// lag that is a multiple of the lag most frames of its note read, and reads
+// about as high there, takes that lag.
 // `flatTops`: the flat runs of the input before any filtering
 // (dsp/clipping.h); where a frame lies among them, a best lag that reads
 // nearly as high as twice it, off the sample grid, whose double's odd

@@ -810,6 +810,36 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2 notes lost, %3 flips").arg(a.lostNotes).arg(a.notes).arg(a.flips)));
     }
 
+    void reaperNearSinesInNoise_data()
+    {
+        QTest::addColumn<QString>("signal");    // a signal of the benchmark corpus
+        QTest::addColumn<QString>("condition"); // one of synth::benchmarkConditions()
+        // The note grid's /i/ up to 960 Hz at 10 dB SNR: near-sines whose
+        // best lag, in some frames, was two or more periods where most
+        // frames of the note read one; the epoch path followed such a lag
+        // for 30 to 60 ms (960 Hz read at 480 and 575 Hz, two flips each).
+        QTest::addRow("white noise") << "grid_i" << "white10";
+        QTest::addRow("hum") << "grid_i" << "hum10";
+        QTest::addRow("vibrato, hum") << "gridvib_i" << "hum10";
+    }
+
+    // Close vowels at 10 dB SNR at the settings' range: no flip of 30 ms or
+    // more, no note lost.
+    void reaperNearSinesInNoise()
+    {
+        QFETCH(QString, signal);
+        QFETCH(QString, condition);
+        const std::optional<synth::Signal> under =
+            synth::renderUnder(synth::extendedCorpus(), signal.toStdString(), condition.toStdString(), kFs);
+        QVERIFY(under);
+        const std::vector<double> truth = synth::referenceF0(*under, kShift);
+        const std::vector<double> estimate = track(*under, PitchExtraction::kReaper, 0.0, 60.0, 1000.0);
+        QCOMPARE(estimate.size(), truth.size());
+        const synth::NoteAccuracy a = synth::noteAccuracy(truth, estimate, kShift / kFs);
+        QVERIFY2(a.lostNotes == 0 && a.flips == 0,
+                 qPrintable(QStringLiteral("%1 of %2 notes lost, %3 flips").arg(a.lostNotes).arg(a.notes).arg(a.flips)));
+    }
+
     void phrasesInNoise_data()
     {
         addAlgorithms();
