@@ -31,6 +31,32 @@ constexpr int kZeroPadding = 2;
 // A frame whose loudness is below -60 dB of the signal's own level has no strength.
 constexpr double kSilenceFloor = 1e-3;
 
+// The strength heard over the noise. Under noise at 10 dB SNR the inner
+// product of a note's kernel with the loudness is at the noise's level:
+// the noise in the kernel's negative lobes outweighs the few harmonics in
+// its positive ones (a soprano's 440 .. 740 Hz /i/ read 0.04 at its pitch
+// against 0.53 clean, negative in a quarter of its frames, while frames of
+// noise alone reach 0.12). So a second strength weights each ERB point, in
+// the inner product only, by how far it stands over the take's noise
+// floor there: max(0, 1 - kNoiseWeighting * N / L^2), N the mean squared
+// loudness of that point over the quietest frames (see kNoiseFloorQuantile),
+// L^2 the frame's. Points where the noise is as loud as the voice drop out
+// of the positive and the negative lobes alike, while the divisor keeps
+// every point, so that noise alone scores near 0 rather than high
+// (subtracting the floor from the loudness itself raised the noise's
+// strength faster than the voice's). Under white noise at 10 dB, with a
+// weighting of 2, the soprano then reads 0.108 at its pitch (median), noise
+// alone 0.049 in its 95th percentile. As used below (see heardStrength,
+// before its 60 ms), weightings of 1.5 / 2 / 2.5 / 3 left GPE on the whole
+// corpus at 10 dB (white / pink / hum) 1.23 / 1.41 / 1.36, 1.21 / 1.38 /
+// 1.33, 1.20 / 1.37 / 1.33 (as without it) and 1.20 / 1.37 / 1.33 %.
+constexpr double kNoiseWeighting = 2.5;
+// A take whose quietest frames are this far below its mean square
+// (-60 dB) has no noise floor to weight by: the longest windows at the
+// edges of its silences still hold the tails of notes, and weighting by
+// them lifted the note edges of clean takes.
+constexpr double kNoNoiseFloor = 1e-6;
+
 bool isPrime(int n)
 {
     if (n < 2)
@@ -102,32 +128,61 @@ public:
     }
 
     int size() const { return m_size; }
+
+    // Sets the noise floor per ERB point to the mean squared loudness of the
+    // frames centred on `centres`; none (the default) leaves the heard
+    // strength equal to the strength.
+    void setNoiseFloor(std::span<const double> x, const std::vector<long> &centres)
+    {
+        if (centres.empty())
+            return;
+        std::vector<double> noise(m_loudness.size(), 0.0);
+        for (long centre : centres) {
+            loudnessSpectrum(x, centre);
+            for (size_t m = 0; m < m_loudness.size(); ++m)
+                noise[m] += m_loudness[m] * m_loudness[m];
+        }
+        for (double &v : noise)
+            v /= static_cast<double>(centres.size());
+        m_noise = std::move(noise);
+    }
+
     void addCandidate(std::size_t j, double weight) { m_candidates.push_back({j, weight}); }
     bool empty() const { return m_candidates.empty(); }
 
-    // Strength of this window's candidates at the frame centred on `centre`.
+    // Strength of this window's candidates at the frame centred on `centre`,
+    // then their heard strength (see kNoiseWeighting).
     void analyse(std::span<const double> x, long centre, const KernelBank &bank, std::vector<double> &out)
     {
         loudnessSpectrum(x, centre);
-        out.resize(m_candidates.size());
-        for (size_t c = 0; c < m_candidates.size(); ++c) {
+        const std::size_t count = m_candidates.size();
+        out.resize(2 * count);
+        for (size_t c = 0; c < count; ++c) {
             const std::size_t j = m_candidates[c].index;
             const std::size_t first = bank.first[j];
             const double energy = m_tailEnergy[first];
             if (energy <= m_loudnessFloor * static_cast<double>(m_loudness.size() - first)) {
                 out[c] = 0.0;
+                out[count + c] = 0.0;
                 continue;
             }
-            const double product = dot(bank.values.data() + bank.offset[j], m_loudness.data() + first, bank.length[j]);
-            out[c] = product / std::sqrt(energy);
+            const double *kernel = bank.values.data() + bank.offset[j];
+            const double norm = std::sqrt(energy);
+            out[c] = dot(kernel, m_loudness.data() + first, bank.length[j]) / norm;
+            out[count + c] = m_noise.empty() ? out[c] : dot(kernel, m_heard.data() + first, bank.length[j]) / norm;
         }
     }
 
-    // Adds weight * strength of each of this window's candidates to row.
-    void accumulate(const std::vector<double> &strength, double share, double *row) const
+    // Adds weight * strength of each of this window's candidates to row and
+    // weight * heard strength to heardRow.
+    void accumulate(const std::vector<double> &strength, double share, double *row, double *heardRow) const
     {
-        for (size_t c = 0; c < m_candidates.size(); ++c)
-            row[m_candidates[c].index] += share * m_candidates[c].weight * strength[c];
+        const std::size_t count = m_candidates.size();
+        for (size_t c = 0; c < count; ++c) {
+            const double weight = share * m_candidates[c].weight;
+            row[m_candidates[c].index] += weight * strength[c];
+            heardRow[m_candidates[c].index] += weight * strength[count + c];
+        }
     }
 
 private:
@@ -154,6 +209,15 @@ private:
         m_tailEnergy.back() = 0.0;
         for (size_t m = m_loudness.size(); m-- > 0;)
             m_tailEnergy[m] = m_tailEnergy[m + 1] + m_loudness[m] * m_loudness[m];
+        if (m_noise.empty())
+            return;
+        m_heard.resize(m_loudness.size());
+        for (size_t m = 0; m < m_loudness.size(); ++m) {
+            const double power = m_loudness[m] * m_loudness[m];
+            const double weight
+                = power > 0.0 ? std::clamp(1.0 - kNoiseWeighting * m_noise[m] / power, 0.0, 1.0) : 0.0;
+            m_heard[m] = weight * m_loudness[m];
+        }
     }
 
     int m_size;
@@ -167,6 +231,8 @@ private:
     std::vector<double> m_tailEnergy;
     std::vector<Member> m_candidates;
     double m_loudnessFloor;
+    std::vector<double> m_noise; // mean squared loudness per ERB point over the quiet frames; empty: none
+    std::vector<double> m_heard; // the loudness weighted by how far it stands over m_noise
 };
 
 // Voicing with hysteresis. In noise the strength of a real but weak note can
@@ -673,6 +739,20 @@ constexpr double kAudibleRatio = 2.0;  // [power ratio] over the noise floor
 constexpr double kNoiseFloorQuantile = 0.1; // of the frames' levels
 constexpr double kLevelSpan = 0.032;   // [s] a frame's level is the mean square over this span around it
 
+// Each frame's level: the mean square over kLevelSpan around it.
+std::vector<double> frameLevels(std::span<const double> x, std::size_t frames, const SwipeOptions &o)
+{
+    return frameMeanSquare(x, o.shift, frames, std::lround(kLevelSpan / 2.0 * o.fs));
+}
+
+// The take's noise floor: the kNoiseFloorQuantile of `levels` (not empty).
+double noiseFloor(std::vector<double> levels)
+{
+    const auto quantile = levels.begin() + static_cast<long>(kNoiseFloorQuantile * static_cast<double>(levels.size()));
+    std::nth_element(levels.begin(), quantile, levels.end());
+    return *quantile;
+}
+
 // A note held through a window: its pitch candidate and the frames
 // [first, last] of the window whose bests gather there.
 struct HeldNote
@@ -962,6 +1042,95 @@ void steadyFlatTopOctaves(swipestage::Strength &s, const std::vector<std::size_t
     }
 }
 
+// F0 per frame from each frame's best candidate and its strength: the runs
+// (see kWeakShare), the steady stretches (see kFaintShare) and the held
+// notes (see kHeldShare).
+std::vector<double> voiceFrames(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
+                                const std::vector<std::size_t> &best, const std::vector<double> &bestStrength,
+                                const std::vector<bool> &audible)
+{
+    std::vector<double> f0(s.frames, 0.0);
+    const double lower = kWeakShare * o.strengthThreshold;
+    std::size_t i = 0;
+    while (i < s.frames) {
+        if (bestStrength[i] < lower) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < s.frames && bestStrength[end] >= lower)
+            ++end;
+        voiceRun(s, o, g, best, bestStrength, i, end, f0);
+        i = end;
+    }
+    voiceSteady(s, o, g, best, bestStrength, f0);
+    voiceHeld(s, o, g, best, bestStrength, audible, f0);
+    return f0;
+}
+
+// The heard strength (see kNoiseWeighting) tells the voice from the noise,
+// but not its pitch: what it keeps of a voice under noise are the
+// harmonics at the formants, and read on it alone a 110 Hz note under hum
+// (its low harmonics weighted out with the hum's lines) was its F1 at
+// 840 Hz (GPE of the whole corpus at 10 dB 1.2 .. 1.4 -> 5 .. 7 %). So
+// each frame keeps the best candidate of the plain strength, and only the
+// voicing reads the heard one: its strength there, where that is higher,
+// up to the threshold (kRaisedShare) so that a frame raised anchors a run
+// but never takes its own best; the pitch of the run's weaker frames is
+// the continuous path's, on the plain strength. A frame is not raised
+// - under the noise floor (`audible`): the long windows still hold the
+//   note after it ends (in a first form, 20 dB VDE 2.49 % without, 2.43 %
+//   with it);
+// - in the top kRaisedCeiling of the range, where the short windows blur
+//   the harmonics around a formant into one lobe that the weighting
+//   leaves whole (an open /a/ at 113 .. 226 Hz read at 850 .. 995 Hz; in a
+//   first form, four more flips under pink noise at 10 dB without);
+// - where a candidate a 2nd to kHeldSubharmonics-th of the best reads
+//   kRaisedSubharmonicShare of its heard strength: the best is a formant
+//   or a harmonic (in first forms, GPE at 10 dB rose by 0.6 to 1.3 points
+//   without the check, by 0.01 to 0.02 with a share of 0.5).
+// The frames the plain strength leaves unvoiced are then voiced as the
+// raised strengths voice them, in stretches of kMinSustained or more; the
+// others keep their plain reading (a raised frame can move a note's frames
+// from a steady stretch into a run that leaves them unvoiced). Shorter
+// stretches are islands of a few frames in the gaps of a lesson's take under
+// pink noise, and a note's onset read early: the alignment dropped two such
+// takes that scored 90.7 and 99.6 % before.
+constexpr double kRaisedShare = 1.0;
+constexpr double kRaisedCeiling = 0.5; // [octaves] under the highest candidate
+constexpr double kRaisedSubharmonicShare = 0.3;
+
+// Each frame's best strength, raised to its heard strength as above; the
+// same as bestStrength where nothing is raised or `s` has no heard strength.
+std::vector<double> heardStrength(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
+                                  const std::vector<std::size_t> &best, const std::vector<double> &bestStrength,
+                                  const std::vector<bool> &audible)
+{
+    std::vector<double> raised = bestStrength;
+    if (s.heard.size() != s.values.size())
+        return raised;
+    const long spread = std::lround(kHeldSpread / o.candidateStep);
+    const double ceiling = o.f0Max * std::exp2(-kRaisedCeiling);
+    for (std::size_t i = 0; i < s.frames; ++i) {
+        const double *heard = s.heard.data() + i * s.candidates;
+        const double here = heard[best[i]];
+        const bool heardFrame = i >= audible.size() || audible[i];
+        if (!heardFrame || here <= bestStrength[i] || g.candidates[best[i]] >= ceiling)
+            continue;
+        bool clear = true;
+        for (int k = 2; clear && k <= kHeldSubharmonics; ++k) {
+            const long at = static_cast<long>(best[i]) - std::lround(std::log2(static_cast<double>(k)) / o.candidateStep);
+            if (at + spread < 0)
+                break;
+            for (long m = std::max(0L, at - spread); m <= at + spread; ++m)
+                clear = clear && heard[m] < kRaisedSubharmonicShare * here;
+        }
+        if (clear)
+            raised[i] = std::max(bestStrength[i], std::min(kRaisedShare * o.strengthThreshold, here));
+    }
+    return raised;
+}
+
 } // namespace
 
 bool swipeOptionsValid(const SwipeOptions &o)
@@ -1066,9 +1235,14 @@ Strength strength(std::span<const double> x, std::size_t frames, const SwipeOpti
     result.frames = frames;
     result.candidates = g.candidates.size();
     result.values.assign(frames * result.candidates, 0.0);
+    result.heard.assign(frames * result.candidates, 0.0);
     if (frames == 0 || result.candidates == 0)
         return result;
     const KernelBank bank = kernelBank(g);
+    // The noise floor is read from the frames at or under it (see kNoiseWeighting).
+    const std::vector<double> levels = frameLevels(x, frames, o);
+    const double floor = noiseFloor(levels);
+    const bool weighted = floor > kNoNoiseFloor * meanSquare(x);
 
     // Loudness of white noise at the signal's level, per ERB point and unit
     // window, scaled by the floor below which a frame counts as silent.
@@ -1095,19 +1269,28 @@ Strength strength(std::span<const double> x, std::size_t frames, const SwipeOpti
         if (w.empty())
             continue;
         const auto stride = static_cast<std::size_t>(std::max(1, w.size() / (kHopsPerWindow * o.shift)));
+        if (weighted) {
+            std::vector<long> quiet;
+            for (std::size_t a = 0; a < frames; a += stride) {
+                if (levels[a] <= floor)
+                    quiet.push_back(static_cast<long>(a) * o.shift);
+            }
+            w.setNoiseFloor(x, quiet);
+        }
         // Anchor frames 0, stride, 2 * stride, ... up to and past the last frame;
         // frames between two anchors get the linear interpolation of their strengths.
         std::size_t anchorFrame = 0;
         w.analyse(x, 0, bank, previous);
-        w.accumulate(previous, 1.0, result.values.data());
+        w.accumulate(previous, 1.0, result.values.data(), result.heard.data());
         while (anchorFrame + 1 < frames) {
             const std::size_t next = anchorFrame + stride;
             w.analyse(x, static_cast<long>(next) * o.shift, bank, current);
             for (std::size_t i = anchorFrame + 1; i <= std::min(next, frames - 1); ++i) {
                 const double mu = static_cast<double>(i - anchorFrame) / static_cast<double>(stride);
                 double *row = result.values.data() + i * result.candidates;
-                w.accumulate(previous, 1.0 - mu, row);
-                w.accumulate(current, mu, row);
+                double *heardRow = result.heard.data() + i * result.candidates;
+                w.accumulate(previous, 1.0 - mu, row, heardRow);
+                w.accumulate(current, mu, row, heardRow);
             }
             std::swap(previous, current);
             anchorFrame = next;
@@ -1151,11 +1334,8 @@ std::vector<bool> audibleFrames(std::span<const double> x, std::size_t frames, c
     std::vector<bool> audible(frames, false);
     if (frames == 0)
         return audible;
-    const std::vector<double> level = frameMeanSquare(x, o.shift, frames, std::lround(kLevelSpan / 2.0 * o.fs));
-    std::vector<double> sorted = level;
-    const auto quantile = sorted.begin() + static_cast<long>(kNoiseFloorQuantile * static_cast<double>(frames));
-    std::nth_element(sorted.begin(), quantile, sorted.end());
-    const double floor = *quantile;
+    const std::vector<double> level = frameLevels(x, frames, o);
+    const double floor = noiseFloor(level);
     for (std::size_t i = 0; i < frames; ++i)
         audible[i] = level[i] > kAudibleRatio * floor;
     return audible;
@@ -1163,9 +1343,8 @@ std::vector<bool> audibleFrames(std::span<const double> x, std::size_t frames, c
 
 std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Grid &g, const std::vector<bool> &audible)
 {
-    std::vector<double> f0(s.frames, 0.0);
     if (s.frames == 0 || s.candidates == 0)
-        return f0;
+        return std::vector<double>(s.frames, 0.0);
     std::vector<std::size_t> best(s.frames);
     std::vector<double> bestStrength(s.frames);
     for (std::size_t i = 0; i < s.frames; ++i) {
@@ -1174,21 +1353,26 @@ std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Gr
         best[i] = static_cast<std::size_t>(std::max_element(row, row + end) - row);
         bestStrength[i] = row[best[i]];
     }
-    const double lower = kWeakShare * o.strengthThreshold;
+    std::vector<double> f0 = voiceFrames(s, o, g, best, bestStrength, audible);
+    const std::vector<double> raised = heardStrength(s, o, g, best, bestStrength, audible);
+    if (raised == bestStrength)
+        return f0;
+    const std::vector<double> heardF0 = voiceFrames(s, o, g, best, raised, audible);
+    const auto shortest = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
     std::size_t i = 0;
     while (i < s.frames) {
-        if (bestStrength[i] < lower) {
+        if (f0[i] != 0.0 || heardF0[i] == 0.0) {
             ++i;
             continue;
         }
         std::size_t end = i;
-        while (end < s.frames && bestStrength[end] >= lower)
+        while (end < s.frames && f0[end] == 0.0 && heardF0[end] != 0.0)
             ++end;
-        voiceRun(s, o, g, best, bestStrength, i, end, f0);
+        if (end - i >= shortest)
+            std::copy(heardF0.begin() + static_cast<long>(i), heardF0.begin() + static_cast<long>(end),
+                      f0.begin() + static_cast<long>(i));
         i = end;
     }
-    voiceSteady(s, o, g, best, bestStrength, f0);
-    voiceHeld(s, o, g, best, bestStrength, audible, f0);
     return f0;
 }
 

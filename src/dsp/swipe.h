@@ -11,7 +11,9 @@
 //      and prime harmonics, decaying as 1 / sqrt(f), normalised;
 //   3. pitch strength on a log-frequency grid of candidates: the kernel's
 //      inner product with the normalised loudness, each candidate weighted
-//      between the two window sizes whose optimal pitch brackets it;
+//      between the two window sizes whose optimal pitch brackets it; and
+//      the same with the loudness weighted by how far it stands over the
+//      take's noise floor (the heard strength, for the voicing only);
 //   3a. on clipped notes, the octave the sample grid made win undone
 //      (see flatTopPeriods);
 //   4. the strongest candidate per frame (a strength still rising at the
@@ -21,7 +23,9 @@
 //      4/3 of it follow a continuous path instead of their own best (a
 //      hysteresis, see pickPitch); a steady best down to a quarter of the
 //      threshold is voiced too, and so is a note held under noise where
-//      the signal stands above its noise floor (see audibleFrames).
+//      the signal stands above its noise floor (see audibleFrames); frames
+//      left unvoiced are voiced as the same rules voice them with each
+//      best's strength raised to its heard strength.
 //
 // Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
 // frame i is centred on sample i * shift, f0 [Hz] with 0 for an unvoiced frame.
@@ -82,6 +86,11 @@ struct Strength
     std::size_t frames = 0;
     std::size_t candidates = 0;
     std::vector<double> values;
+    // The same with each ERB point weighted by how far it stands over the
+    // take's noise floor there (the quietest tenth of the frames), in the
+    // inner product only; equal to values where the take has no noise floor
+    // (its quietest frames 60 dB or more under its mean square).
+    std::vector<double> heard;
 };
 
 Strength strength(std::span<const double> x, std::size_t frames, const SwipeOptions &options, const Grid &grid);
@@ -118,7 +127,13 @@ Strength flatTopPeriods(std::span<const double> x, Strength strength, const Swip
 // of it reads 0.3 of its strength, a stretch of at least 60 ms and 12
 // periods that no rule above voiced is voiced near that pitch: a held note
 // under noise. Only frames marked in `audible` count (frames past its end
-// all do). Anything else gives 0.
+// all do). Then, where `strength` has a heard strength, the frames all of
+// this left unvoiced are voiced, in stretches of 60 ms or more, as it
+// voices them with the strength of each frame's best raised to its heard
+// strength there, up to the threshold, in frames marked in `audible` whose
+// best lies below the top half octave and has no 2nd to 12th reading 0.3
+// of that heard strength.
+// Anything else gives 0.
 std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid,
                               const std::vector<bool> &audible = {});
 

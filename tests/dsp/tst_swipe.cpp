@@ -120,6 +120,42 @@ swipestage::Strength heldStrength(const swipestage::Grid &g, const SwipeOptions 
     return st;
 }
 
+// A weak note under noise: for `length` frames between `silence` frames of
+// none, the plain strength peaks at 0.18 at candidate `centre`, and in
+// every other frame noise peaks at 0.21 ten candidates above it (a run too
+// weak to be voiced, neither steady nor held); the heard strength peaks at
+// the note at 0.35 in the frames whose best is the note, with a peak of
+// `subharmonic` an octave below.
+swipestage::Strength heardNoteStrength(const swipestage::Grid &g, const SwipeOptions &o, size_t centre, int silence,
+                                       int length, double subharmonic)
+{
+    const auto octave = static_cast<long>(std::lround(1.0 / o.candidateStep));
+    swipestage::Strength st;
+    st.frames = static_cast<size_t>(2 * silence + length);
+    st.candidates = g.candidates.size();
+    st.values.assign(st.frames * st.candidates, 0.0);
+    auto peak = [&](std::vector<double> &values, int frame, long at, double height) {
+        double *row = values.data() + static_cast<size_t>(frame) * st.candidates;
+        for (size_t j = 0; j < st.candidates; ++j) {
+            const double d = static_cast<double>(j) - static_cast<double>(at);
+            row[j] = std::max(row[j], height - 0.001 * d * d);
+        }
+    };
+    const auto note = static_cast<long>(centre);
+    for (int k = silence; k < silence + length; ++k) {
+        peak(st.values, k, note, 0.18);
+        if ((k - silence) % 2 == 1)
+            peak(st.values, k, note + 10, 0.21);
+    }
+    st.heard = st.values;
+    for (int k = silence; k < silence + length; k += 2) {
+        peak(st.heard, k, note, 0.35);
+        if (subharmonic > 0.0)
+            peak(st.heard, k, note - octave, subharmonic);
+    }
+    return st;
+}
+
 // SWIPE' at the settings' range over a note cut off overDb over full scale,
 // and the candidate at `lower` Hz whose octave the flat-top tests set
 // against it.
@@ -575,6 +611,136 @@ private slots:
         QCOMPARE(notes.notes, size_t(32));
         QVERIFY2(notes.lostNotes <= 14, qPrintable(QStringLiteral("%1 notes lost").arg(notes.lostNotes)));
         QCOMPARE(notes.flips, size_t(0));
+    }
+
+    // Notes the plain strength lost under noise that the heard strength
+    // finds, none read off: before it, 13, 7, 4 and 2 of these were lost.
+    void notesUnderNoise_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<int>("notes");
+        QTest::addColumn<int>("lost");
+        QTest::addRow("mezzo's leaps on /i/, pink noise 10 dB") << "run_leaps_mezzo" << "pink10" << 32 << 11;
+        QTest::addRow("soprano's leaps on /i/, white noise 20 dB") << "run_leaps_soprano" << "snr20" << 32 << 5;
+        QTest::addRow("phrases under hum, pink noise 10 dB") << "humphrase" << "pink10" << 31 << 3;
+        QTest::addRow("tenor's phrase, hum 10 dB") << "singers_tenor" << "hum10" << 10 << 1;
+    }
+
+    void notesUnderNoise()
+    {
+        QFETCH(QString, signal);
+        QFETCH(QString, condition);
+        QFETCH(int, notes);
+        QFETCH(int, lost);
+        const std::optional<synth::Signal> rendered = synth::renderUnder(
+            synth::extendedCorpus(), signal.toStdString(), condition.toStdString(), 8000.0);
+        QVERIFY(rendered.has_value());
+        SwipeOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const std::vector<double> f0 = swipe(rendered->x, o);
+        const synth::NoteAccuracy accuracy
+            = synth::noteAccuracy(synth::referenceF0(*rendered, o.shift), f0, o.shift / o.fs);
+        QCOMPARE(accuracy.notes, size_t(notes));
+        QVERIFY2(accuracy.lostNotes <= size_t(lost), qPrintable(QStringLiteral("%1 notes lost").arg(accuracy.lostNotes)));
+        QCOMPARE(accuracy.flips, size_t(0));
+    }
+
+    // The heard strength raises a frame's voicing, not its pitch: a weak
+    // note that no rule of the plain strength voices is voiced where its
+    // heard strength stands out for 60 ms or more, unless the frame is under
+    // the noise floor, its best lies in the top half octave of the range
+    // (where a formant reads as one lobe) or the heard strength an octave
+    // below reaches 0.3 of it.
+    void heardOverTheNoise_data()
+    {
+        QTest::addColumn<double>("ceiling");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("audible");
+        QTest::addColumn<double>("subharmonic");
+        QTest::addColumn<bool>("voiced");
+        QTest::addRow("heard over the noise") << 400.0 << 20 << true << 0.0 << true;
+        QTest::addRow("shorter than 60 ms") << 400.0 << 12 << true << 0.0 << false;
+        QTest::addRow("under the noise floor") << 400.0 << 20 << false << 0.0 << false;
+        QTest::addRow("in the top half octave") << 150.0 << 20 << true << 0.0 << false;
+        QTest::addRow("octave below at a third of it") << 400.0 << 20 << true << 0.35 / 3.0 << false;
+        QTest::addRow("octave below at a quarter of it") << 400.0 << 20 << true << 0.35 / 4.0 << true;
+    }
+
+    void heardOverTheNoise()
+    {
+        QFETCH(double, ceiling);
+        QFETCH(int, length);
+        QFETCH(bool, audible);
+        QFETCH(double, subharmonic);
+        QFETCH(bool, voiced);
+        SwipeOptions o;
+        o.f0Max = ceiling; // candidate 110 is 133 Hz (12 periods: 90 ms), over 150 / sqrt(2) Hz
+        const swipestage::Grid g = swipestage::grid(o);
+        const size_t centre = 110;
+        const int silence = 5;
+        const swipestage::Strength st = heardNoteStrength(g, o, centre, silence, length, subharmonic);
+        const std::vector<double> f0 = swipestage::pickPitch(st, o, g, std::vector<bool>(st.frames, audible));
+        QCOMPARE(f0.size(), st.frames);
+        for (int i = 0; i < static_cast<int>(f0.size()); ++i) {
+            const bool note = i >= silence && i < silence + length;
+            QVERIFY2((f0[i] > 0.0) == (voiced && note), qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
+            if (f0[i] > 0.0) // the path between the note and the noise beside it
+                QVERIFY2(std::abs(std::log2(f0[i] / g.candidates[centre])) < 1.0 / 12.0, qPrintable(QString::number(f0[i])));
+        }
+        // Without a heard strength, the plain one alone voices nothing.
+        swipestage::Strength plain = st;
+        plain.heard.clear();
+        const std::vector<double> none = swipestage::pickPitch(plain, o, g, std::vector<bool>(st.frames, true));
+        QVERIFY(std::all_of(none.begin(), none.end(), [](double v) { return v == 0.0; }));
+    }
+
+    // The heard strength is the plain one where the take's quietest frames
+    // are digital silence; under white noise at 10 dB it lifts a soprano's
+    // 587 Hz /i/ at its pitch (the plain strength reads it at the noise's
+    // level) and keeps the frames of noise alone near 0.
+    void heardStrength()
+    {
+        synth::Segment note;
+        note.duration = 0.5;
+        note.f0Start = 587.3;
+        note.vowel = synth::Vowel::I;
+        note.firstFormant = 968.0;
+        synth::Signal signal = synth::render(synth::withSilences({note}, 0.4), 8000.0);
+        const std::vector<double> reference = synth::referenceF0(signal, 32);
+        SwipeOptions o;
+        o.f0Max = 1000.0;
+        const swipestage::Grid g = swipestage::grid(o);
+        const swipestage::Strength clean = swipestage::strength(signal.x, reference.size(), o, g);
+        QVERIFY(clean.heard == clean.values);
+        synth::addWhiteNoise(signal, 10.0, 12345u);
+        const swipestage::Strength noisy = swipestage::strength(signal.x, reference.size(), o, g);
+        QCOMPARE(noisy.heard.size(), noisy.values.size());
+        const auto pitch = static_cast<size_t>(std::lround(std::log2(587.3 / o.f0Min) / o.candidateStep));
+        std::vector<double> plainAtPitch, heardAtPitch, plainNoise, heardNoise;
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const double *plain = noisy.values.data() + i * noisy.candidates;
+            const double *heard = noisy.heard.data() + i * noisy.candidates;
+            if (reference[i] > 0.0) {
+                plainAtPitch.push_back(plain[pitch]);
+                heardAtPitch.push_back(heard[pitch]);
+            } else if (reference[std::max<size_t>(i, 20) - 20] == 0.0 && reference[std::min(i + 20, reference.size() - 1)] == 0.0) {
+                plainNoise.push_back(*std::max_element(plain, plain + noisy.candidates));
+                heardNoise.push_back(*std::max_element(heard, heard + noisy.candidates));
+            }
+        }
+        auto median = [](std::vector<double> v) {
+            std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        QVERIFY(!plainAtPitch.empty() && !plainNoise.empty());
+        const double plainNote = median(plainAtPitch);
+        const double heardNote = median(heardAtPitch);
+        QVERIFY2(heardNote > 1.5 * plainNote, qPrintable(QStringLiteral("%1 against %2").arg(heardNote).arg(plainNote)));
+        QVERIFY2(median(heardNoise) < 0.5 * median(plainNoise),
+                 qPrintable(QStringLiteral("%1 against %2").arg(median(heardNoise)).arg(median(plainNoise))));
+        QVERIFY2(heardNote > 2.0 * median(heardNoise), qPrintable(QString::number(median(heardNoise))));
     }
 
     // A frame is heard where its level stands over the noise floor: noise
