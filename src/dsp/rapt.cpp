@@ -85,6 +85,19 @@ constexpr double kCarriedNear = 2.0;
 // in its last frames, enough to read the whole note an octave high.
 constexpr double kSameNote = 0.1;
 constexpr double kSameNotePeak = 0.5;
+// markFractions() reads a shorter candidate's harmonics only where the
+// frame's cheapest candidate is a clear period (an NCCF peak of at least
+// kFractionClear), the shorter one reads at least kFractionGap below it and
+// costs at most kFractionReach more [local cost]. Where the cheapest
+// candidate is weaker, as at a note's edge in noise, the spectrum's window
+// holds the neighbouring notes too; marks made there on a candidate at
+// 548 Hz next to a 659 Hz note in white noise at 10 dB SNR tipped that note
+// an octave low (over the benchmark corpus at a 60 Hz floor, white noise at
+// 10 dB: 2 flips where there were none). Measured at 60 and 80 Hz floors:
+// thresholds of 0.85 to 0.95 and gaps of 0.05 to 0.15 read the corpus alike.
+constexpr double kFractionClear = 0.9;
+constexpr double kFractionGap = 0.1;
+constexpr double kFractionReach = 0.2;
 // Frames whose spectra preferPeriodOnFlatTops() keeps behind the current one.
 constexpr size_t kFlatSpectraKept = 8;
 // The spectra of the subharmonic checks. RAPT needs no other transform, and
@@ -373,6 +386,49 @@ std::array<size_t, 2> cheapestTwo(const raptstage::Candidates &candidates, size_
         }
     }
     return best;
+}
+
+// Marks as subharmonics, that is as no period the path should take, the
+// candidates of frame `frame` shorter than its cheapest one `best` whose lag
+// divides best's by no whole number, that cost at most kFractionReach more,
+// and whose own harmonics the spectra do not show: `read(j, lag)` is what
+// frame j's spectrum shows of the odd harmonics of fs / (2 * lag), pooled
+// over the frames `apart` before and after that carry the same lag. The NCCF
+// of a note also peaks at such fractions of its period (a 440 Hz note at
+// 4 / 7 of it, 768 Hz, reads 0.82); after a fast octave leap down the glide
+// passes through that lag, and the path, which pays more than an octave jump
+// to leave it for the period, stayed on it for the whole note.
+template <typename Read>
+void markFractions(raptstage::Candidates &candidates, size_t frame, size_t best, double lagScale, Read read,
+                   size_t apart)
+{
+    const size_t end = candidates.first[frame + 1];
+    if (best >= end)
+        return;
+    const double bestLag = candidates.lag[best];
+    const double bestPeak = candidates.peak[best];
+    if (bestPeak < kFractionClear)
+        return;
+    const double reach = localCost(bestPeak, bestLag, lagScale) + kFractionReach;
+    for (size_t c = candidates.first[frame]; c < end; ++c) {
+        const double lag = candidates.lag[c];
+        if (c == best || lag >= bestLag || candidates.subharmonic[c] != 0
+            || candidates.peak[c] > bestPeak - kFractionGap || localCost(candidates.peak[c], lag, lagScale) > reach)
+            continue;
+        const int whole = static_cast<int>(std::lround(bestLag / lag));
+        if (whole >= 1 && isLagMultiple(lag, bestLag, whole))
+            continue;
+        OddHarmonics odd;
+        for (const size_t j : {frame - apart, frame, frame + apart}) {
+            if (j >= candidates.frames()) // also below 0, wrapped
+                continue;
+            const double at = j == frame ? lag : sameNoteLag(candidates, j, lag);
+            if (at > 0.0)
+                odd.add(read(j, at / 2.0));
+        }
+        if (odd.absent())
+            candidates.subharmonic[c] = 1;
+    }
 }
 
 // Stage 2 one frame at a time, frames in increasing order: rapt() hands each
@@ -739,6 +795,9 @@ void markSubharmonics(std::span<const double> x, Candidates &candidates, const R
                     candidates.subharmonic[c] = 1;
             }
         }
+        markFractions(candidates, i, cheapest[0], lagScale, [&](size_t j, double lag) {
+            return readings.read(spectra, j * static_cast<size_t>(o.shift), lag, 2);
+        }, apart);
         // Later frames read the windows nearest to frame i + 1 - apart and after.
         if (i + 1 >= apart)
             spectra.forgetBefore((i + 1 - apart) * static_cast<size_t>(o.shift));

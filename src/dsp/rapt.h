@@ -157,7 +157,10 @@ Candidates refineCandidates(std::span<const double> x, const Candidates &coarse,
 // correlates as well at twice its period as at its period, in noise often
 // better; a note whose second harmonic sits on the first formant repeats
 // almost as well after half its period, and at 10 dB SNR the per cent that
-// tells them apart is gone. Spectra are computed only around frames that
+// tells them apart is gone. A candidate shorter than the frame's cheapest
+// one, at no whole fraction of its lag, is marked as a subharmonic too where
+// its own odd harmonics do not show: a note's NCCF also peaks at such
+// fractions of its period. Spectra are computed only around frames that
 // have such a pair.
 void markSubharmonics(std::span<const double> x, Candidates &candidates, const RaptOptions &options);
 

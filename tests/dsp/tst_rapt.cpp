@@ -84,12 +84,13 @@ double peakNear(const raptstage::Candidates &c, size_t i, double lag)
     return best;
 }
 
-// RAPT at the settings' range: what it loses of the notes and the runs it
-// reads more than 20 % off for 30 ms or more; empty when neither.
-QString flipsOrLostNotes(const synth::Signal &signal)
+// RAPT from `floor` [Hz] to 1000 Hz (the settings' range): what it loses of
+// the notes and the runs it reads more than 20 % off for 30 ms or more; empty
+// when neither.
+QString flipsOrLostNotes(const synth::Signal &signal, double floor)
 {
     RaptOptions o;
-    o.f0Min = 60.0;
+    o.f0Min = floor;
     o.f0Max = 1000.0;
     const synth::NoteAccuracy a =
         synth::noteAccuracy(synth::referenceF0(signal, o.shift), rapt(signal.x, o), o.shift / 8000.0);
@@ -447,21 +448,27 @@ private slots:
     {
         QTest::addColumn<QString>("signal");    // a run of the benchmark corpus
         QTest::addColumn<QString>("condition"); // one of synth::benchmarkConditions()
-        QTest::addRow("mezzo, clean") << "run_leaps_mezzo" << "clean";
-        QTest::addRow("baritone, white noise 20 dB") << "run_leaps_baritone" << "snr20";
-        QTest::addRow("soprano, white noise 10 dB") << "run_leaps_soprano" << "white10";
-        QTest::addRow("mezzo, pink noise 10 dB") << "run_leaps_mezzo" << "pink10";
-        QTest::addRow("mezzo, hum 10 dB") << "run_leaps_mezzo" << "hum10";
+        QTest::addColumn<double>("floor");      // f0Min [Hz]
+        QTest::addRow("mezzo, clean") << "run_leaps_mezzo" << "clean" << 60.0;
+        QTest::addRow("baritone, white noise 20 dB") << "run_leaps_baritone" << "snr20" << 60.0;
+        QTest::addRow("soprano, white noise 10 dB") << "run_leaps_soprano" << "white10" << 60.0;
+        QTest::addRow("mezzo, pink noise 10 dB") << "run_leaps_mezzo" << "pink10" << 60.0;
+        QTest::addRow("mezzo, hum 10 dB") << "run_leaps_mezzo" << "hum10" << 60.0;
+        // Its 440 Hz notes between two at 880 Hz, entered by a 12 ms glide
+        // through 768 Hz, 4 / 7 of their period, where the NCCF peaks at 0.82.
+        QTest::addRow("soprano, clean, 80 Hz floor") << "run_leaps_soprano" << "clean" << 80.0;
+        QTest::addRow("soprano, white noise 20 dB, 80 Hz floor") << "run_leaps_soprano" << "snr20" << 80.0;
     }
 
     void octaveLeapsInRuns()
     {
         QFETCH(QString, signal);
         QFETCH(QString, condition);
+        QFETCH(double, floor);
         const std::optional<synth::Signal> under =
             synth::renderUnder(synth::runs(), signal.toStdString(), condition.toStdString(), 8000.0);
         QVERIFY(under);
-        const QString fault = flipsOrLostNotes(*under);
+        const QString fault = flipsOrLostNotes(*under, floor);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
