@@ -104,6 +104,15 @@ constexpr double kMultipleTolerance = 0.2;
 // kHoldLevelSpan [s] (extendRunStarts()).
 constexpr double kHoldLevelSpan = 0.1;
 constexpr double kHoldLevelDrop = 0.1; // -10 dB
+// An unvoiced stretch between two runs, each at most kBridge [s] away, whose
+// NCCF holds at least kSteadyNccf at one period for kSteadySpan [s] or more,
+// with that period or a multiple of it the best lag in at least
+// kSteadyBestShare of its frames, is voiced after the path
+// (voiceSteadyStretches()).
+constexpr double kSteadyNccf = 0.6;
+constexpr double kSteadySpan = 0.04;
+constexpr double kBridge = 0.05;
+constexpr double kSteadyBestShare = 0.75;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 int samplesOf(double seconds, double fs)
@@ -209,6 +218,7 @@ ReaperResult reaper(std::span<const double> x, const ReaperOptions &options)
     const reaperstage::Correlation correlation = reaperstage::correlation(filtered, options, flatRuns(x));
     auto runs = reaperstage::voicedRuns(candidates, correlation, options);
     reaperstage::extendRunStarts(filtered, candidates, runs, correlation, options);
+    reaperstage::voiceSteadyStretches(candidates, runs, correlation, options);
     result.f0 = reaperstage::f0FromEpochs(candidates, runs, correlation, x.size(), options);
     for (const auto &run : runs) {
         for (const std::size_t c : run)
@@ -907,6 +917,125 @@ void extendRunStarts(std::span<const double> x, const std::vector<Candidate> &ca
         }
         run.insert(run.begin(), before.rbegin(), before.rend());
     }
+}
+
+void voiceSteadyStretches(const std::vector<Candidate> &candidates, std::vector<std::vector<std::size_t>> &runs,
+                          const Correlation &correlation, const ReaperOptions &o)
+{
+    const std::size_t frames = correlation.bestLag.size();
+    if (frames == 0 || candidates.empty())
+        return;
+    const double hop = correlation.hop;          // [samples]
+    const double periodMin = shortestPeriod(o); // [samples]
+    const double periodMax = longestPeriod(o);  // [samples]
+    const double jitter = kEpochJitter * o.fs;  // [samples]
+    // Frames within a longest period of a run's epochs are the run's.
+    std::vector<bool> taken(frames, false);
+    for (const auto &run : runs) {
+        const std::size_t a = correlation.frameAt(candidates[run.front()].time - periodMax);
+        const std::size_t b = correlation.frameAt(candidates[run.back()].time + periodMax);
+        std::fill(taken.begin() + static_cast<long>(a), taken.begin() + static_cast<long>(b) + 1, true);
+    }
+    // The NCCF peak next to `lag` at frame k when it holds the threshold at
+    // the same period and its half does not, else 0.
+    auto holds = [&](std::size_t k, double lag) {
+        const double time = static_cast<double>(k) * hop;
+        const Correlation::Peak p = correlation.peak(time, lag);
+        if (taken[k] || p.value < kSteadyNccf || std::abs(std::log(p.lag / lag)) > kSameNote || p.lag < periodMin
+            || p.lag > periodMax)
+            return 0.0;
+        if (0.5 * p.lag >= periodMin && correlation.at(time, 0.5 * p.lag) >= kSteadyNccf)
+            return 0.0;
+        return p.lag;
+    };
+    // The candidate with the cleanest peak within the epoch jitter of
+    // `target`, else the nearest within half a period, or -1.
+    auto closure = [&](double target, double period) {
+        const double spread = std::max(jitter, period * kJitter);
+        auto it = std::lower_bound(candidates.begin(), candidates.end(), target - 0.5 * period,
+                                   [](const Candidate &c, double t) { return c.time < t; });
+        long cleanest = -1, nearest = -1;
+        for (; it != candidates.end() && it->time < target + 0.5 * period; ++it) {
+            if (it->markOnly)
+                continue;
+            const long k = it - candidates.begin();
+            const double distance = std::abs(it->time - target);
+            if (distance <= spread && (cleanest < 0 || it->peak > candidates[static_cast<std::size_t>(cleanest)].peak))
+                cleanest = k;
+            if (nearest < 0 || distance < std::abs(candidates[static_cast<std::size_t>(nearest)].time - target))
+                nearest = k;
+        }
+        return cleanest >= 0 ? cleanest : nearest;
+    };
+    // True when runs end shortly before `from` and start shortly after `to`.
+    auto betweenRuns = [&](double from, double to) {
+        const double reach = kBridge * o.fs;
+        bool before = false, after = false;
+        for (const auto &run : runs) {
+            const double first = candidates[run.front()].time, last = candidates[run.back()].time;
+            before = before || (last < from && from - last <= reach);
+            after = after || (first > to && first - to <= reach);
+        }
+        return before && after;
+    };
+    // True when at least kSteadyBestShare of the frames from `first` on
+    // have their best lag at the stretch's lag or a multiple of it: where
+    // another lag reads best in many frames (a talker under the note), the
+    // stretch may follow the wrong one.
+    auto readsBest = [&](std::size_t first, const std::vector<double> &lags) {
+        std::size_t agree = 0;
+        for (std::size_t i = 0; i < lags.size(); ++i) {
+            const double ratio = correlation.bestLag[first + i] / lags[i];
+            const double multiple = std::round(ratio);
+            const bool same = multiple >= 1.0 && multiple <= kLargestMultiple
+                && std::abs(std::log(ratio / multiple)) <= kSameNote;
+            agree += same ? 1 : 0;
+        }
+        return static_cast<double>(agree) >= kSteadyBestShare * static_cast<double>(lags.size());
+    };
+    std::vector<std::vector<std::size_t>> added;
+    for (std::size_t k = 0; k < frames;) {
+        double lag = correlation.bestLag[k] > 0.0 ? holds(k, correlation.bestLag[k]) : 0.0;
+        if (lag == 0.0) {
+            ++k;
+            continue;
+        }
+        std::vector<double> lags{lag};
+        std::size_t end = k + 1;
+        for (; end < frames; ++end) {
+            const double next = holds(end, lag);
+            if (next == 0.0)
+                break;
+            lags.push_back(lag = next);
+        }
+        const double from = static_cast<double>(k) * hop, to = static_cast<double>(end - 1) * hop;
+        if (static_cast<double>(end - k) * hop >= kSteadySpan * o.fs && betweenRuns(from, to) && readsBest(k, lags)) {
+            std::vector<std::size_t> run;
+            // One closure a period, each one period after the last found (a
+            // near-sine's residual in noise has no clean closures, only
+            // candidates every few samples); a period without a candidate is
+            // stepped over, which the median interval of stage 6 absorbs.
+            for (double t = from; t <= to;) {
+                const std::size_t frame = std::min(k + lags.size() - 1, std::max(k, correlation.frameAt(t)));
+                const double period = lags[frame - k];
+                const long c = closure(run.empty() ? t : t + period, period);
+                if (c < 0) {
+                    t += period;
+                    continue;
+                }
+                t = candidates[static_cast<std::size_t>(c)].time;
+                if (t <= to)
+                    run.push_back(static_cast<std::size_t>(c));
+            }
+            if (run.size() >= kMinimumRunEpochs)
+                added.push_back(std::move(run));
+        }
+        k = end;
+    }
+    if (added.empty())
+        return;
+    runs.insert(runs.end(), added.begin(), added.end());
+    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.front() < b.front(); });
 }
 
 std::vector<double> f0FromEpochs(const std::vector<Candidate> &candidates,

@@ -24,6 +24,8 @@
 //      fixed amount;
 //   5b. voicing hysteresis at note onsets: a voiced run's start is carried
 //      back while the NCCF at its own period holds a lower threshold;
+//   5c. an unvoiced stretch between two runs whose NCCF holds high at one
+//      period is voiced;
 //   6. F0 per frame from the median interval of the voiced epochs around it,
 //      moved to the NCCF peak next to it.
 //
@@ -165,6 +167,19 @@ std::vector<std::vector<std::size_t>> voicedRuns(const std::vector<Candidate> &c
 void extendRunStarts(std::span<const double> x, const std::vector<Candidate> &candidates,
                      std::vector<std::vector<std::size_t>> &runs, const Correlation &correlation,
                      const ReaperOptions &options);
+
+// Stage 5c: an unvoiced stretch of 40 ms or more between two runs, each
+// ending or starting within 50 ms of it, is voiced where the NCCF at one
+// period (followed from frame to frame) holds 0.6 or more, its half does
+// not, and that period or a multiple of it is the best lag in three
+// quarters of its frames; closures are taken one period apart. A near-sine
+// high note in noise (a soprano's 880 Hz /i/ after a leap at 10 dB SNR)
+// correlates 0.7 to 0.9, but its residual has no closure peaks: every
+// step of the path pays for a weak peak and, where no candidate lies one
+// period on, for a wrong interval, so its voiced cost matched the
+// unvoiced cost and whole notes were left unvoiced.
+void voiceSteadyStretches(const std::vector<Candidate> &candidates, std::vector<std::vector<std::size_t>> &runs,
+                          const Correlation &correlation, const ReaperOptions &options);
 
 // Stage 6: F0 per frame from the epoch times of the voiced runs.
 // The mean interval around each frame is refined on the NCCF peak next to it.

@@ -776,31 +776,41 @@ private slots:
 
     void reaperOctaveLeapsInRuns_data()
     {
+        QTest::addColumn<QString>("signal");    // one of synth::runs()
         QTest::addColumn<QString>("condition"); // one of synth::benchmarkConditions()
         // A mezzo's leaps from 349 to 698 Hz on /i/, a near-sine whose fifth
         // harmonic (3.5 kHz) is as strong as its first. Lags between two
         // samples were read through an interpolator that passes 3.5 kHz
         // weaker than the samples themselves: the period correlated 0.981
         // and twice it 0.991, and six notes were read an octave low.
-        QTest::addRow("clean") << "clean";
+        QTest::addRow("clean") << "run_leaps_mezzo" << "clean";
         // In noise the near-sine correlates after two periods as well as
         // after one, give or take a few hundredths from frame to frame: the
         // best lag of its 523 and 698 Hz notes went back and forth between
         // the period and twice it, and the epoch path followed twice the
         // period for 30 to 40 ms (four flips, four notes lost under white
         // noise, two flips under pink noise, five under hum).
-        QTest::addRow("white noise 10 dB") << "white10";
-        QTest::addRow("pink noise 10 dB") << "pink10";
-        QTest::addRow("hum 10 dB") << "hum10";
+        QTest::addRow("white noise 10 dB") << "run_leaps_mezzo" << "white10";
+        QTest::addRow("pink noise 10 dB") << "run_leaps_mezzo" << "pink10";
+        QTest::addRow("hum 10 dB") << "run_leaps_mezzo" << "hum10";
+        // A soprano's leaps to 880 Hz on /i/ at 10 dB SNR: the near-sine
+        // correlates 0.7 to 0.9 at its period, but its residual shows no
+        // closures, and the epoch path left whole notes after a leap
+        // unvoiced (four of 32 lost under white noise and under hum, one
+        // under pink noise).
+        QTest::addRow("soprano, white noise 10 dB") << "run_leaps_soprano" << "white10";
+        QTest::addRow("soprano, pink noise 10 dB") << "run_leaps_soprano" << "pink10";
+        QTest::addRow("soprano, hum 10 dB") << "run_leaps_soprano" << "hum10";
     }
 
     // Coloratura with octave leaps at the settings' range: no note lost,
     // none read at another octave for 30 ms or more.
     void reaperOctaveLeapsInRuns()
     {
+        QFETCH(QString, signal);
         QFETCH(QString, condition);
         const std::optional<synth::Signal> under =
-            synth::renderUnder(synth::runs(), "run_leaps_mezzo", condition.toStdString(), kFs);
+            synth::renderUnder(synth::runs(), signal.toStdString(), condition.toStdString(), kFs);
         QVERIFY(under);
         const std::vector<double> truth = synth::referenceF0(*under, kShift);
         const std::vector<double> estimate = track(*under, PitchExtraction::kReaper, 0.0, 60.0, 1000.0);
