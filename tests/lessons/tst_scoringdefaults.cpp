@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -57,6 +58,8 @@ private slots:
     void silenceAroundTake_data();
     void silenceAroundTake();
     void clippedTakeUnderHarvest();
+    void effectTakesAreRepeatable_data();
+    void effectTakesAreRepeatable();
 
 private:
     struct Analysed
@@ -306,6 +309,32 @@ void TestScoringDefaults::clippedTakeUnderHarvest()
     const scoring::Score s = score("4 Triad with octave, alto", Fault::Clipped20);
     QVERIFY2(s.kept && s.similarity > 95.0,
              qPrintable(QStringLiteral("%1 / %2 %, cost %3").arg(s.similarity).arg(s.tonalError).arg(s.cost)));
+}
+
+void TestScoringDefaults::effectTakesAreRepeatable_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("room reverb") << Fault::RoomReverb;
+    QTest::newRow("hall reverb") << Fault::HallReverb;
+    QTest::newRow("time-stretched") << Fault::SecondVoiceFaster15;
+}
+
+// A take made through an outside effect is the same take every time: the
+// scores these tests and the benchmarks compare must not move from one run
+// to the next by themselves (a dither seeded afresh moved a reverberant
+// take's similarity by up to 3 points).
+void TestScoringDefaults::effectTakesAreRepeatable()
+{
+    QFETCH(Fault, fault);
+    const Analysed &l = lesson("3 Ode to Joy, alto");
+    const voice::SungLine first = take(l, fault);
+    const voice::SungLine second = take(l, fault);
+    QVERIFY(!first.samples.empty());
+    QCOMPARE(second.samples.size(), first.samples.size());
+    const auto differ = std::mismatch(first.samples.begin(), first.samples.end(), second.samples.begin());
+    QVERIFY2(differ.first == first.samples.end(),
+             qPrintable(QStringLiteral("first difference at sample %1")
+                            .arg(std::distance(first.samples.begin(), differ.first))));
 }
 
 QTEST_MAIN(TestScoringDefaults)

@@ -103,7 +103,9 @@ std::vector<int16_t> TakeEffects::sox(const std::vector<int16_t> &samples, const
 bool TakeEffects::soxFile(const std::string &in, const std::string &out, const std::vector<std::string> &effect)
 {
     const auto file = [](const std::string &name) { return name.rfind("-t ", 0) == 0 ? name : quoted(name); };
-    std::string command = "sox -q -V1 " + file(in) + " " + file(out);
+    // Repeatable: sox dithers its 16-bit output with a fresh seed otherwise,
+    // and the same take would score differently from one run to the next.
+    std::string command = "sox -q -V1 -R " + file(in) + " " + file(out);
     for (const std::string &arg : effect)
         command += " " + quoted(arg);
     command += " channels 1 2>/dev/null";
