@@ -774,25 +774,25 @@ private slots:
                  qPrintable(QStringLiteral("voiced frames %1, %2, %3").arg(low).arg(neutral).arg(high)));
     }
 
-    void reaperOctaveLeapsInRuns_data()
+    void reaperNearSines_data()
     {
-        QTest::addColumn<QString>("signal");    // one of synth::runs()
+        QTest::addColumn<QString>("signal");    // a signal of the benchmark corpus
         QTest::addColumn<QString>("condition"); // one of synth::benchmarkConditions()
         // A mezzo's leaps from 349 to 698 Hz on /i/, a near-sine whose fifth
         // harmonic (3.5 kHz) is as strong as its first. Lags between two
         // samples were read through an interpolator that passes 3.5 kHz
         // weaker than the samples themselves: the period correlated 0.981
         // and twice it 0.991, and six notes were read an octave low.
-        QTest::addRow("clean") << "run_leaps_mezzo" << "clean";
+        QTest::addRow("mezzo, clean") << "run_leaps_mezzo" << "clean";
         // In noise the near-sine correlates after two periods as well as
         // after one, give or take a few hundredths from frame to frame: the
         // best lag of its 523 and 698 Hz notes went back and forth between
         // the period and twice it, and the epoch path followed twice the
         // period for 30 to 40 ms (four flips, four notes lost under white
         // noise, two flips under pink noise, five under hum).
-        QTest::addRow("white noise 10 dB") << "run_leaps_mezzo" << "white10";
-        QTest::addRow("pink noise 10 dB") << "run_leaps_mezzo" << "pink10";
-        QTest::addRow("hum 10 dB") << "run_leaps_mezzo" << "hum10";
+        QTest::addRow("mezzo, white noise 10 dB") << "run_leaps_mezzo" << "white10";
+        QTest::addRow("mezzo, pink noise 10 dB") << "run_leaps_mezzo" << "pink10";
+        QTest::addRow("mezzo, hum 10 dB") << "run_leaps_mezzo" << "hum10";
         // A soprano's leaps to 880 Hz on /i/ at 10 dB SNR: the near-sine
         // correlates 0.7 to 0.9 at its period, but its residual shows no
         // closures, and the epoch path left whole notes after a leap
@@ -801,41 +801,19 @@ private slots:
         QTest::addRow("soprano, white noise 10 dB") << "run_leaps_soprano" << "white10";
         QTest::addRow("soprano, pink noise 10 dB") << "run_leaps_soprano" << "pink10";
         QTest::addRow("soprano, hum 10 dB") << "run_leaps_soprano" << "hum10";
-    }
-
-    // Coloratura with octave leaps at the settings' range: no note lost,
-    // none read at another octave for 30 ms or more.
-    void reaperOctaveLeapsInRuns()
-    {
-        QFETCH(QString, signal);
-        QFETCH(QString, condition);
-        const std::optional<synth::Signal> under =
-            synth::renderUnder(synth::runs(), signal.toStdString(), condition.toStdString(), kFs);
-        QVERIFY(under);
-        const std::vector<double> truth = synth::referenceF0(*under, kShift);
-        const std::vector<double> estimate = track(*under, PitchExtraction::kReaper, 0.0, 60.0, 1000.0);
-        QCOMPARE(estimate.size(), truth.size());
-        const synth::NoteAccuracy a = synth::noteAccuracy(truth, estimate, kShift / kFs);
-        QVERIFY2(a.lostNotes == 0 && a.flips == 0,
-                 qPrintable(QStringLiteral("%1 of %2 notes lost, %3 flips").arg(a.lostNotes).arg(a.notes).arg(a.flips)));
-    }
-
-    void reaperNearSinesInNoise_data()
-    {
-        QTest::addColumn<QString>("signal");    // a signal of the benchmark corpus
-        QTest::addColumn<QString>("condition"); // one of synth::benchmarkConditions()
         // The note grid's /i/ up to 960 Hz at 10 dB SNR: near-sines whose
         // best lag, in some frames, was two or more periods where most
         // frames of the note read one; the epoch path followed such a lag
         // for 30 to 60 ms (960 Hz read at 480 and 575 Hz, two flips each).
-        QTest::addRow("white noise") << "grid_i" << "white10";
-        QTest::addRow("hum") << "grid_i" << "hum10";
-        QTest::addRow("vibrato, hum") << "gridvib_i" << "hum10";
+        QTest::addRow("note grid, white noise 10 dB") << "grid_i" << "white10";
+        QTest::addRow("note grid, hum 10 dB") << "grid_i" << "hum10";
+        QTest::addRow("note grid with vibrato, hum 10 dB") << "gridvib_i" << "hum10";
     }
 
-    // Close vowels at 10 dB SNR at the settings' range: no flip of 30 ms or
-    // more, no note lost.
-    void reaperNearSinesInNoise()
+    // Near-sines (close vowels) in coloratura with octave leaps and on the
+    // note grid, at the settings' range: no note lost, none read at another
+    // octave for 30 ms or more.
+    void reaperNearSines()
     {
         QFETCH(QString, signal);
         QFETCH(QString, condition);

@@ -593,34 +593,19 @@ private slots:
         }
     }
 
-    // Octave leaps on /i/ in a mezzo's run under white noise at 10 dB SNR:
-    // nearly all of the voice's power lies in the one harmonic at F1, and
-    // most notes scored no frame above 0.15 at their pitch; 24 of the 32
-    // notes were lost. Now most are found, and none is read an octave off.
-    void leapsOnIUnderNoise()
-    {
-        const std::optional<synth::Signal> signal
-            = synth::renderUnder(synth::runs(), "run_leaps_mezzo", "white10", 8000.0);
-        QVERIFY(signal.has_value());
-        SwipeOptions o;
-        o.f0Min = 60.0;
-        o.f0Max = 1000.0;
-        const std::vector<double> f0 = swipe(signal->x, o);
-        const synth::NoteAccuracy notes
-            = synth::noteAccuracy(synth::referenceF0(*signal, o.shift), f0, o.shift / o.fs);
-        QCOMPARE(notes.notes, size_t(32));
-        QVERIFY2(notes.lostNotes <= 14, qPrintable(QStringLiteral("%1 notes lost").arg(notes.lostNotes)));
-        QCOMPARE(notes.flips, size_t(0));
-    }
-
-    // Notes the plain strength lost under noise that the heard strength
-    // finds, none read off: before it, 13, 7, 4 and 2 of these were lost.
+    // Notes lost under noise, none read off. In the mezzo's octave leaps on
+    // /i/ under white noise nearly all of the voice's power lies in the one
+    // harmonic at F1, and most notes scored no frame above 0.15 at their
+    // pitch: 24 of the 32 were lost before held notes were voiced. The other
+    // rows are notes the plain strength lost that the heard strength finds:
+    // before it, 13, 7, 4 and 2 of these were lost.
     void notesUnderNoise_data()
     {
         QTest::addColumn<QString>("signal");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<int>("notes");
         QTest::addColumn<int>("lost");
+        QTest::addRow("mezzo's leaps on /i/, white noise 10 dB") << "run_leaps_mezzo" << "white10" << 32 << 14;
         QTest::addRow("mezzo's leaps on /i/, pink noise 10 dB") << "run_leaps_mezzo" << "pink10" << 32 << 11;
         QTest::addRow("soprano's leaps on /i/, white noise 20 dB") << "run_leaps_soprano" << "snr20" << 32 << 5;
         QTest::addRow("phrases under hum, pink noise 10 dB") << "humphrase" << "pink10" << 31 << 3;
