@@ -1,5 +1,6 @@
 #include "dsp/dot.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Both versions below make the same multiplications and additions in the same
@@ -64,6 +65,31 @@ void dotsByPairs(const double *a, const double *b, std::size_t n, std::size_t co
         out[k] = dotByPairs(a, b + k, n);
 }
 
+// The groups of four products dot() adds as one, skipping those whose four
+// entries of b are all 0; between a non-zero entry and the next four zeros
+// the groups are taken one after another, without a look-up that the next
+// group's address would wait for. A product with a zero leaves a partial
+// sum as it is: each sum starts at +0 and, rounding to nearest, a sum of
+// doubles is -0 only where both terms are, so even the sign of a zero sum
+// is kept.
+double sparseDotByPairs(const double *a, const double *b, std::size_t first, std::size_t n, const NonZero &where)
+{
+    Pair low = {0.0, 0.0};
+    Pair high = {0.0, 0.0};
+    const std::size_t whole = n - n % 4;
+    for (std::size_t i = 0; i < whole;) {
+        const std::size_t at = where.next[first + i] - first;
+        if (at >= whole)
+            break;
+        const std::size_t stop = std::min(where.end[first + at] - first, whole);
+        for (i = at - at % 4; i < stop; i += 4) {
+            accumulate(low, a + i, b + first + i);
+            accumulate(high, a + i + 2, b + first + i + 2);
+        }
+    }
+    return finish(low[0], low[1], high[0], high[1], a, b + first, whole, n);
+}
+
 } // namespace
 
 #ifdef TARVIK_DOT_VERSIONS
@@ -113,6 +139,22 @@ __attribute__((target("avx2"))) void dotsByQuads(const double *a, const double *
         out[k] = dotByQuads(a, b + k, n);
 }
 
+__attribute__((target("avx2"))) double sparseDotByQuads(const double *a, const double *b, std::size_t first,
+                                                        std::size_t n, const NonZero &where)
+{
+    Quad sum = {0.0, 0.0, 0.0, 0.0};
+    const std::size_t whole = n - n % 4;
+    for (std::size_t i = 0; i < whole;) {
+        const std::size_t at = where.next[first + i] - first;
+        if (at >= whole)
+            break;
+        const std::size_t stop = std::min(where.end[first + at] - first, whole);
+        for (i = at - at % 4; i < stop; i += 4)
+            accumulate(sum, a + i, b + first + i);
+    }
+    return finish(sum[0], sum[1], sum[2], sum[3], a, b + first, whole, n);
+}
+
 } // namespace
 
 double dot(const double *a, const double *b, std::size_t n)
@@ -129,6 +171,13 @@ void dots(const double *a, const double *b, std::size_t n, std::size_t count, do
     kernel(a, b, n, count, out);
 }
 
+double sparseDot(const double *a, const double *b, std::size_t first, std::size_t n, const NonZero &where)
+{
+    using Kernel = double (*)(const double *, const double *, std::size_t, std::size_t, const NonZero &);
+    static const Kernel kernel = __builtin_cpu_supports("avx2") ? sparseDotByQuads : sparseDotByPairs;
+    return kernel(a, b, first, n, where);
+}
+
 #else
 
 double dot(const double *a, const double *b, std::size_t n)
@@ -141,6 +190,26 @@ void dots(const double *a, const double *b, std::size_t n, std::size_t count, do
     dotsByPairs(a, b, n, count, out);
 }
 
+double sparseDot(const double *a, const double *b, std::size_t first, std::size_t n, const NonZero &where)
+{
+    return sparseDotByPairs(a, b, first, n, where);
+}
+
 #endif
+
+void findNonZero(std::span<const double> b, NonZero &where)
+{
+    const std::size_t size = b.size();
+    where.next.resize(size + 1);
+    where.end.resize(size + 1);
+    where.next[size] = size;
+    where.end[size] = size;
+    std::size_t zeros = 4; // in a row from k on, at most 4
+    for (std::size_t k = size; k-- > 0;) {
+        zeros = b[k] == 0.0 ? std::min<std::size_t>(zeros + 1, 4) : 0;
+        where.next[k] = b[k] != 0.0 ? k : where.next[k + 1];
+        where.end[k] = zeros == 4 ? k : where.end[k + 1];
+    }
+}
 
 } // namespace dsp

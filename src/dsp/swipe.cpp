@@ -168,8 +168,11 @@ public:
             }
             const double *kernel = bank.values.data() + bank.offset[j];
             const double norm = std::sqrt(energy);
-            out[c] = dot(kernel, m_loudness.data() + first, bank.length[j]) / norm;
-            out[count + c] = m_noise.empty() ? out[c] : dot(kernel, m_heard.data() + first, bank.length[j]) / norm;
+            const std::size_t length = bank.length[j];
+            out[c] = dot(kernel, m_loudness.data() + first, length) / norm;
+            out[count + c] = m_noise.empty()
+                                 ? out[c]
+                                 : sparseDot(kernel, m_heard.data(), first, length, m_heardAt) / norm;
         }
     }
 
@@ -218,6 +221,7 @@ private:
                 = power > 0.0 ? std::clamp(1.0 - kNoiseWeighting * m_noise[m] / power, 0.0, 1.0) : 0.0;
             m_heard[m] = weight * m_loudness[m];
         }
+        findNonZero(m_heard, m_heardAt);
     }
 
     int m_size;
@@ -233,6 +237,10 @@ private:
     double m_loudnessFloor;
     std::vector<double> m_noise; // mean squared loudness per ERB point over the quiet frames; empty: none
     std::vector<double> m_heard; // the loudness weighted by how far it stands over m_noise
+    // Where m_heard is not 0. Under noise most points drop out (heard over
+    // the noise floor only at the voice's harmonics), and the heard inner
+    // products skip them.
+    NonZero m_heardAt;
 };
 
 // Voicing with hysteresis. In noise the strength of a real but weak note can

@@ -1,11 +1,15 @@
 // The inner products: a run of lags computed together equals one product
 // per lag to the bit, whatever the lengths (the vector body and its tail)
-// and the number of lags (whole groups of four and the rest).
+// and the number of lags (whole groups of four and the rest); and the
+// product that skips the zeros of b equals the full one to the bit.
 
 #include "dsp/dot.h"
 
 #include <QtTest>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -54,6 +58,53 @@ private slots:
                                                           .arg(alone, 0, 'g', 17)));
         }
         QCOMPARE(together[count], -7.0); // nothing written past the last lag
+    }
+
+    void sparseDotEqualsDot_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<double>("density"); // share of b's entries that are not 0
+        // Lengths with tails of 0 to 3 (the tail goes to the first partial
+        // sum), a range that starts inside b with non-zero entries before
+        // and after it, b all zero, b with no zero, and fewer entries than
+        // a vector.
+        QTest::addRow("sparse, tail 1") << 61 << 5 << 0.2;
+        QTest::addRow("sparse, tail 3") << 63 << 0 << 0.3;
+        QTest::addRow("half, no tail") << 64 << 9 << 0.5;
+        QTest::addRow("dense, tail 2") << 66 << 3 << 1.0;
+        QTest::addRow("all zero") << 40 << 2 << 0.0;
+        QTest::addRow("shorter than a vector") << 3 << 1 << 0.7;
+    }
+
+    void sparseDotEqualsDot()
+    {
+        QFETCH(int, n);
+        QFETCH(int, first);
+        QFETCH(double, density);
+        std::mt19937 engine(static_cast<unsigned>(n * 100 + first));
+        std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+        std::uniform_int_distribution<int> exponent(-30, 30);
+        std::bernoulli_distribution kept(density);
+        // Magnitudes spread over 60 octaves, so that a product added to
+        // another partial sum, or the tail's to a sum other than the first,
+        // rounds differently.
+        std::vector<double> a(static_cast<size_t>(n));
+        for (double &v : a)
+            v = std::ldexp(uniform(engine), exponent(engine));
+        std::vector<double> b(static_cast<size_t>(first + n + 4), 0.0);
+        for (size_t i = 0; i < b.size(); ++i) {
+            const bool outside = i < static_cast<size_t>(first) || i >= static_cast<size_t>(first + n);
+            if (outside || kept(engine))
+                b[i] = std::ldexp(uniform(engine), exponent(engine));
+        }
+        dsp::NonZero where;
+        dsp::findNonZero(b, where);
+        const double full = dsp::dot(a.data(), b.data() + first, static_cast<size_t>(n));
+        const double sparse
+            = dsp::sparseDot(a.data(), b.data(), static_cast<size_t>(first), static_cast<size_t>(n), where);
+        QVERIFY2(std::bit_cast<std::uint64_t>(sparse) == std::bit_cast<std::uint64_t>(full),
+                 qPrintable(QStringLiteral("%1 against %2").arg(sparse, 0, 'g', 17).arg(full, 0, 'g', 17)));
     }
 };
 
