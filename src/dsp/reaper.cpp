@@ -828,6 +828,31 @@ std::vector<std::vector<std::size_t>> voicedRuns(const std::vector<Candidate> &c
     return runs;
 }
 
+namespace {
+
+// The closure candidate after `low` with the cleanest peak within `spread`
+// of `target`, else the one nearest to it within `reach`, or -1 (times in
+// samples). Unvoiced marks are never closures.
+long closureNear(const std::vector<Candidate> &candidates, double target, double spread, double reach, double low)
+{
+    auto it = std::lower_bound(candidates.begin(), candidates.end(), target - reach,
+                               [](const Candidate &c, double t) { return c.time < t; });
+    long cleanest = -1, nearest = -1;
+    for (; it != candidates.end() && it->time <= target + reach; ++it) {
+        if (it->markOnly || it->time <= low)
+            continue;
+        const long k = it - candidates.begin();
+        const double distance = std::abs(it->time - target);
+        if (distance <= spread && (cleanest < 0 || it->peak > candidates[static_cast<std::size_t>(cleanest)].peak))
+            cleanest = k;
+        if (nearest < 0 || distance < std::abs(candidates[static_cast<std::size_t>(nearest)].time - target))
+            nearest = k;
+    }
+    return cleanest >= 0 ? cleanest : nearest;
+}
+
+} // namespace
+
 void extendRunStarts(std::span<const double> x, const std::vector<Candidate> &candidates,
                      std::vector<std::vector<std::size_t>> &runs, const Correlation &correlation,
                      const ReaperOptions &o)
@@ -860,25 +885,10 @@ void extendRunStarts(std::span<const double> x, const std::vector<Candidate> &ca
     auto halfHolds = [&](double time, double period) {
         return 0.5 * period >= periodMin && correlation.at(time, 0.5 * period) >= o.holdThreshold;
     };
-    // The candidate after `low` with the cleanest peak within the jitter of
-    // `target`, else the one nearest to it within a quarter period (in noise
-    // a high note's closures may have no candidate that close), or -1.
+    // Within a quarter period: in noise a high note's closures may have no
+    // candidate that close.
     auto closure = [&](double target, double period, double low) {
-        const double spread = period * (std::exp(tolerance(period)) - 1.0);
-        auto it = std::lower_bound(candidates.begin(), candidates.end(), target - 0.25 * period,
-                                   [](const Candidate &c, double t) { return c.time < t; });
-        long cleanest = -1, nearest = -1;
-        for (; it != candidates.end() && it->time <= target + 0.25 * period; ++it) {
-            if (it->markOnly || it->time <= low)
-                continue;
-            const long k = it - candidates.begin();
-            const double distance = std::abs(it->time - target);
-            if (distance <= spread && (cleanest < 0 || it->peak > candidates[static_cast<std::size_t>(cleanest)].peak))
-                cleanest = k;
-            if (nearest < 0 || distance < std::abs(candidates[static_cast<std::size_t>(nearest)].time - target))
-                nearest = k;
-        }
-        return cleanest >= 0 ? cleanest : nearest;
+        return closureNear(candidates, target, period * (std::exp(tolerance(period)) - 1.0), 0.25 * period, low);
     };
     std::vector<double> intervals;
     for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -948,24 +958,8 @@ void voiceSteadyStretches(const std::vector<Candidate> &candidates, std::vector<
             return 0.0;
         return p.lag;
     };
-    // The candidate with the cleanest peak within the epoch jitter of
-    // `target`, else the nearest within half a period, or -1.
     auto closure = [&](double target, double period) {
-        const double spread = std::max(jitter, period * kJitter);
-        auto it = std::lower_bound(candidates.begin(), candidates.end(), target - 0.5 * period,
-                                   [](const Candidate &c, double t) { return c.time < t; });
-        long cleanest = -1, nearest = -1;
-        for (; it != candidates.end() && it->time < target + 0.5 * period; ++it) {
-            if (it->markOnly)
-                continue;
-            const long k = it - candidates.begin();
-            const double distance = std::abs(it->time - target);
-            if (distance <= spread && (cleanest < 0 || it->peak > candidates[static_cast<std::size_t>(cleanest)].peak))
-                cleanest = k;
-            if (nearest < 0 || distance < std::abs(candidates[static_cast<std::size_t>(nearest)].time - target))
-                nearest = k;
-        }
-        return cleanest >= 0 ? cleanest : nearest;
+        return closureNear(candidates, target, std::max(jitter, period * kJitter), 0.5 * period, -kInfinity);
     };
     // True when runs end shortly before `from` and start shortly after `to`.
     auto betweenRuns = [&](double from, double to) {
