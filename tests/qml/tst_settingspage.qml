@@ -563,10 +563,14 @@ TestCase {
         settings().theme = data.theme
         // The cards fade to the new theme's colours: on a busy machine the
         // first frames can still show the old theme, unchanged from one grab
-        // to the next, so the corner must also be as dark as the theme.
+        // to the next, so the corner must also be as dark as the theme, and
+        // two grabs count as settled only when they lie further apart than
+        // the cards' 150 ms fade (two quick grabs mid-fade can agree, and
+        // the scrim then measured against a lighter corner).
         const darkTheme = data.theme === "dark"
         let before = cornerColour()
         tryVerify(() => {
+            wait(200)
             const now = cornerColour()
             const unchanged = now.every((value, i) => value === before[i])
             before = now
