@@ -1139,6 +1139,95 @@ std::vector<double> heardStrength(const swipestage::Strength &s, const SwipeOpti
     return raised;
 }
 
+// Releases. As a note ends, the long windows of its low candidates reach
+// past its end into the silence after it, while the short windows of its
+// harmonics still lie on the note, so for its last few frames a 2nd to
+// 4th harmonic can read higher than the note itself: a lesson's 114 Hz
+// note, whose vowel lifts the fourth harmonic, read at 450 Hz in the three
+// frames before it fell silent, the note still 0.86, 0.72 and 0.56 of the
+// best there; a staccato tenor's 128 and 171 Hz notes at 3.85 times their
+// pitch in their last two or three frames, the note 0.375 to 0.89 of the
+// best. The level gate closes most such frames of a take sung at its
+// level, but cut off 20 dB over, a take's tails lie nearer its peaks: one
+// frame of that 450 Hz release passed the gate and alone raised the take's
+// alignment cost from 7.5 to 10.1, over the limit. So where a voiced
+// stretch ends in kReleaseFrames or fewer frames at a 2nd to
+// kReleaseHarmonics-th harmonic (within kReleaseSameNote) of the note
+// before them, that note held for kMinSustained and reading kReleaseShare
+// of the best in each of those frames, they take the note. Chosen on the
+// lessons' takes: 2 frames, or the 2nd and 3rd harmonics only, left the
+// 114 Hz release as it was; a share of 0.4 left the tenor's, and the
+// lesson's takes with reverberation and pink noise at 10 dB dropped as
+// before (0.2 read the same as 0.3). On the corpus one file of 318 reads
+// differently, a hum-covered ensemble, closer to its truth.
+constexpr std::size_t kReleaseFrames = 3;
+constexpr int kReleaseHarmonics = 4;
+constexpr double kReleaseShare = 0.3;
+constexpr double kReleaseSameNote = 1.0 / 12.0; // [octaves]
+
+// True when f0 `f` [Hz] lies within kReleaseSameNote of a 2nd to
+// kReleaseHarmonics-th harmonic of `note` [Hz].
+bool atHarmonicOf(double f, double note)
+{
+    const double h = std::round(f / note);
+    return h >= 2.0 && h <= kReleaseHarmonics && std::abs(std::log2(f / (h * note))) <= kReleaseSameNote;
+}
+
+// The frames [begin, end) of f0 voiced along one note held up to `end`:
+// each within kReleaseSameNote of the next.
+bool heldBefore(const std::vector<double> &f0, std::size_t begin, std::size_t end)
+{
+    for (std::size_t m = begin; m < end; ++m) {
+        if (f0[m] == 0.0 || (m + 1 < end && std::abs(std::log2(f0[m + 1] / f0[m])) > kReleaseSameNote))
+            return false;
+    }
+    return true;
+}
+
+// The release of the voiced stretch ending before frame `end` of f0 moved to
+// its note where the rule above holds; f0 as pickPitch made it.
+void holdRelease(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g, std::size_t end,
+                 std::vector<double> &f0)
+{
+    const auto held = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
+    const long reach = std::max(1L, std::lround(kReleaseSameNote / o.candidateStep));
+    for (std::size_t length = kReleaseFrames; length > 0; --length) {
+        if (end < length + held)
+            continue;
+        const std::size_t begin = end - length;
+        const double note = f0[begin - 1];
+        if (!heldBefore(f0, begin - held, begin))
+            continue;
+        if (!std::all_of(f0.begin() + static_cast<long>(begin), f0.begin() + static_cast<long>(end),
+                         [note](double f) { return atHarmonicOf(f, note); }))
+            continue;
+        const long at = std::lround(std::log2(note / g.candidates.front()) / o.candidateStep);
+        std::vector<std::size_t> peaks;
+        for (std::size_t m = begin; m < end; ++m) {
+            const double *row = s.values.data() + m * s.candidates;
+            const double best = *std::max_element(row, row + peakedEnd(row, s.candidates));
+            const std::size_t peak = peakNear(row, s.candidates, at, reach);
+            if (peak == kNone || row[peak] < kReleaseShare * best)
+                return;
+            peaks.push_back(peak);
+        }
+        for (std::size_t m = begin; m < end; ++m)
+            f0[m] = refinedPitch(s.values.data() + m * s.candidates, peaks[m - begin], s.candidates, o, g);
+        return;
+    }
+}
+
+// f0 with the release of every voiced stretch held on its note (see kReleaseFrames).
+std::vector<double> holdReleases(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
+                                 std::vector<double> f0)
+{
+    for (std::size_t i = 1; i <= f0.size(); ++i) {
+        if (f0[i - 1] != 0.0 && (i == f0.size() || f0[i] == 0.0))
+            holdRelease(s, o, g, i, f0);
+    }
+    return f0;
+}
+
 } // namespace
 
 bool swipeOptionsValid(const SwipeOptions &o)
@@ -1364,7 +1453,7 @@ std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Gr
     std::vector<double> f0 = voiceFrames(s, o, g, best, bestStrength, audible);
     const std::vector<double> raised = heardStrength(s, o, g, best, bestStrength, audible);
     if (raised == bestStrength)
-        return f0;
+        return holdReleases(s, o, g, std::move(f0));
     const std::vector<double> heardF0 = voiceFrames(s, o, g, best, raised, audible);
     const auto shortest = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
     std::size_t i = 0;
@@ -1381,7 +1470,7 @@ std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Gr
                       f0.begin() + static_cast<long>(i));
         i = end;
     }
-    return f0;
+    return holdReleases(s, o, g, std::move(f0));
 }
 
 } // namespace swipestage

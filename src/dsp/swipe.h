@@ -25,7 +25,8 @@
 //      threshold is voiced too, and so is a note held under noise where
 //      the signal stands above its noise floor (see audibleFrames); frames
 //      left unvoiced are voiced as the same rules voice them with each
-//      best's strength raised to its heard strength.
+//      best's strength raised to its heard strength; the last frames of a
+//      note read at one of its harmonics take the note (see pickPitch).
 //
 // Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
 // frame i is centred on sample i * shift, f0 [Hz] with 0 for an unvoiced frame.
@@ -133,6 +134,10 @@ Strength flatTopPeriods(std::span<const double> x, Strength strength, const Swip
 // strength there, up to the threshold, in frames marked in `audible` whose
 // best lies below the top half octave and has no 2nd to 12th reading 0.3
 // of that heard strength.
+// Last, where a voiced stretch ends in up to 3 frames read at a 2nd to 4th
+// harmonic (within a semitone) of the note held for 60 ms before them,
+// and that note reads 0.3 of the best or more in each of them, they are
+// read at the note.
 // Anything else gives 0.
 std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid,
                               const std::vector<bool> &audible = {});

@@ -392,6 +392,75 @@ private slots:
                      qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(i).arg(f0[i]).arg(g.candidates[centre])));
     }
 
+    // The last frames of a note that falls silent, where the short windows
+    // of its harmonics still lie on it and the long ones of the note reach
+    // past its end: a 2nd to 4th harmonic reading above the note for up to
+    // three frames is the note; a longer run, a note under 0.3 of the
+    // best there, one held for less than 60 ms, or a pitch that is no
+    // harmonic of it are left as read.
+    void releaseOnItsNote_data()
+    {
+        QTest::addColumn<int>("held");                  // frames of the note before its release
+        QTest::addColumn<std::vector<double>>("note");  // the note's peak in the release frames
+        QTest::addColumn<std::vector<double>>("upper"); // the peak `above` candidates higher there
+        QTest::addColumn<int>("above");
+        QTest::addColumn<bool>("moved");
+        const std::vector<double> fourthHarmonic = {0.42, 0.43, 0.45};
+        const int twoOctaves = 192;
+        const int twelfth = 152; // the third harmonic
+        QTest::addRow("fourth harmonic, 3 frames") << 30 << std::vector<double>{0.36, 0.31, 0.25} << fourthHarmonic
+                                                   << twoOctaves << true;
+        QTest::addRow("fourth harmonic, the note down to 0.375")
+            << 30 << std::vector<double>{0.3, 0.23, 0.18} << std::vector<double>{0.39, 0.46, 0.48} << twoOctaves
+            << true;
+        QTest::addRow("third harmonic, 2 frames")
+            << 30 << std::vector<double>{0.3, 0.25} << std::vector<double>{0.45, 0.45} << twelfth << true;
+        QTest::addRow("octave, 1 frame") << 15 << std::vector<double>{0.21} << std::vector<double>{0.42} << 96 << true;
+        QTest::addRow("4 frames") << 30 << std::vector<double>{0.36, 0.31, 0.25, 0.25}
+                                  << std::vector<double>{0.42, 0.43, 0.45, 0.45} << twoOctaves << false;
+        QTest::addRow("note under 0.3 of the best")
+            << 30 << std::vector<double>{0.36, 0.31, 0.13} << fourthHarmonic << twoOctaves << false;
+        QTest::addRow("note held 56 ms") << 14 << std::vector<double>{0.36, 0.31, 0.25} << fourthHarmonic
+                                         << twoOctaves << false;
+        QTest::addRow("fifth harmonic") << 30 << std::vector<double>{0.36, 0.31, 0.25} << fourthHarmonic << 223
+                                        << false;
+        QTest::addRow("no harmonic") << 30 << std::vector<double>{0.36, 0.31, 0.25} << fourthHarmonic << 170
+                                     << false;
+    }
+
+    void releaseOnItsNote()
+    {
+        QFETCH(int, held);
+        QFETCH(std::vector<double>, note);
+        QFETCH(std::vector<double>, upper);
+        QFETCH(int, above);
+        QFETCH(bool, moved);
+        SwipeOptions o;
+        o.f0Max = 1000.0;
+        const swipestage::Grid g = swipestage::grid(o);
+        const size_t centre = 60;
+        const auto heldFrames = static_cast<size_t>(held);
+        std::vector<double> peaks = runs({{5, 0.0}, {held, 0.5}});
+        std::vector<double> other(peaks.size(), 0.0);
+        peaks.insert(peaks.end(), note.begin(), note.end());
+        other.insert(other.end(), upper.begin(), upper.end());
+        peaks.resize(peaks.size() + 5, 0.0);
+        other.resize(peaks.size(), 0.0);
+        const std::vector<double> f0
+            = swipestage::pickPitch(peakedStrength(g, o, centre, peaks, other, static_cast<size_t>(above)), o, g);
+        QCOMPARE(f0.size(), peaks.size());
+        for (size_t i = 0; i < f0.size(); ++i) {
+            const bool release = i >= 5 + heldFrames && i < 5 + heldFrames + note.size();
+            double expected = 0.0;
+            if (i >= 5 && i < 5 + heldFrames)
+                expected = g.candidates[centre];
+            else if (release)
+                expected = g.candidates[moved ? centre : centre + static_cast<size_t>(above)];
+            QVERIFY2(expected == 0.0 ? f0[i] == 0.0 : std::abs(f0[i] / expected - 1.0) < 1e-9,
+                     qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(i).arg(f0[i]).arg(expected)));
+        }
+    }
+
     void flatTopOctave_data()
     {
         QTest::addColumn<double>("f0");          // [Hz] of the cut-off samples
