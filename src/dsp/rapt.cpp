@@ -1,6 +1,7 @@
 #include "dsp/rapt.h"
 
 #include "dsp/clipping.h"
+#include "dsp/correlationregion.h"
 #include "dsp/decimation.h"
 #include "dsp/dot.h"
 #include "dsp/framing.h"
@@ -18,7 +19,6 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
-#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -152,82 +152,6 @@ private:
     Fill m_fill;
     long m_start = 0;             // where m_buffer begins
     std::vector<double> m_buffer; // the last stretch returned
-};
-
-// A stretch of x copied from `start` (zeros outside x), less the mean of its
-// first `window` samples (the reference window: a mean taken over the lagged
-// part too would make a silent reference correlate with a note after it), and
-// the running sum of squares used for window energies.
-class Region
-{
-public:
-    void load(std::span<const double> x, long start, int length, int window)
-    {
-        // The part inside x is copied in one piece and only the rest is
-        // zeroed: the fine stretch always lies inside its source, and a
-        // bounds test per sample cost as much as the copy.
-        m_w.resize(static_cast<size_t>(length));
-        // Region positions [from, to) lie inside x.
-        const long from = std::clamp(-start, 0L, static_cast<long>(length));
-        const long to = std::clamp(static_cast<long>(x.size()) - start, from, static_cast<long>(length));
-        std::fill(m_w.begin(), m_w.begin() + from, 0.0);
-        std::copy(x.begin() + (start + from), x.begin() + (start + to), m_w.begin() + from);
-        std::fill(m_w.begin() + to, m_w.end(), 0.0);
-        m_mean = std::accumulate(m_w.begin(), m_w.begin() + window, 0.0) / window;
-        m_energy.resize(static_cast<size_t>(length) + 1);
-        m_energy[0] = 0.0;
-        m_ready = 0;
-    }
-
-    int length() const { return static_cast<int>(m_w.size()); }
-
-    // NCCF at `lag` over a window of `n` samples; 0 when either window is silent.
-    double nccf(int lag, int n, double energyFloor)
-    {
-        prepare(lag + n);
-        const double e0 = m_energy[n] - m_energy[0];
-        const double ek = m_energy[lag + n] - m_energy[lag];
-        if (e0 <= energyFloor || ek <= energyFloor)
-            return 0.0;
-        return dot(m_w.data(), m_w.data() + lag, static_cast<std::size_t>(n)) / std::sqrt(e0 * ek);
-    }
-
-    // nccf() at every lag of [firstLag, lastLag], into out[firstLag ..].
-    void nccfs(int firstLag, int lastLag, int n, double energyFloor, std::vector<double> &out)
-    {
-        prepare(lastLag + n);
-        dots(m_w.data(), m_w.data() + firstLag, static_cast<std::size_t>(n),
-             static_cast<std::size_t>(lastLag - firstLag + 1), out.data() + firstLag);
-        const double e0 = m_energy[n] - m_energy[0];
-        for (int lag = firstLag; lag <= lastLag; ++lag) {
-            const double ek = m_energy[lag + n] - m_energy[lag];
-            out[lag] = e0 <= energyFloor || ek <= energyFloor ? 0.0 : out[lag] / std::sqrt(e0 * ek);
-        }
-    }
-
-private:
-    // Removes the mean from, and extends the running energy over, samples up
-    // to `end` only when a lag first reads them: the refinement visits just
-    // the lags next to its candidates, often far short of the region's end.
-    // The running sum is kept in a local, so it is not reloaded from memory
-    // the vectors might share.
-    void prepare(int end)
-    {
-        if (end <= m_ready)
-            return;
-        double energy = m_energy[m_ready];
-        for (int j = m_ready; j < end; ++j) {
-            m_w[j] -= m_mean;
-            energy += m_w[j] * m_w[j];
-            m_energy[j + 1] = energy;
-        }
-        m_ready = end;
-    }
-
-    std::vector<double> m_w;      // the stretch; less the mean below m_ready
-    std::vector<double> m_energy; // running sum of squares, valid up to m_ready
-    double m_mean = 0.0;
-    int m_ready = 0;
 };
 
 // Keeps the `limit` entries of highest peak value, in any order.
@@ -503,7 +427,7 @@ private:
     const int m_firstLag;
     const int m_lastLag;
     const double m_floor;
-    Region m_region;
+    CorrelationRegion m_region;
     std::vector<double> m_phi;
     std::vector<std::pair<double, double>> m_peaks;
     std::vector<double> m_lags;
@@ -524,7 +448,7 @@ raptstage::Candidates refine(std::span<const double> x, size_t frames, const Rap
     const int up = g.upsampling;
     const double minLag = o.fs * up / o.f0Max;
     const double maxLag = o.fs * up / o.f0Min;
-    Region region;
+    CorrelationRegion region;
     // NCCF values of the current frame, computed on demand; a lag's value is
     // valid when its stamp equals the frame number + 1.
     std::vector<double> phi(static_cast<size_t>(highestLag + 1), 0.0);
