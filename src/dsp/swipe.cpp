@@ -1,12 +1,14 @@
 #include "dsp/swipe.h"
 
 #include "dsp/clipping.h"
+#include "dsp/correlationregion.h"
 #include "dsp/dot.h"
 #include "dsp/fft.h"
 #include "dsp/framing.h"
 #include "dsp/interpolation.h"
 #include "dsp/meansquare.h"
 #include "dsp/oddharmonics.h"
+#include "dsp/sincinterpolator.h"
 #include "dsp/windowedspectra.h"
 
 #include <algorithm>
@@ -1228,6 +1230,190 @@ std::vector<double> holdReleases(const swipestage::Strength &s, const SwipeOptio
     return f0;
 }
 
+// The waveform's periodicity, a second voicing cue. Under noise at 10 dB
+// SNR the strength of a note whose power lies in a few harmonics far above
+// its pitch (a soprano's 440 .. 740 Hz /i/, its F2 to F4 at 2.3 .. 3.4 kHz)
+// is at the noise's level at its pitch, negative in a quarter of its frames,
+// and its best is a subharmonic (a 659 Hz note read at 221 Hz): neither
+// strength voices it, while the waveform still repeats after each period
+// (RAPT and REAPER, which read that, lost none of those notes). So the frames
+// the rules leave unvoiced read the normalised cross-correlation (NCCF) of
+// the signal over kPeriodicWindow, through the low-pass at kPeriodicCutoff
+// of Nyquist that RAPT's refinement and REAPER's fine lags read (the short
+// sinc passes the top of the band weaker between the samples, and a note
+// with a strong harmonic there reads higher at twice its period), on a lag
+// grid of kPeriodicLagRate, each period at the NCCF peak within
+// kPeriodicReach of it (the candidates' pitch is good to a few cents, and
+// a wider search climbs to the ripple of the strong harmonic, which reads
+// high at nearly any lag). A period counts at the lower of its NCCF and
+// that of twice it (inside the range): a formant reads high at its own
+// period once (a 538 Hz /a/ read 0.94 at the 919 Hz period of its F1
+// cluster, 0.18 at twice it).
+//
+// The periods read are those of the frame's kPeriodicCandidates strongest
+// candidates and their whole fractions within the range (the note of a
+// best at a subharmonic). Of them the frame takes, where the highest
+// reaches kPeriodicNccf, the shortest that reaches it too and lies within
+// kPeriodicClose of the highest; and only where the shortest whole fraction
+// of the highest's period that does so is the same pitch (within
+// kHeldSpread). Each reading alone goes wrong in a way the other does not:
+// the shortest of all took a period unrelated to the note's (a 659 Hz /i/
+// under pink noise read at 4/3 of its pitch for 64 ms, its strong 4th
+// harmonic repeating after 3 periods of that), the fractions alone a
+// highest at 3.5 periods of a 538 Hz /a/ whose 2nd harmonic sits on F1
+// (read at 153 Hz; one flip more under pink noise and under hum). The
+// pitch is the candidate of the strength nearest to the period (within
+// kHeldSpread), refined on the strength as everywhere else: the waveform
+// voices a frame, the strength sets its pitch.
+//
+// Whole corpus at 60 Hz under white / pink noise and hum at 10 dB, main
+// VDE 5.05 / 5.85 / 6.55 %, GPE 1.20 / 1.37 / 1.32 %, flips 24 / 27 / 23:
+// the shortest of all, 15 ms, 3 candidates, 0.6, within 0.05 and no
+// second period VDE 4.36 / 4.92 / 5.22 with GPE 1.51 and 30 flips under
+// hum (F1 read as the pitch); with the second period and the octave check
+// (octaveShown), within 0.1, 4.35 / 4.78 / 5.30 and GPE no higher than
+// main's; the two readings agreeing, 30 ms, 0.5 and 4 candidates (chosen)
+// 4.14 / 4.60 / 4.92 with GPE 1.18 / 1.34 / 1.29 and the same flips. The
+// sweep is in bench/README.md.
+constexpr double kPeriodicWindow = 0.03;      // [s]
+constexpr double kPeriodicCutoff = 0.9;       // [share of the Nyquist frequency]
+constexpr double kPeriodicLagRate = 16000.0;  // [lags per second of lag]
+constexpr double kPeriodicReach = 0.01;       // [share of the lag]
+constexpr std::size_t kPeriodicCandidates = 4;
+constexpr double kPeriodicNccf = 0.5;
+constexpr double kPeriodicClose = 0.1;
+
+// The NCCF of x, through the low-pass, of the frame centred on a sample,
+// over the lags of the range on the fine grid.
+class PeriodicityReader
+{
+public:
+    PeriodicityReader(std::span<const double> x, const SwipeOptions &o)
+        : m_x(x)
+        , m_up(std::max(1, static_cast<int>(std::ceil(kPeriodicLagRate / o.fs - 1e-9))))
+        , m_interpolator(m_up, kPeriodicCutoff)
+        , m_window(std::max(2, static_cast<int>(std::lround(kPeriodicWindow * o.fs))) * m_up)
+        , m_minLag(std::max(1, static_cast<int>(std::floor(o.fs / o.f0Max * m_up)) - 4))
+        , m_maxLag(static_cast<int>(std::ceil(o.fs / o.f0Min * m_up)) + 4)
+        , m_values(static_cast<std::size_t>(m_maxLag + 1), 0.0)
+    {
+    }
+
+    // Reads the frame centred on sample `centre` of x.
+    void load(long centre)
+    {
+        const int length = m_window + m_maxLag + 1;
+        m_fine.resize(static_cast<std::size_t>(length));
+        m_interpolator.fill(m_x, centre * m_up - m_window / 2, m_fine);
+        m_region.load(m_fine, 0, length, m_window);
+        m_region.nccfs(m_minLag, m_maxLag, m_window, 0.0, m_values);
+    }
+
+    // The NCCF peak within kPeriodicReach of `period` [samples] (at the
+    // edge of that reach where the NCCF still rises there).
+    double at(double period) const
+    {
+        int best = std::clamp(static_cast<int>(std::lround(period * m_up)), m_minLag, m_maxLag);
+        const int reach = std::max(1, static_cast<int>(std::lround(kPeriodicReach * best)));
+        const int low = std::max(m_minLag, best - reach);
+        const int high = std::min(m_maxLag, best + reach);
+        while (true) {
+            if (best > low && m_values[best - 1] > m_values[best])
+                --best;
+            else if (best < high && m_values[best + 1] > m_values[best])
+                ++best;
+            else
+                return m_values[best];
+        }
+    }
+
+private:
+    std::span<const double> m_x;
+    int m_up;                   // lags per sample
+    SincInterpolator m_interpolator;
+    int m_window;               // [lags]
+    int m_minLag;               // [lags]
+    int m_maxLag;               // [lags]
+    std::vector<double> m_fine; // the frame's stretch of x at the fine rate
+    std::vector<double> m_values; // NCCF per lag, from m_minLag on
+    CorrelationRegion m_region;
+};
+
+// The strongest local peaks of a frame's strength `row` (candidates [0,
+// end)), at most kPeriodicCandidates of them, into `peaks` (candidates).
+void strongestPeaks(const double *row, std::size_t end, std::vector<std::size_t> &peaks)
+{
+    peaks.clear();
+    for (std::size_t j = 1; j + 1 < end; ++j) {
+        if (row[j] >= row[j - 1] && row[j] > row[j + 1])
+            peaks.push_back(j);
+    }
+    const std::size_t kept = std::min(peaks.size(), kPeriodicCandidates);
+    std::partial_sort(peaks.begin(), peaks.begin() + static_cast<long>(kept), peaks.end(),
+                      [row](std::size_t a, std::size_t b) { return row[a] > row[b]; });
+    peaks.resize(kept);
+}
+
+// The NCCF at the period of `pitch` [Hz], or at twice it where lower
+// (inside the range).
+double repeating(const PeriodicityReader &reader, double pitch, const SwipeOptions &o)
+{
+    const double once = reader.at(o.fs / pitch);
+    return pitch / 2.0 >= o.f0Min ? std::min(once, reader.at(2.0 * o.fs / pitch)) : once;
+}
+
+// The pitch [Hz] whose period the waveform repeats at (see kPeriodicWindow)
+// among the pitches of `peaks` (candidates of `row`) and their whole
+// multiples, or 0; `reader` holds the frame.
+double periodicPitch(const double *row, std::size_t count, const std::vector<std::size_t> &peaks,
+                     const PeriodicityReader &reader, const SwipeOptions &o, const swipestage::Grid &g)
+{
+    std::vector<std::pair<double, double>> read; // (pitch [Hz], NCCF)
+    double highest = -1.0;
+    double best = 0.0; // [Hz]
+    for (const std::size_t j : peaks) {
+        const double f = refinedPitch(row, j, count, o, g);
+        for (int k = 1; f * k <= o.f0Max; ++k) {
+            const double v = repeating(reader, f * k, o);
+            read.emplace_back(f * k, v);
+            if (v > highest) {
+                highest = v;
+                best = f * k;
+            }
+        }
+    }
+    if (highest < kPeriodicNccf)
+        return 0.0;
+    auto holds = [highest](double v) { return v >= kPeriodicNccf && v >= highest - kPeriodicClose; };
+    double shortest = best;
+    for (const auto &[f, v] : read) {
+        if (holds(v))
+            shortest = std::max(shortest, f);
+    }
+    double fraction = best;
+    for (int m = 2; best * m <= o.f0Max; ++m) {
+        if (holds(repeating(reader, best * m, o)))
+            fraction = best * m;
+    }
+    return std::abs(std::log2(shortest / fraction)) <= kHeldSpread ? shortest : 0.0;
+}
+
+// A formant on the 2nd or 4th harmonic makes the waveform nearly repeat
+// after half a period: at 10 dB SNR a 270 Hz /a/ (F1 near 1 kHz) read 0.865
+// at half its period and 0.870 at its period, and was voiced at 540 Hz
+// through the whole note. The NCCF cannot tell a per cent apart under
+// noise; the spectrum can (dsp/oddharmonics.h). So while the octave below
+// `pitch` [Hz] reads kPeriodicNccf as well and the spectrum of the frame
+// centred on `centre` shows its odd harmonics, the octave below is taken.
+double octaveShown(double pitch, std::size_t centre, const PeriodicityReader &reader, WindowedSpectra &spectra,
+                   const SwipeOptions &o)
+{
+    while (pitch / 2.0 >= o.f0Min && reader.at(2.0 * o.fs / pitch) >= kPeriodicNccf
+           && oddHarmonics(spectra.nearest(centre), spectra.transformSize(), o.fs / pitch, o.fs).shown())
+        pitch /= 2.0;
+    return pitch;
+}
+
 } // namespace
 
 bool swipeOptionsValid(const SwipeOptions &o)
@@ -1249,7 +1435,8 @@ std::vector<double> swipe(std::span<const double> x, const SwipeOptions &options
     const std::size_t frames = swipeFrameCount(x.size(), options);
     const swipestage::Strength s
         = swipestage::flatTopPeriods(x, swipestage::strength(x, frames, options, g), options, g);
-    return swipestage::pickPitch(s, options, g, swipestage::audibleFrames(x, frames, options));
+    const std::vector<bool> audible = swipestage::audibleFrames(x, frames, options);
+    return swipestage::periodicFrames(x, s, options, g, swipestage::pickPitch(s, options, g, audible), audible);
 }
 
 namespace swipestage {
@@ -1424,6 +1611,63 @@ Strength flatTopPeriods(std::span<const double> x, Strength s, const SwipeOption
     }
     steadyFlatTopOctaves(s, chosen, o, reach);
     return s;
+}
+
+std::vector<double> periodicFrames(std::span<const double> x, const Strength &s, const SwipeOptions &o, const Grid &g,
+                                   std::vector<double> f0, const std::vector<bool> &audible)
+{
+    if (s.frames == 0 || s.candidates < 3 || f0.size() != s.frames || x.empty())
+        return f0;
+    const std::size_t n = s.candidates;
+    const auto spread = static_cast<long>(std::lround(kHeldSpread / o.candidateStep));
+    PeriodicityReader reader(x, o);
+    WindowedSpectra spectra(x, o.fs, kOddHarmonicsSpan, kOddHarmonicsHop);
+    const auto hop = static_cast<std::size_t>(std::lround(kOddHarmonicsHop * o.fs));
+    std::vector<std::size_t> chosen(s.frames, kNone);
+    std::vector<std::size_t> peaks;
+    for (std::size_t i = 0; i < s.frames; ++i) {
+        const bool heard = i >= audible.size() || audible[i];
+        if (f0[i] != 0.0 || !heard)
+            continue;
+        const double *row = s.values.data() + i * n;
+        strongestPeaks(row, peakedEnd(row, n), peaks);
+        if (peaks.empty())
+            continue;
+        const std::size_t centre = i * static_cast<std::size_t>(o.shift);
+        reader.load(static_cast<long>(centre));
+        double pitch = periodicPitch(row, n, peaks, reader, o, g);
+        if (pitch == 0.0)
+            continue;
+        pitch = octaveShown(pitch, centre, reader, spectra, o);
+        spectra.forgetBefore(centre - std::min(centre, hop));
+        const long at = std::lround(std::log2(pitch / o.f0Min) / o.candidateStep);
+        const long low = std::clamp(at - spread, 0L, static_cast<long>(n) - 1);
+        const long high = std::clamp(at + spread, 0L, static_cast<long>(n) - 1);
+        chosen[i] = static_cast<std::size_t>(std::max_element(row + low, row + high + 1) - row);
+    }
+    // Stretches of kMinSustained or more whose pitch moves by at most a
+    // spread a frame, and that agree with a voiced frame next to them.
+    const auto shortest = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
+    auto agreesWith = [&](std::size_t frame, double neighbour) {
+        return neighbour == 0.0 || std::abs(std::log2(neighbour / g.candidates[chosen[frame]])) <= kAgreement;
+    };
+    std::size_t begin = 0;
+    while (begin < s.frames) {
+        if (chosen[begin] == kNone) {
+            ++begin;
+            continue;
+        }
+        std::size_t end = begin + 1;
+        while (end < s.frames && chosen[end] != kNone
+               && distance(chosen[end], chosen[end - 1]) <= static_cast<std::size_t>(spread))
+            ++end;
+        const bool fits = (begin == 0 || agreesWith(begin, f0[begin - 1]))
+            && (end == s.frames || agreesWith(end - 1, f0[end]));
+        for (std::size_t m = begin; fits && end - begin >= shortest && m < end; ++m)
+            f0[m] = refinedPitch(s.values.data() + m * n, chosen[m], n, o, g);
+        begin = end;
+    }
+    return f0;
 }
 
 std::vector<bool> audibleFrames(std::span<const double> x, std::size_t frames, const SwipeOptions &o)

@@ -26,7 +26,9 @@
 //      the signal stands above its noise floor (see audibleFrames); frames
 //      left unvoiced are voiced as the same rules voice them with each
 //      best's strength raised to its heard strength; the last frames of a
-//      note read at one of its harmonics take the note (see pickPitch).
+//      note read at one of its harmonics take the note (see pickPitch);
+//   5. frames still unvoiced are voiced where the waveform repeats at the
+//      period of one of their candidates (see periodicFrames).
 //
 // Glossary: x input signal, fs sample rate [Hz], shift frame step [samples],
 // frame i is centred on sample i * shift, f0 [Hz] with 0 for an unvoiced frame.
@@ -141,6 +143,21 @@ Strength flatTopPeriods(std::span<const double> x, Strength strength, const Swip
 // Anything else gives 0.
 std::vector<double> pickPitch(const Strength &strength, const SwipeOptions &options, const Grid &grid,
                               const std::vector<bool> &audible = {});
+
+// `f0` (from pickPitch) with the frames it leaves unvoiced, where marked in
+// `audible` (frames past its end all count), voiced where the waveform of x
+// repeats: the normalised cross-correlation of x through a low-pass at 0.9
+// of Nyquist, at the periods of the frame's 4 strongest candidates and their
+// whole fractions in the range, reaches 0.5 at the shortest of them that
+// reads within 0.1 of the highest and at twice it; the shortest such
+// fraction of the highest's period must be the same pitch, and the octave
+// below is taken where it repeats too and the spectrum shows its odd
+// harmonics. Frames so read within a semitone of each other from frame to
+// frame for 60 ms or more, agreeing within two semitones with a voiced
+// frame next to them, are voiced at the strength's candidate nearest to
+// that period, refined on the strength.
+std::vector<double> periodicFrames(std::span<const double> x, const Strength &strength, const SwipeOptions &options,
+                                   const Grid &grid, std::vector<double> f0, const std::vector<bool> &audible = {});
 
 // Frames whose level (mean square over 32 ms around them) stands more than
 // 3 dB over the signal's noise floor, the 10th percentile of the frames'

@@ -701,6 +701,82 @@ private slots:
         QCOMPARE(accuracy.flips, size_t(0));
     }
 
+    // Frames no rule of the strengths voices are voiced where the waveform
+    // repeats at the period of one of the frame's candidates, at the pitch
+    // of the strength: a soprano's /i/ whose power lies in the harmonics at
+    // F2 to F4 (the run's notes at 440 to 740 Hz scored no frame right
+    // under white or pink noise at 10 dB without it), and a 538 Hz /a/ under
+    // hum (18 frames right without it). No frame is read off by more than a
+    // fifth: not the octave above of a 269 Hz /a/ whose F1 lifts its 4th
+    // harmonic, whose waveform nearly repeats after half a period (read
+    // there in 18 frames without the odd-harmonics check), nor a period
+    // unrelated to a held 659 Hz /i/'s that reads as high as it (4/3 of its
+    // pitch in 19 frames where only the shortest high period counted).
+    void voicedOnTheWaveform_data()
+    {
+        QTest::addColumn<QList<double>>("pitches"); // [Hz], 125 ms each; one: a held note of 0.5 s
+        QTest::addColumn<int>("vowel");
+        QTest::addColumn<double>("firstFormant"); // [Hz]
+        QTest::addColumn<double>("vibrato");      // [cents]
+        QTest::addColumn<QString>("noise");
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("right"); // frames within 50 cents, at least
+        const QList<double> run = {440.0, 554.4, 659.3, 740.0, 587.3, 493.9};
+        const int a = static_cast<int>(synth::Vowel::A);
+        const int i = static_cast<int>(synth::Vowel::I);
+        QTest::addRow("/i/ run, white noise 10 dB") << run << i << 968.0 << 0.0 << "white" << 12345u << 20;
+        QTest::addRow("/i/ run, pink noise 10 dB") << run << i << 968.0 << 0.0 << "pink" << 12345u << 40;
+        QTest::addRow("538 Hz /a/, hum") << QList<double>{538.2} << a << 1000.0 << 35.0 << "hum" << 12345u << 40;
+        QTest::addRow("269 Hz /a/, F1 on the 4th harmonic") << QList<double>{269.1} << a << 1000.0 << 35.0 << "white"
+                                                            << 12345u << 0;
+        QTest::addRow("held 659 Hz /i/") << QList<double>{659.3} << i << 968.0 << 0.0 << "white" << 3u << 0;
+    }
+
+    void voicedOnTheWaveform()
+    {
+        QFETCH(QList<double>, pitches);
+        QFETCH(int, vowel);
+        QFETCH(double, firstFormant);
+        QFETCH(double, vibrato);
+        QFETCH(QString, noise);
+        QFETCH(unsigned, seed);
+        QFETCH(int, right);
+        synth::Segment note;
+        note.f0Start = pitches.front();
+        note.duration = pitches.size() > 1 ? 0.125 * static_cast<double>(pitches.size()) : 0.5;
+        if (pitches.size() > 1) {
+            note.run = std::vector<double>(pitches.begin(), pitches.end());
+            note.runGlide = 0.012;
+        }
+        note.vowel = static_cast<synth::Vowel>(vowel);
+        note.firstFormant = firstFormant;
+        note.vibratoDepth = vibrato;
+        synth::Signal signal = synth::render(synth::withSilences({note}, 0.3), 8000.0);
+        if (noise == QLatin1String("pink")) {
+            synth::addPinkNoise(signal, 10.0, seed);
+        } else {
+            synth::addWhiteNoise(signal, 10.0, seed);
+            if (noise == QLatin1String("hum"))
+                synth::addHum(signal, -10.0);
+        }
+        SwipeOptions o;
+        o.f0Min = 60.0;
+        o.f0Max = 1000.0;
+        const std::vector<double> reference = synth::referenceF0(signal, o.shift);
+        const std::vector<double> f0 = swipe(signal.x, o);
+        QCOMPARE(f0.size(), reference.size());
+        int within = 0;
+        for (size_t k = 0; k < f0.size(); ++k) {
+            if (f0[k] == 0.0 || reference[k] == 0.0)
+                continue;
+            const double octaves = std::abs(std::log2(f0[k] / reference[k]));
+            QVERIFY2(octaves < std::log2(1.2),
+                     qPrintable(QStringLiteral("frame %1: %2 Hz for %3 Hz").arg(k).arg(f0[k]).arg(reference[k])));
+            within += octaves < 1.0 / 24.0 ? 1 : 0;
+        }
+        QVERIFY2(within >= right, qPrintable(QStringLiteral("%1 frames within 50 cents").arg(within)));
+    }
+
     // The heard strength raises a frame's voicing, not its pitch: a weak
     // note that no rule of the plain strength voices is voiced where its
     // heard strength stands out for 60 ms or more, unless the frame is under
