@@ -1414,165 +1414,6 @@ double octaveShown(double pitch, std::size_t centre, const PeriodicityReader &re
     return pitch;
 }
 
-// The frames all the rules above leave unvoiced are voiced along the
-// cheapest path through each frame's strongest candidates and an unvoiced
-// state. The rules voice a stretch from the best candidates of its frames
-// alone, and under noise at 10 dB SNR a note whose best wanders between its
-// pitch and the noise in every other frame is voiced by none of them (the
-// mezzo's octave leaps on /i/, the phrases under hum, the gaps inside a
-// note); a path weighs each frame against its neighbours instead. Its costs:
-// - voicing, from the heard strength (the plain one where that is higher):
-//   a voiced state costs kPathThreshold minus it, the unvoiced state
-//   nothing. Only in frames over the noise floor (`audible`) and below the
-//   top half octave (see kRaisedCeiling) does the heard strength count;
-//   frames under the noise floor have no voiced state at all (under babble
-//   the path voiced the talkers between the notes: at a first setting, VDE
-//   27.47 -> 29.12 % with such states, 26.86 % without);
-// - pitch, from the plain strength, which chooses it better: kPathPitch per
-//   unit the candidate reads under the frame's best, and kPathFormant where
-//   a 2nd to kHeldSubharmonics-th of it reads kPathFormantShare of it (a
-//   formant or a harmonic over a weak fundamental; without this charge GPE
-//   at 10 dB rose 1.18 / 1.35 / 1.30 -> 1.50 / 1.58 / 1.60 %);
-// - moving, kPathSlope per octave from frame to frame, and kPathJump more
-//   for a leap of kPathLeap or more;
-// - starting or ending a voiced stretch, kPathOnset each.
-// (Where peaks read the same, the lower candidates are kept first.)
-// Frames the rules voiced keep their reading and are the path's only state
-// there, so that it continues their notes. As for the heard strength's
-// raise (see kRaisedShare), only stretches of kMinSustained or more are
-// taken. Measured over the whole corpus at 10 dB SNR (bench/README.md,
-// "SWIPE's voicing in noise: a path with a voicing state").
-constexpr double kPathThreshold = 0.1;
-constexpr double kPathPitch = 0.5;
-constexpr double kPathFormant = 0.3;
-constexpr double kPathFormantShare = 0.7;
-constexpr double kPathSlope = 2.0;  // per octave
-constexpr double kPathJump = 0.6;
-constexpr double kPathLeap = 5.0 / 6.0; // [octaves]
-constexpr double kPathOnset = 0.4;
-constexpr std::size_t kPathPeaks = 6; // states per frame besides the unvoiced one
-
-struct PathState
-{
-    std::size_t candidate; // kNone: unvoiced
-    double cost;
-};
-
-// True when a 2nd to kHeldSubharmonics-th of candidate j reads
-// kPathFormantShare of its strength in `row`.
-bool overSubharmonic(const double *row, const SwipeOptions &o, std::size_t j)
-{
-    const long spread = std::lround(kHeldSpread / o.candidateStep);
-    for (int k = 2; k <= kHeldSubharmonics; ++k) {
-        const long at = static_cast<long>(j) - std::lround(std::log2(static_cast<double>(k)) / o.candidateStep);
-        if (at + spread < 0)
-            break;
-        for (long m = std::max(0L, at - spread); m <= at + spread; ++m) {
-            if (row[m] >= kPathFormantShare * row[j])
-                return true;
-        }
-    }
-    return false;
-}
-
-// The states of frame i (see kPathThreshold): the candidate `f0` lies at
-// where the rules voiced it, else the kPathPeaks strongest peaks of the
-// plain strength (none under the noise floor) and the unvoiced state.
-std::vector<PathState> pathStates(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
-                                  bool audible, std::size_t i, double f0)
-{
-    const std::size_t n = s.candidates;
-    if (f0 > 0.0) {
-        const long j = std::lround(std::log2(f0 / g.candidates.front()) / o.candidateStep);
-        return {{static_cast<std::size_t>(std::clamp(j, 0L, static_cast<long>(n) - 1)), 0.0}};
-    }
-    std::vector<PathState> states;
-    if (audible) {
-        const double *row = s.values.data() + i * n;
-        const double *heard = s.heard.data() + i * n;
-        const std::size_t end = peakedEnd(row, n);
-        std::vector<std::size_t> peaks;
-        for (std::size_t j = 0; j < end; ++j) {
-            if ((j == 0 || row[j] >= row[j - 1]) && (j + 1 >= end || row[j] > row[j + 1]))
-                peaks.push_back(j);
-        }
-        const auto kept = std::min(peaks.size(), kPathPeaks);
-        std::partial_sort(peaks.begin(), peaks.begin() + static_cast<long>(kept), peaks.end(),
-                          [row](std::size_t a, std::size_t b) { return row[a] > row[b] || (row[a] == row[b] && a < b); });
-        peaks.resize(kept);
-        const double best = peaks.empty() ? 0.0 : row[peaks.front()];
-        const double ceiling = o.f0Max * std::exp2(-kRaisedCeiling);
-        for (std::size_t j : peaks) {
-            const double voicing = g.candidates[j] < ceiling ? std::max(row[j], heard[j]) : row[j];
-            double cost = kPathThreshold - voicing + kPathPitch * (best - row[j]);
-            if ((row[j] > 0.0 || heard[j] > 0.0) && overSubharmonic(row, o, j))
-                cost += kPathFormant;
-            states.push_back({j, cost});
-        }
-    }
-    states.push_back({kNone, 0.0});
-    return states;
-}
-
-double transitionCost(const PathState &a, const PathState &b, const SwipeOptions &o)
-{
-    if ((a.candidate == kNone) != (b.candidate == kNone))
-        return kPathOnset;
-    if (a.candidate == kNone)
-        return 0.0;
-    const double octaves = static_cast<double>(distance(a.candidate, b.candidate)) * o.candidateStep;
-    return kPathSlope * octaves + (octaves >= kPathLeap ? kPathJump : 0.0);
-}
-
-// Voices the frames f0 leaves unvoiced along the path (see kPathThreshold);
-// `audible` as from audibleFrames (frames past its end count as heard).
-void voicePath(const swipestage::Strength &s, const SwipeOptions &o, const swipestage::Grid &g,
-               const std::vector<bool> &audible, std::vector<double> &f0)
-{
-    if (s.frames == 0 || s.candidates == 0)
-        return;
-    std::vector<std::vector<PathState>> states(s.frames);
-    std::vector<std::vector<std::uint32_t>> back(s.frames);
-    std::vector<double> score;
-    std::vector<double> next;
-    for (std::size_t i = 0; i < s.frames; ++i) {
-        states[i] = pathStates(s, o, g, i >= audible.size() || audible[i], i, f0[i]);
-        next.assign(states[i].size(), 0.0);
-        back[i].assign(states[i].size(), 0);
-        for (std::size_t b = 0; b < states[i].size(); ++b) {
-            double least = i == 0 ? 0.0 : std::numeric_limits<double>::infinity();
-            for (std::size_t a = 0; i > 0 && a < states[i - 1].size(); ++a) {
-                const double cost = score[a] + transitionCost(states[i - 1][a], states[i][b], o);
-                if (cost < least) {
-                    least = cost;
-                    back[i][b] = static_cast<std::uint32_t>(a);
-                }
-            }
-            next[b] = least + states[i][b].cost;
-        }
-        std::swap(score, next);
-    }
-    std::vector<std::size_t> path(s.frames);
-    path.back() = static_cast<std::size_t>(std::min_element(score.begin(), score.end()) - score.begin());
-    for (std::size_t i = s.frames - 1; i > 0; --i)
-        path[i - 1] = back[i][path[i]];
-    const auto shortest = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
-    auto opened = [&](std::size_t k) { return f0[k] == 0.0 && states[k][path[k]].candidate != kNone; };
-    std::size_t i = 0;
-    while (i < s.frames) {
-        if (!opened(i)) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < s.frames && opened(end))
-            ++end;
-        for (std::size_t k = i; end - i >= shortest && k < end; ++k)
-            f0[k] = refinedPitch(s.values.data() + k * s.candidates, states[k][path[k]].candidate, s.candidates, o, g);
-        i = end;
-    }
-}
-
 } // namespace
 
 bool swipeOptionsValid(const SwipeOptions &o)
@@ -1855,13 +1696,8 @@ std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Gr
     }
     std::vector<double> f0 = voiceFrames(s, o, g, best, bestStrength, audible);
     const std::vector<double> raised = heardStrength(s, o, g, best, bestStrength, audible);
-    // A take with no noise floor (its heard strength the plain one) is left as the rules read it.
-    const bool weighted = s.heard.size() == s.values.size() && s.heard != s.values;
-    if (raised == bestStrength) {
-        if (weighted)
-            voicePath(s, o, g, audible, f0);
+    if (raised == bestStrength)
         return holdReleases(s, o, g, std::move(f0));
-    }
     const std::vector<double> heardF0 = voiceFrames(s, o, g, best, raised, audible);
     const auto shortest = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
     std::size_t i = 0;
@@ -1878,8 +1714,6 @@ std::vector<double> pickPitch(const Strength &s, const SwipeOptions &o, const Gr
                       f0.begin() + static_cast<long>(i));
         i = end;
     }
-    if (weighted)
-        voicePath(s, o, g, audible, f0);
     return holdReleases(s, o, g, std::move(f0));
 }
 

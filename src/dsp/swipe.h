@@ -25,11 +25,8 @@
 //      threshold is voiced too, and so is a note held under noise where
 //      the signal stands above its noise floor (see audibleFrames); frames
 //      left unvoiced are voiced as the same rules voice them with each
-//      best's strength raised to its heard strength, and those still left
-//      along the cheapest path through each frame's strongest candidates and
-//      an unvoiced state, whose voicing is costed on the heard strength and
-//      its pitch on the plain one; the last frames of a note read at one of
-//      its harmonics take the note (see pickPitch);
+//      best's strength raised to its heard strength; the last frames of a
+//      note read at one of its harmonics take the note (see pickPitch);
 //   5. frames still unvoiced are voiced where the waveform repeats at the
 //      period of one of their candidates (see periodicFrames).
 //
@@ -138,16 +135,7 @@ Strength flatTopPeriods(std::span<const double> x, Strength strength, const Swip
 // voices them with the strength of each frame's best raised to its heard
 // strength there, up to the threshold, in frames marked in `audible` whose
 // best lies below the top half octave and has no 2nd to 12th reading 0.3
-// of that heard strength. Then, where `strength` has a heard strength,
-// stretches of 60 ms or more that are still unvoiced are voiced along the
-// cheapest path through each frame's six strongest peaks of the strength
-// and an unvoiced state (none in frames not marked in `audible`): a voiced
-// state costs 0.1 minus the heard strength at its candidate (the strength
-// where that is higher, the strength alone in the top half octave), plus
-// half of what it reads under the frame's best, plus 0.3 where a 2nd to
-// 12th of it reads 0.7 of it; moving costs 2 per octave a frame and 0.6
-// more from 5/6 octave on, starting or ending a voiced stretch 0.4 each;
-// frames voiced before are fixed at their candidate.
+// of that heard strength.
 // Last, where a voiced stretch ends in up to 3 frames read at a 2nd to 4th
 // harmonic (within a semitone) of the note held for 60 ms before them,
 // and that note reads 0.3 of the best or more in each of them, they are

@@ -156,43 +156,6 @@ swipestage::Strength heardNoteStrength(const swipestage::Grid &g, const SwipeOpt
     return st;
 }
 
-// A note under noise that no rule voices, not even with its heard
-// strength: for `length` frames between `silence` frames of none, the plain
-// strength peaks at 0.1 at candidate `centre`, and in two frames of every
-// three noise peaks at 0.13 elsewhere (at a different candidate each time),
-// so that the note is the best of a third of its frames only; the heard
-// strength is the plain one with the note raised to 0.25 in every frame.
-// `below` puts a plain peak of that height an octave under the note.
-swipestage::Strength pathNoteStrength(const swipestage::Grid &g, const SwipeOptions &o, size_t centre, int silence,
-                                      int length, double below)
-{
-    const auto octave = static_cast<long>(std::lround(1.0 / o.candidateStep));
-    const long noise[] = {30, 60, -40, 45, 75};
-    swipestage::Strength st;
-    st.frames = static_cast<size_t>(2 * silence + length);
-    st.candidates = g.candidates.size();
-    st.values.assign(st.frames * st.candidates, 0.0);
-    auto peak = [&](std::vector<double> &values, int frame, long at, double height) {
-        double *row = values.data() + static_cast<size_t>(frame) * st.candidates;
-        for (size_t j = 0; j < st.candidates; ++j) {
-            const double d = static_cast<double>(j) - static_cast<double>(at);
-            row[j] = std::max(row[j], height - 0.001 * d * d);
-        }
-    };
-    const auto note = static_cast<long>(centre);
-    for (int k = 0; k < length; ++k) {
-        peak(st.values, silence + k, note, 0.1);
-        if (k % 3 != 0)
-            peak(st.values, silence + k, note + noise[static_cast<size_t>(k) % std::size(noise)], 0.13);
-        if (below > 0.0)
-            peak(st.values, silence + k, note - octave, below);
-    }
-    st.heard = st.values;
-    for (int k = 0; k < length; ++k)
-        peak(st.heard, silence + k, note, 0.25);
-    return st;
-}
-
 // SWIPE' at the settings' range over a note cut off overDb over full scale,
 // and the candidate at `lower` Hz whose octave the flat-top tests set
 // against it.
@@ -704,8 +667,7 @@ private slots:
     // harmonic at F1, and most notes scored no frame above 0.15 at their
     // pitch: 24 of the 32 were lost before held notes were voiced. The other
     // rows are notes the plain strength lost that the heard strength finds:
-    // before it, 13, 7, 4 and 2 of these were lost; and, of the last two,
-    // 3 and 1 before the path with a voicing state.
+    // before it, 13, 7, 4 and 2 of these were lost.
     void notesUnderNoise_data()
     {
         QTest::addColumn<QString>("signal");
@@ -717,8 +679,6 @@ private slots:
         QTest::addRow("soprano's leaps on /i/, white noise 20 dB") << "run_leaps_soprano" << "snr20" << 32 << 5;
         QTest::addRow("phrases under hum, pink noise 10 dB") << "humphrase" << "pink10" << 31 << 3;
         QTest::addRow("tenor's phrase, hum 10 dB") << "singers_tenor" << "hum10" << 10 << 1;
-        QTest::addRow("phrases under hum, hum 10 dB") << "humphrase" << "hum10" << 31 << 1;
-        QTest::addRow("grid's /i/ with vibrato, white noise 10 dB") << "gridvib_i" << "white10" << 16 << 0;
     }
 
     void notesUnderNoise()
@@ -822,9 +782,7 @@ private slots:
     // heard strength stands out for 60 ms or more, unless the frame is under
     // the noise floor, its best lies in the top half octave of the range
     // (where a formant reads as one lobe) or the heard strength an octave
-    // below reaches 0.3 of it. In those two, the path with a voicing state
-    // voices the note all the same, from its plain strength (0.18 in every
-    // frame, where noise alone rarely holds 0.1), at the note's pitch.
+    // below reaches 0.3 of it.
     void heardOverTheNoise_data()
     {
         QTest::addColumn<double>("ceiling");
@@ -835,8 +793,8 @@ private slots:
         QTest::addRow("heard over the noise") << 400.0 << 20 << true << 0.0 << true;
         QTest::addRow("shorter than 60 ms") << 400.0 << 12 << true << 0.0 << false;
         QTest::addRow("under the noise floor") << 400.0 << 20 << false << 0.0 << false;
-        QTest::addRow("in the top half octave, by the path") << 150.0 << 20 << true << 0.0 << true;
-        QTest::addRow("octave below at a third of it, by the path") << 400.0 << 20 << true << 0.35 / 3.0 << true;
+        QTest::addRow("in the top half octave") << 150.0 << 20 << true << 0.0 << false;
+        QTest::addRow("octave below at a third of it") << 400.0 << 20 << true << 0.35 / 3.0 << false;
         QTest::addRow("octave below at a quarter of it") << 400.0 << 20 << true << 0.35 / 4.0 << true;
     }
 
@@ -864,56 +822,6 @@ private slots:
         // Without a heard strength, the plain one alone voices nothing.
         swipestage::Strength plain = st;
         plain.heard.clear();
-        const std::vector<double> none = swipestage::pickPitch(plain, o, g, std::vector<bool>(st.frames, true));
-        QVERIFY(std::all_of(none.begin(), none.end(), [](double v) { return v == 0.0; }));
-    }
-
-    // Where no rule voices a note under noise (see pathNoteStrength), the
-    // path with a voicing state does, at its pitch, from its first frame to
-    // its last, where its heard strength stands out: not for less than 60
-    // ms, not under the noise floor, not in the top half octave of the
-    // range (the plain strength alone counts there), and not where the plain
-    // strength an octave below reads as high as 0.7 of it (a harmonic or a
-    // formant over a weak fundamental).
-    void pathThroughTheNoise_data()
-    {
-        QTest::addColumn<double>("ceiling");
-        QTest::addColumn<int>("length");
-        QTest::addColumn<bool>("audible");
-        QTest::addColumn<double>("below");
-        QTest::addColumn<bool>("voiced");
-        QTest::addRow("heard along a path") << 400.0 << 20 << true << 0.0 << true;
-        QTest::addRow("shorter than 60 ms") << 400.0 << 12 << true << 0.0 << false;
-        QTest::addRow("under the noise floor") << 400.0 << 20 << false << 0.0 << false;
-        QTest::addRow("in the top half octave") << 150.0 << 20 << true << 0.0 << false;
-        QTest::addRow("octave below at 0.8 of it") << 400.0 << 20 << true << 0.08 << false;
-        QTest::addRow("octave below at 0.5 of it") << 400.0 << 20 << true << 0.05 << true;
-    }
-
-    void pathThroughTheNoise()
-    {
-        QFETCH(double, ceiling);
-        QFETCH(int, length);
-        QFETCH(bool, audible);
-        QFETCH(double, below);
-        QFETCH(bool, voiced);
-        SwipeOptions o;
-        o.f0Max = ceiling; // candidate 110 is 133 Hz, over 150 / sqrt(2) Hz
-        const swipestage::Grid g = swipestage::grid(o);
-        const size_t centre = 110;
-        const int silence = 5;
-        const swipestage::Strength st = pathNoteStrength(g, o, centre, silence, length, below);
-        const std::vector<double> f0 = swipestage::pickPitch(st, o, g, std::vector<bool>(st.frames, audible));
-        QCOMPARE(f0.size(), st.frames);
-        for (int i = 0; i < static_cast<int>(f0.size()); ++i) {
-            const bool note = i >= silence && i < silence + length;
-            QVERIFY2((f0[i] > 0.0) == (voiced && note), qPrintable(QStringLiteral("frame %1: %2 Hz").arg(i).arg(f0[i])));
-            if (f0[i] > 0.0)
-                QVERIFY2(std::abs(f0[i] / g.candidates[centre] - 1.0) < 1e-9, qPrintable(QString::number(f0[i])));
-        }
-        // Without a heard strength, the plain one alone voices nothing.
-        swipestage::Strength plain = st;
-        plain.heard = plain.values;
         const std::vector<double> none = swipestage::pickPitch(plain, o, g, std::vector<bool>(st.frames, true));
         QVERIFY(std::all_of(none.begin(), none.end(), [](double v) { return v == 0.0; }));
     }
