@@ -323,6 +323,16 @@ std::size_t distance(std::size_t a, std::size_t b)
     return a > b ? a - b : b - a;
 }
 
+// End of the stretch from frame `begin` (not kNone) whose candidate in `at`
+// moves by at most `spread` candidates from frame to frame.
+std::size_t linkedEnd(const std::vector<std::size_t> &at, std::size_t begin, std::size_t spread)
+{
+    std::size_t end = begin + 1;
+    while (end < at.size() && at[end] != kNone && distance(at[end], at[end - 1]) <= spread)
+        ++end;
+    return end;
+}
+
 // Candidate per frame of [begin, end) maximising the summed strength, moving
 // at most `reach` candidates from frame to frame, starting within reach of
 // `from` and, when it can, ending within reach of `to` (kNone: free).
@@ -926,9 +936,7 @@ void voiceHeld(const swipestage::Strength &s, const SwipeOptions &o, const swipe
             ++begin;
             continue;
         }
-        std::size_t end = begin + 1;
-        while (end < s.frames && centre[end] != kNone && distance(centre[end], centre[end - 1]) <= spread)
-            ++end;
+        const std::size_t end = linkedEnd(centre, begin, spread);
         const double seconds = static_cast<double>(end - begin) * o.shift / o.fs;
         const bool longEnough
             = seconds >= std::max(kMinSustained, kHeldPeriods / g.candidates[centre[(begin + end) / 2]]);
@@ -1657,10 +1665,7 @@ std::vector<double> periodicFrames(std::span<const double> x, const Strength &s,
             ++begin;
             continue;
         }
-        std::size_t end = begin + 1;
-        while (end < s.frames && chosen[end] != kNone
-               && distance(chosen[end], chosen[end - 1]) <= static_cast<std::size_t>(spread))
-            ++end;
+        const std::size_t end = linkedEnd(chosen, begin, static_cast<std::size_t>(spread));
         const bool fits = (begin == 0 || agreesWith(begin, f0[begin - 1]))
             && (end == s.frames || agreesWith(end - 1, f0[end]));
         for (std::size_t m = begin; fits && end - begin >= shortest && m < end; ++m)
