@@ -1290,6 +1290,7 @@ constexpr double kPeriodicReach = 0.01;       // [share of the lag]
 constexpr std::size_t kPeriodicCandidates = 4;
 constexpr double kPeriodicNccf = 0.5;
 constexpr double kPeriodicClose = 0.1;
+constexpr double kPeriodicBridge = 0.012; // [s]
 
 // The NCCF of x, through the low-pass, of the frame centred on a sample,
 // over the lags of the range on the fine grid.
@@ -1404,6 +1405,55 @@ double periodicPitch(const double *row, std::size_t count, const std::vector<std
             fraction = best * m;
     }
     return std::abs(std::log2(shortest / fraction)) <= kHeldSpread ? shortest : 0.0;
+}
+
+// The frames, into `members`, of the stretch from frame `begin` (not kNone)
+// whose candidate in `at` moves by at most `spread` candidates from one
+// member to the next, with at most `bridge` frames between two members. A
+// frame between them read an `octave` (candidates) below or above ends the
+// stretch: the stretch itself may be at the wrong octave (bridged over such
+// frames, the vibrato grid's /a/ under white noise at 10 dB went from 15.9 to
+// 16.8 % gross errors).
+void bridgedStretch(const std::vector<std::size_t> &at, std::size_t begin, std::size_t spread, std::size_t bridge,
+                    std::size_t octave, std::vector<std::size_t> &members)
+{
+    members.assign(1, begin);
+    std::size_t next = begin + 1;
+    while (next < at.size() && next - members.back() <= bridge + 1) {
+        if (at[next] != kNone && distance(at[next], at[members.back()]) <= spread)
+            members.push_back(next);
+        else if (at[next] != kNone
+                 && (distance(at[next] + octave, at[members.back()]) <= spread
+                     || distance(at[next], at[members.back()] + octave) <= spread))
+            break;
+        ++next;
+    }
+}
+
+// Voiced frames of f0 from frame `from`, stepping by `step` (1 or -1) up to
+// `end`, that continue `pitch` [Hz], each within kHeldSpread of the one
+// before.
+std::size_t voicedRun(const std::vector<double> &f0, std::size_t from, std::size_t end, long step, double pitch)
+{
+    std::size_t count = 0;
+    for (std::size_t k = from; k != end && f0[k] != 0.0 && std::abs(std::log2(f0[k] / pitch)) <= kHeldSpread;
+         k = static_cast<std::size_t>(static_cast<long>(k) + step)) {
+        pitch = f0[k];
+        ++count;
+    }
+    return count;
+}
+
+// Voiced frames of f0 from frame `from` on, and right before frame `to`,
+// that continue `pitch` [Hz].
+std::size_t voicedAfter(const std::vector<double> &f0, std::size_t from, double pitch)
+{
+    return voicedRun(f0, from, f0.size(), 1, pitch);
+}
+
+std::size_t voicedBefore(const std::vector<double> &f0, std::size_t to, double pitch)
+{
+    return voicedRun(f0, to - 1, static_cast<std::size_t>(-1), -1, pitch);
 }
 
 // A formant on the 2nd or 4th harmonic makes the waveform nearly repeat
@@ -1654,23 +1704,41 @@ std::vector<double> periodicFrames(std::span<const double> x, const Strength &s,
         chosen[i] = static_cast<std::size_t>(std::max_element(row + low, row + high + 1) - row);
     }
     // Stretches of kMinSustained or more whose pitch moves by at most a
-    // spread a frame, and that agree with a voiced frame next to them.
+    // spread a frame, and that agree with a voiced frame next to them. Under
+    // noise a frame or two inside a sung note read a subharmonic or another
+    // period as well or better; the stretch goes on over them (they stay
+    // unvoiced) where a frame within kPeriodicBridge links to it again. A
+    // stretch of half kMinSustained or more that goes on from voiced frames
+    // at its pitch counts them: in a run of 125 ms notes the strength often
+    // voices a note's first frames and the waveform only the rest, each
+    // shorter than kMinSustained (counted for shorter stretches too, clean
+    // notes were voiced past their truth: the corpus's clean VDE 1.50 to 2.07 %).
     const auto shortest = static_cast<std::size_t>(std::ceil(kMinSustained * o.fs / o.shift));
+    const auto bridge = static_cast<std::size_t>(std::lround(kPeriodicBridge * o.fs / o.shift));
+    const auto octave = static_cast<std::size_t>(std::lround(1.0 / o.candidateStep));
     auto agreesWith = [&](std::size_t frame, double neighbour) {
         return neighbour == 0.0 || std::abs(std::log2(neighbour / g.candidates[chosen[frame]])) <= kAgreement;
     };
+    auto pitchOf = [&](std::size_t frame) { return g.candidates[chosen[frame]]; };
+    std::vector<std::size_t> members;
     std::size_t begin = 0;
     while (begin < s.frames) {
         if (chosen[begin] == kNone) {
             ++begin;
             continue;
         }
-        const std::size_t end = linkedEnd(chosen, begin, static_cast<std::size_t>(spread));
+        bridgedStretch(chosen, begin, static_cast<std::size_t>(spread), bridge, octave, members);
+        const std::size_t last = members.back();
         const bool fits = (begin == 0 || agreesWith(begin, f0[begin - 1]))
-            && (end == s.frames || agreesWith(end - 1, f0[end]));
-        for (std::size_t m = begin; fits && end - begin >= shortest && m < end; ++m)
-            f0[m] = refinedPitch(s.values.data() + m * n, chosen[m], n, o, g);
-        begin = end;
+            && (last + 1 == s.frames || agreesWith(last, f0[last + 1]));
+        const std::size_t held = 2 * members.size() < shortest ? members.size()
+            : members.size() + (begin == 0 ? 0 : voicedBefore(f0, begin, pitchOf(begin)))
+                + voicedAfter(f0, last + 1, pitchOf(last));
+        if (fits && held >= shortest) {
+            for (const std::size_t m : members)
+                f0[m] = refinedPitch(s.values.data() + m * n, chosen[m], n, o, g);
+        }
+        begin = last + 1;
     }
     return f0;
 }

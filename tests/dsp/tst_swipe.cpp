@@ -729,6 +729,11 @@ private slots:
         QTest::addRow("538 Hz /a/, hum") << QList<double>{538.2} << a << 1000.0 << 35.0 << "hum" << 12345u << 40;
         QTest::addRow("269 Hz /a/, F1 on the 4th harmonic") << QList<double>{269.1} << a << 1000.0 << 35.0 << "white"
                                                             << 12345u << 0;
+        // Octave leaps: under noise a frame or two inside a note read another
+        // period, and a note's first frames were voiced by the strength.
+        const QList<double> leaps = {440.0, 880.0, 830.6, 740.0, 659.3, 587.3, 554.4, 493.9, 440.0, 880.0};
+        QTest::addRow("/i/ octave leaps, white noise 10 dB") << leaps << i << 968.0 << 0.0 << "white" << 7u << 115;
+        QTest::addRow("/i/ octave leaps, pink noise 10 dB") << leaps << i << 968.0 << 0.0 << "pink" << 7u << 180;
         QTest::addRow("held 659 Hz /i/") << QList<double>{659.3} << i << 968.0 << 0.0 << "white" << 3u << 0;
     }
 
