@@ -51,9 +51,18 @@ Frame {
     Layout.topMargin: advanced ? 0 : AppScale.pagePadding
     Layout.bottomMargin: advanced ? 20 : AppScale.pagePadding
 
-    onLabelColumnWidthChanged: shareLabelWidth()
-    onStackedChanged: shareLabelWidth()
+    // Set after the layout's pass, not inside it: a label that wraps anew
+    // changes its row's height, which would make the pass start over.
+    onLabelColumnWidthChanged: shareTimer.restart()
+    onStackedChanged: shareTimer.restart()
     Component.onCompleted: shareLabelWidth()
+
+    Timer {
+        id: shareTimer
+
+        interval: 0
+        onTriggered: card.shareLabelWidth()
+    }
 
     background: Rectangle {
         color: Theme.surfaceContainerLow(card.Material.theme)
